@@ -1,0 +1,9 @@
+// The table of class ids that the model's files depend on: every stored project and
+// diagram file names its objects by these ids.
+#include "model/ModelFactory.h"
+
+#include "zeps/ClassRegistry.h"
+
+void RegisterModelClasses() {
+  // Each family of classes adds its ids here as it is built.
+}

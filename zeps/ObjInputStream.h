@@ -1,0 +1,85 @@
+// ObjInputStream: reads the header and the objects that an ObjOutputStream wrote.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zeps/ByteStreams.h"
+#include "zeps/RefMgr.h"
+#include "zeps/VersionManager.h"
+
+class Pobject;
+
+class ObjInputStream {
+public:
+  static constexpr int32_t kDefaultVersionKey = 5;
+
+  ObjInputStream(std::unique_ptr<InputStream> in, uint32_t expectedMagic,
+                 int32_t versionKey = kDefaultVersionKey);
+  virtual ~ObjInputStream();
+  ObjInputStream(const ObjInputStream&) = delete;
+  ObjInputStream& operator=(const ObjInputStream&) = delete;
+
+  // -1 asks for the default key's version.
+  virtual int16_t GetVersion(int32_t classId = -1) const { return versions_->GetVersion(classId); }
+  virtual int32_t GetMagic() const { return magicRead_; }
+  virtual int32_t GetChecksum() const { return in_->GetChecksum(); }
+  virtual int NextToken() { return in_->NextToken(); }
+  virtual InputStream* GetInputStream() const { return in_.get(); }
+  // Resets the reference manager and hands it over; the caller owns it from then on.
+  virtual std::unique_ptr<RefMgr> DetachRefMgr();
+  virtual void PushBackToken();
+  virtual bool IsText() const { return in_->IsText(); }
+  virtual bool IsValid() const;
+  virtual unsigned ReadRaw(void* p, unsigned n) { return in_->ReadRaw(p, n); }
+  // Reads one object record; damaged input ends the read with a ZepsException.
+  virtual Pobject* ReadObject();
+  virtual std::string ReadString() { return in_->ReadString(); }
+  // Copies at most size characters into target (rest NUL); target[size - 1] is always NUL.
+  virtual void ReadStringBuffer(char* target, int size);
+  virtual std::u16string ReadWString() { return in_->ReadWString(); }
+  virtual std::vector<uint8_t> ReadBytes() { return in_->ReadBytes(); }
+
+  // ReadStringBuffer's limit for a std::string: at most size - 1 characters are kept.
+  std::string ReadStringMax(std::size_t size);
+
+  // Reads an object for a typed field: an object of another class reads as null
+  // (and is freed once the whole stream has been read).
+  template <class T>
+  T* ReadObjectAs() {
+    Pobject* object = ReadObject();
+    if (object == nullptr) return nullptr;
+    if (T* typed = dynamic_cast<T*>(object)) return typed;
+    DeleteAfterRead(object);
+    return nullptr;
+  }
+
+  // Objects that a reader drops while reading stay registered (later references may still
+  // name them); they are freed when this stream is destroyed.
+  void DeleteAfterRead(Pobject* object);
+  RefMgr* GetRefMgr() const { return refMgr_.get(); }
+  const VersionManager& Versions() const { return *versions_; }
+  // Throws the input's sticky failure, if any, as a ZepsException.
+  void CheckInput() const;
+
+  ObjInputStream& operator>>(bool& v) { v = in_->ReadUChar() != 0; return *this; }
+  ObjInputStream& operator>>(char& v) { v = in_->ReadChar(); return *this; }
+  ObjInputStream& operator>>(uint8_t& v) { v = in_->ReadUChar(); return *this; }
+  ObjInputStream& operator>>(int16_t& v) { v = in_->ReadShort(); return *this; }
+  ObjInputStream& operator>>(uint16_t& v) { v = in_->ReadUShort(); return *this; }
+  ObjInputStream& operator>>(int32_t& v) { v = in_->ReadLong(); return *this; }
+  ObjInputStream& operator>>(uint32_t& v) { v = in_->ReadULong(); return *this; }
+  ObjInputStream& operator>>(int64_t& v) { v = in_->ReadInt64(); return *this; }
+  ObjInputStream& operator>>(std::string& s) { s = in_->ReadString(); return *this; }
+
+private:
+  std::unique_ptr<InputStream> in_;
+  bool valid_ = false;
+  int32_t magicRead_ = 0;
+  std::unique_ptr<RefMgr> refMgr_;
+  std::unique_ptr<VersionManager> versions_;
+  std::vector<Pobject*> dropped_;
+  int depth_ = 0;
+};

@@ -1,0 +1,97 @@
+// Reference managers: object identity across one object stream.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+class Pobject;
+class ObjOutputStream;
+class ObjInputStream;
+
+class RefMgr {
+public:
+  virtual ~RefMgr() = default;
+  RefMgr() = default;
+  RefMgr(const RefMgr&) = delete;
+  RefMgr& operator=(const RefMgr&) = delete;
+
+  virtual void WriteObject(ObjOutputStream* out, Pobject* object);
+  virtual Pobject* ReadObject(ObjInputStream* in);
+  // The number under which the object was registered, or -1.
+  virtual int32_t Lookup(Pobject* object) = 0;
+  virtual int32_t Add(Pobject* object) = 0;
+  virtual Pobject* Get(int32_t number) = 0;
+  // Makes an empty object through the persistent-class factory; an unknown id is reported and thrown.
+  virtual Pobject* CreateObject(int32_t classId, ObjInputStream* in);
+  virtual void ShowError(const char* text);
+  virtual void Reset() = 0;
+  virtual bool UsesUoids() const = 0;
+  virtual char GetKind() const = 0;
+  virtual char GetSubKind() const { return 0; }
+  virtual void BeginWrite(ObjOutputStream*) {}
+  virtual void BeginRead(ObjInputStream*, int32_t /*headerWord*/) {}
+};
+
+class IndexRefMgr : public RefMgr {
+public:
+  static constexpr int32_t kInitialCapacity = 3000;
+  static constexpr int32_t kGrowthStep = 20000;
+
+  IndexRefMgr();
+
+  int32_t Lookup(Pobject* object) override;
+  int32_t Add(Pobject* object) override;
+  Pobject* Get(int32_t number) override;
+  void Reset() override;
+  bool UsesUoids() const override { return false; }
+  char GetKind() const override { return 0; }
+  virtual void FreeAll();
+
+  int32_t GetCount() const { return count_; }
+  int32_t GetCapacity() const { return capacity_; }
+
+private:
+  int32_t count_ = 0;
+  int32_t capacity_ = 0;
+  std::vector<Pobject*> table_;
+  // Built on the first Lookup: a stream that is only read never needs it.
+  std::unordered_map<Pobject*, int32_t> map_;
+  bool mapBuilt_ = true;
+};
+
+class UoidRefMgr : public RefMgr {
+public:
+  // A source of 15-bit random draws, like the C library's rand().
+  using RandomSource = std::function<int()>;
+
+  UoidRefMgr(bool autoAssign, int64_t counter);
+
+  int32_t Lookup(Pobject* object) override;
+  int32_t Add(Pobject* object) override;
+  Pobject* Get(int32_t uoid) override;
+  void Reset() override { map_.clear(); }
+  bool UsesUoids() const override { return true; }
+  char GetKind() const override { return 1; }
+  char GetSubKind() const override { return 1; }
+  void BeginWrite(ObjOutputStream* out) override;
+  void BeginRead(ObjInputStream* in, int32_t headerWord) override;
+
+  virtual bool GetAutoAssign() const { return autoAssign_; }
+  virtual void SetAutoAssign(bool on) { autoAssign_ = on; }
+  virtual void SetUoidMode(uint8_t mode) { uoidMode_ = mode; }
+  virtual uint8_t GetUoidMode() const { return uoidMode_; }
+  virtual void AssignUoid(Pobject* object);
+  virtual int64_t GetCounter() const { return counter_; }
+
+  void SetRandomSource(RandomSource source) { random_ = std::move(source); }
+  std::size_t Size() const { return map_.size(); }
+
+private:
+  std::unordered_map<int32_t, Pobject*> map_;
+  int64_t counter_;
+  bool autoAssign_;
+  uint8_t uoidMode_ = 0;
+  RandomSource random_;
+};
