@@ -3,7 +3,9 @@
 #include "model/ModelFactory.h"
 
 #include "zeps/ClassRegistry.h"
+#include "model/util/Stereotype.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
+  RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
 }
