@@ -28,7 +28,10 @@ constexpr uint32_t kDiagramMagic = 0x7ABBFAB0;
 
 std::string Join(const std::vector<std::string>& words) {
   std::string s;
-  for (const std::string& w : words) s += (s.empty() ? "" : " ") + w;
+  for (const std::string& w : words) {
+    if (!s.empty()) s += ' ';
+    s += w;
+  }
   return s;
 }
 
