@@ -5,8 +5,8 @@
 
 #include "codegen/run/CompileRunOptionsDialog.h"
 #include "codegen/run/RunnerLaunch.h"
-#include "model/util/ReportMessage.h"
 #include "model/util/System.h"
+#include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/SystemPaths.h"
@@ -20,6 +20,9 @@ constexpr std::size_t kWholeValue = std::string::npos;
 
 const char* const kLaunchFailed =
     "Failed to launch tolvex.exe to invoke command. Please Contact Kavrel Software.";
+
+// The level-5 report: the "Warning" box with an exclamation icon.
+void ReportLaunchFailure() { ShowMessageBox(kLaunchFailed, "Warning", MbIcon::Exclamation); }
 
 std::string ReadOption(const char* key, const char* def) {
   return GetPrivateProfileString("Options", key, def, kWholeValue, kSettingsFile);
@@ -81,14 +84,14 @@ void MakeRunOptions::Launch(const std::string& commandText) {
   const std::string runner = GetProgramDirectory() + "/" + kRunnerName;
   // A terminal would start and then fail on a missing runner without anyone noticing.
   if (access(runner.c_str(), X_OK) != 0) {
-    ReportMessage(kLevelError, kLaunchFailed);
+    ReportLaunchFailure();
     return;
   }
   const std::string terminal = FindTerminalProgram(
       GetPrivateProfileString("Options", "terminal", kDefaultTerminal, kWholeValue, kSettingsFile));
   const std::vector<std::string> argv =
       BuildRunnerArgv(runner, GetRunnerArguments(commandText), terminal);
-  if (StartProgram(argv) <= 32) ReportMessage(kLevelError, kLaunchFailed);
+  if (StartProgram(argv) < 32) ReportLaunchFailure();
 }
 
 void MakeRunOptions::Compile() { Launch(GetCompileCommandLine()); }
