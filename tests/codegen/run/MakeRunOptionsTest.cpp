@@ -235,13 +235,17 @@ TEST_P(RecordTest, TruncatedRecordThrows) {
   std::size_t cut = bytes.find("ant compile");
   ASSERT_NE(cut, std::string::npos);
   bytes.resize(cut + 4);
-  EXPECT_THROW(
-      {
-        ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, GetParam()),
-                          MakeRunOptions::kProjectMagic);
-        delete in.ReadObject();
-      },
-      ZepsException);
+  ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, GetParam()),
+                    MakeRunOptions::kProjectMagic);
+  bool threw = false;
+  try {
+    delete in.ReadObject();
+  } catch (const ZepsException&) {
+    threw = true;
+    // A reader that gives up frees what the stream made.
+    for (Pobject* made : in.Created()) delete made;
+  }
+  EXPECT_TRUE(threw);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RecordTest, ::testing::Values(false, true),
