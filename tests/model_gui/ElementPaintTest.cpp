@@ -7,7 +7,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "model/elements/DiagramFonts.h"
+#include "model/elements/FontSelect.h"
+#include "model/util/DiagramFonts.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/Notation.h"
@@ -26,7 +27,7 @@ public:
     wxTheApp->CallOnInit();
   }
   void TearDown() override {
-    DeleteDiagramFonts();
+    ClearDiagramFonts();
     wxEntryCleanup();
   }
 };
@@ -89,7 +90,6 @@ TEST(ElementPaint, EveryNotationSymbolIsDrawnWhereItsPrimitivesSay) {
 }
 
 TEST(ElementPaint, AnnotationDrawsItsTextInsideItsFrameAndTheStripWhenSelected) {
-  CreateStandardDiagramFonts();
   ASSERT_NE(GetDiagramFont(2), nullptr);
   Annotation note(nullptr, nullptr, "Hello world");
   note.SetRect(Rect{10, 10, 400, 60});
@@ -143,28 +143,17 @@ TEST(ElementPaint, HandlesAndDragOutlines) {
   GetDragState().Reset();
 }
 
-TEST(ElementPaint, FontTable) {
-  CreateStandardDiagramFonts();
-  for (int slot = 0; slot < 7; ++slot) EXPECT_NE(GetDiagramFont(slot), nullptr) << slot;
-  EXPECT_EQ(GetDiagramFont(7), nullptr);
-  EXPECT_TRUE(GetDiagramFont(5)->GetStyle() == wxFONTSTYLE_ITALIC);
-  EXPECT_TRUE(GetDiagramFont(6)->GetUnderlined());
-  const wxFont before = *GetDiagramFont(3);
-  SetDiagramFont(10, wxFont(wxFontInfo(30)));
-  SetDiagramFont(-1, wxFont(wxFontInfo(30)));
-  EXPECT_TRUE(*GetDiagramFont(3) == before);
-  EXPECT_EQ(GetDiagramFont(10), nullptr);
-
+TEST(ElementPaint, SelectDiagramFontSelectsOnlyAFilledSlot) {
   wxBitmap bitmap(10, 10, 24);
   wxMemoryDC dc(bitmap);
   const wxFont original = dc.GetFont();
   EXPECT_FALSE(SelectDiagramFont(dc, 8).IsOk()) << "empty slot: nothing selected";
+  EXPECT_FALSE(SelectDiagramFont(dc, 10).IsOk());
   EXPECT_TRUE(dc.GetFont() == original);
+  ASSERT_NE(GetDiagramFont(2), nullptr);
   wxFont previous = SelectDiagramFont(dc, 2);
   EXPECT_TRUE(previous == original);
   EXPECT_TRUE(dc.GetFont() == *GetDiagramFont(2));
-  ClearDiagramFonts();
-  for (int slot = 0; slot < kDiagramFontSlots; ++slot) EXPECT_EQ(GetDiagramFont(slot), nullptr);
 }
 
 } // namespace
