@@ -4,8 +4,20 @@
 
 #include "zeps/ClassRegistry.h"
 #include "model/elements/Icon.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
+#include "model/classmodel/PersistenceDirectives.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
   RegisterPersistentClass(Icon::kClassId, &MakePersistent<Icon>);
+  RegisterPersistentClass(CClass::kClassId, &MakePersistent<CClass>);
+  RegisterPersistentClass(FConstructor::kClassId, &MakePersistent<FConstructor>);
+  RegisterPersistentClass(Data::kClassId, &MakePersistent<Data>);
+  RegisterPersistentClass(FDestructor::kClassId, &MakePersistent<FDestructor>);
+  RegisterPersistentClass(Function::kClassId, &MakePersistent<Function>);
+  RegisterPersistentClass(MessageResponse::kClassId, &MakePersistent<MessageResponse>);
+  RegisterPersistentClass(FReadWrite::kClassId, &MakePersistent<FReadWrite>);
+  RegisterPersistentClass(PersistenceDirectives::kClassId, &MakePersistent<PersistenceDirectives>);
 }
