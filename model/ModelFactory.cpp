@@ -8,6 +8,7 @@
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/PersistenceDirectives.h"
+#include "model/util/Stereotype.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
@@ -20,4 +21,5 @@ void RegisterModelClasses() {
   RegisterPersistentClass(MessageResponse::kClassId, &MakePersistent<MessageResponse>);
   RegisterPersistentClass(FReadWrite::kClassId, &MakePersistent<FReadWrite>);
   RegisterPersistentClass(PersistenceDirectives::kClassId, &MakePersistent<PersistenceDirectives>);
+  RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
 }
