@@ -120,7 +120,7 @@ IndexRefMgr::IndexRefMgr() { Reset(); }
 void IndexRefMgr::FreeAll() {
   table_.clear();
   table_.shrink_to_fit();
-  map_.clear();
+  map_.Clear();
 }
 
 void IndexRefMgr::Reset() {
@@ -133,12 +133,12 @@ void IndexRefMgr::Reset() {
 
 int32_t IndexRefMgr::Lookup(Pobject* object) {
   if (!mapBuilt_) {
-    map_.reserve(static_cast<std::size_t>(count_) * 2 + 64);
-    for (int32_t i = 0; i < count_; ++i) map_.emplace(table_[static_cast<std::size_t>(i)], i);
+    map_.Reserve(static_cast<std::size_t>(count_));
+    for (int32_t i = 0; i < count_; ++i) map_.Set(table_[static_cast<std::size_t>(i)], i);
     mapBuilt_ = true;
   }
-  auto it = map_.find(object);
-  return it == map_.end() ? -1 : it->second;
+  const int32_t* number = map_.Find(object);
+  return number == nullptr ? -1 : *number;
 }
 
 int32_t IndexRefMgr::Add(Pobject* object) {
@@ -147,7 +147,7 @@ int32_t IndexRefMgr::Add(Pobject* object) {
     table_.resize(static_cast<std::size_t>(capacity_));
   }
   table_[static_cast<std::size_t>(count_)] = object;
-  if (mapBuilt_) map_.emplace(object, count_);
+  if (mapBuilt_) map_.Set(object, count_);
   return count_++;
 }
 
@@ -170,18 +170,18 @@ int32_t UoidRefMgr::Lookup(Pobject* object) {
     uoid = object->GetUoid();
   }
   if (uoid == -1) return -1;
-  return map_.count(uoid) != 0 ? uoid : -1;
+  return map_.Contains(uoid) ? uoid : -1;
 }
 
 int32_t UoidRefMgr::Add(Pobject* object) {
   int32_t uoid = object->GetUoid();
-  map_[uoid] = object;
+  map_.Set(uoid, object);
   return uoid;
 }
 
 Pobject* UoidRefMgr::Get(int32_t uoid) {
-  auto it = map_.find(uoid);
-  return it == map_.end() ? nullptr : it->second;
+  Pobject* const* object = map_.Find(uoid);
+  return object == nullptr ? nullptr : *object;
 }
 
 void UoidRefMgr::AssignUoid(Pobject* object) {
@@ -200,7 +200,7 @@ void UoidRefMgr::AssignUoid(Pobject* object) {
         uint32_t r2 = static_cast<uint32_t>(random_()) & 0x7FFF;
         uoid = (((r1 << 15) | r2) & 0xFFFFF000u) | low;
         if (++attempts % 64 == 0) low = static_cast<uint32_t>(++counter_);
-      } while (map_.count(static_cast<int32_t>(uoid)) != 0 || uoid == 0xFFFFFFFFu);
+      } while (map_.Contains(static_cast<int32_t>(uoid)) || uoid == 0xFFFFFFFFu);
       break;
     }
     default:
