@@ -8,6 +8,8 @@
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/PersistenceDirectives.h"
+#include "model/elements/RoleText.h"
+#include "model/elements/TextBase.h"
 #include "model/util/Stereotype.h"
 
 void RegisterModelClasses() {
@@ -22,4 +24,7 @@ void RegisterModelClasses() {
   RegisterPersistentClass(FReadWrite::kClassId, &MakePersistent<FReadWrite>);
   RegisterPersistentClass(PersistenceDirectives::kClassId, &MakePersistent<PersistenceDirectives>);
   RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
+  RegisterPersistentClass(Annotation::kClassId, &MakePersistent<Annotation>);
+  RegisterPersistentClass(TextBase::kClassId, &MakePersistent<TextBase>);
+  RegisterPersistentClass(RoleText::kClassId, &MakePersistent<RoleText>);
 }
