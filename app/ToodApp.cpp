@@ -66,7 +66,9 @@ ToodApp::~ToodApp() {
 bool ToodApp::OnInit() {
   // Only the first argument counts: the project to open. The toolkit has taken its own.
   commandFile_ = argc > 1 ? argv[1].utf8_string() : std::string();
-  previousMessageBoxes_ = SetMessageBoxHandler(&messageBoxes_);
+  // A handler installed before start-up (a test's recorder) stays in charge.
+  if (!GetMessageBoxHandler())
+    SetMessageBoxHandler(&messageBoxes_);
   System::SetColourChooser(&ChooseColourWithDialog);
   return InitInstance();
 }
@@ -98,6 +100,6 @@ int ToodApp::OnExit() {
   // Writes the display switches and the recent-diagram history.
   environment_.reset();
   if (GetMessageBoxHandler() == &messageBoxes_)
-    SetMessageBoxHandler(previousMessageBoxes_);
+    SetMessageBoxHandler(nullptr);
   return wxApp::OnExit();
 }

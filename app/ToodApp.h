@@ -42,7 +42,6 @@ private:
   std::string commandFile_;
   std::unique_ptr<Environment> environment_;
   WxMessageBoxHandler messageBoxes_;
-  MessageBoxHandler* previousMessageBoxes_ = nullptr;
   bool exited_ = false;
 };
 
