@@ -10,9 +10,9 @@
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
+  RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
   RegisterPersistentClass(Icon::kClassId, &MakePersistent<Icon>);
   RegisterPersistentClass(Annotation::kClassId, &MakePersistent<Annotation>);
   RegisterPersistentClass(TextBase::kClassId, &MakePersistent<TextBase>);
   RegisterPersistentClass(RoleText::kClassId, &MakePersistent<RoleText>);
-  RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
 }
