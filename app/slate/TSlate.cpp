@@ -6,7 +6,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/pen.h>
 
-#include "model/elements/DiagramFonts.h"
+#include "model/elements/FontSelect.h"
 #include "model/elements/DragState.h"
 #include "model/util/System.h"
 
