@@ -3,7 +3,9 @@
 #include "model/ModelFactory.h"
 
 #include "zeps/ClassRegistry.h"
+#include "model/elements/Icon.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
+  RegisterPersistentClass(Icon::kClassId, &MakePersistent<Icon>);
 }
