@@ -4,8 +4,13 @@
 
 #include "zeps/ClassRegistry.h"
 #include "model/elements/Icon.h"
+#include "model/elements/RoleText.h"
+#include "model/elements/TextBase.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
   RegisterPersistentClass(Icon::kClassId, &MakePersistent<Icon>);
+  RegisterPersistentClass(Annotation::kClassId, &MakePersistent<Annotation>);
+  RegisterPersistentClass(TextBase::kClassId, &MakePersistent<TextBase>);
+  RegisterPersistentClass(RoleText::kClassId, &MakePersistent<RoleText>);
 }
