@@ -6,6 +6,7 @@
 #include "model/elements/Icon.h"
 #include "model/elements/RoleText.h"
 #include "model/elements/TextBase.h"
+#include "model/util/Stereotype.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
@@ -13,4 +14,5 @@ void RegisterModelClasses() {
   RegisterPersistentClass(Annotation::kClassId, &MakePersistent<Annotation>);
   RegisterPersistentClass(TextBase::kClassId, &MakePersistent<TextBase>);
   RegisterPersistentClass(RoleText::kClassId, &MakePersistent<RoleText>);
+  RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
 }
