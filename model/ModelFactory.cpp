@@ -3,7 +3,16 @@
 #include "model/ModelFactory.h"
 
 #include "zeps/ClassRegistry.h"
+#include "model/elements/Icon.h"
+#include "model/elements/RoleText.h"
+#include "model/elements/TextBase.h"
+#include "model/util/Stereotype.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
+  RegisterPersistentClass(Icon::kClassId, &MakePersistent<Icon>);
+  RegisterPersistentClass(Annotation::kClassId, &MakePersistent<Annotation>);
+  RegisterPersistentClass(TextBase::kClassId, &MakePersistent<TextBase>);
+  RegisterPersistentClass(RoleText::kClassId, &MakePersistent<RoleText>);
+  RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
 }
