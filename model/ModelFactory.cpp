@@ -6,6 +6,10 @@
 #include "model/elements/Icon.h"
 #include "model/elements/RoleText.h"
 #include "model/elements/TextBase.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
+#include "model/classmodel/PersistenceDirectives.h"
 #include "model/util/Stereotype.h"
 
 void RegisterModelClasses() {
@@ -14,5 +18,13 @@ void RegisterModelClasses() {
   RegisterPersistentClass(Annotation::kClassId, &MakePersistent<Annotation>);
   RegisterPersistentClass(TextBase::kClassId, &MakePersistent<TextBase>);
   RegisterPersistentClass(RoleText::kClassId, &MakePersistent<RoleText>);
+  RegisterPersistentClass(CClass::kClassId, &MakePersistent<CClass>);
+  RegisterPersistentClass(FConstructor::kClassId, &MakePersistent<FConstructor>);
+  RegisterPersistentClass(Data::kClassId, &MakePersistent<Data>);
+  RegisterPersistentClass(FDestructor::kClassId, &MakePersistent<FDestructor>);
+  RegisterPersistentClass(Function::kClassId, &MakePersistent<Function>);
+  RegisterPersistentClass(MessageResponse::kClassId, &MakePersistent<MessageResponse>);
+  RegisterPersistentClass(FReadWrite::kClassId, &MakePersistent<FReadWrite>);
+  RegisterPersistentClass(PersistenceDirectives::kClassId, &MakePersistent<PersistenceDirectives>);
   RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
 }
