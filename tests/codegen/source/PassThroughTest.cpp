@@ -188,12 +188,14 @@ TEST(PassThrough, HugeBodiesAndLinesSurvive) {
     std::ostringstream out;
     auto lexer = SourceAccess::FromText(source, &out);
     int identifiers = 0;
+    size_t mostPending = 0;
     while (Token* token = lexer->NextToken()) {
       if (auto* id = dynamic_cast<Identifier*>(token); id && id->Text().size() == 9000) ++identifiers;
       delete token;
       lexer->Flush(false);
-      EXPECT_LT(lexer->PendingSize(), 200000u);
+      mostPending = std::max(mostPending, lexer->PendingSize());
     }
+    EXPECT_LT(mostPending, 200000u);
     lexer->Flush(true);
     EXPECT_TRUE(out.str() == source);
     EXPECT_EQ(identifiers, 2);  // a long line is never split inside a token
@@ -306,4 +308,32 @@ TEST(PassThrough, CopyRestKeepsTextAfterTheLastToken) {
   }
   lexer->CopyRest();
   EXPECT_EQ(out.str(), "a b\n  // trailing note\n");
+}
+
+// Whatever the bytes (NUL, CR, 255, stray quotes, unterminated literals), a copy is exact.
+TEST(PassThrough, AnyBytesCopyExactly) {
+  const char alphabet[] = {'a', '1', '0', 'x', '.', 'e', '-', '/', '*', '"', '\'', '\\', '\n', '\r', ' ', '#',
+                           '[', ']', '(', '{', '}', '\0', '\xff', '\x80', '_', 'L'};
+  uint32_t seed = 12345;
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text.push_back(alphabet[(seed >> 16) % sizeof alphabet]);
+    }
+    for (bool preprocessor : {false, true}) {
+      std::ostringstream out;
+      auto lexer = SourceAccess::FromText(text, &out);
+      if (preprocessor) lexer->SetPreprocessorMode(true, 0);
+      while (Token* token = lexer->NextToken()) {
+        delete token;
+        lexer->Flush(true);
+      }
+      lexer->CopyRest();
+      // Preprocessor conditionals drop text by design; there only the reading is exercised.
+      if (!preprocessor) {
+        ASSERT_TRUE(out.str() == text) << round;
+      }
+    }
+  }
 }
