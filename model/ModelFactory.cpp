@@ -7,6 +7,12 @@
 #include "model/elements/RoleText.h"
 #include "model/elements/TextBase.h"
 #include "model/util/Stereotype.h"
+#include "model/project/ClassRef.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/ModelRepository.h"
+#include "model/project/OODBGenerator.h"
+#include "model/project/UnloadedDiagramProject.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
@@ -15,4 +21,16 @@ void RegisterModelClasses() {
   RegisterPersistentClass(TextBase::kClassId, &MakePersistent<TextBase>);
   RegisterPersistentClass(RoleText::kClassId, &MakePersistent<RoleText>);
   RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
+  // Diagrams and projects. Id 10 is the class diagram's id in older files.
+  RegisterPersistentClass(ClassDiagram::kOldClassId, &MakePersistent<ClassDiagram>);
+  RegisterPersistentClass(ClassDiagram::kClassId, &MakePersistent<ClassDiagram>);
+  RegisterPersistentClass(Diagram::kClassId, &MakePersistent<Diagram>);
+  RegisterPersistentClass(ModelRepository::kClassId, &MakePersistent<ModelRepository>);
+  RegisterPersistentClass(UnloadedDiagramProject::kClassId, &MakePersistent<UnloadedDiagramProject>);
+  RegisterPersistentClass(DiagramRef::kClassId, &MakePersistent<DiagramRef>);
+  RegisterPersistentClass(ClassDiagramRef::kClassId, &MakePersistent<ClassDiagramRef>);
+  RegisterPersistentClass(UnloadedClassDiagramRef::kClassId, &MakePersistent<UnloadedClassDiagramRef>);
+  RegisterPersistentClass(ClassRef::kClassId, &MakePersistent<ClassRef>);
+  // The plain persistence generator; the code generators register their own kinds.
+  RegisterPersistentClass(OODBGenerator::kClassId, &MakePersistent<OODBGenerator>);
 }
