@@ -13,6 +13,10 @@
 #include "model/project/ModelRepository.h"
 #include "model/project/OODBGenerator.h"
 #include "model/project/UnloadedDiagramProject.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
+#include "model/classmodel/PersistenceDirectives.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
@@ -33,4 +37,12 @@ void RegisterModelClasses() {
   RegisterPersistentClass(ClassRef::kClassId, &MakePersistent<ClassRef>);
   // The plain persistence generator; the code generators register their own kinds.
   RegisterPersistentClass(OODBGenerator::kClassId, &MakePersistent<OODBGenerator>);
+  RegisterPersistentClass(CClass::kClassId, &MakePersistent<CClass>);
+  RegisterPersistentClass(FConstructor::kClassId, &MakePersistent<FConstructor>);
+  RegisterPersistentClass(Data::kClassId, &MakePersistent<Data>);
+  RegisterPersistentClass(FDestructor::kClassId, &MakePersistent<FDestructor>);
+  RegisterPersistentClass(Function::kClassId, &MakePersistent<Function>);
+  RegisterPersistentClass(MessageResponse::kClassId, &MakePersistent<MessageResponse>);
+  RegisterPersistentClass(FReadWrite::kClassId, &MakePersistent<FReadWrite>);
+  RegisterPersistentClass(PersistenceDirectives::kClassId, &MakePersistent<PersistenceDirectives>);
 }
