@@ -1,5 +1,6 @@
 // Profile files: reading with the Windows semantics, writing through at once, odd files.
 #include <gtest/gtest.h>
+#include <random>
 
 #include "TestSupport.h"
 #include "platform/Profile.h"
@@ -165,6 +166,26 @@ TEST_F(ProfileOnDisk, UnchangedWriteLeavesTheFileAlone) {
   ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", "a.ini"));
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
   EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+} // namespace
+
+namespace {
+
+// Any bytes parse, come back unchanged, and take a write that reads back.
+TEST(ProfileFile, ArbitraryBytesRoundTripAndAcceptWrites) {
+  std::mt19937 gen(7);
+  const char alphabet[] = "[]=;\r\n \t\"'abcAB\0\xEF\xBB\xBF";
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    int n = static_cast<int>(gen() % 60);
+    for (int i = 0; i < n; ++i) bytes.push_back(alphabet[gen() % (sizeof alphabet - 1)]);
+    ProfileFile file = ProfileFile::Parse(bytes);
+    ASSERT_EQ(file.Serialize(), bytes);
+    file.Set("Ab", "k", "v 1");
+    ProfileFile again = ProfileFile::Parse(file.Serialize());
+    ASSERT_EQ(again.Get("aB", "K"), "v 1") << testing::PrintToString(bytes);
+  }
 }
 
 } // namespace
