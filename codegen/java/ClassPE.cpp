@@ -258,7 +258,7 @@ void ClassPEj::WriteHeading() {
   WriteCommentBlock(out, text.c_str(), 0, true);
   if (!class_->GetPackage().empty()) out << "package " << PathToPackage(class_->GetPackage()) << ";\n\n";
   out << "import java.lang.*;";
-  for (CClass* base : class_->GetBaseClasses()) {
+  for (CClass* base : GetJavaProjectContext().GetBaseClasses(*class_)) {
     std::string package = PathToPackage(base->GetPackage());
     if (package.empty()) continue;
     out << "\nimport " << package;
@@ -273,7 +273,7 @@ void ClassPEj::WriteInheritedImports(std::ostream& out, CClass* cls) { WriteInhe
 void ClassPEj::WriteInheritedImports(std::ostream& out, CClass* cls, int depth) {
   if (!cls || depth > 64) return;  // a cycle of base links (a damaged file) ends the walk
   WriteAssociationImports(out, cls);
-  for (CClass* base : cls->GetBaseClasses())
+  for (CClass* base : GetJavaProjectContext().GetBaseClasses(*cls))
     if (base->IsInterface() || base->GetModifierKind() == kModifierAbstract)
       WriteInheritedImports(out, base, depth + 1);
 }
@@ -300,7 +300,7 @@ void ClassPEj::WriteClassDeclaration() {
   out << '\n';
   out << (c.IsInterface() ? "interface " : "class ") << c.GetNameText();
   if (c.IsTemplate() && !c.GetTemplateParameters().empty()) out << '<' << c.GetTemplateParameters() << ">\n";
-  std::vector<CClass*> bases = c.GetBaseClasses();
+  std::vector<CClass*> bases = project.GetBaseClasses(c);
   bool first = true;
   for (std::size_t i = 0; i < bases.size(); ++i) {
     if (bases[i]->IsInterface() != c.IsInterface()) continue;

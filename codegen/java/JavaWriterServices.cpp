@@ -23,8 +23,10 @@ std::string JavaProjectContext::MakeFilePath(const std::string& packagePath, con
   return path;
 }
 
+std::vector<CClass*> JavaProjectContext::GetBaseClasses(CClass& cls) { return cls.GetBaseClasses(); }
+
 void JavaProjectContext::AppendBaseClassText(std::string& text, CClass& cls, int index) {
-  std::vector<CClass*> bases = cls.GetBaseClasses();
+  std::vector<CClass*> bases = GetBaseClasses(cls);
   if (index >= 0 && index < static_cast<int>(bases.size())) text += bases[index]->GetNameText();
 }
 

@@ -35,6 +35,8 @@ public:
   virtual std::string GetDesigner() { return std::string(); }
   // The address of the product's web page named in every file's header comment.
   virtual std::string GetProductWebAddress() { return "https://tessary.example.org"; }
+  // The class's base classes and interfaces in the order of its base links.
+  virtual std::vector<CClass*> GetBaseClasses(CClass& cls);
   // Appends base class number index of cls as written in an extends clause: its name and, for
   // a template base with arguments, "<" arguments ">". The default writes the name.
   virtual void AppendBaseClassText(std::string& text, CClass& cls, int index);
