@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -120,7 +121,8 @@ bool ClassPE::InitAccess(int fileKind, bool newFile) {
   }
   CreatePackageDirectory();
   std::string path = GetFilePath();
-  bool exists = FileExists(path.c_str());
+  std::error_code error;
+  bool exists = std::filesystem::exists(path, error);
   if (newFile && exists) {
     ReportMessage(kLevelPrompt, Format1(kAlreadyExists, path).c_str());
     class_->SetLibraryClass(true);
