@@ -99,8 +99,12 @@ TEST_F(JavaWriterTest, HandWrittenTextSurvivesModelChanges) {
     EXPECT_NE(now.find("addedMethod()"), std::string::npos);
     std::string access = cc.isInterface ? "public static final " : "private ";
     EXPECT_NE(now.find(access + "String added;"), std::string::npos);
-    if (!fields.empty()) EXPECT_NE(now.find(access + "int renamedField;"), std::string::npos);
-    if (fields.size() > 1) EXPECT_EQ(now.find("int f" + std::to_string(fields.size() - 1) + ";"), std::string::npos);
+    if (!fields.empty()) {
+      EXPECT_NE(now.find(access + "int renamedField;"), std::string::npos);
+    }
+    if (fields.size() > 1) {
+      EXPECT_EQ(now.find("int f" + std::to_string(fields.size() - 1) + ";"), std::string::npos);
+    }
     EXPECT_NE(now.find(" * Changed description."), std::string::npos);
     EXPECT_EQ(boxes.Count(), 0u);
   }
