@@ -17,9 +17,6 @@
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/PersistenceDirectives.h"
-#include "model/elements/RoleText.h"
-#include "model/elements/TextBase.h"
-#include "model/util/Stereotype.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
@@ -48,8 +45,4 @@ void RegisterModelClasses() {
   RegisterPersistentClass(MessageResponse::kClassId, &MakePersistent<MessageResponse>);
   RegisterPersistentClass(FReadWrite::kClassId, &MakePersistent<FReadWrite>);
   RegisterPersistentClass(PersistenceDirectives::kClassId, &MakePersistent<PersistenceDirectives>);
-  RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
-  RegisterPersistentClass(Annotation::kClassId, &MakePersistent<Annotation>);
-  RegisterPersistentClass(TextBase::kClassId, &MakePersistent<TextBase>);
-  RegisterPersistentClass(RoleText::kClassId, &MakePersistent<RoleText>);
 }
