@@ -17,6 +17,8 @@
 #include "model/project/ModelRepository.h"
 #include "model/project/OODBGenerator.h"
 #include "model/project/UnloadedDiagramProject.h"
+#include "model/controller/ProjectUiController.h"
+#include "model/util/ProjectDiagramRef.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
@@ -45,4 +47,7 @@ void RegisterModelClasses() {
   RegisterPersistentClass(ClassRef::kClassId, &MakePersistent<ClassRef>);
   // The plain persistence generator; the code generators register their own kinds.
   RegisterPersistentClass(OODBGenerator::kClassId, &MakePersistent<OODBGenerator>);
+  // The project controller and the entries of its recent-diagram history.
+  RegisterPersistentClass(ProjectUiController::kClassId, &MakePersistent<ProjectUiController>);
+  RegisterPersistentClass(ProjectDiagramRef::kClassId, &MakePersistent<ProjectDiagramRef>);
 }
