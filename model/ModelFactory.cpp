@@ -6,10 +6,6 @@
 #include "model/elements/Icon.h"
 #include "model/elements/RoleText.h"
 #include "model/elements/TextBase.h"
-#include "model/classmodel/CClass.h"
-#include "model/classmodel/Data.h"
-#include "model/classmodel/Function.h"
-#include "model/classmodel/PersistenceDirectives.h"
 #include "model/util/Stereotype.h"
 #include "model/project/ClassRef.h"
 #include "model/project/Diagram.h"
@@ -19,6 +15,10 @@
 #include "model/project/UnloadedDiagramProject.h"
 #include "model/controller/ProjectUiController.h"
 #include "model/util/ProjectDiagramRef.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
+#include "model/classmodel/PersistenceDirectives.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
@@ -26,14 +26,6 @@ void RegisterModelClasses() {
   RegisterPersistentClass(Annotation::kClassId, &MakePersistent<Annotation>);
   RegisterPersistentClass(TextBase::kClassId, &MakePersistent<TextBase>);
   RegisterPersistentClass(RoleText::kClassId, &MakePersistent<RoleText>);
-  RegisterPersistentClass(CClass::kClassId, &MakePersistent<CClass>);
-  RegisterPersistentClass(FConstructor::kClassId, &MakePersistent<FConstructor>);
-  RegisterPersistentClass(Data::kClassId, &MakePersistent<Data>);
-  RegisterPersistentClass(FDestructor::kClassId, &MakePersistent<FDestructor>);
-  RegisterPersistentClass(Function::kClassId, &MakePersistent<Function>);
-  RegisterPersistentClass(MessageResponse::kClassId, &MakePersistent<MessageResponse>);
-  RegisterPersistentClass(FReadWrite::kClassId, &MakePersistent<FReadWrite>);
-  RegisterPersistentClass(PersistenceDirectives::kClassId, &MakePersistent<PersistenceDirectives>);
   RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
   // Diagrams and projects. Id 10 is the class diagram's id in older files.
   RegisterPersistentClass(ClassDiagram::kOldClassId, &MakePersistent<ClassDiagram>);
@@ -47,6 +39,14 @@ void RegisterModelClasses() {
   RegisterPersistentClass(ClassRef::kClassId, &MakePersistent<ClassRef>);
   // The plain persistence generator; the code generators register their own kinds.
   RegisterPersistentClass(OODBGenerator::kClassId, &MakePersistent<OODBGenerator>);
+  RegisterPersistentClass(CClass::kClassId, &MakePersistent<CClass>);
+  RegisterPersistentClass(FConstructor::kClassId, &MakePersistent<FConstructor>);
+  RegisterPersistentClass(Data::kClassId, &MakePersistent<Data>);
+  RegisterPersistentClass(FDestructor::kClassId, &MakePersistent<FDestructor>);
+  RegisterPersistentClass(Function::kClassId, &MakePersistent<Function>);
+  RegisterPersistentClass(MessageResponse::kClassId, &MakePersistent<MessageResponse>);
+  RegisterPersistentClass(FReadWrite::kClassId, &MakePersistent<FReadWrite>);
+  RegisterPersistentClass(PersistenceDirectives::kClassId, &MakePersistent<PersistenceDirectives>);
   // The project controller and the entries of its recent-diagram history.
   RegisterPersistentClass(ProjectUiController::kClassId, &MakePersistent<ProjectUiController>);
   RegisterPersistentClass(ProjectDiagramRef::kClassId, &MakePersistent<ProjectDiagramRef>);

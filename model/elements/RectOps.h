@@ -4,25 +4,7 @@
 
 #include <cstdint>
 
-#if __has_include("model/util/Geometry.h")
 #include "model/util/Geometry.h"
-#else
-// Stand-in until the shared geometry header (Point, Rect) is merged; same layout and names.
-struct Point {
-  int32_t x = 0;
-  int32_t y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
-struct Rect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-  int32_t Width() const { return right - left; }
-  int32_t Height() const { return bottom - top; }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-#endif
 
 inline bool IsRectEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 inline bool RectContains(const Rect& r, int32_t x, int32_t y) {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "model/elements/DiagramFonts.h"
+#include "model/elements/FontSelect.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 

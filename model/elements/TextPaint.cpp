@@ -3,7 +3,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
 
-#include "model/elements/DiagramFonts.h"
+#include "model/elements/FontSelect.h"
+#include "model/util/DiagramFonts.h"
 #include "model/elements/TextBase.h"
 #include "model/elements/TextLayout.h"
 

@@ -31,11 +31,9 @@ constexpr uint32_t kDiagramMagic = 0x7ABBFAB0;
 inline std::string WriteRoots(std::initializer_list<Pobject*> roots, bool text, int16_t version = 576,
                               uint32_t magic = kDiagramMagic) {
   auto buffer = std::make_unique<BufferOutputStream>(text);
-  BufferOutputStream* raw = buffer.get();
-  {
-    ObjOutputStream out(std::move(buffer), magic, std::make_unique<VersionManager>(5, version));
-    for (Pobject* root : roots) out.WriteObject(root);
-  }
+  BufferOutputStream* raw = buffer.get(); // owned by the object stream
+  ObjOutputStream out(std::move(buffer), magic, std::make_unique<VersionManager>(5, version));
+  for (Pobject* root : roots) out.WriteObject(root);
   return raw->Contents();
 }
 

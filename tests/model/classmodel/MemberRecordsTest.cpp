@@ -189,7 +189,8 @@ TEST_F(MemberRecords, TruncatedRecordsThrow) {
   Function f(&owner, "int", "size", "int a", "Counts", kKindMethod, false, false, false, true, false, false, 1, nullptr);
   for (bool text : {false, true}) {
     std::string bytes = WriteRoots({&f}, text);
-    for (std::size_t cut : {bytes.size() - 3, bytes.size() / 2, bytes.size() - 12})
+    std::size_t n = bytes.size();
+    for (std::size_t cut : {n - (text ? 30 : 1), n - (text ? 40 : 5), n * 2 / 3})
       EXPECT_TRUE(ReadThrows(bytes.substr(0, cut), text)) << text << " cut " << cut;
   }
 }

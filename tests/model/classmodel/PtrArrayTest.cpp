@@ -88,37 +88,32 @@ TEST_F(PtrArrays, DestroyDeletesOnlyWhenOwning) {
   EXPECT_FALSE(owned.Destroy(x));
 }
 
-TEST_F(PtrArrays, BinaryFormIsACountThenTheObjects) {
-  Holder h;
-  h.items = new PtrArray<Item>();
-  h.items->Add(new Item(0x11223344));
-  h.items->Add(new Item(5));
-  std::string withTwo = WriteRoots({&h}, false);
+TEST_F(PtrArrays, StreamFormIsBracesInTextAndACountInBinary) {
+  for (int n : {0, 2}) {
+    Holder h;
+    h.items = new PtrArray<Item>();
+    for (int i = 0; i < n; ++i) h.items->Add(new Item(0x11223344 + i));
+    // The same record laid out by hand: text braces with nothing else, binary count first.
+    HandRecord textLayout(Holder::kClassId, "Holder", [&](ObjOutputStream& out) {
+      out.WriteBrace(true);
+      for (Item* item : *h.items) out.WriteObject(item);
+      out.WriteBrace(false);
+    });
+    HandRecord binaryLayout(Holder::kClassId, "Holder", [&](ObjOutputStream& out) {
+      out << static_cast<uint16_t>(n);
+      for (Item* item : *h.items) out.WriteObject(item);
+    });
+    EXPECT_EQ(WriteRoots({&h}, true), WriteRoots({&textLayout}, true)) << n;
+    EXPECT_EQ(WriteRoots({&h}, false), WriteRoots({&binaryLayout}, false)) << n;
+  }
+  // A missing array streams as an empty one.
+  Holder none;
   Holder empty;
-  std::string withNone = WriteRoots({&empty}, false);
-  // The empty array is a 16-bit zero; two entries add the count and two object records.
-  ASSERT_GT(withTwo.size(), withNone.size());
-  std::string prefix = withNone.substr(0, withNone.size() - 2);
-  ASSERT_EQ(withTwo.compare(0, prefix.size(), prefix), 0);
-  EXPECT_EQ(withNone.substr(withNone.size() - 2), std::string("\x00\x00", 2));
-  EXPECT_EQ(withTwo.substr(prefix.size(), 2), std::string("\x00\x02", 2));
-  EXPECT_NE(withTwo.find(std::string("\x11\x22\x33\x44", 4)), std::string::npos);
-}
-
-TEST_F(PtrArrays, TextFormIsBracesWithoutACount) {
-  Holder empty;
-  std::string none = WriteRoots({&empty}, true);
-  auto open = none.find('{');
-  auto close = none.find('}');
-  ASSERT_NE(open, std::string::npos);
-  ASSERT_NE(close, std::string::npos);
-  EXPECT_EQ(none.substr(open + 1, close - open - 1).find_first_not_of(" \r\n\t"), std::string::npos)
-      << "nothing between the braces of an empty list";
-  Holder h;
-  h.items = new PtrArray<Item>();
-  h.items->Add(new Item(3));
-  std::string one = WriteRoots({&h}, true);
-  EXPECT_EQ(one.find("0001 "), std::string::npos) << "no count in the text form";
+  empty.items = new PtrArray<Item>();
+  EXPECT_EQ(WriteRoots({&none}, true), WriteRoots({&empty}, true));
+  EXPECT_EQ(WriteRoots({&none}, false), WriteRoots({&empty}, false));
+  std::string binary = WriteRoots({&none}, false);
+  EXPECT_EQ(binary.substr(binary.size() - 2), std::string("\x00\x00", 2));
 }
 
 TEST_F(PtrArrays, RoundTripInBothFormsMakesTheMissingArray) {
