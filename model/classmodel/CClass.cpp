@@ -7,6 +7,7 @@
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/PtrArrayStream.h"
+#include "model/elements/IconManager.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 #include "zeps/ZepsException.h"
@@ -342,6 +343,31 @@ bool CClass::InheritsFrom(const CClass* other, bool recursive) const {
       if (visited.insert(*it).second) stack.push_back(*it);
   }
   return false;
+}
+
+std::vector<CClass*> CClass::GetSubclasses() const {
+  std::vector<CClass*> subclasses;
+  for (Icon* link : GetAttachedIcons()) {
+    if (link == nullptr || link->GetAttached(1) != this) continue;
+    auto* sub = dynamic_cast<CClass*>(link->GetAttached(0));
+    // Only inheritance links: those the subclass keeps among its base links.
+    if (sub != nullptr && sub->baseLinks_ != nullptr && sub->baseLinks_->HasMember(link)) subclasses.push_back(sub);
+  }
+  return subclasses;
+}
+
+void CClass::SelectWithSubclasses(bool recursive) {
+  std::unordered_set<CClass*> visited;
+  std::vector<CClass*> stack{this};
+  while (!stack.empty()) {
+    CClass* cls = stack.back();
+    stack.pop_back();
+    if (!visited.insert(cls).second) continue;
+    GetSelection().SetSelected(cls, true);
+    if (!recursive) break;
+    std::vector<CClass*> subs = cls->GetSubclasses();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) stack.push_back(*it);
+  }
 }
 
 ObjInputStream& operator>>(ObjInputStream& in, CClass*& cls) {

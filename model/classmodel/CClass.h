@@ -168,6 +168,11 @@ public:
   // Whether other is a direct base class, or with recursive an indirect one. A cycle of base
   // links (a damaged file) ends the walk.
   bool InheritsFrom(const CClass* other, bool recursive) const;
+  // The classes whose base links attached to this class name it as their base.
+  std::vector<CClass*> GetSubclasses() const;
+  // Adds the class to the selection, with recursive its subclasses too (depth first); each
+  // class once, so a cycle of base links ends the walk.
+  void SelectWithSubclasses(bool recursive);
 
 private:
   void MakeLists(std::size_t baseRoom);

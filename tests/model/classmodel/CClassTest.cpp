@@ -4,6 +4,7 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/PtrArrayStream.h"
+#include "model/elements/IconManager.h"
 #include "tests/model/classmodel/ClassModelTestUtil.h"
 #include "zeps/ClassRegistry.h"
 
@@ -484,6 +485,17 @@ TEST_F(Classes, BaseClassWalksStopOnACycle) {
   EXPECT_TRUE(a->InheritsFrom(c.get(), true));
   EXPECT_FALSE(a->InheritsFrom(d.get(), true));
   EXPECT_TRUE(a->InheritsFrom(a.get(), true));
+  EXPECT_EQ(b->GetSubclasses(), std::vector<CClass*>{a.get()});
+  d->SelectWithSubclasses(true);
+  EXPECT_EQ(GetSelection().Size(), 1u);
+  GetSelection().ClearSelection();
+  c->SelectWithSubclasses(false);
+  EXPECT_EQ(GetSelection().Size(), 1u);
+  GetSelection().ClearSelection();
+  b->SelectWithSubclasses(true); // b <- a <- c <- b: each once
+  EXPECT_EQ(GetSelection().Size(), 3u);
+  EXPECT_TRUE(a->IsSelected() && b->IsSelected() && c->IsSelected());
+  GetSelection().ClearSelection();
   // Detaching a link drops it from the base links.
   a->Detach(links[0].get());
   EXPECT_TRUE(a->GetBaseLinks()->IsEmpty());

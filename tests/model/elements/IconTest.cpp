@@ -5,6 +5,7 @@
 #include "model/elements/Icon.h"
 #include "model/elements/TextBase.h"
 #include "tests/model/elements/ElementFakes.h"
+#include "platform/MessageBox.h"
 #include "zeps/ZepsException.h"
 
 namespace {
@@ -106,8 +107,12 @@ TEST_F(IconTest, AttachAndDetachKeepOneEntryOnEachSide) {
   a.Detach(&b);
   EXPECT_EQ(a.GetAttachedCount(), 0);
   EXPECT_EQ(b.GetAttachedCount(), 0);
-  a.Detach(nullptr); // reported, nothing changes
-  EXPECT_EQ(a.GetAttachedCount(), 0);
+  a.Attach(&b);
+  MessageBoxRecorder boxes;
+  a.Detach(nullptr);
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Last().text, "#Err: Invalid Im");
+  EXPECT_EQ(a.GetAttachedCount(), 1);
 }
 
 TEST_F(IconTest, HitTestAnswersTheDirectChildAndSkipsHiddenIcons) {

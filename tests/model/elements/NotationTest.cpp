@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/elements/Notation.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -65,7 +66,9 @@ TEST(Notation, KindsWithoutImageDrawNothing) {
   DrawNotationSymbol(canvas, 0, 0, kSymbolArrow, 0);
   EXPECT_TRUE(canvas.lines.empty()) << "no table yet";
   NotationManager manager;
+  MessageBoxRecorder boxes;
   for (int kind : {2, 3, 5, -1}) DrawNotationSymbol(canvas, 0, 0, kind, 0);
+  EXPECT_EQ(boxes.Count(), 0u) << "and reports nothing";
   DrawNotationSymbol(canvas, 0, 0, kSymbolLine, 4);
   EXPECT_TRUE(canvas.lines.empty());
   DrawNotationSymbol(canvas, 5, 6, kSymbolLine, 0);
@@ -83,7 +86,10 @@ TEST(Notation, CirclesTurnTheirCentreAndUnknownPrimitivesStay) {
                                      {kPrimEnd, 0, 0, 0, 0}, {kPrimLine, 9, 9, 9, 9}};
   NotationImage image(prims, 20, 20);
   ASSERT_EQ(image.Primitives().size(), 4u) << "copied up to the terminator";
+  MessageBoxRecorder boxes;
   image.Orient(1);
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Last().text, "Unknown graph prim type");
   EXPECT_EQ(image.Primitives()[0].a, 17);
   EXPECT_EQ(image.Primitives()[0].b, 10);
   EXPECT_EQ(image.Primitives()[1].a, 1);
@@ -95,6 +101,8 @@ TEST(Notation, CirclesTurnTheirCentreAndUnknownPrimitivesStay) {
   EXPECT_EQ(canvas.circles[0].first, (Point{18, 11}));
   EXPECT_TRUE(canvas.lastFilled);
   EXPECT_EQ(canvas.lines.size(), 1u);
+  ASSERT_EQ(boxes.Count(), 2u);
+  EXPECT_EQ(boxes.Last().text, "grp prm?");
 }
 
 } // namespace
