@@ -12,6 +12,16 @@ namespace {
 
 class IconTest : public ElementTest {};
 
+// A reader that gives up frees what the stream made; icons owned by a parent go with it.
+void FreeAfterFailedRead(ObjInputStream& in) {
+  std::vector<Pobject*> roots;
+  for (Pobject* made : in.Created()) {
+    auto* icon = dynamic_cast<Icon*>(made);
+    if (icon == nullptr || icon->GetParent() == nullptr) roots.push_back(made);
+  }
+  for (Pobject* root : roots) delete root;
+}
+
 class IconRecord : public ElementTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(IconRecord, RectWithoutChildrenIsWrittenAndReadBackByteExact) {
@@ -72,6 +82,7 @@ TEST_P(IconRecord, DamagedRecordsThrowInsteadOfCrashing) {
     try {
       delete in->ReadObject();
     } catch (const ZepsException&) {
+      FreeAfterFailedRead(*in);
     }
   }
   if (!text) {
@@ -80,6 +91,7 @@ TEST_P(IconRecord, DamagedRecordsThrowInsteadOfCrashing) {
     bad += std::string("\x01\x00\x13", 3) + std::string(16, '\0') + "\xff\xff";
     auto in = OpenStream(bad, false);
     EXPECT_THROW(delete in->ReadObject(), ZepsException);
+    FreeAfterFailedRead(*in);
   }
 }
 
