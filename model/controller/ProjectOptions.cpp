@@ -8,10 +8,8 @@
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectUiController.h"
 #include "model/controller/WorkingDirectory.h"
-#include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
-#include "model/project/ProjectState.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/System.h"
@@ -33,18 +31,10 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
   return directory + "/" + name;
 }
 
-// The name of the first class on the diagram shown that extends base, or empty.
-std::string FirstSubclassName(CClass& base) {
-  ClassDiagram* diagram = GetCurrentClassDiagram();
-  IconArray* icons = diagram != nullptr ? diagram->GetIcons() : nullptr;
-  if (icons == nullptr) return std::string();
-  for (Icon* icon : *icons) {
-    auto* cls = dynamic_cast<CClass*>(icon);
-    if (cls == nullptr || cls == &base) continue;
-    for (CClass* parent : cls->GetBaseClasses())
-      if (parent == &base) return cls->GetNameText();
-  }
-  return std::string();
+// The name of the first class that extends base, or empty.
+std::string FirstSubclassName(const CClass& base) {
+  std::vector<CClass*> subclasses = base.GetSubclasses();
+  return subclasses.empty() || subclasses.front() == nullptr ? std::string() : subclasses.front()->GetNameText();
 }
 
 void FillRecord(ProjectOptionsData& data, DiagramProject* project, bool creating, ProjectUiController* controller) {
