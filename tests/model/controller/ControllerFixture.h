@@ -17,6 +17,7 @@
 #include "model/controller/ProjectOptions.h"
 #include "model/controller/ProjectUiController.h"
 #include "model/elements/TextLayout.h"
+#include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
 #include "model/project/ProjectSeams.h"
@@ -26,13 +27,18 @@
 #include "platform/MessageBox.h"
 #include "platform/TestSupport.h"
 
-// Records the slate calls: "detach", "open:<file name>" ("open:" for the blank diagram).
+// Records the slate calls: "detach", "open:<file name>" ("open:" for the blank diagram). Like
+// the slate, opening a diagram loads it and makes it the current class diagram.
 class RecordingSlate : public SlateAccess {
 public:
   void DetachDiagram() override { calls.push_back("detach"); }
   void OpenDiagramRef(DiagramRef* ref) override {
     calls.push_back("open:" + (ref ? ref->GetFileName() : std::string("null")));
-    if (ref != nullptr) ref->Load();
+    if (auto* classRef = dynamic_cast<ClassDiagramRef*>(ref)) {
+      Diagram* diagram = classRef->Load();
+      if (diagram == nullptr) diagram = classRef->CreateNewDiagram();
+      SetCurrentClassDiagram(dynamic_cast<ClassDiagram*>(diagram));
+    }
   }
   std::vector<std::string> calls;
 };
