@@ -27,9 +27,9 @@ const char* const kPaintMethod =
     "\tg.setFont(f);\r\n\tg.setColor(Color.blue);\r\n\tg.drawString(\"Tessary\", 40, 40);\r\n}";
 
 // Keeps the icons the sample places, in order, and makes inheritance links the writers see.
-class RecordingApplication : public ControllerApplication {
+class SampleAppFake : public ControllerApplication {
 public:
-  explicit RecordingApplication(FakeProject& project) : project_(project) {}
+  explicit SampleAppFake(FakeProject& project) : project_(project) {}
   bool AddIcon(Icon* icon) override {
     added.push_back(icon);
     diagram.AddIcon(icon);
@@ -62,7 +62,7 @@ protected:
   }
   CClass* AddedClass(std::size_t i) { return i < app.added.size() ? dynamic_cast<CClass*>(app.added[i]) : nullptr; }
 
-  RecordingApplication app{project};
+  SampleAppFake app{project};
   ModelRepository repository;
   JavaSampleApplet sample;
 };

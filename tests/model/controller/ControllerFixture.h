@@ -29,7 +29,7 @@
 
 // Records the slate calls: "detach", "open:<file name>" ("open:" for the blank diagram). Like
 // the slate, opening a diagram loads it and makes it the current class diagram.
-class RecordingSlate : public SlateAccess {
+class ControllerSlateFake : public SlateAccess {
 public:
   void DetachDiagram() override { calls.push_back("detach"); }
   void OpenDiagramRef(DiagramRef* ref) override {
@@ -43,7 +43,7 @@ public:
   std::vector<std::string> calls;
 };
 
-class RecordingApplication : public ControllerApplication {
+class ControllerAppFake : public ControllerApplication {
 public:
   void AddRecentFile(const std::string& path) override { recentFiles.push_back(path); }
   void UpdateCaption() override { ++captionUpdates; }
@@ -56,7 +56,7 @@ public:
 
 // Answers the dialogs from scripts: each sees the record as the controller filled it and may
 // change it before answering.
-class ScriptedDialogs : public ProjectDialogs {
+class ControllerDialogsFake : public ProjectDialogs {
 public:
   int RunDiagramProperties(wxWindow*, ClassDiagramRef& ref, bool newDiagram) override {
     ++diagramRuns;
@@ -75,7 +75,7 @@ public:
 };
 
 // Text is measured without a display: 8 units a character, 16 a line.
-class FixedMeasurer : public TextMeasurer {
+class ControllerTextMeasurer : public TextMeasurer {
 public:
   Point Extent(const std::string& line, int) override {
     return Point{static_cast<int32_t>(line.size() * 8), 16};
@@ -151,10 +151,10 @@ protected:
   TempDir dir;
   ScopedEnv config{"TESSARY_CONFIG_DIR", dir.Path() + "/config"};
   MessageBoxRecorder boxes;
-  FixedMeasurer measurer;
-  RecordingSlate slate;
-  RecordingApplication application;
-  ScriptedDialogs dialogs;
+  ControllerTextMeasurer measurer;
+  ControllerSlateFake slate;
+  ControllerAppFake application;
+  ControllerDialogsFake dialogs;
   std::unique_ptr<Environment> environment;
   std::unique_ptr<ProjectUiController> controller;
 };

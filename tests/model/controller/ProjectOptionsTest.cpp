@@ -22,7 +22,7 @@ const char* const kHelloPage =
     "You need a Java powered web browser to see this Java applet.\r\n</applet>\r\n</HTML>\r\n";
 
 // Records what the sample maker was asked to make.
-class RecordingSampleMaker : public SampleAppletMaker {
+class ControllerSampleMakerFake : public SampleAppletMaker {
 public:
   bool MakeSampleApplet(ModelRepository& project, const std::string& className, ControllerApplication&) override {
     calls.push_back(project.GetFileName() + "|" + className + "|" + CurrentDirectory());
@@ -59,7 +59,7 @@ protected:
     };
   }
 
-  RecordingSampleMaker maker;
+  ControllerSampleMakerFake maker;
 };
 
 }  // namespace
