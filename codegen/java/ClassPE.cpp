@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -56,6 +57,19 @@ const char* kAlreadyExists =
     "the existing source code file(s).\n\nIf you intended to make this class icon one that manages the "
     "underlying source code then rename the underlying source code file and uncheck the 'Do not manage "
     "source code' check box for it.";
+// The backup takes the file's current contents: a second link to it renamed over the backup
+// (the file is then replaced by a new one, so the link keeps the old text), or a copy where
+// links are not possible. Either way the old backup is replaced in one rename.
+bool MakeBackup(const std::string& path, const std::string& backup, const std::string& bytes) {
+  std::string link = backup + ".lnk";
+  unlink(link.c_str());
+  if (::link(path.c_str(), link.c_str()) == 0) {
+    if (std::rename(link.c_str(), backup.c_str()) == 0) return true;
+    unlink(link.c_str());
+    return false;
+  }
+  return WriteFileIfChanged(backup, bytes, true) != WriteOutcome::Failed;
+}
 }  // namespace
 
 // ---- ClassPE ---------------------------------------------------------------------------------
@@ -120,7 +134,8 @@ bool ClassPE::InitAccess(int fileKind, bool newFile) {
   }
   CreatePackageDirectory();
   std::string path = GetFilePath();
-  bool exists = FileExists(path.c_str());
+  std::error_code error;
+  bool exists = std::filesystem::exists(path, error);
   if (newFile && exists) {
     ReportMessage(kLevelPrompt, Format1(kAlreadyExists, path).c_str());
     class_->SetLibraryClass(true);
@@ -166,9 +181,9 @@ bool ClassPE::CommitModification() {
   if (haveOld && TextModeFromDisk(oldBytes) == text) return true;  // unchanged: not touched
   if (!WaitUntilFileWritable(path.c_str())) return false;
   if (haveOld && oldFileExisted_) {
-    // The backup is replaced atomically by a copy, so the previous backup stays until the new
-    // one is in place and the file itself is never moved away.
-    if (WriteFileIfChanged(backup, oldBytes, true) == WriteOutcome::Failed) ReportResourceMessage(kLevelError, 32);
+    // The file itself is never moved away, and the previous backup stays until the new one is
+    // in place.
+    if (!MakeBackup(path, backup, oldBytes)) ReportResourceMessage(kLevelError, 32);
   }
   WriteOutcome outcome = WriteFileIfChanged(path, TextModeToDisk(text));
   return outcome == WriteOutcome::Written || outcome == WriteOutcome::Unchanged;
