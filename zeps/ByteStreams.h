@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 class OutputStream {
@@ -90,7 +91,7 @@ public:
   unsigned GetCapacity() const { return capacity_; }
   unsigned GetLength() const { return length_; }
   const uint8_t* Data() const { return block_.data(); }
-  // The bytes written so far (without any terminator that Terminate added).
+  // The bytes written so far (Terminate's 0 byte counts once it is written).
   std::string Contents() const;
 
 private:
@@ -160,6 +161,10 @@ public:
 
 protected:
   void MarkUnopened() { atEnd_ = true; }
+  void SetBytes(std::string bytes) {
+    bytes_ = std::move(bytes);
+    pos_ = 0;
+  }
 
 private:
   uint32_t ReadHexWord(int bits);

@@ -63,6 +63,10 @@ public:
   const VersionManager& Versions() const { return *versions_; }
   // Throws the input's sticky failure, if any, as a ZepsException.
   void CheckInput() const;
+  // Every object this stream made, in order: lets a reader that gives up on damaged data
+  // free what was made (the objects are not linked into a finished graph then).
+  void NoteCreated(Pobject* object) { created_.push_back(object); }
+  const std::vector<Pobject*>& Created() const { return created_; }
 
   ObjInputStream& operator>>(bool& v) { v = in_->ReadUChar() != 0; return *this; }
   ObjInputStream& operator>>(char& v) { v = in_->ReadChar(); return *this; }
@@ -81,5 +85,5 @@ private:
   std::unique_ptr<RefMgr> refMgr_;
   std::unique_ptr<VersionManager> versions_;
   std::vector<Pobject*> dropped_;
-  int depth_ = 0;
+  std::vector<Pobject*> created_;
 };

@@ -30,6 +30,8 @@ private:
 class Visitor : public Pobject {
 public:
   static constexpr int16_t kClassId = 28660;
+  Visitor() = default;
+  explicit Visitor(ObjInputStream*) {}
 
   bool IsDone() const { return done_; }
   int16_t GetClassId() const override { return kClassId; }

@@ -3,8 +3,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
+
+#include "zeps/FlatHashMap.h"
 
 class Pobject;
 class ObjOutputStream;
@@ -57,7 +58,7 @@ private:
   int32_t capacity_ = 0;
   std::vector<Pobject*> table_;
   // Built on the first Lookup: a stream that is only read never needs it.
-  std::unordered_map<Pobject*, int32_t> map_;
+  FlatHashMap<Pobject*, int32_t> map_;
   bool mapBuilt_ = true;
 };
 
@@ -71,7 +72,7 @@ public:
   int32_t Lookup(Pobject* object) override;
   int32_t Add(Pobject* object) override;
   Pobject* Get(int32_t uoid) override;
-  void Reset() override { map_.clear(); }
+  void Reset() override { map_.Clear(); }
   bool UsesUoids() const override { return true; }
   char GetKind() const override { return 1; }
   char GetSubKind() const override { return 1; }
@@ -86,10 +87,10 @@ public:
   virtual int64_t GetCounter() const { return counter_; }
 
   void SetRandomSource(RandomSource source) { random_ = std::move(source); }
-  std::size_t Size() const { return map_.size(); }
+  std::size_t Size() const { return map_.Size(); }
 
 private:
-  std::unordered_map<int32_t, Pobject*> map_;
+  FlatHashMap<int32_t, Pobject*> map_;
   int64_t counter_;
   bool autoAssign_;
   uint8_t uoidMode_ = 0;

@@ -1,0 +1,9 @@
+// Registration of the code-engineering library's persistent classes with the class registry.
+#include "codegen/CodegenFactory.h"
+
+#include "codegen/run/MakeRunOptions.h"
+#include "zeps/ClassRegistry.h"
+
+void RegisterCodegenClasses() {
+  RegisterPersistentClass(MakeRunOptions::kClassId, &MakePersistent<MakeRunOptions>);
+}

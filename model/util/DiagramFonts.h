@@ -1,0 +1,15 @@
+// The diagram font table: ten slots of fonts shared by every drawing; slots 0 to 6 hold the
+// standard diagram fonts, made on first use so that nothing needs a display before drawing.
+#pragma once
+
+class wxFont;
+
+inline constexpr int kDiagramFontSlots = 10;
+
+// The font of the slot (made on first use for slots 0 to 6), or null for an empty slot or one
+// whose font could not be made (reported once with string 20).
+wxFont* GetDiagramFont(int slot);
+// Puts a font in a slot (the table owns it); null empties the slot.
+void SetDiagramFont(int slot, wxFont* font);
+// Deletes every font; slots 0 to 6 are made again on next use.
+void ClearDiagramFonts();

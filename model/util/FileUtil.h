@@ -1,0 +1,48 @@
+// File and directory functions: existence tests, directory creation, the wait for a read-only
+// file, and the write-if-changed rule that every writer of the system goes through.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class BufferOutputStream;
+
+bool FileExists(const char* path);
+bool IsFileReadable(const std::string& path);
+// True for a null or empty path; one trailing backslash (or slash) is ignored.
+bool DirectoryExists(const char* path);
+// Creates every missing directory of an absolute path ('/' or '\' separators, or a drive path
+// such as "C:\a\b"); a relative path creates nothing and answers true. False when a directory
+// could not be made.
+bool CreateDirectoryPath(const char* path);
+// Every '/' and '\' becomes '/' (forward) or '\'.
+std::string ConvertPathSeparators(bool forward, const std::string& path);
+
+// While path exists and is not writeable, asks the user (OK / Cancel) to make it writeable.
+// True when the file is writeable or absent; false when the user cancelled (the file stayed
+// read-only).
+bool WaitUntilFileWritable(const char* path);
+
+// 0: the file cannot be opened; 1: it holds exactly text; 2: it differs. In text mode a
+// CR LF pair in the file reads as one LF.
+int CompareFileWithText(const char* path, const char* text, bool textMode);
+int CompareFileWithBytes(const std::string& path, std::string_view bytes, bool textMode);
+
+enum class WriteOutcome {
+  Unchanged, // the file already held these bytes: not touched
+  Written,   // replaced atomically
+  ReadOnly,  // the user gave up waiting for a read-only file: not touched
+  Failed,    // the write failed: the old file is as it was; the user has been told
+};
+
+// The one writer of the system: compares the file with bytes (binary) and only when they
+// differ waits for it to be writeable and replaces it atomically. Failures and a file left
+// read-only are reported to the user (level 5) unless quiet.
+WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes,
+                                bool quiet = false);
+// The buffer's contents (everything before the terminating zero that Terminate adds).
+WriteOutcome WriteFileIfChanged(BufferOutputStream* buffer, const char* path);
+
+// Writes text (without a terminating zero), converting LF to CR LF unless binary; the file is
+// replaced atomically. True when written.
+bool WriteTextToFile(const char* path, const char* text, bool binary);

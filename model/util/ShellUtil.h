@@ -1,0 +1,14 @@
+// Opening files and web pages with the desktop, with readable error texts.
+#pragma once
+
+#include <string>
+
+class wxWindow;
+
+// Opens the file with the desktop's handler; failures go to ReportShellError.
+void ShellOpenFile(wxWindow* owner, const std::string& path);
+void ShellOpenDocument(const std::string& path);
+// Shows "Failed to open: ..." for the codes of the shell error table; other codes show nothing.
+void ReportShellError(int code, const char* path);
+// The reason text of a code, or null when the code has none.
+const char* ShellErrorReason(int code);

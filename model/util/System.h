@@ -1,0 +1,81 @@
+// System: the program-wide settings read from "tessary.ini" ([System] section) and the shared
+// drawing resources (colours, editor placement, cursors, print page, grid snapping).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "model/util/Geometry.h"
+#include "zeps/Pobject.h"
+
+class wxCursor;
+class wxWindow;
+
+// A colour as 0x00BBGGRR; a high byte of 2 marks a palette-relative colour.
+using Colour = uint32_t;
+
+// The settings file, named without a directory (it lives in the settings directory).
+inline constexpr const char* kSettingsFile = "tessary.ini";
+
+enum class SystemCursor { NoDrop, Magnify };
+
+// The colour dialog as System needs it (installed by the application, faked by tests):
+// initial colour and the sixteen custom colours in; true with chosen set on OK.
+using ColourChooser =
+    std::function<bool(wxWindow* owner, Colour initial, std::array<Colour, 16>& custom,
+                       Colour& chosen)>;
+
+class System : public Pobject {
+public:
+  static constexpr int16_t kClassId = 10;
+  static constexpr Colour kDefaultColours[4] = {0xA45151, 0xFFFFFF, 0xC0C0C0, 0xD6ABAB};
+
+  // Reads "licensee" and "username" of [System]; printPageNumber 0; sets the new-project flag.
+  System();
+
+  int16_t GetClassId() const override { return kClassId; }
+  const char* GetClassName() const override { return "System"; }
+  virtual int GetObjectKind() const { return 275; }
+  virtual const char* GetSectionName() const { return "System"; }
+  virtual bool IsModified() const { return false; }
+  virtual void Touch() {}
+  virtual bool IsReadOnly() const { return false; }
+  virtual const char* GetIniSectionName() const { return GetSectionName(); }
+
+  static const std::string& GetUserName();
+  static const std::string& GetCompanyName();
+
+  static Colour GetColour(int index);
+  static void LoadColours();
+  static void SaveColours();
+  // -1 when the user chose a colour (stored and saved), 0 on Cancel or without a chooser.
+  static int ChooseColour(wxWindow* owner, int index);
+  static void SetColourChooser(ColourChooser chooser);
+  static std::array<Colour, 16>& GetCustomColours();
+
+  // Forgets the cursors and the diagram fonts (both are made again on first use) and reads
+  // the editor placement ([System] "ibdim").
+  static void LoadResources();
+  static void FreeResources();
+  // Made on first use, so that nothing needs a display before drawing.
+  static wxCursor* GetCursor(SystemCursor which);
+
+  static void GetEditorWindowRect(Rect& r);
+  static void SaveEditorWindowRect(int left, int top, int width, int height);
+
+  static int GetPrintPageNumber();
+  static void SetPrintPageNumber(int page);
+
+  static bool SnapToGrid(Point& p);
+  static bool SnapRectToGrid(Rect& r);
+
+  // Tests: back to the state before any System was made.
+  static void ResetState();
+};
+
+// The program-wide new-project flag (set by System at start-up, cleared by a confirmed new
+// project).
+bool GetNewProjectFlag();
+void SetNewProjectFlag(bool on);

@@ -1,0 +1,13 @@
+// Small text conversions.
+#pragma once
+
+#include <string>
+
+// A CR inserted before every LF (also before one that already follows a CR); empty for an
+// empty text.
+std::string ConvertLfToCrLf(const std::string& text);
+// The text without any CR.
+std::string StripCarriageReturns(const std::string& text);
+// Every blank becomes '_' in place; null: nothing.
+void ReplaceSpacesWithUnderscores(char* text);
+void ReplaceSpacesWithUnderscores(std::string& text);

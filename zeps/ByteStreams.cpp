@@ -1,0 +1,641 @@
+// Byte streams: the binary and the labelled text encodings of numbers, strings and blocks.
+#include "zeps/ByteStreams.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+const char kLowerHex[] = "0123456789abcdef";
+const char kUpperHex[] = "0123456789ABCDEF";
+
+bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+int HexValue(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+// ---- OutputStream ---------------------------------------------------------------------------
+
+void OutputStream::AddToChecksum(const void* p, unsigned n) {
+  const auto* b = static_cast<const int8_t*>(p);
+  int32_t sum = checksum_;
+  for (unsigned i = 0; i < n; ++i) sum += b[i];
+  checksum_ = sum;
+}
+
+void OutputStream::NewLine() {
+  if (!text_ || atLineStart_) return;
+  WriteRaw("\r\n", 2);
+  atLineStart_ = true;
+}
+
+void OutputStream::WriteIndent() {
+  if (!text_) return;
+  if (atLineStart_) {
+    static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    for (int left = indent_; left > 0;) {
+      int n = std::min(left, 16);
+      WriteRaw(tabs, static_cast<unsigned>(n));
+      left -= n;
+    }
+  }
+  atLineStart_ = false;
+}
+
+void OutputStream::WriteComment(const char* text) {
+  if (!text_) return;
+  if (atLineStart_) WriteIndent();
+  WriteRaw("/", 1);
+  if (text != nullptr) WriteRaw(text, static_cast<unsigned>(std::strlen(text)));
+  WriteRaw("/ ", 2);
+}
+
+void OutputStream::WriteBrace(bool open) {
+  if (!text_) return;
+  if (!atLineStart_) NewLine();
+  if (!open) IndentOut();
+  WriteIndent();
+  if (open) {
+    WriteRaw("{", 1);
+    IndentIn();
+    NewLine();
+  } else {
+    WriteRaw("}", 1);
+    NewLine();
+  }
+}
+
+void OutputStream::WriteHex(uint32_t v, int digits) {
+  if (atLineStart_) WriteIndent();
+  char buf[9];
+  for (int i = digits - 1; i >= 0; --i) {
+    buf[i] = kLowerHex[v & 0xF];
+    v >>= 4;
+  }
+  buf[digits] = ' ';
+  WriteRaw(buf, static_cast<unsigned>(digits + 1));
+}
+
+void OutputStream::WriteChar(char c) { WriteUChar(static_cast<uint8_t>(c)); }
+
+void OutputStream::WriteUChar(uint8_t v) {
+  if (text_) {
+    WriteHex(v, 2);
+  } else {
+    WriteRaw(&v, 1);
+  }
+}
+
+void OutputStream::WriteShort(int16_t v) { WriteUShort(static_cast<uint16_t>(v)); }
+
+void OutputStream::WriteUShort(uint16_t v) {
+  if (text_) {
+    WriteHex(v, 4);
+  } else {
+    uint8_t b[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+    WriteRaw(b, 2);
+  }
+}
+
+void OutputStream::WriteLong(int32_t v) { WriteULong(static_cast<uint32_t>(v)); }
+
+void OutputStream::WriteULong(uint32_t v) {
+  if (text_) {
+    WriteHex(v, 8);
+  } else {
+    uint8_t b[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+                    static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+    WriteRaw(b, 4);
+  }
+}
+
+void OutputStream::WriteInt64(int64_t v) {
+  WriteULong(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
+  WriteLong(static_cast<int32_t>(static_cast<uint32_t>(v)));
+}
+
+void OutputStream::WriteString(const char* s) { WriteStringN(s, s == nullptr ? 0 : std::strlen(s)); }
+
+void OutputStream::WriteStringN(const char* s, std::size_t n) {
+  if (!text_) {
+    if (n < 128) {
+      WriteUChar(static_cast<uint8_t>(n));
+    } else {
+      WriteUChar(0xFF);
+      WriteULong(static_cast<uint32_t>(n));
+    }
+    if (n > 0) WriteRaw(s, static_cast<unsigned>(n));
+    return;
+  }
+  NewLine();
+  WriteIndent();
+  std::string line;
+  line.reserve(n + 2);
+  line += '"';
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s[i] == '\\' || s[i] == '"') line += '\\';
+    line += s[i];
+  }
+  line += '"';
+  WriteRaw(line.data(), static_cast<unsigned>(line.size()));
+  NewLine();
+}
+
+void OutputStream::WriteWString(const char16_t* w) {
+  std::size_t n = 0;
+  if (w != nullptr) {
+    while (w[n] != 0) ++n;
+  }
+  WriteWStringN(w, n);
+}
+
+void OutputStream::WriteWStringN(const char16_t* w, std::size_t n) {
+  if (!text_) {
+    if (n < 128) {
+      WriteUChar(static_cast<uint8_t>(n));
+    } else {
+      WriteUChar(0xFF);
+      WriteULong(static_cast<uint32_t>(n));
+    }
+    std::string bytes;
+    bytes.reserve(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+      bytes += static_cast<char>(w[i] & 0xFF);
+      bytes += static_cast<char>(w[i] >> 8);
+    }
+    if (!bytes.empty()) WriteRaw(bytes.data(), static_cast<unsigned>(bytes.size()));
+    return;
+  }
+  NewLine();
+  WriteIndent();
+  std::string line = "^";
+  auto put = [&line](uint8_t b) {
+    if (b == 0) {
+      line += '_';
+      return;
+    }
+    if (b == '\\' || b == '"' || b == '_') line += '\\';
+    line += static_cast<char>(b);
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    put(static_cast<uint8_t>(w[i] & 0xFF));
+    put(static_cast<uint8_t>(w[i] >> 8));
+  }
+  line += '"';
+  WriteRaw(line.data(), static_cast<unsigned>(line.size()));
+  NewLine();
+}
+
+void OutputStream::WriteBytes(const void* p, unsigned n) {
+  const auto* b = static_cast<const uint8_t*>(p);
+  if (!text_) {
+    WriteLong(static_cast<int32_t>(n));
+    if (n > 0) WriteRaw(b, n);
+    return;
+  }
+  NewLine();
+  WriteIndent();
+  WriteRaw("[", 1);
+  WriteLong(static_cast<int32_t>(n));
+  WriteChar(0);
+  std::string hex;
+  hex.reserve(2 * static_cast<std::size_t>(n));
+  for (unsigned i = 0; i < n; ++i) {
+    hex += kUpperHex[b[i] >> 4];
+    hex += kUpperHex[b[i] & 0xF];
+  }
+  if (!hex.empty()) WriteRaw(hex.data(), static_cast<unsigned>(hex.size()));
+  WriteRaw("]", 1);
+  NewLine();
+}
+
+// ---- FileOutputStream -----------------------------------------------------------------------
+
+FileOutputStream::FileOutputStream(const std::string& path, bool append, bool text)
+    : OutputStream(text) {
+  file_ = std::fopen(path.c_str(), append ? "a+b" : "w+b");
+}
+
+FileOutputStream::~FileOutputStream() {
+  if (file_ != nullptr) {
+    std::fflush(file_);
+    std::fclose(file_);
+  }
+}
+
+unsigned FileOutputStream::WriteRaw(const void* p, unsigned n) {
+  AddToChecksum(p, n);
+  if (file_ == nullptr) {
+    good_ = false;
+    return n;
+  }
+  if (std::fwrite(p, 1, n, file_) != n) good_ = false;
+  return n;
+}
+
+void FileOutputStream::SetPos(int32_t p) {
+  if (file_ != nullptr) std::fseek(file_, static_cast<long>(p), SEEK_SET);
+}
+
+int32_t FileOutputStream::GetPos() const {
+  if (file_ == nullptr) return 0;
+  return static_cast<int32_t>(static_cast<uint32_t>(std::ftell(file_)));
+}
+
+// ---- BufferOutputStream ---------------------------------------------------------------------
+
+BufferOutputStream::BufferOutputStream(bool text) : OutputStream(text) { block_.resize(capacity_); }
+
+void BufferOutputStream::Grow(unsigned n) {
+  capacity_ += std::max(n, kLeastGrowth);
+  // The vector grows geometrically underneath, so many small steps stay cheap.
+  block_.resize(capacity_);
+}
+
+unsigned BufferOutputStream::WriteRaw(const void* p, unsigned n) {
+  if (position_ + n > capacity_) Grow(position_ + n - capacity_);
+  std::memcpy(block_.data() + position_, p, n);
+  position_ += n;
+  length_ = std::max(length_, position_);
+  AddToChecksum(p, n);
+  return n;
+}
+
+void BufferOutputStream::SetPos(int32_t p) {
+  if (p < 0) return;
+  auto target = static_cast<unsigned>(p);
+  if (target > length_) Grow(target - length_);
+  position_ = target;
+}
+
+const char* BufferOutputStream::Terminate() {
+  position_ = length_;
+  const char zero = 0;
+  WriteRaw(&zero, 1);
+  return reinterpret_cast<const char*>(block_.data());
+}
+
+std::string BufferOutputStream::Contents() const {
+  return std::string(reinterpret_cast<const char*>(block_.data()), length_);
+}
+
+// ---- InputStream ----------------------------------------------------------------------------
+
+InputStream::InputStream(std::string bytes, bool text) : bytes_(std::move(bytes)), text_(text) {}
+
+void InputStream::Fail(const std::string& why) {
+  if (failure_.empty()) failure_ = why;
+  atEnd_ = true;
+}
+
+int InputStream::ReadRawChar() {
+  if (pos_ >= bytes_.size()) {
+    atEnd_ = true;
+    return -1;
+  }
+  auto c = static_cast<unsigned char>(bytes_[pos_++]);
+  checksum_ += static_cast<int8_t>(c);
+  return c;
+}
+
+unsigned InputStream::ReadRaw(void* p, unsigned n) {
+  std::size_t avail = pos_ < bytes_.size() ? bytes_.size() - pos_ : 0;
+  std::size_t take = std::min<std::size_t>(n, avail);
+  auto* out = static_cast<char*>(p);
+  if (take > 0) {
+    std::memcpy(out, bytes_.data() + pos_, take);
+    int32_t sum = checksum_;
+    for (std::size_t i = 0; i < take; ++i) sum += static_cast<int8_t>(out[i]);
+    checksum_ = sum;
+    pos_ += take;
+  }
+  if (take < n) {
+    std::memset(out + take, 0, n - take);
+    atEnd_ = true;
+    Fail("Unexpected end of data");
+  }
+  return static_cast<unsigned>(take);
+}
+
+char16_t InputStream::ReadRawWChar() {
+  uint8_t b[2];
+  ReadRaw(b, 2);
+  return static_cast<char16_t>(b[0] | (b[1] << 8));
+}
+
+int InputStream::ScanToken() {
+  if (!IsOk()) return kTokenNone;
+  int c;
+  do {
+    c = ReadRawChar();
+  } while (c >= 0 && IsBlank(c));
+  if (c < 0) return kTokenNone;
+
+  auto tooLong = [this]() {
+    Fail("Token longer than " + std::to_string(kTokenBufferSize) + " characters");
+  };
+  token_.clear();
+  switch (c) {
+    case '"':
+      for (;;) {
+        c = ReadRawChar();
+        if (c < 0) {
+          Fail("Unterminated string");
+          break;
+        }
+        if (c == '"') break;
+        if (c == '\\') {
+          c = ReadRawChar();
+          if (c < 0) {
+            Fail("Unterminated string");
+            break;
+          }
+        }
+        if (token_.size() >= kTokenBufferSize - 1) {
+          tooLong();
+          break;
+        }
+        token_ += static_cast<char>(c);
+      }
+      tokenType_ = kTokenString;
+      return kTokenString;
+    case '/':
+      for (;;) {
+        c = ReadRawChar();
+        if (c < 0 || c == '/') break;
+        if (token_.size() >= kTokenBufferSize - 1) {
+          tooLong();
+          break;
+        }
+        token_ += static_cast<char>(c);
+      }
+      return kTokenComment;
+    case '^': {
+      wtoken_.clear();
+      for (;;) {
+        int pair[2];
+        bool ended = false;
+        for (int k = 0; k < 2; ++k) {
+          c = ReadRawChar();
+          if (c < 0) {
+            Fail("Unterminated wide string");
+            ended = true;
+            break;
+          }
+          if (k == 0 && c == '"') {
+            ended = true;
+            break;
+          }
+          if (c == '_') {
+            c = 0;
+          } else if (c == '\\') {
+            c = ReadRawChar();
+            if (c < 0) {
+              Fail("Unterminated wide string");
+              ended = true;
+              break;
+            }
+          }
+          pair[k] = c;
+        }
+        if (ended) break;
+        if (wtoken_.size() >= kTokenBufferSize / 2 - 1) {
+          tooLong();
+          break;
+        }
+        wtoken_ += static_cast<char16_t>(pair[0] | (pair[1] << 8));
+      }
+      tokenType_ = kTokenWString;
+      return kTokenWString;
+    }
+    case '[':
+      token_ = "[";
+      return kTokenOpenBracket;
+    case ']':
+      token_ = "]";
+      return kTokenCloseBracket;
+    case '{':
+      token_ = "{";
+      return kTokenOpenBrace;
+    case '}':
+      token_ = "}";
+      return kTokenCloseBrace;
+    default:
+      token_ += static_cast<char>(c);
+      for (;;) {
+        c = ReadRawChar();
+        if (c < 0 || IsBlank(c)) break;
+        if (token_.size() >= kTokenBufferSize - 1) {
+          tooLong();
+          break;
+        }
+        token_ += static_cast<char>(c);
+      }
+      return kTokenWord;
+  }
+}
+
+int InputStream::NextToken() {
+  if (pushedBack_) {
+    pushedBack_ = false;
+    return tokenType_;
+  }
+  int type;
+  do {
+    type = ScanToken();
+  } while (type == kTokenComment);
+  tokenType_ = type;
+  return type;
+}
+
+uint32_t InputStream::ReadHexWord(int bits) {
+  int type = NextToken();
+  if (type != kTokenWord) {
+    Fail(type == kTokenNone ? "Unexpected end of data" : "Expected a number, found '" + token_ + "'");
+    return 0;
+  }
+  uint64_t v = 0;
+  std::size_t i = 0;
+  if (token_.size() > 2 && token_[0] == '0' && (token_[1] == 'x' || token_[1] == 'X')) i = 2;
+  std::size_t digits = 0;
+  for (; i < token_.size(); ++i) {
+    int h = HexValue(static_cast<unsigned char>(token_[i]));
+    if (h < 0) break;
+    v = (v << 4) | static_cast<uint64_t>(h);
+    if (v > 0xFFFFFFFFull) {
+      Fail("Number out of range: '" + token_ + "'");
+      return 0;
+    }
+    ++digits;
+  }
+  if (digits == 0) {
+    Fail("Expected a number, found '" + token_ + "'");
+    return 0;
+  }
+  if (bits < 32) v &= (1ull << bits) - 1;
+  return static_cast<uint32_t>(v);
+}
+
+char InputStream::ReadChar() { return static_cast<char>(ReadUChar()); }
+
+uint8_t InputStream::ReadUChar() {
+  if (text_) return static_cast<uint8_t>(ReadHexWord(8));
+  uint8_t b = 0;
+  ReadRaw(&b, 1);
+  return b;
+}
+
+int16_t InputStream::ReadShort() { return static_cast<int16_t>(ReadUShort()); }
+
+uint16_t InputStream::ReadUShort() {
+  if (text_) return static_cast<uint16_t>(ReadHexWord(16));
+  uint8_t b[2] = {0, 0};
+  ReadRaw(b, 2);
+  return static_cast<uint16_t>((b[0] << 8) | b[1]);
+}
+
+int32_t InputStream::ReadLong() { return static_cast<int32_t>(ReadULong()); }
+
+uint32_t InputStream::ReadULong() {
+  if (text_) return ReadHexWord(32);
+  uint8_t b[4] = {0, 0, 0, 0};
+  ReadRaw(b, 4);
+  return (static_cast<uint32_t>(b[0]) << 24) | (static_cast<uint32_t>(b[1]) << 16) |
+         (static_cast<uint32_t>(b[2]) << 8) | b[3];
+}
+
+int64_t InputStream::ReadInt64() {
+  auto high = static_cast<uint32_t>(ReadLong());
+  uint32_t low = ReadULong();
+  return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
+}
+
+// A binary length prefix: one byte below 128, or 0xFF and a 32-bit length. Bytes 0x80 to 0xFE
+// are never written, and no length may promise more than the input still holds.
+uint32_t InputStream::ReadBinaryLength() {
+  auto b = static_cast<int8_t>(ReadUChar());
+  if (Failed()) return 0;
+  if (b >= 0) return static_cast<uint32_t>(b);
+  if (b != -1) {
+    Fail("Bad string length byte " + std::to_string(static_cast<uint8_t>(b)));
+    return 0;
+  }
+  int32_t n = ReadLong();
+  if (Failed()) return 0;
+  if (n < 0) {
+    Fail("Bad string length " + std::to_string(n));
+    return 0;
+  }
+  return static_cast<uint32_t>(n);
+}
+
+std::string InputStream::ReadString() {
+  if (text_) {
+    int type = NextToken();
+    if (type != kTokenString) {
+      Fail(type == kTokenNone ? "Unexpected end of data" : "Expected a string, found '" + token_ + "'");
+      return std::string();
+    }
+    return token_;
+  }
+  uint32_t n = ReadBinaryLength();
+  if (Failed()) return std::string();
+  if (n > Remaining()) {
+    Fail("String length " + std::to_string(n) + " exceeds the data");
+    return std::string();
+  }
+  std::string s(n, '\0');
+  if (n > 0) ReadRaw(s.data(), n);
+  return s;
+}
+
+std::u16string InputStream::ReadWString() {
+  if (text_) {
+    int type = NextToken();
+    if (type != kTokenWString) {
+      Fail(type == kTokenNone ? "Unexpected end of data"
+                              : "Expected a wide string, found '" + token_ + "'");
+      return std::u16string();
+    }
+    return wtoken_;
+  }
+  uint32_t n = ReadBinaryLength();
+  if (Failed()) return std::u16string();
+  if (n > Remaining() / 2) {
+    Fail("Wide string length " + std::to_string(n) + " exceeds the data");
+    return std::u16string();
+  }
+  std::u16string w(n, u'\0');
+  for (uint32_t i = 0; i < n; ++i) w[i] = ReadRawWChar();
+  return w;
+}
+
+std::vector<uint8_t> InputStream::ReadBytes() {
+  std::vector<uint8_t> block;
+  if (text_) {
+    if (NextToken() != kTokenOpenBracket) {
+      Fail("Expected '[' of a byte block");
+      return block;
+    }
+    uint32_t n = ReadULong();
+    ReadChar();
+    if (Failed()) return block;
+    if (n > Remaining() / 2) {
+      Fail("Byte block length " + std::to_string(n) + " exceeds the data");
+      return block;
+    }
+    block.resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      int hi = HexValue(ReadRawChar());
+      int lo = HexValue(ReadRawChar());
+      if (hi < 0 || lo < 0) {
+        Fail("Bad hexadecimal digit in a byte block");
+        block.clear();
+        return block;
+      }
+      block[i] = static_cast<uint8_t>((hi << 4) | lo);
+    }
+    if (NextToken() != kTokenCloseBracket) {
+      Fail("Expected ']' after a byte block");
+      block.clear();
+    }
+    return block;
+  }
+  uint32_t n = ReadULong();
+  if (Failed()) return block;
+  if (n > Remaining()) {
+    Fail("Byte block length " + std::to_string(n) + " exceeds the data");
+    return block;
+  }
+  block.resize(n);
+  if (n > 0) ReadRaw(block.data(), n);
+  return block;
+}
+
+// ---- FileInputStream ------------------------------------------------------------------------
+
+namespace {
+std::pair<bool, std::string> LoadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return {false, std::string()};
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (f.bad()) return {false, std::string()};
+  return {true, std::move(bytes)};
+}
+}  // namespace
+
+FileInputStream::FileInputStream(const std::string& path, bool text) : InputStream(std::string(), text) {
+  auto [ok, bytes] = LoadFile(path);
+  opened_ = ok;
+  if (!ok) {
+    MarkUnopened();
+    return;
+  }
+  SetBytes(std::move(bytes));
+}

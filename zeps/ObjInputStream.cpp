@@ -1,0 +1,83 @@
+// ObjInputStream: reads the stream header and object records.
+#include "zeps/ObjInputStream.h"
+
+#include <cstring>
+
+#include "zeps/Pobject.h"
+#include "zeps/ZepsException.h"
+
+ObjInputStream::ObjInputStream(std::unique_ptr<InputStream> in, uint32_t expectedMagic,
+                               int32_t versionKey)
+    : in_(std::move(in)), versions_(std::make_unique<VersionManager>()) {
+  if (!in_ || !in_->IsOk()) return;
+  magicRead_ = in_->ReadLong();
+  if (in_->Failed() || static_cast<uint32_t>(magicRead_) != expectedMagic) return;
+  valid_ = true;
+  int16_t v = in_->ReadShort();
+  if (v == 0x7FFE) {
+    versions_->Read(in_.get());
+  } else {
+    versions_->SetVersion(versionKey, v);
+    versions_->SetDefaultKey(versionKey);
+  }
+  int32_t word = in_->ReadLong();
+  if (static_cast<uint32_t>(word) & 0xFF000000u) word = 0;
+  auto kind = static_cast<signed char>((word >> 8) & 0xFF);
+  if (kind == 0) {
+    refMgr_ = std::make_unique<IndexRefMgr>();
+  } else if (kind == 1) {
+    refMgr_ = std::make_unique<UoidRefMgr>(false, 0);
+  } else {
+    valid_ = false;
+    return;
+  }
+  refMgr_->BeginRead(this, word);
+  if (in_->Failed()) valid_ = false;
+}
+
+ObjInputStream::~ObjInputStream() {
+  for (Pobject* object : dropped_) delete object;
+}
+
+bool ObjInputStream::IsValid() const { return valid_ && in_ && in_->IsOk() && refMgr_; }
+
+std::unique_ptr<RefMgr> ObjInputStream::DetachRefMgr() {
+  if (refMgr_) refMgr_->Reset();
+  return std::move(refMgr_);
+}
+
+void ObjInputStream::PushBackToken() {
+  if (in_->IsText()) in_->PushBackToken();
+}
+
+void ObjInputStream::CheckInput() const {
+  if (in_->Failed()) ThrowZeps("Damaged data: " + in_->FailureText());
+}
+
+Pobject* ObjInputStream::ReadObject() {
+  if (!refMgr_) ThrowZeps("The stream cannot be read: its header is invalid");
+  CheckInput();
+  Pobject* object = refMgr_->ReadObject(this);
+  CheckInput();
+  return object;
+}
+
+void ObjInputStream::ReadStringBuffer(char* target, int size) {
+  std::string s = in_->ReadString();
+  if (size <= 0) return;
+  std::strncpy(target, s.c_str(), static_cast<std::size_t>(size));
+  target[size - 1] = '\0';
+}
+
+std::string ObjInputStream::ReadStringMax(std::size_t size) {
+  std::string s = in_->ReadString();
+  if (size == 0) return std::string();
+  // The same limit as a char[size] field: text stops at a NUL and keeps size - 1 characters.
+  std::size_t n = std::min(std::strlen(s.c_str()), size - 1);
+  s.resize(n);
+  return s;
+}
+
+void ObjInputStream::DeleteAfterRead(Pobject* object) {
+  if (object != nullptr) dropped_.push_back(object);
+}
