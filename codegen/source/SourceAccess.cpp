@@ -1,0 +1,560 @@
+// SourceAccess: reading, tokens, the pass-through buffer and the searches over it.
+#include "codegen/source/SourceAccess.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "codegen/grammar/Token.h"
+#include "codegen/source/SourceMessages.h"
+#include "codegen/source/TokenArray.h"
+#include "codegen/source/WordTable.h"
+
+namespace {
+
+// Flushed text is dropped from the buffer's front once this much has piled up.
+constexpr size_t kCompactThreshold = 64000;
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Bytes above 127 count as letters, so identifiers written in UTF-8 stay one token.
+bool IsIdentStart(int c) { return IsAsciiLetter(c) || c == '_' || c >= 128; }
+bool IsIdentChar(int c) { return IsIdentStart(c) || IsDigit(c); }
+bool IsOneOf(int c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
+bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Reading in text mode: CR LF becomes LF, a lone CR stays.
+std::string CrLfToLf(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text.push_back(bytes[i]);
+  }
+  return text;
+}
+
+// The value of a character-literal escape by the letter after the backslash; -1 when unknown.
+int CharEscapeValue(int letter) {
+  switch (letter) {
+    case '"': return 34;
+    case '\'': return 39;
+    case '?': return 63;
+    case '\\': return 92;
+    case 'a': return 7;
+    case 'b': return 8;
+    case 'f': return 12;
+    case 'n': return 10;
+    case 'r': return 13;
+    case 't': return 9;
+    case 'u': return 52;
+    case 'v': return 11;
+    default: break;
+  }
+  // Octal escapes start with a digit 0 to 7; the digit gives the value.
+  if (letter >= '0' && letter <= '7') return letter - '0';
+  return -1;
+}
+
+// The value of a real literal's text (suffix letters dropped); 0.0 when it is not a number.
+double RealValue(const std::string& text) {
+  std::string digits = text;
+  while (!digits.empty() && IsOneOf(digits.back(), "fFdD")) digits.pop_back();
+  double value = 0.0;
+  const char* first = digits.data();
+  const char* last = digits.data() + digits.size();
+  std::chars_format format = std::chars_format::general;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    first += 2;
+    format = std::chars_format::hex;
+  }
+  auto result = std::from_chars(first, last, value, format);
+  if (result.ec != std::errc()) return 0.0;
+  return value;
+}
+
+}  // namespace
+
+SourceAccess::SourceAccess(std::istream* input, std::ostream* output, LineCallback lineCallback)
+    : lineCallback_(std::move(lineCallback)), input_(input), output_(output), noInput_(input ? 0 : 1) {}
+
+SourceAccess::~SourceAccess() = default;
+
+std::unique_ptr<SourceAccess> SourceAccess::FromText(std::string text, std::ostream* output,
+                                                     LineCallback lineCallback) {
+  auto stream = std::make_unique<std::istringstream>(std::move(text));
+  auto lexer = std::make_unique<SourceAccess>(stream.get(), output, std::move(lineCallback));
+  lexer->ownedInput_ = std::move(stream);
+  return lexer;
+}
+
+std::unique_ptr<SourceAccess> SourceAccess::FromFile(const std::string& path, std::ostream* output,
+                                                     LineCallback lineCallback, std::string* error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    if (errno == ENOENT) return std::make_unique<SourceAccess>(nullptr, output, std::move(lineCallback));
+    if (error) *error = path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  std::string bytes;
+  char block[65536];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+  bool failed = std::ferror(file) != 0;
+  int readErrno = errno;
+  std::fclose(file);
+  if (failed) {
+    if (error) *error = path + ": " + std::strerror(readErrno);
+    return nullptr;
+  }
+  return FromText(CrLfToLf(bytes), output, std::move(lineCallback));
+}
+
+// ---- reading ---------------------------------------------------------------------------------
+
+bool SourceAccess::ReadLine() {
+  if (!input_) {
+    SourceReport(5, "No input file");
+    return false;
+  }
+  ++lineNumber_;
+  if (lineCallback_) lineCallback_(lineNumber_);
+  std::string next;
+  if (!std::getline(*input_, next)) return false;
+  if (!input_->eof()) next.push_back('\n');
+  line_.swap(next);
+  linePos_ = 0;
+  return true;
+}
+
+int SourceAccess::GetChar() {
+  // What is left in the line buffer (a character given back) is read even after the input ended.
+  while (linePos_ >= line_.size()) {
+    if (endOfInput_ || !ReadLine()) {
+      endOfInput_ = -1;
+      return -1;
+    }
+  }
+  char c = line_[linePos_++];
+  PutFifo(c);
+  return static_cast<unsigned char>(c);
+}
+
+void SourceAccess::UngetChar() {
+  if (linePos_ == 0) {
+    SourceReport(0, "E12");
+    return;
+  }
+  --linePos_;
+  if (fifo_.size() > readPos_) fifo_.pop_back();
+  if (mark_ > fifo_.size()) mark_ = fifo_.size();
+}
+
+void SourceAccess::GetPosition(int& line, const char*& lineText) const {
+  line = lineNumber_;
+  lineText = line_.c_str();
+}
+
+// ---- the pass-through buffer -----------------------------------------------------------------
+
+void SourceAccess::PutFifo(char c) { fifo_.push_back(c); }
+
+void SourceAccess::Flush(bool all) {
+  size_t end = all ? fifo_.size() : mark_;
+  if (output_ && end > readPos_) output_->write(fifo_.data() + readPos_, static_cast<std::streamsize>(end - readPos_));
+  Discard(all);
+}
+
+void SourceAccess::Discard(bool all) {
+  if (all) {
+    fifo_.clear();
+    readPos_ = 0;
+    mark_ = 0;
+    return;
+  }
+  if (mark_ > readPos_) readPos_ = mark_;
+  CompactFifo();
+}
+
+void SourceAccess::CompactFifo() {
+  if (readPos_ < kCompactThreshold || readPos_ < fifo_.size() / 2) return;
+  fifo_.erase(0, readPos_);
+  mark_ = mark_ > readPos_ ? mark_ - readPos_ : 0;
+  readPos_ = 0;
+}
+
+std::string SourceAccess::TakePendingText(bool all) {
+  std::ostringstream text;
+  std::ostream* previous = SetOutput(&text);
+  Flush(all);
+  SetOutput(previous);
+  return text.str();
+}
+
+std::ostream* SourceAccess::SetOutput(std::ostream* output) {
+  std::ostream* previous = output_;
+  output_ = output;
+  return previous;
+}
+
+std::istream* SourceAccess::SetInput(std::istream* input) {
+  std::istream* previous = input_;
+  input_ = input;
+  return previous;
+}
+
+void SourceAccess::SetPreprocessorMode(bool enabled, int depth) {
+  preprocessor_ = enabled ? 1 : 0;
+  conditionalDepth_ = depth;
+}
+
+// ---- tokens ----------------------------------------------------------------------------------
+
+void SourceAccess::PushBack(Token* token) {
+  if (pushedBack_) {
+    SourceReport(0, "1token");
+    delete token;
+    return;
+  }
+  pushedBack_.reset(token);
+}
+
+int SourceAccess::MatchWord() const {
+  size_t rest = line_.size() - linePos_;
+  for (int i = 0; i < kWordCount; ++i) {
+    const char* word = WordSpelling(i);
+    size_t length = std::strlen(word);
+    if (length <= rest && line_.compare(linePos_, length, word) == 0) {
+      if (i >= kFirstKeywordWord && linePos_ + length < line_.size() &&
+          IsIdentChar(static_cast<unsigned char>(line_[linePos_ + length])))
+        return -1;  // the first prefix wins: "double" is "do" and more, hence an identifier
+      return i;
+    }
+  }
+  return -1;
+}
+
+void SourceAccess::SkipRestOfLine(bool continuedByBackslash) {
+  int previous = 0;
+  for (int c = GetChar(); c >= 0; c = GetChar()) {
+    if (c == '\n' && !(continuedByBackslash && previous == '\\')) return;
+    previous = c;
+  }
+}
+
+Token* SourceAccess::NextToken() {
+  for (;;) {
+    commentState_ = 0;
+    if (pushedBack_) return pushedBack_.release();
+    mark_ = fifo_.size();
+
+    if (preprocessor_ && conditionalDepth_ > 0 && !conditionalSkipRunning_) {
+      // A skipped conditional block passes to the output unchanged and yields no tokens.
+      conditionalSkipRunning_ = true;
+      while (conditionalDepth_ > 0) {
+        Token* token = NextToken();
+        if (!token) break;
+        delete token;
+        Flush(true);
+      }
+      conditionalSkipRunning_ = false;
+    }
+
+    int c = 0;
+    for (;;) {
+      c = GetChar();
+      if (c < 0) return nullptr;
+      if (commentState_ == 0) {
+        if (c == '/') {
+          int d = GetChar();
+          if (d == '/') { commentState_ = 1; continue; }
+          if (d == '*') { commentState_ = 2; continue; }
+          if (d >= 0) UngetChar();
+          break;
+        }
+        if (IsBlank(c)) continue;
+        break;
+      }
+      if (commentState_ == 1) {
+        if (c == '\r' || c == '\n') { commentState_ = 0; continue; }
+        if (ignoreMarkers_ || c != '-') continue;
+        int d = GetChar();
+        if (d != '[') {
+          if (d >= 0) UngetChar();
+          continue;
+        }
+        std::string name;
+        int e = GetChar();
+        while (e >= 0 && (IsAsciiLetter(e) || IsDigit(e) || e == '_')) {
+          name.push_back(static_cast<char>(e));
+          e = GetChar();
+        }
+        if (e == ']') {
+          int f = GetChar();
+          if (f == '-') return new LiteralString(name, true);
+          if (f >= 0) UngetChar();  // a line end after it ends the comment as usual
+        } else if (e >= 0) {
+          UngetChar();
+        }
+        continue;
+      }
+      // block comment
+      if (c == '*') {
+        int d = GetChar();
+        if (d == '/') { commentState_ = 0; continue; }
+        if (d >= 0) UngetChar();
+      }
+    }
+
+    UngetChar();
+    int word = MatchWord();
+    if (word < 0) {
+      c = GetChar();
+      if (IsDigit(c)) {
+        if (c != '0') {
+          UngetChar();
+          return ReadNumber(10, 0);
+        }
+        int d = GetChar();
+        if (d == 'x' || d == 'X') return ReadNumber(16, 0);
+        if (d >= 0) UngetChar();
+        return ReadNumber(8, 0);
+      }
+      if (IsIdentStart(c)) {
+        UngetChar();
+        return ReadIdentifier();
+      }
+      if (c == '"') return ReadStringLiteral();
+      if (c == '\'') return ReadCharLiteral();
+      return new LiteralString("Unknown", false);
+    }
+
+    for (size_t i = std::strlen(WordSpelling(word)); i > 0; --i) GetChar();
+    if (!preprocessor_) {
+      if (word == kWordHashInclude) {
+        int seen = 0;
+        for (int d = GetChar(); d >= 0; d = GetChar())
+          if ((d == '"' || d == '<' || d == '>') && ++seen == 2) break;
+      }
+      return new Reserved(word);
+    }
+    if (word >= kFirstOperatorWord) return new Reserved(word);
+    switch (word) {
+      case kWordHashInclude:
+      case kWordHashLine:
+      case kWordHashUndef:
+      case kWordHashPragma:
+        SkipRestOfLine(false);
+        return new Reserved(word);
+      case kWordHashDefine:
+        SkipRestOfLine(true);
+        return new Reserved(word);
+      case kWordHashIfdef:
+      case kWordHashIfndef:
+      case kWordHashIf:
+        ++conditionalDepth_;
+        SkipRestOfLine(false);
+        if (conditionalDepth_ == 0) Discard(true);
+        continue;
+      default:  // #endif
+        --conditionalDepth_;
+        SkipRestOfLine(false);
+        if (conditionalDepth_ == -1) {
+          Discard(true);
+          continue;
+        }
+        return new Reserved(word);
+    }
+  }
+}
+
+Token* SourceAccess::ReadIdentifier() {
+  std::string text;
+  int c = GetChar();
+  while (c >= 0 && IsIdentChar(c)) {
+    text.push_back(static_cast<char>(c));
+    c = GetChar();
+  }
+  if (c >= 0) UngetChar();
+  return new Identifier(std::move(text));
+}
+
+Token* SourceAccess::ReadNumber(int base, int limit) {
+  std::string text = base == 8 ? "0" : "";
+  if (base == 16) text = fifo_.size() >= 2 ? fifo_.substr(fifo_.size() - 2) : "0x";
+  uint32_t value = 0;
+  bool real = false;
+  bool suffixed = false;
+  int previous = 0;
+  for (int count = 0; limit == 0 || count < limit; ++count) {
+    int c = GetChar();
+    if (c < 0) break;
+    int digit = -1;
+    if (IsDigit(c)) {
+      digit = c - '0';
+    } else if (base == 16 && IsAsciiLetter(c)) {
+      digit = (c >= 'a' ? c - 'a' : c - 'A') + 10;
+    } else if (c == '.' || (base != 16 && IsOneOf(c, "eEfFdD"))) {
+      real = true;
+    } else if (IsOneOf(c, "uUlL")) {
+      suffixed = true;
+    } else if ((c == '+' || c == '-') && base != 16 && (previous == 'e' || previous == 'E')) {
+      // The sign of an exponent belongs to the number.
+    } else {
+      UngetChar();
+      break;
+    }
+    text.push_back(static_cast<char>(c));
+    previous = c;
+    if (digit >= 0 && !real && !suffixed) {
+      if (digit >= base) break;
+      value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+    }
+  }
+  if (real) {
+    double realValue = RealValue(text);
+    return new LiteralReal(realValue, std::move(text));
+  }
+  return new LiteralInteger(static_cast<int32_t>(value), std::move(text), false);
+}
+
+Token* SourceAccess::ReadStringLiteral() {
+  std::string text;
+  for (;;) {
+    int c = GetChar();
+    if (c < 0) {
+      SourceReport(0, "non terminated string");
+      return nullptr;
+    }
+    if (c == '\\') {
+      text.push_back('\\');
+      c = GetChar();
+      if (c < 0) continue;
+      text.push_back(static_cast<char>(c));
+      continue;
+    }
+    if (c == '\r' || c == '\n') {
+      text += "\r\n";
+      continue;
+    }
+    if (c != '"') {
+      text.push_back(static_cast<char>(c));
+      continue;
+    }
+    // Closing quote: a backslash after it (blanks between allowed) continues the literal.
+    do c = GetChar();
+    while (c >= 0 && IsBlank(c));
+    if (c != '\\') {
+      if (c >= 0) UngetChar();
+      return new LiteralString(std::move(text), false);
+    }
+    text += "\"\\";
+    for (c = GetChar(); c >= 0 && c != '"'; c = GetChar()) text.push_back(static_cast<char>(c));
+    if (c < 0) continue;
+    text.push_back('"');
+  }
+}
+
+Token* SourceAccess::ReadCharLiteral() {
+  std::string text;
+  int32_t value = 0;
+  for (;;) {
+    int c = GetChar();
+    if (c < 0) return nullptr;
+    if (c == '\'') break;
+    if (text.size() >= 7) break;  // an eighth character is consumed and dropped
+    text.push_back(static_cast<char>(c));
+    if (c != '\\') {
+      value = c;
+      continue;
+    }
+    if (text.size() >= 7) continue;
+    int letter = GetChar();
+    if (letter < 0) return nullptr;
+    text.push_back(static_cast<char>(letter));
+    value = CharEscapeValue(letter);
+    if (value < 0) {
+      SourceReport(5, std::string("Unknown character constant data ('\\") + static_cast<char>(letter) + "')");
+      value = letter;
+    }
+  }
+  return new LiteralInteger(value, std::move(text), true);
+}
+
+// ---- searching and copying -------------------------------------------------------------------
+
+int SourceAccess::SkipToTokens(TokenArray& pattern) {
+  if (!pattern.Get(0)) return 0;
+  std::vector<std::unique_ptr<Token>> kept;
+  int position = 0;
+  for (;;) {
+    std::unique_ptr<Token> token(NextToken());
+    if (!token) {
+      Flush(true);
+      return 1;
+    }
+    if (pattern.Get(position)->Matches(token.get())) {
+      kept.push_back(std::move(token));
+      if (!pattern.Get(++position)) return 0;
+      continue;
+    }
+    kept.clear();
+    Flush(true);
+    position = 0;
+  }
+}
+
+int SourceAccess::SkipToMarker(const char* name) {
+  if (!name) {
+    CopyRest();
+    return 0;
+  }
+  TokenArray pattern;
+  pattern.Add(new LiteralString(name, true));
+  return SkipToTokens(pattern);
+}
+
+void SourceAccess::SkipToNextMarker() {
+  for (;;) {
+    Token* token = NextToken();
+    if (!token) {
+      Flush(true);
+      return;
+    }
+    auto* text = dynamic_cast<LiteralString*>(token);
+    if (text && text->IsMarker()) {
+      PushBack(token);
+      return;
+    }
+    delete token;
+    Flush(true);
+  }
+}
+
+void SourceAccess::CopyRest() {
+  for (int c = GetChar(); c >= 0; c = GetChar()) Flush(true);
+  // Also at end of input: the blanks and comments after the last token are the developer's text.
+  Flush(true);
+}
+
+void SourceAccess::WriteToken(std::ostream& out, const Token* token) {
+  if (!token) return;
+  if (noBlank_) {
+    noBlank_ = 0;
+  } else {
+    auto* word = dynamic_cast<const Reserved*>(token);
+    int index = word ? word->GetIndex() : -1;
+    if (index == kWordLeftParen || index == kWordLeftBracket) {
+      noBlank_ = 1;
+    } else if (index != kWordComma && index != kWordRightParen && index != kWordRightBracket) {
+      out << ' ';
+    }
+  }
+  token->Dump(out);
+}

@@ -1,0 +1,114 @@
+// SourceAccess: the one lexer. It reads source text line by line, hands out tokens, and keeps
+// every character read in a pass-through buffer that the caller flushes to the output or drops,
+// piece by piece; that is how the writers rewrite a managed file around the developer's code.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+class Token;
+class TokenArray;
+
+class SourceAccess {
+public:
+  // Called with the new line number each time a line is read (the import's progress).
+  using LineCallback = std::function<void(int line)>;
+
+  // Any of the three may be null. The streams belong to the caller and must outlive this.
+  SourceAccess(std::istream* input, std::ostream* output, LineCallback lineCallback = {});
+  virtual ~SourceAccess();
+  SourceAccess(const SourceAccess&) = delete;
+  SourceAccess& operator=(const SourceAccess&) = delete;
+
+  // A lexer over source text held in memory (taken as is, no line-end conversion).
+  static std::unique_ptr<SourceAccess> FromText(std::string text, std::ostream* output,
+                                                LineCallback lineCallback = {});
+  // A lexer over a file read in text mode (CR LF becomes LF). A file that does not exist gives a
+  // lexer without input (NoInput() is true); a file that exists but cannot be read gives null and
+  // the reason in *error, so that a writer never mistakes it for a missing file.
+  static std::unique_ptr<SourceAccess> FromFile(const std::string& path, std::ostream* output,
+                                                LineCallback lineCallback = {},
+                                                std::string* error = nullptr);
+
+  // The next character (0 to 255), or -1 at end of input; it is also kept in the buffer.
+  virtual int GetChar();
+  // Reads the next physical line, whatever its length; false at end of input.
+  virtual bool ReadLine();
+  // The current line number and the current line's text.
+  virtual void GetPosition(int& line, const char*& lineText) const;
+  // The next token (the caller owns it), or null at end of input.
+  virtual Token* NextToken();
+  // Reads a numeric literal in the given base; limit 0 reads any number of characters.
+  virtual Token* ReadNumber(int base, int limit);
+  // Copies the rest of the input to the output.
+  virtual void CopyRest();
+  // Reads until the pattern's tokens follow one another: 0 found (the matched text and the blanks
+  // and comments before it stay in the buffer), 1 at end of input. Text skipped is flushed.
+  virtual int SkipToTokens(TokenArray& pattern);
+  // As SkipToTokens with the section marker of that name; null copies the rest and returns 0.
+  virtual int SkipToMarker(const char* name);
+  // Flushes text up to the next section marker and pushes that marker back.
+  virtual void SkipToNextMarker();
+  // Set a new output (null drops flushed text) or input; each returns the previous one.
+  virtual std::ostream* SetOutput(std::ostream* output);
+  virtual std::istream* SetInput(std::istream* input);
+  // Writes the token's source form; "(" and "[" take no blank after them, ",", ")" and "]" none
+  // before them, every other token one blank before it.
+  virtual void WriteToken(std::ostream& out, const Token* token);
+
+  // Writes the text not yet flushed: up to the mark (before the blanks and comments of the last
+  // token read) or, with all, everything read.
+  void Flush(bool all);
+  // Drops the same text without writing it.
+  void Discard(bool all);
+  void PutFifo(char c);
+  // Gives the last character read back, to be read again.
+  void UngetChar();
+  // The text Flush(all) would write, returned instead of written.
+  std::string TakePendingText(bool all);
+  void SetIgnoreMarkers(bool ignore) { ignoreMarkers_ = ignore ? 1 : 0; }
+  void SetPreprocessorMode(bool enabled, int depth);
+
+  // Set when constructed without input: the writers learn from it that there was no old file.
+  bool NoInput() const { return noInput_ != 0; }
+  bool AtEnd() const { return endOfInput_ != 0; }
+  int GetLineNumber() const { return lineNumber_; }
+  std::ostream* GetOutput() const { return output_; }
+  // Characters read and neither flushed nor discarded.
+  size_t PendingSize() const { return fifo_.size() - readPos_; }
+
+private:
+  void PushBack(Token* token);
+  void SkipRestOfLine(bool continuedByBackslash);
+  Token* ReadIdentifier();
+  Token* ReadStringLiteral();
+  Token* ReadCharLiteral();
+  int MatchWord() const;
+  void CompactFifo();
+
+  int commentState_ = 0;  // 0 code, 1 line comment, 2 block comment
+  int preprocessor_ = 0;
+  int conditionalDepth_ = 0;
+  LineCallback lineCallback_;
+  // The pass-through buffer. It grows instead of wrapping, so text not yet flushed is never
+  // overwritten however long a method body or Keep section is; flushed text is dropped from its
+  // front now and then.
+  std::string fifo_;
+  size_t mark_ = 0;
+  size_t readPos_ = 0;
+  std::istream* input_;
+  std::unique_ptr<std::istream> ownedInput_;
+  // The current line with its line end; it grows to any line length, so no line is ever split.
+  std::string line_;
+  size_t linePos_ = 0;
+  std::ostream* output_;
+  std::unique_ptr<Token> pushedBack_;
+  int noInput_;
+  int endOfInput_ = 0;
+  int noBlank_ = 1;
+  int lineNumber_ = 0;
+  int ignoreMarkers_ = 0;
+  bool conditionalSkipRunning_ = false;
+};

@@ -1,0 +1,14 @@
+// How the lexer reports to the user: one replaceable reporter with ReportMessage's levels
+// (only a level with the bit of value 4 is shown; level 0 notes are never shown).
+#pragma once
+
+#include <functional>
+#include <string>
+
+using SourceReporter = std::function<void(int level, const std::string& text)>;
+
+// Installs the reporter (an empty one restores the default) and returns the previous one.
+// The default writes shown levels to stderr and drops the rest.
+SourceReporter SetSourceReporter(SourceReporter reporter);
+
+void SourceReport(int level, const std::string& text);
