@@ -18,6 +18,20 @@ public:
   bool first = true;
 };
 
+class AllFinder : public Beaver {
+public:
+  explicit AllFinder(int type) : type_(type) {}
+  int Visit(Token* t) override {
+    if (t->GetType() != type_) return 1;
+    found.push_back(t);
+    return 0;
+  }
+  std::vector<Token*> found;
+
+private:
+  int type_;
+};
+
 class TypeFinder : public Beaver {
 public:
   explicit TypeFinder(int type) : type_(type) {}
@@ -47,6 +61,13 @@ std::string LeafText(Token* t) {
 Token* FindType(Token* t, int type) {
   if (t == nullptr) return nullptr;
   TypeFinder finder(type);
+  t->Accept(finder);
+  return finder.found;
+}
+
+std::vector<Token*> FindAll(Token* t, int type) {
+  if (t == nullptr) return {};
+  AllFinder finder(type);
   t->Accept(finder);
   return finder.found;
 }

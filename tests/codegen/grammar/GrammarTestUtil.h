@@ -86,3 +86,5 @@ struct ParseRun {
 std::string LeafText(Token* t);
 // The first token of the tree with that type (depth first), or null.
 Token* FindType(Token* t, int type);
+// Every token of the tree with that type, outermost first, not looking inside a found one.
+std::vector<Token*> FindAll(Token* t, int type);

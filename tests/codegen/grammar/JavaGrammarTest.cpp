@@ -167,3 +167,154 @@ INSTANTIATE_TEST_SUITE_P(Constructs, JavaSnippet, ::testing::ValuesIn(kSnippets)
                          });
 
 }  // namespace
+
+namespace {
+
+TokenSequence* Seq(Token* t) { return dynamic_cast<TokenSequence*>(t); }
+
+std::vector<std::string> Texts(const std::vector<Token*>& tokens) {
+  std::vector<std::string> out;
+  for (Token* t : tokens) out.push_back(LeafText(t));
+  return out;
+}
+
+TEST_F(JavaGrammar, ClassHeaderHasNameExtendsAndImplementsAsChildrenTwoToFour) {
+  ParseRun run(table, "public final class Foo<T> extends java.util.Vector<T> implements Runnable, "
+                      "java.io.Serializable {\n}\n");
+  ASSERT_NE(run.tree, nullptr);
+  TokenSequence* header = Seq(FindType(run.tree.get(), kClassHeader));
+  ASSERT_NE(header, nullptr);
+  auto* name = dynamic_cast<Identifier*>(header->GetChild(2));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->Text(), "Foo");
+  EXPECT_EQ(LeafText(header->GetChild(3)), "< T > extends java . util . Vector < T >");
+  EXPECT_EQ(LeafText(header->GetChild(4)), "implements Runnable , java . io . Serializable");
+  // The extends clause names its base through qualifiers and a class type; type parameters
+  // and arguments are productions of their own.
+  Token* base = FindType(header->GetChild(3), kClassType);
+  EXPECT_EQ(Texts(FindAll(base, kQualifier)), (std::vector<std::string>{"java .", "util ."}));
+  EXPECT_NE(FindType(header->GetChild(3), kTypeParameters), nullptr);
+  EXPECT_EQ(LeafText(FindType(base, kTypeArguments)), "< T >");
+  EXPECT_EQ(Texts(FindAll(header->GetChild(4), kClassType)),
+            (std::vector<std::string>{"Runnable", "java . io . Serializable"}));
+}
+
+TEST_F(JavaGrammar, ClassWithoutClausesLeavesChildrenThreeAndFourEmpty) {
+  ParseRun run(table, "class A {}");
+  ASSERT_NE(run.tree, nullptr);
+  TokenSequence* header = Seq(FindType(run.tree.get(), kClassHeader));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->GetChild(3), nullptr);
+  EXPECT_EQ(header->GetChild(4), nullptr);
+  // The header ends with "{", so its action sees nothing read beyond it.
+  for (const auto& a : table.actions) {
+    if (a.type == kClassHeader || a.type == kClassEnd) {
+      EXPECT_EQ(a.rest, 0);
+    }
+  }
+}
+
+TEST_F(JavaGrammar, InterfaceHeaderHasNameAndExtendsClause) {
+  ParseRun run(table, "interface Shape<T> extends Comparable<Shape<T>>, java.io.Serializable { void f(); }");
+  ASSERT_NE(run.tree, nullptr);
+  TokenSequence* header = Seq(FindType(run.tree.get(), kInterfaceHeader));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(LeafText(header->GetChild(2)), "Shape");
+  EXPECT_EQ(Texts(FindAll(header->GetChild(3), kClassType)),
+            (std::vector<std::string>{"Comparable < Shape < T >>", "java . io . Serializable"}));
+  // An abstract method's body is the ";" alone.
+  auto* body = dynamic_cast<TokenChoice*>(FindType(run.tree.get(), kMethodBody));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->GetChild()->GetType(), 272);
+}
+
+TEST_F(JavaGrammar, MethodGroupsNameParametersThrowsAndBody) {
+  ParseRun run(table, "class A { public static <T> java.util.List<T> make(final int n, T... items)[] "
+                      "throws java.io.IOException, RuntimeException { return f(n, (x) -> { }); } }");
+  ASSERT_NE(run.tree, nullptr);
+  Token* method = FindType(run.tree.get(), kMethod);
+  ASSERT_NE(method, nullptr);
+  EXPECT_EQ(Texts(FindAll(method, kMemberName)), (std::vector<std::string>{"make"}));
+  EXPECT_EQ(LeafText(FindType(method, kParameters)), "( final int n , T ... items )");
+  EXPECT_EQ(LeafText(FindType(method, kReturnTypeSuffix)), "[ ]");
+  EXPECT_EQ(LeafText(FindType(method, kThrows)), "throws java . io . IOException , RuntimeException");
+  auto* body = dynamic_cast<TokenChoice*>(FindType(method, kMethodBody));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->GetChild()->GetType(), kBlock);
+  EXPECT_EQ(LeafText(body), "{ return f ( n , ( x ) -> { } ) ; }");
+}
+
+TEST_F(JavaGrammar, ConstructorNameIsOneMemberName) {
+  ParseRun run(table, "class A { @Inject <T> A(T t) throws E { super(t); } }");
+  ASSERT_NE(run.tree, nullptr);
+  Token* ctor = FindType(run.tree.get(), kConstructor);
+  ASSERT_NE(ctor, nullptr);
+  EXPECT_EQ(Texts(FindAll(ctor, kMemberName)), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(FindType(run.tree.get(), kMethod), nullptr);
+}
+
+TEST_F(JavaGrammar, FieldDeclaratorsAndInitializers) {
+  ParseRun run(table, "class A { private static int a = f(x, y), b[] = {1, 2}, c; }");
+  ASSERT_NE(run.tree, nullptr);
+  Token* field = FindType(run.tree.get(), kField);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(Texts(FindAll(field, kDeclarator)),
+            (std::vector<std::string>{"a = f ( x , y )", "b [ ] = { 1 , 2 }", "c"}));
+  EXPECT_EQ(Texts(FindAll(field, kInitializer)), (std::vector<std::string>{"= f ( x , y )", "= { 1 , 2 }"}));
+  // The declarator's name is a member name; the field's action sees nothing beyond its ";".
+  EXPECT_EQ(Texts(FindAll(FindType(field, kDeclarator), kMemberName)), (std::vector<std::string>{"a"}));
+  for (const auto& a : table.actions) {
+    if (a.type == kField) {
+      EXPECT_EQ(a.rest, 0);
+    }
+  }
+}
+
+TEST_F(JavaGrammar, GenericFieldInitializerKeepsItsCommasInside) {
+  ParseRun run(table, "class A { java.util.Map<String, java.util.List<Integer>> m = new java.util.HashMap<String, java.util.List<Integer>>(), n; }");
+  ASSERT_NE(run.tree, nullptr);
+  EXPECT_EQ(Texts(FindAll(FindType(run.tree.get(), kField), kDeclarator)),
+            (std::vector<std::string>{"m = new java . util . HashMap < String , java . util . List < Integer >> ( )", "n"}));
+}
+
+TEST_F(JavaGrammar, VolatileFieldIsAFieldWithTheWordInItsType) {
+  ParseRun run(table, "class A { private volatile boolean running; }");
+  ASSERT_NE(run.tree, nullptr);
+  Token* field = FindType(run.tree.get(), kField);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(Texts(FindAll(field, kDeclarator)), (std::vector<std::string>{"running"}));
+}
+
+TEST_F(JavaGrammar, NestedClassIsKeptAsOneTextItem) {
+  ParseRun run(table, "class A { class B { int x; void f() {} } int y; }");
+  ASSERT_NE(run.tree, nullptr);
+  // Only the outer class is declared; the nested one's members are no members of A.
+  EXPECT_EQ(table.Count(kClassHeader), 1);
+  EXPECT_EQ(table.Count(kClassEnd), 1);
+  EXPECT_EQ(table.Count(kMethod), 0);
+  EXPECT_EQ(Texts(FindAll(run.tree.get(), kField)), (std::vector<std::string>{"int y ;"}));
+  EXPECT_EQ(Texts(FindAll(run.tree.get(), kOtherMember)),
+            (std::vector<std::string>{"class B { int x ; void f ( ) { } }"}));
+}
+
+TEST_F(JavaGrammar, ActionsRunOnceAndInSourceOrder) {
+  ParseRun run(table, "package p; import a.B; class A extends B { int x; A() {} void f() {} }");
+  ASSERT_NE(run.tree, nullptr);
+  EXPECT_EQ(table.Types(12005, 12035),
+            (std::vector<int>{kHeaderItem, kHeaderItem, kClassHeader, kMemberName, kDeclarator, kField,
+                              kMemberName, kParameters, kBlockOpen, kBlock, kMethodBody,
+                              kConstructor, kMemberName, kParameters, kBlockOpen, kBlock,
+                              kMethodBody, kMethod, kClassEnd, kClassDeclaration}));
+  // No token is handed to the actions twice.
+  std::map<Token*, int> seen;
+  for (const auto& a : table.actions) EXPECT_EQ(++seen[a.token], 1);
+}
+
+TEST_F(JavaGrammar, SyntaxErrorIsAParseError) {
+  for (const char* source : {"class A { void f() { }", "class A { int x; ) }", "class A { } }", "class"}) {
+    ParseRun run(table, source);
+    EXPECT_EQ(run.tree, nullptr) << source;
+  }
+}
+
+}  // namespace
