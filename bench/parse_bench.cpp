@@ -211,6 +211,20 @@ int main() {
     files.push_back(file);
   }
 
+  // The lexer alone, to tell its share of the time from the matcher's.
+  auto lexStart = std::chrono::steady_clock::now();
+  long tokens = 0;
+  for (const fs::path& file : files) {
+    std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
+    while (Token* t = lexer->NextToken()) {
+      ++tokens;
+      delete t;
+      lexer->Discard(true);
+    }
+  }
+  double lexSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - lexStart).count();
+
   BenchGrammarTable table;
   if (!table.Load()) {
     std::fprintf(stderr, "javagram.dat not found beside the program\n");
@@ -240,6 +254,8 @@ int main() {
   std::printf("files: %zu, lines: %ld, declarations: %ld, parse errors: %d\n", files.size(), lines,
               table.declarations, failed);
   std::printf("time: %.3f s, %.0f lines per second\n", seconds, lines / seconds);
+  std::printf("of which the lexer alone: %.3f s for %ld tokens (%.0f lines per second)\n", lexSeconds,
+              tokens, lines / lexSeconds);
   std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
   fs::remove_all(dir);
   return failed == 0 ? 0 : 1;

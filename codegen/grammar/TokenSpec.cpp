@@ -201,7 +201,15 @@ Token* TokenSequenceSpec::Match(int p) {
   SavedTry saved;
   if (!EnterTry(p, saved)) return nullptr;
   TokenStack* stack = CurrentTokenStack();
-  std::vector<Token*> slots(elements_.size(), nullptr);
+  // Most attempts fail on an early element: the slots live on the C++ stack until then.
+  constexpr size_t kLocalSlots = 16;
+  Token* local[kLocalSlots];
+  std::vector<Token*> heap;
+  Token** slots = local;
+  if (elements_.size() > kLocalSlots) {
+    heap.assign(elements_.size(), nullptr);
+    slots = heap.data();
+  }
   std::vector<Token*> unplaced;  // elements that matched nothing: owned here until reduced
   int k = 0;
   bool matched = true;
@@ -227,7 +235,7 @@ Token* TokenSequenceSpec::Match(int p) {
     LeaveTry(saved, false, p);
     return nullptr;
   }
-  auto* sequence = new TokenSequence(id_, std::move(slots));
+  auto* sequence = new TokenSequence(id_, std::vector<Token*>(slots, slots + elements_.size()));
   stack->Reduce(sequence, p, k);
   LeaveTry(saved, true, p);
   return sequence;
@@ -349,7 +357,6 @@ Token* RepeatTokensSpec::Match(int p) {
   if (!EnterTry(p, saved)) return nullptr;
   TokenStack* stack = CurrentTokenStack();
   std::vector<Token*> children;
-  children.reserve(3);
   int next = p;
   // A part that matched nothing would repeat for ever: it ends the repetition.
   auto take = [&](TokenSpec* spec) {
