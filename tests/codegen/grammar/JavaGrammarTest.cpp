@@ -277,6 +277,14 @@ TEST_F(JavaGrammar, GenericFieldInitializerKeepsItsCommasInside) {
             (std::vector<std::string>{"m = new java . util . HashMap < String , java . util . List < Integer >> ( )", "n"}));
 }
 
+TEST_F(JavaGrammar, ComparisonInAnInitializerDoesNotSwallowTheNextDeclarator) {
+  ParseRun run(table, "class A { boolean a = x < y, b = z > w; Object c = java.util.Collections.<String, Integer>emptyMap(), d; }");
+  ASSERT_NE(run.tree, nullptr);
+  EXPECT_EQ(Texts(FindAll(run.tree.get(), kDeclarator)),
+            (std::vector<std::string>{"a = x < y", "b = z > w",
+                                      "c = java . util . Collections . < String , Integer > emptyMap ( )", "d"}));
+}
+
 TEST_F(JavaGrammar, VolatileFieldIsAFieldWithTheWordInItsType) {
   ParseRun run(table, "class A { private volatile boolean running; }");
   ASSERT_NE(run.tree, nullptr);
@@ -315,6 +323,29 @@ TEST_F(JavaGrammar, SyntaxErrorIsAParseError) {
     ParseRun run(table, source);
     EXPECT_EQ(run.tree, nullptr) << source;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JavaGrammar, LargeFileParsesWhole) {
+  // Far more tokens than the stack's first capacity, in one method body and across members.
+  ReportCollector reports;
+  std::string source = "class Big {\n  void huge() {\n";
+  for (int i = 0; i < 5000; ++i) source += "    x" + std::to_string(i) + " = f(a, b[" + std::to_string(i) + "]);\n";
+  source += "  }\n";
+  for (int i = 0; i < 2000; ++i) source += "  int field" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+  source += "  void last() {}\n}\n";
+  ParseRun run(table, source);
+  ASSERT_NE(run.tree, nullptr);
+  EXPECT_EQ(table.Count(kMethod), 2);
+  EXPECT_EQ(table.Count(kField), 2000);
+  EXPECT_EQ(table.Count(kClassEnd), 1);
+  EXPECT_TRUE(reports.reports.empty());
+  std::vector<Token*> methods = FindAll(run.tree.get(), kMethod);
+  ASSERT_EQ(methods.size(), 2u);
+  EXPECT_EQ(LeafText(FindType(methods[1], kMemberName)), "last");
 }
 
 }  // namespace
