@@ -1,7 +1,8 @@
 // links: tessary_codegen
 // parse_bench: generates a corpus of Java files (over 100,000 lines, every construct the
 // import's grammar covers) in a temporary directory, parses each with the Java grammar the way
-// the import does, and prints lines per second and peak memory.
+// the import does, and prints lines per second and peak memory. Given a directory, it parses
+// the .java files below it instead.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -190,13 +191,22 @@ long CountLines(const fs::path& file) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   RegisterCodegenClasses();
   fs::path dir = fs::temp_directory_path() / ("parse_bench_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
   std::vector<fs::path> files;
   long lines = 0;
-  for (int n = 0; lines < 100000; ++n) {
+  bool generated = argc < 2;
+  if (!generated) {
+    for (const auto& entry : fs::recursive_directory_iterator(argv[1]))
+      if (entry.is_regular_file() && entry.path().extension() == ".java") {
+        files.push_back(entry.path());
+        lines += CountLines(entry.path());
+      }
+  } else {
+    fs::create_directories(dir);
+  }
+  for (int n = 0; generated && lines < 100000; ++n) {
     fs::path file = dir / ("F" + std::to_string(n) + ".java");
     {
       std::ofstream out(file);
@@ -257,6 +267,6 @@ int main() {
   std::printf("of which the lexer alone: %.3f s for %ld tokens (%.0f lines per second)\n", lexSeconds,
               tokens, lines / lexSeconds);
   std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
-  fs::remove_all(dir);
+  if (generated) fs::remove_all(dir);
   return failed == 0 ? 0 : 1;
 }
