@@ -22,14 +22,24 @@ public:
     int type;
     int rest;
     Token* token;
+    int braceDepth;  // when the action ran
   };
   void DoAction(Token* t, int rest) override {
-    actions.push_back({t->GetType(), rest, t});
+    actions.push_back({t->GetType(), rest, t, GetBraceDepth()});
     JavaGrammarTable::DoAction(t, rest);
   }
   int Count(int type) const {
     int n = 0;
     for (const Action& a : actions) n += a.type == type ? 1 : 0;
+    return n;
+  }
+  // Declarations reduced while a brace depth was left raised (it must be 0 between members).
+  int RaisedDepthDeclarations() const {
+    int n = 0;
+    for (const Action& a : actions)
+      if ((a.type == 12027 || a.type == 12035 || a.type == 12009 || a.type == 12014 ||
+           a.type == 12010 || a.type == 12015) && a.braceDepth != 0)
+        ++n;
     return n;
   }
   std::vector<int> Types(int from, int to) const {

@@ -154,8 +154,10 @@ TEST_P(JavaSnippet, ParsesToTheEndWithItsDeclarations) {
   ParseRun run(table, s.source);
   ASSERT_NE(run.tree, nullptr) << s.source;
   EXPECT_EQ(Counts(table), s.counts) << s.source;
-  // Every method, constructor and static initializer left the brace depth cleared.
+  // Every method, constructor and static initializer left the brace depth cleared, so text
+  // between members is kept.
   EXPECT_EQ(GetBraceDepth(), 0);
+  EXPECT_EQ(table.RaisedDepthDeclarations(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Constructs, JavaSnippet, ::testing::ValuesIn(kSnippets),
