@@ -2,6 +2,8 @@
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -42,11 +44,20 @@ int CreateUniqueBeside(const std::string& path, std::string& tmpPath) {
 
 } // namespace
 
-FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
+FileWriteResult WriteFileAtomically(const std::string& pathIn, std::string_view bytes) {
   FileWriteResult result;
-  if (path.empty()) {
+  if (pathIn.empty()) {
     result.error = "Cannot write a file without a name";
     return result;
+  }
+  // A link stays a link: the file it points to is the one replaced.
+  std::string path = pathIn;
+  struct stat lst;
+  if (::lstat(pathIn.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char* real = ::realpath(pathIn.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
   }
   std::string tmpPath;
   int fd = CreateUniqueBeside(path, tmpPath);

@@ -2,6 +2,7 @@
 #include "platform/Profile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -256,14 +257,11 @@ bool StoreProfile(const std::string& path, const ProfileFile& file, const std::s
 
 } // namespace
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view def, std::size_t size,
-                                    std::string_view fileName) {
+std::string ProfileFile::GetString(std::string_view section, std::string_view key,
+                                   std::string_view def, std::size_t size) const {
   if (size == 0) return std::string();
-  std::string original;
-  ProfileFile file = LoadProfile(ResolveProfilePath(fileName), original);
   std::string value;
-  if (auto found = file.Get(section, key)) {
+  if (auto found = Get(section, key)) {
     value = *found;
   } else {
     while (!def.empty() && IsBlank(def.back())) def.remove_suffix(1);
@@ -273,15 +271,12 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   return value;
 }
 
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int def,
-                         std::string_view fileName) {
-  std::string original;
-  ProfileFile file = LoadProfile(ResolveProfilePath(fileName), original);
-  auto found = file.Get(section, key);
+int ProfileFile::GetInt(std::string_view section, std::string_view key, int def) const {
+  auto found = Get(section, key);
   if (!found || found->empty()) return def;
   std::string_view s = *found;
   bool negative = false;
-  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+  if (s.front() == '-' || s.front() == '+') {
     negative = s.front() == '-';
     s.remove_prefix(1);
   }
@@ -292,6 +287,31 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
   }
   if (negative) v = 0u - v;
   return static_cast<int>(v);
+}
+
+ProfileFile ReadPrivateProfile(std::string_view fileName) {
+  std::string original;
+  return LoadProfile(ResolveProfilePath(fileName), original);
+}
+
+bool UpdatePrivateProfile(std::string_view fileName,
+                          const std::function<void(ProfileFile&)>& edit) {
+  std::string path = ResolveProfilePath(fileName);
+  std::string original;
+  ProfileFile file = LoadProfile(path, original);
+  edit(file);
+  return StoreProfile(path, file, original);
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view def, std::size_t size,
+                                    std::string_view fileName) {
+  return ReadPrivateProfile(fileName).GetString(section, key, def, size);
+}
+
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int def,
+                         std::string_view fileName) {
+  return ReadPrivateProfile(fileName).GetInt(section, key, def);
 }
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,

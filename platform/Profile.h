@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ public:
   bool HasSection(std::string_view section) const;
   // Key names of the first section of that name, in file order (lines with '=' only).
   std::vector<std::string> Keys(std::string_view section) const;
+
+  // GetPrivateProfileString and GetPrivateProfileInt on this file (see below).
+  std::string GetString(std::string_view section, std::string_view key, std::string_view def,
+                        std::size_t size) const;
+  int GetInt(std::string_view section, std::string_view key, int def) const;
 
 private:
   struct Line {
@@ -68,3 +74,8 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
 bool DeletePrivateProfileKey(std::string_view section, std::string_view key,
                              std::string_view fileName);
 bool DeletePrivateProfileSection(std::string_view section, std::string_view fileName);
+
+// Many reads or writes at once: the file read once and, after edit, written once (only when
+// its bytes changed). Answers whether the file is as edit left it.
+ProfileFile ReadPrivateProfile(std::string_view fileName);
+bool UpdatePrivateProfile(std::string_view fileName, const std::function<void(ProfileFile&)>& edit);

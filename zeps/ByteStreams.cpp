@@ -120,16 +120,21 @@ void OutputStream::WriteInt64(int64_t v) {
   WriteLong(static_cast<int32_t>(static_cast<uint32_t>(v)));
 }
 
+// Binary strings count below 128 in one byte, else 0xFF and a 32-bit count.
+void OutputStream::WriteLengthPrefix(std::size_t n) {
+  if (n < 128) {
+    WriteUChar(static_cast<uint8_t>(n));
+  } else {
+    WriteUChar(0xFF);
+    WriteULong(static_cast<uint32_t>(n));
+  }
+}
+
 void OutputStream::WriteString(const char* s) { WriteStringN(s, s == nullptr ? 0 : std::strlen(s)); }
 
 void OutputStream::WriteStringN(const char* s, std::size_t n) {
   if (!text_) {
-    if (n < 128) {
-      WriteUChar(static_cast<uint8_t>(n));
-    } else {
-      WriteUChar(0xFF);
-      WriteULong(static_cast<uint32_t>(n));
-    }
+    WriteLengthPrefix(n);
     if (n > 0) WriteRaw(s, static_cast<unsigned>(n));
     return;
   }
@@ -157,12 +162,7 @@ void OutputStream::WriteWString(const char16_t* w) {
 
 void OutputStream::WriteWStringN(const char16_t* w, std::size_t n) {
   if (!text_) {
-    if (n < 128) {
-      WriteUChar(static_cast<uint8_t>(n));
-    } else {
-      WriteUChar(0xFF);
-      WriteULong(static_cast<uint32_t>(n));
-    }
+    WriteLengthPrefix(n);
     std::string bytes;
     bytes.reserve(2 * n);
     for (std::size_t i = 0; i < n; ++i) {

@@ -46,6 +46,7 @@ protected:
   void AddToChecksum(const void* p, unsigned n);
 
 private:
+  void WriteLengthPrefix(std::size_t n);
   void WriteStringN(const char* s, std::size_t n);
   void WriteWStringN(const char16_t* w, std::size_t n);
   void WriteHex(uint32_t v, int digits);

@@ -11,9 +11,9 @@ bool FileExists(const char* path);
 bool IsFileReadable(const std::string& path);
 // True for a null or empty path; one trailing backslash (or slash) is ignored.
 bool DirectoryExists(const char* path);
-// Creates every missing directory of an absolute path ('/' or '\' separators, or a drive path
-// such as "C:\a\b"); a relative path creates nothing and answers true. False when a directory
-// could not be made.
+// Creates every missing directory of an absolute path ('\' separators are taken as '/'); a
+// relative path (a drive path such as "C:\a" among them) creates nothing and answers true.
+// False when a directory could not be made.
 bool CreateDirectoryPath(const char* path);
 // Every '/' and '\' becomes '/' (forward) or '\'.
 std::string ConvertPathSeparators(bool forward, const std::string& path);

@@ -73,6 +73,10 @@ public:
 
   // Tests: back to the state before any System was made.
   static void ResetState();
+
+protected:
+  // Stream constructor: reads nothing from the settings file.
+  explicit System(ObjInputStream*) {}
 };
 
 // The program-wide new-project flag (set by System at start-up, cleared by a confirmed new

@@ -1,0 +1,105 @@
+// The application object: start-up and shutdown of the program.
+#include "app/ToodApp.h"
+
+#include <wx/colordlg.h>
+
+#include "app/RecentFiles.h"
+#include "app/ToodFrame.h"
+#include "app/slate/TSlate.h"
+#include "model/util/Environment.h"
+#include "model/util/System.h"
+#include "platform/Profile.h"
+
+namespace {
+
+ToodApp* g_app = nullptr;
+
+wxColour ColourToWx(Colour c) {
+  return wxColour(static_cast<unsigned char>(c & 0xFF), static_cast<unsigned char>((c >> 8) & 0xFF),
+                  static_cast<unsigned char>((c >> 16) & 0xFF));
+}
+
+Colour WxToColour(const wxColour& c) {
+  return static_cast<Colour>(c.Red()) | (static_cast<Colour>(c.Green()) << 8) |
+         (static_cast<Colour>(c.Blue()) << 16);
+}
+
+// The colour chooser of the settings: wxColourDialog with the program's custom colours.
+bool ChooseColourWithDialog(wxWindow* owner, Colour initial, std::array<Colour, 16>& custom,
+                            Colour& chosen) {
+  wxColourData data;
+  data.SetChooseFull(true);
+  data.SetColour(ColourToWx(initial));
+  for (int i = 0; i < 16; ++i)
+    data.SetCustomColour(i, ColourToWx(custom[static_cast<std::size_t>(i)]));
+  wxColourDialog dialog(owner, &data);
+  if (dialog.ShowModal() != wxID_OK)
+    return false;
+  const wxColourData& result = dialog.GetColourData();
+  for (int i = 0; i < 16; ++i)
+    custom[static_cast<std::size_t>(i)] = WxToColour(result.GetCustomColour(i));
+  chosen = WxToColour(result.GetColour());
+  return true;
+}
+
+} // namespace
+
+ToodApp* GetToodApp() { return g_app; }
+
+ToodApp::ToodApp() {
+  SetAppName("tessary");
+  SetAppDisplayName(kTitle);
+  recentFiles_ = std::make_unique<RecentFiles>(kSettingsFile);
+  recentFiles_->LoadFromSettings();
+  environment_ = std::make_unique<Environment>();
+  g_app = this;
+  System::LoadColours();
+}
+
+ToodApp::~ToodApp() {
+  if (!exited_)
+    OnExit();
+  if (g_app == this)
+    g_app = nullptr;
+}
+
+bool ToodApp::OnInit() {
+  // Only the first argument counts: the project to open. The toolkit has taken its own.
+  commandFile_ = argc > 1 ? argv[1].utf8_string() : std::string();
+  // A handler installed before start-up (a test's recorder) stays in charge.
+  if (!GetMessageBoxHandler())
+    SetMessageBoxHandler(&messageBoxes_);
+  System::SetColourChooser(&ChooseColourWithDialog);
+  return InitInstance();
+}
+
+bool ToodApp::InitInstance() {
+  WritePrivateProfileString("System", "init", "1", kSettingsFile);
+  ToodFrame* frame = InitMainWindow();
+  frame->SetupWindow(commandFile_);
+  frame->Show();
+  SetTopWindow(frame);
+  return true;
+}
+
+ToodFrame* ToodApp::InitMainWindow() {
+  auto* frame = new ToodFrame(kTitle, recentFiles_.get());
+  // Like a program started normally: the whole screen, where the window manager allows.
+  frame->Maximize();
+  return frame;
+}
+
+ToodFrame* ToodApp::GetFrame() const { return GetMainFrame(); }
+
+int ToodApp::OnExit() {
+  if (exited_)
+    return 0;
+  exited_ = true;
+  System::SetColourChooser(nullptr);
+  recentFiles_->SaveToSettings();
+  // Writes the display switches and the recent-diagram history.
+  environment_.reset();
+  if (GetMessageBoxHandler() == &messageBoxes_)
+    SetMessageBoxHandler(nullptr);
+  return wxApp::OnExit();
+}

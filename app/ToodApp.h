@@ -1,0 +1,49 @@
+// ToodApp: the application object: settings, the recent-projects list, the main frame,
+// and the order in which the program starts and ends.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+
+#include "app/WxMessageBox.h"
+
+class Environment;
+class RecentFiles;
+class ToodFrame;
+
+class ToodApp : public wxApp {
+public:
+  static constexpr const char* kTitle = "Visual Stavemark, Tessary";
+
+  // The recent-projects list, the Environment (which reads the settings) and the slate
+  // colours; becomes the application object of GetToodApp.
+  ToodApp();
+  // The Environment writes its switches and history back to the settings here.
+  ~ToodApp() override;
+
+  // The first argument is the project to open; then InitInstance.
+  bool OnInit() override;
+  int OnExit() override;
+
+  RecentFiles& GetRecentFiles() { return *recentFiles_; }
+  const std::string& GetCommandFile() const { return commandFile_; }
+  ToodFrame* GetFrame() const;
+  Environment* GetAppEnvironment() const { return environment_.get(); }
+
+protected:
+  // Marks the start in the settings, makes and shows the main window.
+  virtual bool InitInstance();
+  virtual ToodFrame* InitMainWindow();
+
+private:
+  std::unique_ptr<RecentFiles> recentFiles_;
+  std::string commandFile_;
+  std::unique_ptr<Environment> environment_;
+  WxMessageBoxHandler messageBoxes_;
+  bool exited_ = false;
+};
+
+// The application object, or null.
+ToodApp* GetToodApp();

@@ -1,0 +1,71 @@
+// ToodFrame: the main window: the slate as its client, the main menu with its status-bar
+// hints, the enabling of commands, the caption, and closing the project when it closes.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <wx/frame.h>
+
+#include "model/elements/RectOps.h"
+
+class TSlate;
+class RecentFiles;
+class ProjectUiController;
+class wxMenu;
+
+class ToodFrame : public wxFrame {
+public:
+  // The slate, the menu "OODMENU" and the status bar; recentFiles (not owned) gets its menu.
+  ToodFrame(const std::string& title, RecentFiles* recentFiles);
+  ~ToodFrame() override;
+
+  // After the window exists: shared resources, the command-line project, the splash and the
+  // check marks of the link-display items.
+  virtual void SetupWindow(const std::string& commandFile);
+  virtual void ShowSplash();
+  // A class icon 300 by 100 units from the centre of the visible area.
+  virtual void AddClassIcon(bool isInterface, bool managed);
+  // The rectangle AddClassIcon gives the slate.
+  Rect NewClassIconRect() const;
+  virtual void ChooseSlateColour(int which);
+
+  // "diagram, project - title"
+  static std::string FormatCaption(const std::string& diagramName, const std::string& projectFile,
+                                   const std::string& title);
+  void UpdateCaption();
+
+  TSlate* GetSlate() const { return slate_; }
+  ProjectUiController* GetController() const { return controller_; }
+  bool HasProject() const;
+  bool HasHandler(int id) const { return handlers_.count(id) != 0; }
+  // What the enabling rule answers for a command now.
+  bool IsEnabled(int id) const;
+  const std::string& GetTitleText() const { return title_; }
+
+  // Runs the handler of a command as the menu would (only when it is enabled).
+  bool Execute(int id);
+
+private:
+  void OnCommand(wxCommandEvent& event);
+  void OnUpdateCommand(wxUpdateUIEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnRecentFile(wxCommandEvent& event);
+  void CmEditorSettings();
+  void InstallHandlers();
+
+  TSlate* slate_ = nullptr;
+  // The project controller; none until project handling is part of the program, which keeps
+  // every project command disabled.
+  ProjectUiController* controller_ = nullptr;
+  RecentFiles* recentFiles_ = nullptr;
+  wxMenu* recentMenu_ = nullptr;
+  std::string title_;
+  std::map<int, std::function<void()>> handlers_;
+};
+
+// The main frame, or null before it exists and after it is destroyed.
+ToodFrame* GetMainFrame();
+// Set once the close check has agreed; stays set until the process ends.
+bool IsFrameClosing();

@@ -1,0 +1,4 @@
+// The entry of the tessary program.
+#include "app/ToodApp.h"
+
+wxIMPLEMENT_APP(ToodApp);

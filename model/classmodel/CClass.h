@@ -1,0 +1,212 @@
+// CClass: one class or interface of the model. It is the icon that draws the class on a class
+// diagram and the owner of its data members, methods, code injectors and persistence directives.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
+#include "model/classmodel/PersistenceDirectives.h"
+#include "model/classmodel/PtrArray.h"
+#include "model/elements/Icon.h"
+
+class wxWindow;
+
+// The list types a class keeps. Base links are the inheritance link icons in which the class
+// is the subclass (not owned: they are icons of the diagram); injectors are the code injectors
+// (owned; held as persistent objects, the code writers know their interface).
+using BaseLinkArray = PtrArray<Icon>;
+using DataArray = PtrArray<Data>;
+using FunctionArray = PtrArray<Function>;
+using InjectorArray = PtrArray<Pobject>;
+
+// Flag bits of a class.
+constexpr uint16_t kClassFlagTemplate = 0x0001;
+constexpr uint16_t kClassFlagInterface = 0x0002;
+
+// Names are kept to this many characters.
+constexpr std::size_t kMaxClassNameLength = 80;
+// The drawing surface is this many units wide and high.
+constexpr int32_t kSlateSurfaceSize = 20000;
+
+class CClass : public Icon, public PersistenceDirectivesProvider {
+public:
+  static constexpr int16_t kClassId = 11;
+
+  // A new class drawn by the user.
+  CClass(SlateWindow* window, const char* name, const Rect& rect);
+  // A class made by program code (source import, the sample applet), placed in cascade.
+  CClass(SlateWindow* window, const char* name, const char* fileName, const char* package, const char* description,
+         bool isAbstract, bool persistent, bool library, const char* headerExtension, const char* sourceExtension,
+         bool isInterface, const char* templateParameters);
+  // The working copy the class properties dialog edits: no lists, no number, no directives.
+  CClass(const CClass& other);
+  CClass& operator=(const CClass&) = delete;
+  explicit CClass(ObjInputStream* in);
+  ~CClass() override;
+
+  // Pobject
+  int16_t GetClassId() const override { return kClassId; }
+  const char* GetClassName() const override { return "CClass"; }
+  void Write(ObjOutputStream& out) override;
+  Pobject* Read(ObjInputStream& in) override;
+
+  // Icon
+  // Forgets the four lists without deleting them and drops the texts a working copy holds.
+  void DetachLists() override;
+  uint32_t GetColour() const override { return 0xFFFFFF; }
+  std::string GetName() const override { return name_; }
+  void Detach(Icon* other) override;
+  int OnRButtonDown(int32_t, int32_t, unsigned) override { return kShowContextMenu; }
+  int16_t GetTypeCode() const override { return kIconTypeClass; }
+  const char* GetTypeName() const override { return "CClass"; }
+  // Adds the generator's first class id to a class number read from a file before format 568.
+  void FixUpAfterRead(int16_t version) override;
+
+  // Operations added by the class.
+  virtual uint16_t GetPhase() const { return phase_; }
+  virtual int16_t GetEstimate() const { return estimate_; }
+  virtual void SetEstimate(int16_t hours) { estimate_ = hours; }
+  virtual int16_t GetProgress() const { return progress_; }
+  virtual void SetProgress(int16_t percent) { progress_ = percent; }
+  // Object identity.
+  virtual bool IsEqual(const Icon& other) const { return other.IsSameIcon(this); }
+  // By name, without regard to case.
+  virtual bool IsLessThan(const CClass& other) const;
+
+  // PersistenceDirectivesProvider
+  PersistenceDirectives* GetPersistenceDirectives() override;
+  void SetPersistenceDirectives(PersistenceDirectives* directives) override;
+  bool HasPersistenceDirectives() const override { return directives_ != nullptr; }
+  std::string GetMappingElementName() override;
+  std::string GetMappingSubelementName() override;
+  std::string GetGeneratedMapping() override;
+  int GetHelpContextId() const override { return 47; }
+  std::string GetColumnNameLabel() const override {
+    return "Column name of object identity field (JDO/datastore identity only)";
+  }
+
+  // Applies the pending class-number fix once: a file before format 568 stored the number
+  // relative to the generator's first class id. FixUpAfterRead calls it; a diagram reader that
+  // does not run the icon fix-ups for an old file calls it for every class.
+  void FixUpClassNumber();
+  bool IsClassNumberFixPending() const { return classNumberFixPending_; }
+
+  // The diagram the class lies on (not owned). Templates, so that this header needs no diagram.
+  Pobject* GetOwnerObject() const { return owner_; }
+  template <class D>
+  D* GetOwner() const {
+    return dynamic_cast<D*>(owner_);
+  }
+  void SetOwnerObject(Pobject* diagram) { owner_ = diagram; }
+
+  int GetDataListSelection() const { return dataListSelection_; }
+  void SetDataListSelection(int i) { dataListSelection_ = i; }
+  int GetMethodListSelection() const { return methodListSelection_; }
+  void SetMethodListSelection(int i) { methodListSelection_ = i; }
+  uint8_t GetMemberDefault() const { return memberDefault_; }
+  uint32_t GetClassNumber() const { return classNumber_; }
+  void SetClassNumber(uint32_t number) { classNumber_ = number; }
+  int32_t GetModifierKind() const { return modifierKind_; }
+  void SetModifierKind(int32_t kind) { modifierKind_ = kind; }
+  // Exact comparison with the modifier-kind texts; no match leaves the kind as it was.
+  void SetModifierKindFromText(const char* text);
+  bool IsLibraryClass() const { return library_; }
+  void SetLibraryClass(bool library) { library_ = library; }
+  bool GetReservedFlag() const { return reservedFlag_; }
+  DataArray* GetDataMembers() const { return dataMembers_; }
+  FunctionArray* GetMethods() const { return methods_; }
+  InjectorArray* GetCodeInjectors() const { return injectors_; }
+  BaseLinkArray* GetBaseLinks() const { return baseLinks_; }
+  Pobject* GetCodeInjector(int index) const;
+  // Adds an injector (owned); a class holds at most one, so one held before is deleted.
+  void SetCodeInjector(Pobject* injector);
+  void RemoveCodeInjector(Pobject* injector);
+  uint8_t GetInheritanceStrategy() const { return inheritanceStrategy_; }
+  void SetInheritanceStrategy(uint8_t strategy) { inheritanceStrategy_ = strategy; }
+  static std::string GetInheritanceStrategyName(int strategy);
+  uint16_t GetAccess() const { return access_; }
+  void SetAccess(uint16_t access) { access_ = access; }
+  bool IsPersistent() const { return persistent_; }
+  void SetPersistent(bool persistent) { persistent_ = persistent; }
+  bool IsCodeManaged() const { return !library_; }
+  uint16_t GetFlags() const { return flags_; }
+  void SetFlags(uint16_t flags) { flags_ = flags; }
+  bool IsTemplate() const { return (flags_ & kClassFlagTemplate) != 0; }
+  bool IsInterface() const { return (flags_ & kClassFlagInterface) != 0; }
+  const std::string& GetNameText() const { return name_; }
+  const std::string& GetFileName() const { return fileName_; }
+  void SetName(const std::string& name);
+  void SetFileName(const std::string& fileName);
+  void SetPackage(const std::string& package) { package_ = package; }
+  std::string GetPackage() const { return package_; }
+  const std::string& GetDescription() const { return description_; }
+  void SetDescription(const std::string& description) { description_ = description; }
+  const std::string& GetTemplateParameters() const { return templateParameters_; }
+  void SetTemplateParameters(const char* parameters) { templateParameters_ = parameters ? parameters : ""; }
+  const std::string& GetHeaderExtension() const { return headerExtension_; }
+  const std::string& GetSourceExtension() const { return sourceExtension_; }
+  void SetHeaderExtension(const std::string& ext) { headerExtension_ = ext; }
+  void SetSourceExtension(const std::string& ext) { sourceExtension_ = ext; }
+  void SetPhase(uint16_t phase) { phase_ = phase; }
+
+  // What the import sets on a class that already exists.
+  void SetAttributes(SlateWindow* window, const char* name, const char* fileName, const char* package,
+                     const char* description, bool isAbstract, bool persistent, bool library,
+                     const char* headerExtension, const char* sourceExtension, bool isInterface,
+                     const char* templateParameters);
+  // Attribute texts for the query service and printouts; "***" for an unknown index.
+  std::string GetFieldText(int index) const;
+
+  // Adds a member (owned) and makes this class its owner.
+  void AddDataMember(Data* member);
+  void AddMethod(Function* method);
+  // The base class of each base link (the link's end icon), in array order; null entries skipped.
+  std::vector<CClass*> GetBaseClasses() const;
+  // Whether other is a direct base class, or with recursive an indirect one. A cycle of base
+  // links (a damaged file) ends the walk.
+  bool InheritsFrom(const CClass* other, bool recursive) const;
+  // The classes whose base links attached to this class name it as their base.
+  std::vector<CClass*> GetSubclasses() const;
+  // Adds the class to the selection, with recursive its subclasses too (depth first); each
+  // class once, so a cycle of base links ends the walk.
+  void SelectWithSubclasses(bool recursive);
+
+private:
+  void MakeLists(std::size_t baseRoom);
+  void PlaceInCascade();
+
+  Pobject* owner_ = nullptr;
+  std::string name_;
+  std::string fileName_;
+  std::string package_;
+  std::string description_;
+  uint16_t access_ = kAccessPublic;
+  int32_t dataListSelection_ = 0;
+  int32_t methodListSelection_ = 0;
+  int32_t modifierKind_ = kModifierNormal;
+  bool persistent_ = true;
+  bool library_ = false;
+  bool reservedFlag_ = false;
+  uint16_t flags_ = 0;
+  std::string templateParameters_;
+  uint32_t classNumber_ = 0;
+  uint8_t memberDefault_ = 0;
+  BaseLinkArray* baseLinks_ = nullptr;
+  DataArray* dataMembers_ = nullptr;
+  FunctionArray* methods_ = nullptr;
+  PersistenceDirectives* directives_ = nullptr;
+  InjectorArray* injectors_ = nullptr;
+  uint8_t inheritanceStrategy_ = 0;
+  std::string headerExtension_;
+  std::string sourceExtension_;
+  uint16_t phase_ = 0;
+  int16_t estimate_ = 0;
+  int16_t progress_ = 0;
+  bool classNumberFixPending_ = false; // not stored
+};
+
+// Reads an object reference; an object that is not a CClass reads as null.
+ObjInputStream& operator>>(ObjInputStream& in, CClass*& cls);

@@ -1,0 +1,93 @@
+// The installed seams of the class model and their neutral defaults.
+#include "model/classmodel/ClassModelHooks.h"
+
+#include <cctype>
+#include <sstream>
+
+#include "model/classmodel/Function.h"
+
+namespace {
+ClassModelContext defaultContext;
+ClassModelUi defaultUi;
+ClassModelContext* context = &defaultContext;
+ClassModelUi* ui = &defaultUi;
+
+bool IsWordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+} // namespace
+
+ClassModelContext& GetClassModelContext() { return *context; }
+ClassModelUi& GetClassModelUi() { return *ui; }
+void SetClassModelContext(ClassModelContext* c) { context = c ? c : &defaultContext; }
+void SetClassModelUi(ClassModelUi* u) { ui = u ? u : &defaultUi; }
+
+std::string ClassModelUi::GetSignatureText(Function& method) {
+  std::ostringstream out;
+  method.WriteDeclaration(out);
+  return out.str();
+}
+
+bool ClassModelUi::ParametersMatch(const std::string& a, const std::string& b) {
+  std::vector<std::string> ta, tb;
+  if (!TokenizeParameters(ParametersWithoutDefaults(a), ta)) return false;
+  if (!TokenizeParameters(ParametersWithoutDefaults(b), tb)) return false;
+  return ta == tb;
+}
+
+std::string ParametersWithoutDefaults(const std::string& parameters) {
+  std::string out;
+  bool inDefault = false;
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    char c = parameters[i];
+    if (c == '"') {
+      // Skip the quoted text and its quotes.
+      for (++i; i < parameters.size(); ++i) {
+        if (parameters[i] == '\\') {
+          ++i;
+          continue;
+        }
+        if (parameters[i] == '"') break;
+      }
+      continue;
+    }
+    if (inDefault) {
+      if (c == ',' || c == ')') {
+        inDefault = false;
+        out += c;
+      }
+      continue;
+    }
+    if (c == '=') {
+      inDefault = true;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+bool TokenizeParameters(const std::string& text, std::vector<std::string>& tokens) {
+  tokens.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (IsWordChar(c)) {
+      std::size_t start = i;
+      while (i < text.size() && IsWordChar(text[i])) ++i;
+      tokens.push_back(text.substr(start, i - start));
+    } else if (c == '\'') {
+      std::size_t end = i + 1;
+      while (end < text.size() && text[end] != '\'') end += text[end] == '\\' ? 2 : 1;
+      if (end >= text.size()) return false;
+      tokens.push_back(text.substr(i, end - i + 1));
+      i = end + 1;
+    } else {
+      tokens.push_back(std::string(1, c));
+      ++i;
+    }
+  }
+  return true;
+}

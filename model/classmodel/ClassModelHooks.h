@@ -1,0 +1,72 @@
+// The seams through which the class model reaches what lies above or beside it: the diagram,
+// project and persistence generator it lies in (ClassModelContext), and the drawing surface,
+// dialogs and code writers (ClassModelUi). Later parts of the program install the real ones;
+// tests install fakes. The defaults answer neutrally and do nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/elements/RectOps.h"
+
+class CClass;
+class Pobject;
+class Data;
+class Feature;
+class Function;
+class SlateWindow;
+class wxWindow;
+
+class ClassModelContext {
+public:
+  virtual ~ClassModelContext() = default;
+
+  // The current class diagram's default package for new classes.
+  virtual std::string GetDefaultPackage() { return std::string(); }
+  // The current class diagram's next class number (a unique id).
+  virtual uint32_t NextClassNumber() { return 0; }
+  // The open project's file extensions.
+  virtual std::string GetHeaderExtension() { return "h"; }
+  virtual std::string GetSourceExtension() { return "java"; }
+  // The first class id of the persistence generator of the diagram (null: none known).
+  virtual uint16_t GetFirstClassId(Pobject* /*diagram*/) { return 0; }
+  // The current diagram generator's name for a mapping aspect (0, 1 data member; 2, 3 class).
+  virtual std::string GetMappingAspectName(int /*aspect*/) { return std::string(); }
+  // The mapping text the current generator writes for a class, or for a data member.
+  virtual std::string GetGeneratedMapping(CClass& /*cls*/) { return std::string(); }
+  virtual std::string GetGeneratedMapping(Data& /*member*/) { return std::string(); }
+  // True while the source import's window is open (new members then start Complete).
+  virtual bool IsImportWindowOpen() { return false; }
+};
+
+class ClassModelUi {
+public:
+  virtual ~ClassModelUi() = default;
+
+  // Resizes a class icon to its name and shown members.
+  virtual void RecalcLayout(CClass& /*cls*/) {}
+  // Zooms the surface to show the rectangle and repaints it completely.
+  virtual void ZoomToRect(SlateWindow* /*window*/, const Rect& /*rect*/) {}
+  // Runs a member's properties dialog through its writer; answers the dialog's result.
+  virtual int EditMemberProperties(Feature& /*member*/, wxWindow* /*parent*/, int /*mode*/) { return 0; }
+  // The method writer's signature text of a method.
+  virtual std::string GetSignatureText(Function& method);
+  // Whether two parameter texts are the same list once default values are left out; the
+  // default compares word and punctuation tokens (the code writers install their tokenizer).
+  virtual bool ParametersMatch(const std::string& a, const std::string& b);
+};
+
+ClassModelContext& GetClassModelContext();
+ClassModelUi& GetClassModelUi();
+// Installs an implementation (not owned; null restores the default).
+void SetClassModelContext(ClassModelContext* context);
+void SetClassModelUi(ClassModelUi* ui);
+
+// Parameter text helpers behind the default comparison.
+// Leaves out every "=" with its default value up to the next "," or ")" (which stay), and every
+// double-quoted text with its quotes (a quote after a backslash does not end it).
+std::string ParametersWithoutDefaults(const std::string& parameters);
+// Splits a text into identifier/number words and single punctuation characters; false when the
+// text cannot be split (an unclosed character literal).
+bool TokenizeParameters(const std::string& text, std::vector<std::string>& tokens);

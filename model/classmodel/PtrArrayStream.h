@@ -1,0 +1,69 @@
+// The stream form of a PtrArray: braces round the entries in the text form, a 16-bit count
+// before them in the binary form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/classmodel/PtrArray.h"
+#include "zeps/ObjInputStream.h"
+#include "zeps/ObjOutputStream.h"
+#include "zeps/ZepsException.h"
+
+// The count field's limit: an array never holds more entries in a stream.
+constexpr std::size_t kMaxStreamedArrayEntries = 65535;
+
+// A null array is written as an empty one.
+template <class T>
+void WritePointerArray(ObjOutputStream& out, const PtrArray<T>* array) {
+  std::size_t n = array ? array->size() : 0;
+  if (n > kMaxStreamedArrayEntries)
+    ThrowZeps("Pointer array too long to store: " + std::to_string(n) + " entries");
+  if (out.IsText())
+    out.WriteBrace(true);
+  else
+    out << static_cast<uint16_t>(n);
+  for (std::size_t i = 0; i < n; ++i) out.WriteObject((*array)[i]);
+  if (out.IsText()) out.WriteBrace(false);
+}
+
+// Reads entries into array, making it (room 3, growth 3, owning as given) when it is missing.
+// Entries that read as null or as another class are skipped. An owning array never takes the
+// same object twice: a record that lists one entry twice is damaged and ends the read.
+template <class T, class OnEntry>
+void ReadPointerArray(ObjInputStream& in, PtrArray<T>*& array, bool owningWhenMade, OnEntry onEntry) {
+  auto add = [&](T* item) {
+    if (item == nullptr) return;
+    if (array == nullptr) array = new PtrArray<T>(3, 3, owningWhenMade);
+    if (array->OwnsElements() && array->HasMember(item))
+      ThrowZeps("Damaged list: one object listed twice");
+    onEntry(item);
+    array->Add(item);
+  };
+  if (in.IsText()) {
+    if (in.NextToken() != kTokenOpenBrace) {
+      in.CheckInput();
+      ThrowZeps("Damaged list: opening brace expected");
+    }
+    for (std::size_t n = 0;; ++n) {
+      int token = in.NextToken();
+      if (token == kTokenCloseBrace) break;
+      in.CheckInput();
+      if (token == kTokenNone || n >= kMaxStreamedArrayEntries)
+        ThrowZeps("Damaged list: closing brace expected");
+      in.PushBackToken();
+      add(in.ReadObjectAs<T>());
+    }
+  } else {
+    uint16_t count = 0;
+    in >> count;
+    in.CheckInput();
+    for (uint16_t i = 0; i < count; ++i) add(in.ReadObjectAs<T>());
+  }
+  in.CheckInput();
+}
+
+template <class T>
+void ReadPointerArray(ObjInputStream& in, PtrArray<T>*& array, bool owningWhenMade = true) {
+  ReadPointerArray(in, array, owningWhenMade, [](T*) {});
+}

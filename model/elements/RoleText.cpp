@@ -1,0 +1,92 @@
+// RoleText: label text, hit test, menus forwarded to the association end, and the record
+// with its location relative to that end.
+#include "model/elements/RoleText.h"
+
+#include <cstdlib>
+
+#include "model/elements/FontSelect.h"
+#include "zeps/ObjInputStream.h"
+#include "zeps/ObjOutputStream.h"
+
+RoleText::RoleText(SlateWindow* w, Icon* p, RoleTextAnchor* a)
+    : TextBase(w, p, nullptr, kRoleTextFontSlot, 0), anchor(a) {}
+
+RoleText::RoleText(ObjInputStream* in) : TextBase(in) {
+  fontSlot = kRoleTextFontSlot;
+  format = kDefaultFormat;
+}
+
+const char* RoleText::GetMultiplicityText(int cardinality) {
+  // The letter l, not the digit 1, as these labels have always read.
+  switch (cardinality) {
+  case 0: return "0..l";
+  case 1: return "0..*";
+  case 3: return "l..*";
+  default: return "";
+  }
+}
+
+std::string RoleText::GetText() {
+  if (anchor == nullptr) return std::string();
+  std::string multiplicity = GetMultiplicityText(anchor->RoleLabelCardinality());
+  std::string label;
+  if (anchor->RoleLabelNavigability() == 0) {
+    label = multiplicity;
+  } else {
+    Rect a{}, l{};
+    if (Icon* icon = anchor->RoleLabelIcon()) icon->GetBoundingRect(a);
+    GetBoundingRect(l);
+    std::string role = anchor->RoleLabelName();
+    if (std::llabs(int64_t{a.left} - l.right) < std::llabs(int64_t{a.right} - l.left))
+      label = role + " " + multiplicity; // the label lies to the left of the end
+    else
+      label = multiplicity + " " + role;
+  }
+  if (label == " ") label.clear();
+  return label;
+}
+
+Icon* RoleText::HitTest(int32_t x, int32_t y) {
+  if (GetText().empty()) return nullptr;
+  return Icon::HitTest(x, y);
+}
+
+bool RoleText::BuildContextMenu(ContextMenu& menu) {
+  Icon* icon = anchor != nullptr ? anchor->RoleLabelIcon() : nullptr;
+  return icon != nullptr && icon->BuildContextMenu(menu);
+}
+
+bool RoleText::HandleCommand(SlateWindow* slate, int command) {
+  Icon* icon = anchor != nullptr ? anchor->RoleLabelIcon() : nullptr;
+  return icon != nullptr && icon->HandleCommand(slate, command);
+}
+
+void RoleText::SetAnchor(RoleTextAnchor* a) { anchor = a; }
+
+void RoleText::ReadLocation(ObjInputStream& in) { in >> rect.left >> rect.top >> rect.right >> rect.bottom; }
+
+void RoleText::WriteLocation(ObjOutputStream& out) {
+  Rect a{};
+  if (Icon* icon = anchor != nullptr ? anchor->RoleLabelIcon() : nullptr) icon->GetBoundingRect(a);
+  out << (rect.left - a.left) << (rect.top - a.top) << (rect.right - a.left) << (rect.bottom - a.top);
+}
+
+void RoleText::FixUpAfterRead(int16_t version) {
+  if (Icon* icon = anchor != nullptr ? anchor->RoleLabelIcon() : nullptr) {
+    Rect a;
+    icon->GetBoundingRect(a);
+    rect = OffsetRect(rect, a.left, a.top);
+  }
+  Icon::FixUpAfterRead(version);
+}
+
+void RoleText::Write(ObjOutputStream& out) {
+  TextBase::Write(out);
+  out.WriteObject(anchor != nullptr ? anchor->RoleLabelIcon() : nullptr);
+}
+
+Pobject* RoleText::Read(ObjInputStream& in) {
+  TextBase::Read(in);
+  anchor = in.ReadObjectAs<RoleTextAnchor>();
+  return this;
+}

@@ -1,0 +1,143 @@
+// TextBase and Annotation: text, layout, the annotation's resize strip, menus and records.
+#include "model/elements/TextBase.h"
+
+#include "model/elements/ContextMenu.h"
+#include "model/elements/DragState.h"
+#include "model/elements/TextEditorService.h"
+#include "model/elements/TextLayout.h"
+#include "zeps/ObjInputStream.h"
+#include "zeps/ObjOutputStream.h"
+
+namespace {
+// Set by Annotation::HitTest: true when the press was outside the resize strip.
+bool annotationMoveHit = true;
+TextEditorService* editorService = nullptr;
+} // namespace
+
+void SetTextEditorService(TextEditorService* service) { editorService = service; }
+TextEditorService* GetTextEditorService() { return editorService; }
+
+TextBase::TextBase(SlateWindow* w, Icon* p, const char* t, uint16_t slot, uint16_t fmt)
+    : Icon(w, p), text(t != nullptr ? t : ""), format(fmt == 0 ? kDefaultFormat : fmt), fontSlot(slot) {}
+
+TextBase::TextBase(ObjInputStream* in) : Icon(in) {}
+
+std::string TextBase::GetText() { return text; }
+
+void TextBase::SetText(const char* t) {
+  text = t != nullptr ? t : "";
+  RecalcBounds();
+  Invalidate();
+}
+
+// Wrapped text is laid out in the rectangle less the 20-unit right and 10-unit bottom
+// margins that measuring adds, so painting breaks the lines where measuring did and measuring
+// again gives the same rectangle.
+static Rect TextArea(const Rect& r, uint16_t format) {
+  if (format & kDtSingleLine) return r;
+  return Rect{r.left, r.top, r.right - 20, r.bottom - 10};
+}
+
+bool TextBase::RecalcBounds() {
+  Rect before = rect;
+  TextMeasurer& measurer = GetTextMeasurer();
+  const uint16_t fmt = static_cast<uint16_t>(format | kDtExpandTabs);
+  Rect needed = LayoutText(GetText(), TextArea(rect, format), fmt, fontSlot, measurer).needed;
+  if (format & kDtSingleLine) {
+    int32_t width = needed.Width() + 20;
+    int32_t left = rect.left + (rect.Width() / 2 - width / 2);
+    rect.left = left;
+    rect.right = left + width;
+    rect.bottom = rect.top + needed.Height() + 5;
+  } else {
+    rect.right = needed.right + 20;
+    rect.bottom = needed.bottom + 10;
+  }
+  Icon::RecalcBounds();
+  return !(before == rect);
+}
+
+TextLayoutResult TextBase::Layout(TextMeasurer& measurer) {
+  return LayoutText(GetText(), TextArea(rect, format), static_cast<uint16_t>(format | kDtExpandTabs), fontSlot,
+                    measurer);
+}
+
+bool TextBase::BuildContextMenu(ContextMenu& menu) {
+  menu.Append(kFontCommand, "Font");
+  return true;
+}
+
+bool TextBase::HandleCommand(SlateWindow*, int command) { return command == kFontCommand; }
+
+void TextBase::Write(ObjOutputStream& out) {
+  Icon::Write(out);
+  out.WriteString(text);
+  out << format << fontSlot << reserved;
+}
+
+Pobject* TextBase::Read(ObjInputStream& in) {
+  Icon::Read(in);
+  in >> text >> format >> fontSlot >> reserved;
+  in.CheckInput();
+  return this;
+}
+
+Annotation::Annotation(SlateWindow* w, Icon* p, const char* t) : TextBase(w, p, t, 2, kAnnotationFormat) {}
+
+Annotation::Annotation(ObjInputStream* in) : TextBase(in) {
+  fontSlot = 2;
+  format = kAnnotationFormat;
+}
+
+bool Annotation::IsMoveHit() { return annotationMoveHit; }
+void Annotation::ResetMoveHit() { annotationMoveHit = true; }
+
+Rect Annotation::GetResizeStrip() const { return Rect{rect.right - kResizeStripWidth, rect.top, rect.right, rect.bottom}; }
+
+Icon* Annotation::HitTest(int32_t x, int32_t y) {
+  if (!RectContains(rect, x, y)) return nullptr;
+  annotationMoveHit = !RectContains(GetResizeStrip(), x, y);
+  return this;
+}
+
+int Annotation::TrackDrag(int32_t x, int32_t y, unsigned keys, int32_t oldDx, int32_t oldDy, int32_t newDx,
+                          int32_t newDy, int flags) {
+  if (annotationMoveHit) return Icon::TrackDrag(x, y, keys, oldDx, oldDy, newDx, newDy, flags);
+  if (GetDragState().buttonState == 0) return 0;
+  Rect bounds;
+  GetBoundingRect(bounds);
+  const int32_t width = bounds.Width();
+  // The frame never gets narrower than the strip.
+  if (width + newDx - kResizeStripWidth < 0) newDx = kResizeStripWidth - width;
+  if (flags & kTrackErase) ClearDragOutline();
+  if (flags & kTrackDraw) ShowDragOutline(Rect{bounds.left, bounds.top, bounds.right + newDx, bounds.bottom});
+  if (flags & kTrackCommit) {
+    annotationMoveHit = true;
+    Invalidate();
+    SetRect(Rect{rect.left, rect.top, rect.right + newDx, rect.bottom});
+    RecalcBounds();
+    Invalidate();
+  }
+  return 0;
+}
+
+int Annotation::OnRButtonDown(int32_t, int32_t, unsigned) { return kShowContextMenu; }
+
+bool Annotation::BuildContextMenu(ContextMenu& menu) {
+  menu.Append(kEditTextCommand, "Edit Text");
+  return true;
+}
+
+bool Annotation::HandleCommand(SlateWindow* slate, int command) {
+  if (command != kEditTextCommand) return TextBase::HandleCommand(slate, command);
+  TextEditorService* editor = GetTextEditorService();
+  if (editor == nullptr) return true;
+  std::string edited = text;
+  if (editor->EditText("Annotation", edited)) {
+    Invalidate();
+    text = edited;
+    RecalcBounds();
+    Invalidate();
+  }
+  return true;
+}

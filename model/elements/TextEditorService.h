@@ -1,0 +1,17 @@
+// The editor that elements open on their text (the annotation's "Edit Text"). The application
+// installs the inbuilt editor; tests install a fake. The answer says whether the text was saved.
+#pragma once
+
+#include <string>
+
+class TextEditorService {
+public:
+  virtual ~TextEditorService() = default;
+  // Shows text in an editor titled title and returns once the editor is closed: true with the
+  // new text in text when it was saved, false (text unchanged) when it was cancelled.
+  virtual bool EditText(const std::string& title, std::string& text) = 0;
+};
+
+// Not owned; null removes it (then nothing can be edited).
+void SetTextEditorService(TextEditorService* service);
+TextEditorService* GetTextEditorService();

@@ -1,0 +1,83 @@
+// Drawing and screen measuring of the text elements.
+#include <wx/dc.h>
+#include <wx/dcclient.h>
+#include <wx/dcscreen.h>
+
+#include "model/elements/FontSelect.h"
+#include "model/util/DiagramFonts.h"
+#include "model/elements/TextBase.h"
+#include "model/elements/TextLayout.h"
+
+namespace {
+TextMeasurer* installedMeasurer = nullptr;
+
+// Measures on a given context with the slot's font (the context's own font for an empty slot).
+class DcTextMeasurer : public TextMeasurer {
+public:
+  explicit DcTextMeasurer(wxDC& dc) : dc_(dc) {}
+  Point Extent(const std::string& line, int fontSlot) override {
+    wxCoord w = 0, h = 0;
+    const wxFont* font = GetDiagramFont(fontSlot);
+    wxString s = wxString::FromUTF8(line.empty() ? std::string(" ") : line);
+    dc_.GetTextExtent(s, &w, &h, nullptr, nullptr, font);
+    if (line.empty()) w = 0;
+    return Point{w, h};
+  }
+
+private:
+  wxDC& dc_;
+};
+
+// The default: the screen, as the elements are measured for the drawing surface.
+class ScreenTextMeasurer : public TextMeasurer {
+public:
+  Point Extent(const std::string& line, int fontSlot) override {
+    wxScreenDC dc;
+    return DcTextMeasurer(dc).Extent(line, fontSlot);
+  }
+};
+} // namespace
+
+void SetTextMeasurer(TextMeasurer* measurer) { installedMeasurer = measurer; }
+
+TextMeasurer& GetTextMeasurer() {
+  static ScreenTextMeasurer screen;
+  return installedMeasurer != nullptr ? *installedMeasurer : screen;
+}
+
+void TextBase::Paint(wxDC& dc, const Rect& paintRect) {
+  if (!visible) return;
+  PaintText(dc);
+  Icon::Paint(dc, paintRect);
+}
+
+void TextBase::PaintText(wxDC& dc) {
+  std::string shown = GetText();
+  if (shown.empty()) return;
+  wxFont previous = SelectDiagramFont(dc, fontSlot);
+  dc.SetTextForeground(*wxBLACK);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  DcTextMeasurer measurer(dc);
+  TextLayoutResult layout = Layout(measurer);
+  {
+    std::unique_ptr<wxDCClipper> clip;
+    if (!(format & kDtNoClip)) clip = std::make_unique<wxDCClipper>(dc, rect.left, rect.top, rect.Width(), rect.Height());
+    for (const TextLine& line : layout.lines) {
+      if (!line.text.empty()) dc.DrawText(wxString::FromUTF8(line.text), line.x, line.y);
+    }
+  }
+  if (previous.IsOk()) dc.SetFont(previous);
+}
+
+void Annotation::Paint(wxDC& dc, const Rect& paintRect) {
+  if (!visible) return;
+  if (IsSelected()) {
+    Rect strip = GetResizeStrip();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(128, 128, 128)));
+    dc.DrawRectangle(strip.left, strip.top, strip.Width(), strip.Height());
+    dc.SetBrush(wxNullBrush);
+    dc.SetPen(wxNullPen);
+  }
+  TextBase::Paint(dc, paintRect);
+}

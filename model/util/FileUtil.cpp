@@ -1,0 +1,118 @@
+// File and directory functions and the write-if-changed rule.
+#include "model/util/FileUtil.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/util/ReportMessage.h"
+#include "platform/AtomicFile.h"
+#include "platform/SystemPaths.h"
+#include "platform/TextMode.h"
+
+bool FileExists(const char* path) {
+  if (!path || !*path) return false;
+  struct stat st;
+  return ::stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool IsFileReadable(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+         ::access(path.c_str(), R_OK) == 0;
+}
+
+bool DirectoryExists(const char* path) {
+  if (!path || !*path) return true;
+  std::string p(path);
+  if (p.size() > 1 && (p.back() == '\\' || p.back() == '/')) p.pop_back();
+  p = ConvertPathSeparators(true, p);
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDirectoryPath(const char* path) {
+  if (DirectoryExists(path)) return true;
+  std::string p = ConvertPathSeparators(true, path);
+  if (p.empty() || p.front() != '/') return true; // only absolute paths are made
+  std::string sofar;
+  std::size_t pos = 1;
+  while (pos <= p.size()) {
+    std::size_t end = p.find('/', pos);
+    if (end == std::string::npos) end = p.size();
+    if (end > pos) {
+      sofar += "/" + p.substr(pos, end - pos);
+      struct stat st;
+      if (::stat(sofar.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode)) return false;
+      } else if (::mkdir(sofar.c_str(), 0777) != 0 && errno != EEXIST) {
+        return false;
+      }
+    }
+    pos = end + 1;
+  }
+  return DirectoryExists(p.c_str());
+}
+
+std::string ConvertPathSeparators(bool forward, const std::string& path) {
+  std::string out = path;
+  char to = forward ? '/' : '\\';
+  for (char& c : out) {
+    if (c == '/' || c == '\\') c = to;
+  }
+  return out;
+}
+
+bool WaitUntilFileWritable(const char* path) {
+  while (FileExists(path) && !IsWriteable(path)) {
+    std::string text = std::string("File is read only: ") + path +
+                       ".\n\nPlease make it writeable by checking out from revision control - the "
+                       "checked out file should be exactly the as the read only file but "
+                       "writable.\n\nClick OK when the file is writeable.";
+    if (ReportMessage(kLevelPrompt, text.c_str(), MbButtons::OkCancel) != MbAnswer::Ok) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int CompareFileWithBytes(const std::string& path, std::string_view bytes, bool textMode) {
+  std::string file;
+  if (!ReadWholeFile(path, file)) return 0;
+  if (textMode) file = TextModeFromDisk(file);
+  return file == bytes ? 1 : 2;
+}
+
+int CompareFileWithText(const char* path, const char* text, bool textMode) {
+  if (!path) return 0;
+  return CompareFileWithBytes(path, text ? std::string_view(text) : std::string_view(), textMode);
+}
+
+WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes, bool quiet) {
+  if (CompareFileWithBytes(path, bytes, false) == 1) return WriteOutcome::Unchanged;
+  if (!WaitUntilFileWritable(path.c_str())) return WriteOutcome::ReadOnly;
+  FileWriteResult result = WriteFileAtomically(path, bytes);
+  if (!result) {
+    if (!quiet) {
+      std::string text = "The file was not written and keeps its previous contents.\n\n" +
+                         result.error;
+      ReportMessage(kLevelError, text.c_str());
+    }
+    return WriteOutcome::Failed;
+  }
+  return WriteOutcome::Written;
+}
+
+bool WriteTextToFile(const char* path, const char* text, bool binary) {
+  if (!path || !*path) return false;
+  std::string_view bytes = text ? std::string_view(text) : std::string_view();
+  FileWriteResult result =
+      binary ? WriteFileAtomically(path, bytes) : WriteFileAtomically(path, TextModeToDisk(bytes));
+  if (!result) {
+    std::string message = "The file was not written and keeps its previous contents.\n\n" +
+                          result.error;
+    ReportMessage(kLevelError, message.c_str());
+  }
+  return result.ok;
+}

@@ -1,0 +1,28 @@
+// Small text conversions.
+#include "model/util/TextUtil.h"
+
+#include "platform/TextMode.h"
+
+std::string ConvertLfToCrLf(const std::string& text) { return TextModeToDisk(text); }
+
+std::string StripCarriageReturns(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c != '\r') out.push_back(c);
+  }
+  return out;
+}
+
+void ReplaceSpacesWithUnderscores(char* text) {
+  if (!text) return;
+  for (; *text; ++text) {
+    if (*text == ' ') *text = '_';
+  }
+}
+
+void ReplaceSpacesWithUnderscores(std::string& text) {
+  for (char& c : text) {
+    if (c == ' ') c = '_';
+  }
+}

@@ -1,0 +1,141 @@
+// The child-process harness of the application tests.
+#include "AppHarness.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+
+#include "app/ToodApp.h"
+#include "app/ToodFrame.h"
+
+void PumpEvents(int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  while (std::chrono::steady_clock::now() < end) {
+    if (loop) {
+      while (loop->Pending())
+        loop->Dispatch();
+    }
+    if (wxTheApp) {
+      wxTheApp->ProcessPendingEvents();
+      wxTheApp->ProcessIdle();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+std::string MakeTestDirectory(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("tessary_app_" + std::to_string(::getpid()) + "_" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+namespace {
+
+[[noreturn]] void RunChild(const std::vector<std::string>& args, const std::string& configDir,
+                           const std::function<void(ToodApp&, Failures&)>& body,
+                           const std::function<void()>& before, int fd) {
+  ::setenv("TESSARY_CONFIG_DIR", configDir.c_str(), 1);
+  Failures failures;
+  if (before)
+    before();
+  std::vector<std::string> storage{"tessary"};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& s : storage)
+    argv.push_back(s.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(storage.size());
+
+  auto* app = new ToodApp;
+  wxApp::SetInstance(app);
+  if (!wxEntryStart(argc, argv.data())) {
+    failures.push_back("the toolkit could not start (no display?)");
+  } else {
+    {
+      wxGUIEventLoop loop;
+      wxEventLoopActivator activate(&loop);
+      if (!app->CallOnInit()) {
+        failures.push_back("start-up failed");
+      } else {
+        PumpEvents(400);
+        body(*app, failures);
+        if (ToodFrame* frame = GetMainFrame())
+          frame->Close(true);
+        PumpEvents(200);
+        if (GetMainFrame() != nullptr)
+          failures.push_back("the main window did not close");
+      }
+      app->OnExit();
+    }
+    wxEntryCleanup();
+  }
+  std::string text;
+  for (const std::string& f : failures)
+    text += f + "\n";
+  if (!text.empty())
+    (void)!::write(fd, text.data(), text.size());
+  ::close(fd);
+  ::_exit(failures.empty() ? 0 : 1);
+}
+
+} // namespace
+
+ScenarioResult RunAppScenario(const std::vector<std::string>& args, const std::string& configDir,
+                              const std::function<void(ToodApp&, Failures&)>& body,
+                              const std::function<void()>& before, int timeoutSeconds) {
+  ScenarioResult result;
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    result.failures = "pipe failed";
+    return result;
+  }
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    RunChild(args, configDir, body, before, fds[1]);
+  }
+  ::close(fds[1]);
+  ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  int status = 0;
+  char buf[4096];
+  for (;;) {
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+      result.failures.append(buf, static_cast<std::size_t>(n));
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      result.finished = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      result.failures += "killed after the time limit\n";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+    result.failures.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  if (result.finished && WIFEXITED(status))
+    result.exitCode = WEXITSTATUS(status);
+  else if (result.finished && WIFSIGNALED(status))
+    result.failures += "crashed with signal " + std::to_string(WTERMSIG(status)) + "\n";
+  return result;
+}

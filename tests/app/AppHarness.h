@@ -1,0 +1,36 @@
+// Runs the application in a child process on the test display: each scenario gets a fresh
+// program (settings directory, command line), a time limit, and reports its failures back.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ToodApp;
+
+struct ScenarioResult {
+  bool finished = false; // false: killed after the time limit
+  int exitCode = -1;
+  std::string failures;
+};
+
+using Failures = std::vector<std::string>;
+
+// Starts ToodApp with args (the program name is added) and TESSARY_CONFIG_DIR = configDir,
+// lets it run, calls body, closes the main window, runs the shutdown and ends the child.
+// before runs in the child before the application is made (e.g. to install a recorder).
+ScenarioResult RunAppScenario(const std::vector<std::string>& args, const std::string& configDir,
+                              const std::function<void(ToodApp&, Failures&)>& body,
+                              const std::function<void()>& before = nullptr, int timeoutSeconds = 60);
+
+// Dispatches events (and idle processing) for about ms milliseconds.
+void PumpEvents(int ms);
+
+// A fresh directory under the temporary directory.
+std::string MakeTestDirectory(const std::string& name);
+
+#define SCENARIO_CHECK(failures, cond)                                                             \
+  do {                                                                                             \
+    if (!(cond))                                                                                   \
+      (failures).push_back(std::string(__FILE__) + ":" + std::to_string(__LINE__) + ": " #cond);  \
+  } while (0)

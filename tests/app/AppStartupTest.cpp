@@ -1,0 +1,162 @@
+// Start-up and shutdown of the whole program on the test display.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+#include "AppHarness.h"
+#include "app/RecentFiles.h"
+#include "app/ToodApp.h"
+#include "app/ToodFrame.h"
+#include "app/menu/MenuTable.h"
+#include "app/slate/TSlate.h"
+#include "platform/Profile.h"
+
+namespace {
+
+void ExpectScenarioPassed(const ScenarioResult& r) {
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+}
+
+std::string ReadIni(const std::string& dir, const char* section, const char* key, const char* def) {
+  return ReadPrivateProfile(dir + "/tessary.ini").GetString(section, key, def, 2000);
+}
+
+} // namespace
+
+TEST(AppStartupTest, StartsWithoutArgumentShowingAnEmptySlateAndClosesCleanly) {
+  std::string dir = MakeTestDirectory("noarg");
+  ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
+    ToodFrame* frame = app.GetFrame();
+    SCENARIO_CHECK(f, frame != nullptr);
+    if (!frame)
+      return;
+    SCENARIO_CHECK(f, frame->IsShown());
+    SCENARIO_CHECK(f, frame->GetTitle() == "Visual Stavemark, Tessary");
+    SCENARIO_CHECK(f, app.GetCommandFile().empty());
+    SCENARIO_CHECK(f, frame->GetSlate() != nullptr);
+    SCENARIO_CHECK(f, frame->GetSlate()->GetIcons() == nullptr);
+    SCENARIO_CHECK(f, frame->GetStatusBar() != nullptr);
+    wxMenuBar* bar = frame->GetMenuBar();
+    SCENARIO_CHECK(f, bar != nullptr && bar->GetMenuCount() == 9);
+    if (bar) {
+      SCENARIO_CHECK(f, bar->GetMenuLabel(0) == "&File");
+      SCENARIO_CHECK(f, bar->GetMenuLabel(8) == "&Help");
+      // Every command of the table is on the menu bar with its hint.
+      for (int id : GetMenuCommandIds()) {
+        wxMenuItem* item = bar->FindItem(id);
+        SCENARIO_CHECK(f, item != nullptr);
+        if (item)
+          SCENARIO_CHECK(f, item->GetHelp() == wxString::FromUTF8(FindMenuCommand(id)->hint));
+      }
+      // The menus follow the enabling rule: no project command is enabled without a project;
+      // the settings commands are.
+      frame->DoMenuUpdates();
+      for (int id : GetMenuCommandIds()) {
+        bool enabled = bar->IsEnabled(id);
+        if (FindMenuCommand(id)->rule == EnableRule::Project)
+          SCENARIO_CHECK(f, !enabled);
+        SCENARIO_CHECK(f, enabled == frame->IsEnabled(id));
+      }
+      for (int id : {1402, 1403, 1404, 1405, 1406, 24310})
+        SCENARIO_CHECK(f, bar->IsEnabled(id));
+      SCENARIO_CHECK(f, !frame->Execute(1350)); // zoom in needs a project
+    }
+  });
+  ExpectScenarioPassed(r);
+  // The start is marked in the settings, and the display switches are written at exit.
+  EXPECT_EQ(ReadIni(dir, "System", "init", ""), "1");
+  EXPECT_EQ(ReadIni(dir, "System", "ShowInheritance", ""), "1");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(AppStartupTest, LinkDisplayCheckMarksFollowTheSettings) {
+  std::string dir = MakeTestDirectory("switches");
+  ASSERT_TRUE(UpdatePrivateProfile(dir + "/tessary.ini", [](ProfileFile& p) {
+    p.Set("System", "ShowInheritance", "1");
+    p.Set("System", "ShowAssociations", "0");
+    p.Set("System", "ShowDepends", "0");
+    p.Set("System", "init", "0");
+  }));
+  ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
+    wxMenuBar* bar = app.GetFrame()->GetMenuBar();
+    SCENARIO_CHECK(f, bar->IsChecked(1353));
+    SCENARIO_CHECK(f, !bar->IsChecked(1354));
+    SCENARIO_CHECK(f, !bar->IsChecked(11853));
+  });
+  ExpectScenarioPassed(r);
+  EXPECT_EQ(ReadIni(dir, "System", "init", ""), "1");
+  EXPECT_EQ(ReadIni(dir, "System", "ShowAssociations", ""), "0");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(AppStartupTest, RecentProjectsAreListedShortAndKept) {
+  std::string dir = MakeTestDirectory("recent");
+  ASSERT_TRUE(UpdatePrivateProfile(dir + "/tessary.ini", [](ProfileFile& p) {
+    for (int i = 1; i <= 10; ++i)
+      p.Set("Recent File List", "File" + std::to_string(i),
+            "/home/someone/projects/number" + std::to_string(i) + "/model.qpj");
+  }));
+  ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
+    RecentFiles& files = app.GetRecentFiles();
+    SCENARIO_CHECK(f, files.GetCount() == 10);
+    wxMenuBar* bar = app.GetFrame()->GetMenuBar();
+    wxMenuItem* first = bar->FindItem(RecentFiles::kFirstId);
+    SCENARIO_CHECK(f, first != nullptr);
+    if (first)
+      SCENARIO_CHECK(f, first->GetItemLabel() == "&1 .../projects/number1/model.qpj");
+    wxMenuItem* tenth = bar->FindItem(RecentFiles::kFirstId + 9);
+    SCENARIO_CHECK(f, tenth != nullptr);
+    if (tenth)
+      SCENARIO_CHECK(f, tenth->GetItemLabel() == "&0 ...projects/number10/model.qpj");
+    // Opening one needs the project controller.
+    app.GetFrame()->DoMenuUpdates();
+    SCENARIO_CHECK(f, !bar->IsEnabled(RecentFiles::kFirstId));
+  });
+  ExpectScenarioPassed(r);
+  EXPECT_EQ(ReadIni(dir, "Recent File List", "File1", ""), "/home/someone/projects/number1/model.qpj");
+  EXPECT_EQ(ReadIni(dir, "Recent File List", "File10", ""), "/home/someone/projects/number10/model.qpj");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(AppStartupTest, SlateFitsTheEmptyDiagramToItsWindow) {
+  std::string dir = MakeTestDirectory("fit");
+  ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
+    ToodFrame* frame = app.GetFrame();
+    TSlate* slate = frame->GetSlate();
+    frame->SetSize(900, 700);
+    PumpEvents(300);
+    slate->FitAll();
+    PumpEvents(100);
+    wxSize c = slate->GetClientSize();
+    SlateView expected;
+    expected.SetClientSize(c.x, c.y);
+    Rect e = SlateView::DiagramExtent({}, true, false);
+    expected.ZoomToRect(e, e);
+    SCENARIO_CHECK(f, c.x > 100 && c.y > 100);
+    SCENARIO_CHECK(f, slate->View().Scale() == expected.Scale());
+    SCENARIO_CHECK(f, slate->GetDiagramExtent(true) == e);
+    // A new class goes 300 by 100 units from the centre of what is visible.
+    Rect v = slate->GetVisibleLogicalRect();
+    Rect n = frame->NewClassIconRect();
+    int cx = (v.left + v.right) / 2;
+    int cy = (v.top + v.bottom) / 2;
+    SCENARIO_CHECK(f, n == (Rect{cx, cy, cx + 300, cy + 100}));
+    // Zooming out from the fitted view and in again stays within the limits.
+    slate->ZoomOut();
+    SCENARIO_CHECK(f, slate->View().Scale() < expected.Scale());
+    for (int i = 0; i < 30; ++i)
+      slate->ZoomIn();
+    SCENARIO_CHECK(f, slate->View().Scale() <= 1.0f);
+    slate->ShowEntireSlate();
+    SCENARIO_CHECK(f, slate->View().Scale() < 0.1f);
+  });
+  ExpectScenarioPassed(r);
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,194 @@
+// File functions: comparing, the write-if-changed rule, read-only files, directories.
+#include "UtilFixture.h"
+#include "model/util/FileUtil.h"
+#include "platform/SystemPaths.h"
+#include "zeps/ByteStreams.h"
+
+namespace {
+
+using FileUtilTest = UtilTest;
+
+TEST_F(FileUtilTest, CompareFileWithText) {
+  std::string path = dir.File("f");
+  ASSERT_TRUE(WriteFileAtomically(path, "abcd"));
+  EXPECT_EQ(CompareFileWithText(path.c_str(), "abc", false), 2);
+  EXPECT_EQ(CompareFileWithText(path.c_str(), "abcd", false), 1);
+  EXPECT_EQ(CompareFileWithText(path.c_str(), "abcde", false), 2);
+  ASSERT_TRUE(WriteFileAtomically(path, "abc"));
+  EXPECT_EQ(CompareFileWithText(path.c_str(), "abcd", false), 2);
+  EXPECT_EQ(CompareFileWithText(path.c_str(), "abc", false), 1);
+  EXPECT_EQ(CompareFileWithText(dir.File("none").c_str(), "abc", false), 0);
+  ASSERT_TRUE(WriteFileAtomically(path, "a\r\nb\r\n"));
+  EXPECT_EQ(CompareFileWithText(path.c_str(), "a\nb\n", true), 1);
+  EXPECT_EQ(CompareFileWithText(path.c_str(), "a\nb\n", false), 2);
+  EXPECT_EQ(CompareFileWithBytes(path, "a\r\nb\r\n", false), 1);
+}
+
+TEST_F(FileUtilTest, EqualFileIsNotTouchedAndChangedFileIsReplacedAtomically) {
+  std::string path = dir.File("p.tpj");
+  std::string bytes("bin\0ary", 7);
+  EXPECT_EQ(WriteFileIfChanged(path, bytes), WriteOutcome::Written);
+  EXPECT_EQ(ReadFile(path), bytes);
+  ASSERT_TRUE(SetFileModificationTime(path, 1000000000LL * 1000000000LL));
+  struct stat before, after;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+  EXPECT_EQ(WriteFileIfChanged(path, bytes), WriteOutcome::Unchanged);
+  int64_t mtime = 0;
+  ASSERT_TRUE(GetFileModificationTime(path, mtime));
+  EXPECT_EQ(mtime, 1000000000LL * 1000000000LL);
+
+  // Same bytes before the zero, different after it: still a change.
+  std::string changed("bin\0arY", 7);
+  EXPECT_EQ(WriteFileIfChanged(path, changed), WriteOutcome::Written);
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(ReadFile(path), changed);
+  EXPECT_NE(before.st_ino, after.st_ino);
+  EXPECT_EQ(CountEntries(dir.Path()), 1); // no temporary file left beside it
+  EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(FileUtilTest, BufferContentsAreTakenByLength) {
+  std::string path = dir.File("d.tcd");
+  BufferOutputStream buffer(false);
+  buffer.WriteRaw("a\0b", 3);
+  EXPECT_EQ(WriteFileIfChanged(&buffer, path.c_str()), WriteOutcome::Written);
+  EXPECT_EQ(ReadFile(path), std::string("a\0b", 3));
+  BufferOutputStream same(false);
+  same.WriteRaw("a\0b", 3);
+  EXPECT_EQ(WriteFileIfChanged(&same, path.c_str()), WriteOutcome::Unchanged);
+}
+
+TEST_F(FileUtilTest, ReadOnlyFilePromptsAndCancelLeavesItAlone) {
+  std::string path = dir.File("ro.java");
+  ASSERT_TRUE(WriteFileAtomically(path, "old"));
+  ReadOnlyGuard guard(path);
+  if (!guard.Ok()) GTEST_SKIP() << "cannot make a file read-only here";
+  boxes.Script(MbAnswer::Ok);     // "made writeable" - but it is not: asked again
+  boxes.Script(MbAnswer::Cancel); // give up
+  EXPECT_FALSE(WaitUntilFileWritable(path.c_str()));
+  ASSERT_EQ(boxes.Count(), 2u);
+  EXPECT_EQ(boxes.Last().text,
+            "File is read only: " + path +
+                ".\n\nPlease make it writeable by checking out from revision control - the "
+                "checked out file should be exactly the as the read only file but writable."
+                "\n\nClick OK when the file is writeable.");
+  EXPECT_EQ(boxes.Last().buttons, MbButtons::OkCancel);
+  EXPECT_EQ(boxes.Last().caption, "Warning");
+
+  EXPECT_EQ(WriteFileIfChanged(path, "new"), WriteOutcome::ReadOnly); // unscripted: Cancel
+  guard.Release();
+  EXPECT_EQ(ReadFile(path), "old");
+  EXPECT_TRUE(WaitUntilFileWritable(path.c_str()));
+  EXPECT_TRUE(WaitUntilFileWritable(dir.File("absent").c_str()));
+}
+
+// Makes the file writeable when the user is asked, as a user checking it out would.
+class CheckoutOnPrompt : public MessageBoxHandler {
+public:
+  explicit CheckoutOnPrompt(ReadOnlyGuard& guard) : guard_(guard) {}
+  MbAnswer Show(const MessageBoxRequest&) override {
+    ++prompts;
+    guard_.Release();
+    return MbAnswer::Ok;
+  }
+  int prompts = 0;
+
+private:
+  ReadOnlyGuard& guard_;
+};
+
+TEST_F(FileUtilTest, WriteWaitsUntilTheFileIsMadeWriteable) {
+  std::string path = dir.File("ro.java");
+  ASSERT_TRUE(WriteFileAtomically(path, "old"));
+  ReadOnlyGuard guard(path);
+  if (!guard.Ok()) GTEST_SKIP() << "cannot make a file read-only here";
+  CheckoutOnPrompt user(guard);
+  MessageBoxHandler* previous = SetMessageBoxHandler(&user);
+  EXPECT_EQ(WriteFileIfChanged(path, "new"), WriteOutcome::Written);
+  SetMessageBoxHandler(previous);
+  EXPECT_EQ(user.prompts, 1);
+  EXPECT_EQ(ReadFile(path), "new");
+}
+
+TEST_F(FileUtilTest, FailedWriteIsReportedAndKeepsTheOldFile) {
+  std::string sub = dir.File("sub");
+  std::filesystem::create_directory(sub);
+  std::string path = sub + "/f";
+  ASSERT_TRUE(WriteFileAtomically(path, "old"));
+  {
+    ReadOnlyGuard guard(sub);
+    if (!guard.Ok()) GTEST_SKIP() << "cannot make a directory read-only here";
+    EXPECT_EQ(WriteFileIfChanged(path, "new"), WriteOutcome::Failed);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().text.find(path), std::string::npos);
+    EXPECT_EQ(WriteFileIfChanged(path, "new", true), WriteOutcome::Failed);
+    EXPECT_EQ(boxes.Count(), 1u); // quiet
+    EXPECT_FALSE(WriteTextToFile(path.c_str(), "x", true));
+    EXPECT_EQ(boxes.Count(), 2u);
+  }
+  EXPECT_EQ(ReadFile(path), "old");
+  EXPECT_EQ(CountEntries(sub), 1);
+}
+
+TEST_F(FileUtilTest, WriteTextToFileInTextAndBinaryMode) {
+  std::string path = dir.File("t");
+  EXPECT_TRUE(WriteTextToFile(path.c_str(), "a\nb\n", false));
+  EXPECT_EQ(ReadFile(path), "a\r\nb\r\n");
+  EXPECT_TRUE(WriteTextToFile(path.c_str(), "a\nb\n", true));
+  EXPECT_EQ(ReadFile(path), "a\nb\n");
+}
+
+TEST_F(FileUtilTest, ExistenceTests) {
+  std::string file = dir.File("f");
+  ASSERT_TRUE(WriteFileAtomically(file, ""));
+  EXPECT_TRUE(FileExists(file.c_str()));
+  EXPECT_FALSE(FileExists(dir.Path().c_str()));
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_FALSE(FileExists(nullptr));
+  EXPECT_FALSE(FileExists(dir.File("none").c_str()));
+  EXPECT_TRUE(IsFileReadable(file));
+  EXPECT_FALSE(IsFileReadable(dir.Path()));
+  EXPECT_FALSE(IsFileReadable(dir.File("none")));
+  EXPECT_TRUE(DirectoryExists(nullptr));
+  EXPECT_TRUE(DirectoryExists(""));
+  EXPECT_TRUE(DirectoryExists((dir.Path() + "\\").c_str()));
+  EXPECT_TRUE(DirectoryExists((dir.Path() + "/").c_str()));
+  EXPECT_FALSE(DirectoryExists(file.c_str()));
+  EXPECT_FALSE(DirectoryExists(dir.File("none").c_str()));
+  EXPECT_EQ(ConvertPathSeparators(true, "a\\b/c"), "a/b/c");
+  EXPECT_EQ(ConvertPathSeparators(false, "a\\b/c"), "a\\b\\c");
+}
+
+TEST_F(FileUtilTest, CreateDirectoryPathMakesEveryMissingDirectory) {
+  std::string deep = dir.File("a/b/c");
+  EXPECT_TRUE(CreateDirectoryPath(deep.c_str()));
+  EXPECT_TRUE(std::filesystem::is_directory(deep));
+  std::string backslashed = ConvertPathSeparators(false, dir.File("x/y")) + "\\";
+  EXPECT_TRUE(CreateDirectoryPath(backslashed.c_str()));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("x/y")));
+  EXPECT_TRUE(CreateDirectoryPath(deep.c_str())); // already there
+
+  // Relative and drive paths make nothing.
+  std::string cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  EXPECT_TRUE(CreateDirectoryPath("rel/dir"));
+  EXPECT_TRUE(CreateDirectoryPath("C:\\tools\\x"));
+  EXPECT_TRUE(CreateDirectoryPath("ab"));
+  std::filesystem::current_path(cwd);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("rel")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("C:")));
+
+  // A file in the way, or a directory that cannot be written, gives false.
+  std::string file = dir.File("file");
+  ASSERT_TRUE(WriteFileAtomically(file, ""));
+  EXPECT_FALSE(CreateDirectoryPath((file + "/sub").c_str()));
+  std::string locked = dir.File("locked");
+  std::filesystem::create_directory(locked);
+  ReadOnlyGuard guard(locked);
+  if (guard.Ok()) {
+    EXPECT_FALSE(CreateDirectoryPath((locked + "/n/m").c_str()));
+  }
+}
+
+} // namespace

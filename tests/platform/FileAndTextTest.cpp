@@ -1,0 +1,109 @@
+// Atomic file replacement and the text-mode conversions.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "platform/AtomicFile.h"
+#include "platform/SystemPaths.h"
+#include "platform/TextMode.h"
+
+namespace {
+
+TEST(TextMode, ConvertsLineEndsBothWays) {
+  EXPECT_EQ(TextModeFromDisk("a\r\nb\rc\n\r\r\n"), "a\nb\rc\n\r\n");
+  EXPECT_EQ(TextModeToDisk("a\nb\r\nc"), "a\r\nb\r\r\nc");
+  EXPECT_EQ(TextModeFromDisk(TextModeToDisk("x\ny\n")), "x\ny\n");
+  EXPECT_EQ(TextModeFromDisk(std::string("a\0\r\n", 4)), std::string("a\0\n", 3));
+}
+
+TEST(AtomicFile, CreatesAndReplacesKeepingPermissions) {
+  TempDir dir;
+  std::string path = dir.File("f.txt");
+  ASSERT_TRUE(WriteFileAtomically(path, std::string("one\0two", 7)));
+  EXPECT_EQ(ReadFile(path), std::string("one\0two", 7));
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  struct stat before, after;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  ASSERT_TRUE(WriteFileAtomically(path, "new"));
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(ReadFile(path), "new");
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_NE(before.st_ino, after.st_ino); // replaced by rename, not rewritten in place
+  EXPECT_EQ(CountEntries(dir.Path()), 1);
+}
+
+TEST(AtomicFile, WritesThroughALink) {
+  TempDir dir;
+  std::string real = dir.File("real.txt");
+  std::string link = dir.File("link.txt");
+  ASSERT_TRUE(WriteFileAtomically(real, "old"));
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomically(link, "new"));
+  struct stat st;
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadFile(real), "new");
+}
+
+TEST(AtomicFile, FailureLeavesTheOldFileAndSaysWhy) {
+  TempDir dir;
+  std::string path = dir.File("f.txt");
+  ASSERT_TRUE(WriteFileAtomically(path, "old"));
+  {
+    ReadOnlyGuard guard(dir.Path());
+    if (!guard.Ok()) GTEST_SKIP() << "cannot make a directory read-only here";
+    FileWriteResult r = WriteFileAtomically(path, "new");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
+  }
+  EXPECT_EQ(ReadFile(path), "old");
+  EXPECT_EQ(CountEntries(dir.Path()), 1);
+  EXPECT_FALSE(WriteFileAtomically(dir.File("missing/dir/f"), "x"));
+  EXPECT_FALSE(WriteFileAtomically("", "x"));
+}
+
+TEST(SystemPaths, TemporaryDirectoryAndNames) {
+  TempDir dir;
+  {
+    ScopedEnv tmp("TMP", dir.Path() + "/");
+    ScopedEnv temp("TEMP", std::string("/elsewhere"));
+    EXPECT_EQ(GetTempDirectory(), dir.Path());
+  }
+  {
+    ScopedEnv tmp("TMP", std::string(""));
+    ScopedEnv temp("TEMP", std::nullopt);
+    ScopedEnv tmpdir("TMPDIR", std::string("/var/x"));
+    EXPECT_EQ(GetTempDirectory(), "/var/x");
+    ScopedEnv none("TMPDIR", std::nullopt);
+    EXPECT_EQ(GetTempDirectory(), "/tmp");
+  }
+  std::string a = MakeUniqueTempFile("t_j", dir.Path());
+  std::string b = MakeUniqueTempFile("t_j", dir.Path());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.rfind(dir.Path() + "/t_j", 0), 0u);
+  EXPECT_EQ(a.substr(a.size() - 4), ".tmp");
+  EXPECT_EQ(CountEntries(dir.Path()), 2); // the names are taken by creating the files
+  EXPECT_EQ(MakeUniqueTempFile("x", dir.File("missing")), "");
+}
+
+TEST(SystemPaths, FileTimesAndWriteableCheck) {
+  TempDir dir;
+  std::string path = dir.File("f");
+  ASSERT_TRUE(WriteFileAtomically(path, "x"));
+  ASSERT_TRUE(SetFileModificationTime(path, 1234567890123456789LL));
+  int64_t t = 0;
+  ASSERT_TRUE(GetFileModificationTime(path, t));
+  EXPECT_EQ(t, 1234567890123456789LL);
+  EXPECT_FALSE(GetFileModificationTime(dir.File("none"), t));
+  EXPECT_TRUE(IsWriteable(path));
+  ReadOnlyGuard guard(path);
+  if (guard.Ok()) {
+    EXPECT_FALSE(IsWriteable(path));
+  }
+}
+
+TEST(SystemPaths, ProgramDirectoryHoldsThisProgram) {
+  std::string dir = GetProgramDirectory();
+  EXPECT_TRUE(std::filesystem::exists(dir + "/platform_tests")) << dir;
+}
+
+} // namespace
