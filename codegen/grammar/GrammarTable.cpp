@@ -1,5 +1,5 @@
-// Loading the grammar file, the production index, the Java grammar's engine-side actions,
-// and one parse from the start production.
+// Loading the grammar file, the production index, writing a grammar file, and one parse
+// from the start production.
 #include "codegen/grammar/GrammarTable.h"
 
 #include <algorithm>
@@ -27,11 +27,6 @@ constexpr int kIndexSpan = 4096;
 
 GrammarTable*& Current() {
   static GrammarTable* table = nullptr;
-  return table;
-}
-
-JavaGrammarTable*& Loaded() {
-  static JavaGrammarTable* table = nullptr;
   return table;
 }
 
@@ -180,36 +175,6 @@ TokenSpec* GrammarTable::FindSpec(int id) {
 void GrammarTable::Reset() {
   lookups_ = 0;
   for (TokenSpec* spec : owned_) spec->ResetTry();
-}
-
-// ---- JavaGrammarTable -------------------------------------------------------------------------
-
-void JavaGrammarTable::DoAction(Token* t, int) {
-  switch (t->GetType()) {
-    case kBlockOpen:
-    case kParameters:
-      SetBraceDepth(static_cast<uint16_t>(GetBraceDepth() + 1));
-      break;
-    case kMethod:
-    case kConstructor:
-    case kStaticInitializer:
-      SetBraceDepth(0);
-      break;
-    default:
-      break;
-  }
-}
-
-void LoadGrammar() {
-  UnloadGrammar();
-  Loaded() = new JavaGrammarTable();
-  Loaded()->Load();
-  SetCurrentGrammarTable(Loaded());
-}
-
-void UnloadGrammar() {
-  delete Loaded();
-  Loaded() = nullptr;
 }
 
 std::string WriteGrammarBytes(const std::vector<TokenSpec*>& specs) {

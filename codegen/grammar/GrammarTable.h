@@ -61,23 +61,9 @@ private:
   std::vector<int16_t> index_;
 };
 
-// The Java grammar: its actions. Here only the brace-depth bookkeeping that the any-token
-// production relies on; the import's actions build on it.
-class JavaGrammarTable : public GrammarTable {
-public:
-  static constexpr int kCapacity = 1000;
-
-  JavaGrammarTable() : GrammarTable(kCapacity) {}
-  void DoAction(Token* t, int rest) override;
-};
-
 // The table the matcher works with.
 GrammarTable* CurrentGrammarTable();
 void SetCurrentGrammarTable(GrammarTable* table);
-
-// Makes the JavaGrammarTable, loads it and makes it current; UnloadGrammar deletes it.
-void LoadGrammar();
-void UnloadGrammar();
 
 // Writes a grammar file: the specs in table order through a binary object stream.
 std::string WriteGrammarBytes(const std::vector<TokenSpec*>& specs);

@@ -5,7 +5,7 @@
 
 #include "codegen/CodegenFactory.h"
 #include "codegen/grammar/GrammarSource.h"
-#include "codegen/grammar/GrammarTable.h"
+#include "codegen/grammar/JavaGrammarTable.h"
 #include "codegen/grammar/TokenSpec.h"
 #include "platform/AtomicFile.h"
 

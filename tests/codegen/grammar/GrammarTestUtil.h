@@ -9,7 +9,7 @@
 
 #include "codegen/grammar/CompositeToken.h"
 #include "codegen/grammar/GrammarReport.h"
-#include "codegen/grammar/GrammarTable.h"
+#include "codegen/grammar/JavaGrammarTable.h"
 #include "codegen/grammar/TokenSpec.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/source/SourceAccess.h"
