@@ -4,17 +4,39 @@
 
 #include "zeps/ClassRegistry.h"
 #include "model/elements/Icon.h"
+#include "model/elements/RoleText.h"
+#include "model/elements/TextBase.h"
+#include "model/util/Stereotype.h"
+#include "model/project/ClassRef.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/ModelRepository.h"
+#include "model/project/OODBGenerator.h"
+#include "model/project/UnloadedDiagramProject.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/PersistenceDirectives.h"
-#include "model/elements/RoleText.h"
-#include "model/elements/TextBase.h"
-#include "model/util/Stereotype.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.
   RegisterPersistentClass(Icon::kClassId, &MakePersistent<Icon>);
+  RegisterPersistentClass(Annotation::kClassId, &MakePersistent<Annotation>);
+  RegisterPersistentClass(TextBase::kClassId, &MakePersistent<TextBase>);
+  RegisterPersistentClass(RoleText::kClassId, &MakePersistent<RoleText>);
+  RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
+  // Diagrams and projects. Id 10 is the class diagram's id in older files.
+  RegisterPersistentClass(ClassDiagram::kOldClassId, &MakePersistent<ClassDiagram>);
+  RegisterPersistentClass(ClassDiagram::kClassId, &MakePersistent<ClassDiagram>);
+  RegisterPersistentClass(Diagram::kClassId, &MakePersistent<Diagram>);
+  RegisterPersistentClass(ModelRepository::kClassId, &MakePersistent<ModelRepository>);
+  RegisterPersistentClass(UnloadedDiagramProject::kClassId, &MakePersistent<UnloadedDiagramProject>);
+  RegisterPersistentClass(DiagramRef::kClassId, &MakePersistent<DiagramRef>);
+  RegisterPersistentClass(ClassDiagramRef::kClassId, &MakePersistent<ClassDiagramRef>);
+  RegisterPersistentClass(UnloadedClassDiagramRef::kClassId, &MakePersistent<UnloadedClassDiagramRef>);
+  RegisterPersistentClass(ClassRef::kClassId, &MakePersistent<ClassRef>);
+  // The plain persistence generator; the code generators register their own kinds.
+  RegisterPersistentClass(OODBGenerator::kClassId, &MakePersistent<OODBGenerator>);
   RegisterPersistentClass(CClass::kClassId, &MakePersistent<CClass>);
   RegisterPersistentClass(FConstructor::kClassId, &MakePersistent<FConstructor>);
   RegisterPersistentClass(Data::kClassId, &MakePersistent<Data>);
@@ -23,8 +45,4 @@ void RegisterModelClasses() {
   RegisterPersistentClass(MessageResponse::kClassId, &MakePersistent<MessageResponse>);
   RegisterPersistentClass(FReadWrite::kClassId, &MakePersistent<FReadWrite>);
   RegisterPersistentClass(PersistenceDirectives::kClassId, &MakePersistent<PersistenceDirectives>);
-  RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
-  RegisterPersistentClass(Annotation::kClassId, &MakePersistent<Annotation>);
-  RegisterPersistentClass(TextBase::kClassId, &MakePersistent<TextBase>);
-  RegisterPersistentClass(RoleText::kClassId, &MakePersistent<RoleText>);
 }

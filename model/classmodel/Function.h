@@ -65,6 +65,8 @@ public:
   void SetJavaModifiers(uint16_t modifiers) { javaModifiers_ = modifiers; }
   uint32_t GetValue() const { return value_; }
   const char* GetText() const { return text_.c_str(); }
+  // The text holds the exceptions a Java method throws.
+  void SetText(const char* text) { text_ = text ? text : ""; }
   // The body the method carries (from the member clipboard or program code), null when none.
   const char* GetBodyText() const { return hasBody_ ? body_.c_str() : nullptr; }
   void SetBodyText(const char* body);

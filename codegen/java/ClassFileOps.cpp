@@ -1,0 +1,212 @@
+// The class writer's operations that follow the developer's edits of a class: the class
+// properties dialog, moving the file with the class, rewriting constructors, regenerating the
+// related classes, removing the file, and editing or replacing one Keep section.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <iterator>
+#include <sstream>
+
+#include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaText.h"
+#include "codegen/java/JavaWriterServices.h"
+#include "codegen/java/MemberPE.h"
+#include "codegen/source/SourceAccess.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/ClassModelState.h"
+#include "model/util/FileUtil.h"
+#include "model/util/ReportMessage.h"
+#include "model/util/TextUtil.h"
+
+namespace {
+int ParseNumber(const std::string& text, int low, int high) {
+  int value = std::atoi(text.c_str());
+  return value < low ? low : value > high ? high : value;
+}
+
+void ShowPathBox(const char* text, const std::string& path, MbIcon icon) {
+  MessageBoxRequest request;
+  request.text = text;
+  request.caption = path;
+  request.icon = icon;
+  request.taskModal = true;
+  ShowMessageBox(request);
+}
+}  // namespace
+
+int ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
+  CClass old(cls);
+  ClassDialogData d;
+  d.name = cls.GetNameText();
+  d.package = PathToPackage(cls.GetPackage());
+  d.description = cls.GetDescription();
+  d.persistent = cls.IsPersistent();
+  d.library = cls.IsLibraryClass();
+  d.isTemplate = cls.IsTemplate();
+  d.templateParameters = cls.GetTemplateParameters();
+  for (int a = kAccessPublic; a <= kAccessPackage; ++a) d.accessChoices.push_back(Feature::GetAccessName(a));
+  d.access = cls.GetAccess() >= kAccessPublic && cls.GetAccess() <= kAccessPackage ? cls.GetAccess() - 1 : 0;
+  for (int k = 0; k < 3; ++k) d.modifierChoices.push_back(Feature::GetModifierKindName(k));
+  d.modifierKind = cls.GetModifierKind();
+  for (int s = 0; s < 4; ++s) d.strategyChoices.push_back(CClass::GetInheritanceStrategyName(s));
+  d.inheritanceStrategy = cls.GetInheritanceStrategy();
+  d.progress = std::to_string(cls.GetProgress());
+  d.estimate = std::to_string(cls.GetEstimate());
+
+  if (GetJavaWriterUi().RunClassDialog(parent, cls, d) != 1) return 0;
+
+  ReplaceSpacesWithUnderscores(d.name);
+  ReplaceSpacesWithUnderscores(d.package);
+  bool relayout = d.name != cls.GetNameText() || IsNewClassPending();
+  cls.SetName(d.name);
+  if (relayout) GetClassModelUi().RecalcLayout(cls);
+  cls.SetPackage(PackageToPath(d.package));
+  cls.SetDescription(d.description);
+  cls.SetAccess(static_cast<uint16_t>(d.access >= 0 && d.access < 4 ? d.access + 1 : kAccessPublic));
+  cls.SetModifierKind(d.modifierKind);
+  cls.SetFlags(static_cast<uint16_t>(d.isTemplate ? cls.GetFlags() | kClassFlagTemplate
+                                                  : cls.GetFlags() & ~kClassFlagTemplate));
+  cls.SetTemplateParameters(d.templateParameters.c_str());
+  cls.SetLibraryClass(d.library);
+  cls.SetInheritanceStrategy(static_cast<uint8_t>(d.inheritanceStrategy));
+  cls.SetPersistent(d.persistent);
+  if (IsNewClassPending() && d.library && cls.GetPhase() == 0) cls.SetPhase(4);
+  GetJavaProjectContext().SyncPhaseWithMembers(cls);
+  cls.SetProgress(static_cast<int16_t>(ParseNumber(d.progress, 0, 100)));
+  cls.SetEstimate(static_cast<int16_t>(ParseNumber(d.estimate, 0, 10000)));
+
+  {
+    std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
+    if (IsNewClassPending()) writer->CreateFile();
+    else writer->ApplyClassChanges(old);
+  }
+  SetNewClassPending(false);
+  GetJavaWriterUi().RepaintClass(cls);
+  GetJavaProjectContext().UpdateAbstractState(cls);
+  return 1;
+}
+
+void ClassPEj::ApplyClassChanges(const CClass& old) {
+  bool nameChanged, packageChanged, fileNameChanged, headerExtChanged, sourceExtChanged;
+  CompareWith(old, nameChanged, packageChanged, fileNameChanged, headerExtChanged, sourceExtChanged);
+  bool managed = class_->IsCodeManaged();
+  bool moved = false;
+  if (managed && (nameChanged || packageChanged)) {
+    CreatePackageDirectory();
+    std::string oldPath = GetFilePathFor(old.GetPackage(), old.GetNameText(), false);
+    std::string newPath = GetFilePath();
+    if (oldPath != newPath && FileExists(oldPath.c_str())) {
+      bool proceed = true;
+      if (FileExists(newPath.c_str())) {
+        MessageBoxRequest request;
+        request.text = LoadResourceString(201);
+        request.caption = newPath;
+        request.icon = MbIcon::Question;
+        request.buttons = MbButtons::YesNo;
+        request.taskModal = true;
+        proceed = ShowMessageBox(request) == MbAnswer::Yes;
+      }
+      if (proceed) {
+        if (std::rename(oldPath.c_str(), newPath.c_str()) == 0) moved = true;
+        else ShowPathBox("Rename failed", newPath, MbIcon::Exclamation);
+      }
+    }
+  }
+  if (managed) WriteFile(false);
+  // Constructors carry the class's name: find each by its prototype under the old name. Only
+  // in the moved file; a file refused or left in place holds other constructors.
+  if (managed && nameChanged && moved && class_->GetMethods()) {
+    int savedMask = GetMemberChangeMask();
+    ClearMemberChangeMask();  // a stale abstract bit would add a second body
+    FunctionArray& methods = *class_->GetMethods();
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+      Function* f = methods[i];
+      if (!f || f->GetKind() != kKindConstructor) continue;
+      f->SetOwnerClass(const_cast<CClass*>(&old));
+      MethodSignature signature(*f);
+      f->SetOwnerClass(class_);
+      MethodPEj::GetInstance(f)->UpdateSignature(signature);
+    }
+    ClearMemberChangeMask();
+    AddMemberChangeFlags(savedMask);
+  }
+  if (nameChanged || packageChanged) RegenerateRelatedFiles();
+}
+
+bool ClassPEj::RemoveFile() {
+  if (!class_->IsCodeManaged()) return true;
+  std::string path = GetFilePath();
+  if (std::remove(path.c_str()) == 0 || errno == ENOENT) return true;
+  ShowPathBox("Rename failed", path, MbIcon::Exclamation);
+  return false;
+}
+
+int ClassPEj::GetFileStatus() {
+  if (IsAccessOpen()) return 3;
+  return IsFileReadable(GetFilePath()) ? 1 : 0;
+}
+
+bool ClassPEj::OpenForSection() {
+  if (IsNewClassPending()) {
+    ReportResourceMessage(kLevelError, 35);
+    return false;
+  }
+  if (IsAccessOpen()) {
+    ReportResourceMessage(kLevelError, 36);
+    return false;
+  }
+  return InitAccess(kJavaFileKind, false);
+}
+
+int ClassPEj::EditSection(wxWindow* parent, int, const char* section) {
+  if (!FileExists(GetFilePath().c_str()) && !IsNewClassPending() && !IsAccessOpen()) {
+    ReportResourceMessage(kLevelError, 37);
+    return kSectionFailed;
+  }
+  if (!OpenForSection()) return kSectionRefused;
+  SourceAccess& in = *tokenizer_;
+  if (in.NoInput() || in.SkipToMarker(section) != 0) {
+    ReportResourceMessage(kLevelError, 37);
+    CancelModification();
+    return kSectionFailed;
+  }
+  in.Flush(true);
+  std::ostringstream scratch;
+  std::ostream* saved = in.SetOutput(&scratch);
+  in.SkipToNextMarker();
+  in.SetOutput(saved);
+  std::string text = scratch.str();
+  std::size_t start = text.find_first_not_of(" \t\r\n\v\f");
+  text = start == std::string::npos ? std::string() : text.substr(start);
+  if (!GetJavaWriterUi().EditCode(parent, section, text)) {
+    CancelModification();
+    return kSectionFailed;
+  }
+  NewText() << '\n' << text;
+  return CommitModification() ? kSectionDone : kSectionFailed;
+}
+
+int ClassPEj::ReplaceSection(wxWindow*, const char* section, std::istream& text) {
+  auto notFound = [&] {
+    ShowMessageBox(LoadResourceString(37), section ? section : "", MbIcon::None, MbButtons::Ok);
+    return kSectionFailed;
+  };
+  if (!FileExists(GetFilePath().c_str()) && !IsNewClassPending() && !IsAccessOpen()) return notFound();
+  if (!OpenForSection()) return kSectionRefused;
+  SourceAccess& in = *tokenizer_;
+  if (in.NoInput() || in.SkipToMarker(section) != 0) {
+    CancelModification();
+    return notFound();
+  }
+  in.Flush(true);
+  std::ostream* saved = in.SetOutput(nullptr);
+  in.SkipToNextMarker();
+  in.SetOutput(saved);
+  NewText() << '\n';
+  NewText() << std::string(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>());
+  return CommitModification() ? kSectionDone : kSectionFailed;
+}

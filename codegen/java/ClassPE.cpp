@@ -1,0 +1,361 @@
+// The class writer: the access cycle, the section table and the generated sections.
+#include "codegen/java/ClassPE.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "codegen/grammar/Token.h"
+#include "codegen/java/CodeInjector.h"
+#include "codegen/java/JavaText.h"
+#include "codegen/java/JavaWriterServices.h"
+#include "codegen/java/MemberPE.h"
+#include "codegen/source/SourceAccess.h"
+#include "model/classmodel/CClass.h"
+#include "model/util/FileUtil.h"
+#include "model/util/ReportMessage.h"
+#include "model/util/TextUtil.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextMode.h"
+
+const SectionDef kJavaSections[kSectionCount] = {
+    {"KeepHeading", kSectionKeep, 0, 2},
+    {"Copyright", kSectionGenerate, 1, 2},
+    {"KeepBeforeClass", kSectionKeep, 0, 2},
+    {"Class", kSectionGenerate, 2, 0},
+    {"KeepWithinClass", kSectionKeep, 0, 2},
+    {"Fields", kSectionGenerate, 3, 2},
+    {"Methods", kSectionKeep | kSectionFreshOnly, 4, 2},
+};
+
+namespace {
+bool EqualNoCase(const std::string& a, const std::string& b) { return CompareNoCase(a, b) == 0; }
+
+std::string Format1(const char* pattern, const std::string& arg) {
+  std::string out;
+  for (const char* p = pattern; *p; ++p) {
+    if (p[0] == '%' && p[1] == 's') {
+      out += arg;
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+const char* kAlreadyExists =
+    "A source code file '%s' already exists for this class.\n\nAny given class in your model can be "
+    "represented as a class icon in more than one class diagram. However, only one of these class icons "
+    "should be reponsible for managing (generating and synchronizing) the class' code to avoid code "
+    "synchronization issues. All other class icons representating that class should have the 'Do not "
+    "manage source code' check box selected to prevent automatic code generation and synchronization from "
+    "that class icon.\n\nThis class icon will now be made a 'non managing' class icon to avoid overwriting "
+    "the existing source code file(s).\n\nIf you intended to make this class icon one that manages the "
+    "underlying source code then rename the underlying source code file and uncheck the 'Do not manage "
+    "source code' check box for it.";
+// The backup takes the file's current contents: a second link to it renamed over the backup
+// (the file is then replaced by a new one, so the link keeps the old text), or a copy where
+// links are not possible. Either way the old backup is replaced in one rename.
+bool MakeBackup(const std::string& path, const std::string& backup, const std::string& bytes) {
+  std::string link = backup + ".lnk";
+  unlink(link.c_str());
+  if (::link(path.c_str(), link.c_str()) == 0) {
+    if (std::rename(link.c_str(), backup.c_str()) == 0) return true;
+    unlink(link.c_str());
+    return false;
+  }
+  return WriteFileIfChanged(backup, bytes, true) != WriteOutcome::Failed;
+}
+}  // namespace
+
+// ---- ClassPE ---------------------------------------------------------------------------------
+
+ClassPE::ClassPE(CClass* cls) : class_(cls) {}
+ClassPE::~ClassPE() = default;
+
+ClassPE* ClassPE::Create(CClass* cls) { return new ClassPEj(cls); }
+
+std::string ClassPE::GetFilePathFor(const std::string& package, const std::string& name, bool backup) const {
+  return GetJavaProjectContext().MakeFilePath(PackageToPath(package), name, backup ? "jbk" : "java");
+}
+
+std::string ClassPE::GetFilePath(bool backup) const {
+  return GetFilePathFor(class_->GetPackage(), class_->GetNameText(), backup);
+}
+
+void ClassPE::CreatePackageDirectory() {
+  std::string dir = GetJavaProjectContext().MakeFilePath(PackageToPath(class_->GetPackage()), "", "");
+  while (!dir.empty() && dir.back() == '/') dir.pop_back();
+  if (dir.empty()) return;
+  if (dir[0] != '/') {
+    // Relative to the current directory: make it absolute for the directory helper.
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) dir = std::string(cwd) + "/" + dir;
+  }
+  CreateDirectoryPath(dir.c_str());
+}
+
+void ClassPE::CompareWith(const CClass& other, bool& nameChanged, bool& packageChanged, bool& fileNameChanged,
+                          bool& headerExtChanged, bool& sourceExtChanged) {
+  nameChanged = class_->GetNameText() != other.GetNameText();
+  packageChanged = !EqualNoCase(PackageToPath(class_->GetPackage()), PackageToPath(other.GetPackage()));
+  fileNameChanged = !EqualNoCase(class_->GetFileName(), other.GetFileName());
+  headerExtChanged = !EqualNoCase(class_->GetHeaderExtension(), other.GetHeaderExtension());
+  sourceExtChanged = !EqualNoCase(class_->GetSourceExtension(), other.GetSourceExtension());
+}
+
+void ClassPE::RegenerateRelatedFiles() {
+  for (CClass* related : GetJavaProjectContext().GetRelatedClasses(*class_)) {
+    if (!related || related == class_) continue;
+    std::unique_ptr<ClassPE> writer(ClassPE::Create(related));
+    writer->RegenerateFile();
+  }
+}
+
+void ClassPE::WriteAssociationImports(std::ostream& out, CClass* cls) {
+  if (cls) GetJavaCodeGenerator().WriteAssociationCode(out, *cls, 41);
+}
+
+bool ClassPE::HasOldFile() const { return tokenizer_ && !tokenizer_->NoInput(); }
+
+bool ClassPE::InitAccess(int fileKind, bool newFile) {
+  if (class_->IsLibraryClass()) {
+    ReportResourceMessage(kLevelError, 27);
+    return false;
+  }
+  SetCurrentFileKind(fileKind);
+  if (tokenizer_) {
+    ReportResourceMessage(kLevelError, 30);
+    return false;
+  }
+  CreatePackageDirectory();
+  std::string path = GetFilePath();
+  std::error_code error;
+  bool exists = std::filesystem::exists(path, error);
+  if (newFile && exists) {
+    ReportMessage(kLevelPrompt, Format1(kAlreadyExists, path).c_str());
+    class_->SetLibraryClass(true);
+    return false;
+  }
+  newText_ = std::make_unique<std::ostringstream>();
+  oldFileExisted_ = false;
+  if (!newFile) {
+    std::string bytes;
+    if (!exists) {
+      ReportMessage(kLevelError, Format1(LoadResourceString(29), path).c_str());
+    } else if (!ReadWholeFile(path, bytes)) {
+      // A file that is there but cannot be read must never be replaced by a fresh one: that
+      // would lose the developer's code.
+      ReportMessage(kLevelError, ("Could not read input file: " + path + ". The file was left unchanged.").c_str());
+      newText_.reset();
+      return false;
+    } else {
+      oldFileExisted_ = true;
+      tokenizer_ = SourceAccess::FromText(TextModeFromDisk(bytes), newText_.get());
+    }
+  }
+  if (!tokenizer_) tokenizer_ = std::make_unique<SourceAccess>(nullptr, newText_.get());
+  GetJavaWriterUi().BeginBusy();
+  return true;
+}
+
+bool ClassPE::CommitModification() {
+  if (!tokenizer_) {
+    ReportResourceMessage(kLevelError, 34);
+    return false;
+  }
+  if (!tokenizer_->NoInput()) tokenizer_->CopyRest();
+  tokenizer_.reset();
+  std::string text = newText_->str();
+  newText_.reset();
+  GetJavaWriterUi().EndBusy();
+
+  std::string path = GetFilePath();
+  std::string backup = GetFilePath(true);
+  std::string oldBytes;
+  bool haveOld = ReadWholeFile(path, oldBytes);
+  if (haveOld && TextModeFromDisk(oldBytes) == text) return true;  // unchanged: not touched
+  if (!WaitUntilFileWritable(path.c_str())) return false;
+  if (haveOld && oldFileExisted_) {
+    // The file itself is never moved away, and the previous backup stays until the new one is
+    // in place.
+    if (!MakeBackup(path, backup, oldBytes)) ReportResourceMessage(kLevelError, 32);
+  }
+  WriteOutcome outcome = WriteFileIfChanged(path, TextModeToDisk(text));
+  return outcome == WriteOutcome::Written || outcome == WriteOutcome::Unchanged;
+}
+
+void ClassPE::CancelModification() {
+  if (!tokenizer_) {
+    ReportResourceMessage(kLevelError, 31);
+    return;
+  }
+  newText_.reset();
+  tokenizer_.reset();
+  GetJavaWriterUi().EndBusy();
+}
+
+// ---- ClassPEj --------------------------------------------------------------------------------
+
+ClassPEj::ClassPEj(CClass* cls) : ClassPE(cls) {}
+
+void ClassPEj::CreateFile() { WriteFile(true); }
+void ClassPEj::RegenerateFile() { WriteFile(false); }
+
+int ClassPEj::WriteFile(bool newFile) {
+  if (class_->IsLibraryClass()) return 0;
+  if (tokenizer_) {
+    ReportResourceMessage(kLevelError, 26);
+    return 1;
+  }
+  if (!InitAccess(kJavaFileKind, newFile)) return 1;
+  if (WriteSections(kJavaSections, kSectionCount)) return CommitModification() ? 0 : 1;
+  CancelModification();
+  return 1;
+}
+
+bool ClassPEj::WriteSections(const SectionDef* table, int count) {
+  SourceAccess& in = *tokenizer_;
+  bool fresh = in.NoInput();
+  std::ostream& out = *newText_;
+  for (int i = 0; i < count; ++i) {
+    const SectionDef& row = table[i];
+    const char* next = i + 1 < count ? table[i + 1].name : nullptr;
+    if (fresh) {
+      out << "// -[" << row.name << "]-";
+    } else {
+      in.Flush(true);
+      std::ostream* saved = nullptr;
+      bool keep = (row.flags & kSectionKeep) != 0;
+      if (!keep) saved = in.SetOutput(nullptr);
+      int notFound = in.SkipToMarker(next);
+      if (!keep) in.SetOutput(saved);
+      if (notFound) {
+        std::string text = std::string("Section: //-[") + next + "]- not found in file: " + class_->GetNameText() +
+                           "." + "java" + "\nRegen aborted. Add this section at the appropriate position in the file.";
+        ReportMessage(kLevelError, text.c_str());
+        return false;
+      }
+    }
+    if ((row.flags & kSectionFreshOnly) && row.kind == 4) {
+      if (fresh) WriteMethods();
+    } else if (row.flags & kSectionGenerate) {
+      switch (row.kind) {
+      case 1: WriteHeading(); break;
+      case 2: WriteClassDeclaration(); break;
+      case 3: WriteFields(); break;
+      default: break;
+      }
+    }
+    if (InjectorArray* injectors = class_->GetCodeInjectors()) {
+      for (std::size_t k = 0; k < injectors->size(); ++k)
+        if (auto* injector = dynamic_cast<ICodeInjector*>((*injectors)[k])) injector->Inject(*class_, row.kind, out);
+    }
+    if (fresh)
+      for (int n = 0; n <= row.blankLines; ++n) out << '\n';
+  }
+  return true;
+}
+
+void ClassPEj::WriteHeading() {
+  std::ostream& out = *newText_;
+  JavaProjectContext& project = GetJavaProjectContext();
+  out << "\n\n";
+  std::string text = project.GetCopyright() +
+                     "\r\n\r\nSource file created and managed by Tessary (TM) Kavrel Software.\r\nTo maintain code "
+                     "and model synchronization you may directly edit code in method bodies and any sections "
+                     "starting with the 'Keep_*' marker. Make all other changes via Tessary." +
+                     " See " + project.GetProductWebAddress() + " for more details.";
+  WriteCommentBlock(out, text.c_str(), 0, true);
+  if (!class_->GetPackage().empty()) out << "package " << PathToPackage(class_->GetPackage()) << ";\n\n";
+  out << "import java.lang.*;";
+  for (CClass* base : GetJavaProjectContext().GetBaseClasses(*class_)) {
+    std::string package = PathToPackage(base->GetPackage());
+    if (package.empty()) continue;
+    out << "\nimport " << package;
+    if (package.back() != '.') out << '.';
+    out << base->GetNameText() << ';';
+  }
+  WriteInheritedImports(out, class_);
+}
+
+void ClassPEj::WriteInheritedImports(std::ostream& out, CClass* cls) { WriteInheritedImports(out, cls, 0); }
+
+void ClassPEj::WriteInheritedImports(std::ostream& out, CClass* cls, int depth) {
+  if (!cls || depth > 64) return;  // a cycle of base links (a damaged file) ends the walk
+  WriteAssociationImports(out, cls);
+  for (CClass* base : GetJavaProjectContext().GetBaseClasses(*cls))
+    if (base->IsInterface() || base->GetModifierKind() == kModifierAbstract)
+      WriteInheritedImports(out, base, depth + 1);
+}
+
+void ClassPEj::WriteClassDeclaration() {
+  std::ostream& out = *newText_;
+  JavaProjectContext& project = GetJavaProjectContext();
+  CClass& c = *class_;
+  out << "\n\n/**\n";
+  out << " * Class Name : " << c.GetNameText() << '\n';
+  std::string diagram;
+  if (project.GetDiagramName(c, diagram)) out << " * Diagram    : " << diagram << '\n';
+  if (project.IsProjectOpen()) out << " * Project    : " << project.GetProjectName() << '\n';
+  out << " * Type       : "
+      << (c.IsInterface() ? "interface" : c.GetModifierKind() == kModifierAbstract ? "abstract" : "concrete") << '\n';
+  WriteCommentBlock(out, c.GetDescription().c_str(), 0, false);
+  out << " * \n";
+  out << " * @author " << project.GetDesigner() << '\n';
+  out << " */\n";
+  if (c.GetAccess() == kAccessPublic) out << "public ";
+  else if (c.GetAccess() == kAccessPrivate) out << "private ";
+  if (c.GetModifierKind() == kModifierAbstract) out << "abstract ";
+  else if (c.GetModifierKind() == kModifierFinal) out << "final ";
+  out << '\n';
+  out << (c.IsInterface() ? "interface " : "class ") << c.GetNameText();
+  if (c.IsTemplate() && !c.GetTemplateParameters().empty()) out << '<' << c.GetTemplateParameters() << ">\n";
+  std::vector<CClass*> bases = project.GetBaseClasses(c);
+  bool first = true;
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    if (bases[i]->IsInterface() != c.IsInterface()) continue;
+    out << (first ? " extends " : ", ");
+    first = false;
+    std::string text;
+    project.AppendBaseClassText(text, c, static_cast<int>(i));
+    out << text;
+  }
+  if (!c.IsInterface()) {
+    first = true;
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+      if (!bases[i]->IsInterface()) continue;
+      out << (first ? " implements " : ", ");
+      first = false;
+      std::string text;
+      project.AppendBaseClassText(text, c, static_cast<int>(i));
+      out << text;
+    }
+  }
+  out << "\n{";
+  if (!c.IsInterface()) GetJavaCodeGenerator().GenerateClassPersistence(out, c);
+}
+
+void ClassPEj::WriteFields() {
+  std::ostream& out = *newText_;
+  if (DataArray* members = class_->GetDataMembers()) {
+    for (std::size_t i = 0; i < members->size(); ++i) {
+      if (Data* d = (*members)[i]) DataPEj::GetInstance(d)->WriteMember(out);
+    }
+  }
+  GetJavaCodeGenerator().WriteAssociationCode(out, *class_, 40);
+}
+
+void ClassPEj::WriteMethods() {
+  std::ostream& out = *newText_;
+  if (FunctionArray* methods = class_->GetMethods()) {
+    for (std::size_t i = 0; i < methods->size(); ++i) {
+      if (Function* f = (*methods)[i]) MethodPEj::GetInstance(f)->WriteMethod(out, true);
+    }
+  }
+  out << "\n\n}";
+}

@@ -1,0 +1,12 @@
+// The class model's calls up into the code writers: a member's properties dialog runs through
+// its writer, and a method's signature text is the writer's prototype line. The application
+// derives its own ClassModelUi from this one to add the drawing-surface calls.
+#pragma once
+
+#include "model/classmodel/ClassModelHooks.h"
+
+class JavaClassModelUi : public ClassModelUi {
+public:
+  int EditMemberProperties(Feature& member, wxWindow* parent, int mode) override;
+  std::string GetSignatureText(Function& method) override;
+};

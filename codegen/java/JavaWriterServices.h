@@ -1,0 +1,162 @@
+// The seams through which the Java writers reach what lies above them: the project and diagram
+// (file paths, copyright, names), the persistence generator and association code, and the user
+// interface (class and member dialogs, code editors, cursor). Later parts of the program install
+// the real ones; tests install fakes. The defaults answer neutrally and do nothing. Also holds the
+// writers' program-wide state.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class CClass;
+class Data;
+class Function;
+class wxWindow;
+
+// What the writers need of the project and of the diagram a class lies on.
+class JavaProjectContext {
+public:
+  virtual ~JavaProjectContext() = default;
+
+  // The file of a class: the package directory ('\' separators) below the project directory,
+  // the name and the extension. The default resolves against the current directory.
+  virtual std::string MakeFilePath(const std::string& packagePath, const std::string& name,
+                                   const std::string& extension);
+  // The project directory (empty: the current directory).
+  virtual std::string GetProjectDirectory() { return std::string(); }
+  virtual bool IsProjectOpen() { return false; }
+  virtual std::string GetProjectName() { return std::string(); }
+  virtual std::string GetCopyright() { return std::string(); }
+  // The name of the diagram the class lies on; false when it lies on none.
+  virtual bool GetDiagramName(CClass& /*cls*/, std::string& /*name*/) { return false; }
+  // The current class diagram's designer text.
+  virtual std::string GetDesigner() { return std::string(); }
+  // The address of the product's web page named in every file's header comment.
+  virtual std::string GetProductWebAddress() { return "https://tessary.example.org"; }
+  // The class's base classes and interfaces in the order of its base links.
+  virtual std::vector<CClass*> GetBaseClasses(CClass& cls);
+  // Appends base class number index of cls as written in an extends clause: its name and, for
+  // a template base with arguments, "<" arguments ">". The default writes the name.
+  virtual void AppendBaseClassText(std::string& text, CClass& cls, int index);
+  // The classes at the other end of the class's relationships, without cls and duplicates.
+  virtual std::vector<CClass*> GetRelatedClasses(CClass& /*cls*/) { return {}; }
+  // [Editor] "Editor" of the settings file ("none" when not set).
+  virtual std::string GetEditorSetting();
+  // The class's phase follows its members (after the class dialog).
+  virtual void SyncPhaseWithMembers(CClass& /*cls*/) {}
+  // Marks a class with abstract methods abstract (and regenerates it). The default does so
+  // without asking.
+  virtual void UpdateAbstractState(CClass& cls);
+};
+
+// The code that the persistence generator and the associations contribute to a managed file.
+// Section kinds: 40 member declarations, 41 import lines. Until the generators exist nothing is
+// written.
+class JavaCodeGenerator {
+public:
+  virtual ~JavaCodeGenerator() = default;
+  // The class-level persistence code written after the class's opening brace.
+  virtual void GenerateClassPersistence(std::ostream& /*out*/, CClass& /*cls*/) {}
+  // The code of every association attached to cls for the given section kind.
+  virtual void WriteAssociationCode(std::ostream& /*out*/, CClass& /*cls*/, int /*sectionKind*/) {}
+};
+
+// The class dialog's values, in the form the controls show them.
+struct ClassDialogData {
+  std::string name;
+  std::string package;      // with "." separators
+  std::string description;
+  bool persistent = false;
+  bool library = false;
+  bool isTemplate = false;
+  std::string templateParameters;
+  std::vector<std::string> accessChoices;   // public, protected, private, package
+  int access = 0;                           // index into accessChoices
+  std::vector<std::string> modifierChoices;
+  int modifierKind = 0;
+  std::vector<std::string> strategyChoices;
+  int inheritanceStrategy = 0;
+  std::string estimate;  // decimal text, 0 to 10000
+  std::string progress;  // decimal text, 0 to 100
+};
+
+struct DataDialogData {
+  std::string caption;
+  std::vector<std::string> accessChoices;
+  int access = 0;  // index: public, protected, private, package
+  std::string name;
+  std::string type;
+  std::string initialValue;
+  std::string description;
+  bool isStatic = false;
+  bool persistent = false;
+  bool shownInIcon = false;
+  bool isFinal = false;
+};
+
+struct MethodDialogData {
+  std::string caption;
+  bool isStatic = false;
+  bool shownInIcon = false;
+  bool isSynchronized = false;
+  bool isNative = false;
+  std::vector<std::string> accessChoices;
+  int access = 0;
+  std::vector<std::string> modifierChoices;  // one entry for a constructor
+  int modifierKind = 0;
+  std::string name;
+  std::string returnType;
+  std::string description;
+  std::string parameters;
+  std::string exceptions;
+};
+
+// Dialogs and editors the writers open. Each dialog answers 1 when confirmed (its data then
+// holds the entered values) and 0 when cancelled.
+class JavaWriterUi {
+public:
+  virtual ~JavaWriterUi() = default;
+  virtual int RunClassDialog(wxWindow* /*parent*/, CClass& /*cls*/, ClassDialogData& /*data*/) { return 0; }
+  virtual int RunDataDialog(wxWindow* /*parent*/, Data& /*member*/, DataDialogData& /*data*/) { return 0; }
+  virtual int RunMethodDialog(wxWindow* /*parent*/, Function& /*method*/, MethodDialogData& /*data*/) {
+    return 0;
+  }
+  // The inbuilt code editor on a Keep section; true when the developer saved (text then holds
+  // the edited text).
+  virtual bool EditCode(wxWindow* /*parent*/, const std::string& /*title*/, std::string& /*text*/) {
+    return false;
+  }
+  // The inbuilt editor on a method body; true when saved.
+  virtual bool EditFunctionBody(wxWindow* /*parent*/, Function& /*method*/, std::string& /*text*/) {
+    return false;
+  }
+  // The external editor on a file, which it rewrites in place; 1 when saved.
+  virtual int InvokeExternalEditor(wxWindow* /*parent*/, const std::string& /*path*/) { return 0; }
+  // The wait cursor while a file is accessed; the previous cursor comes back afterwards.
+  virtual void BeginBusy() {}
+  virtual void EndBusy() {}
+  // The class icon is drawn again.
+  virtual void RepaintClass(CClass& /*cls*/) {}
+};
+
+JavaProjectContext& GetJavaProjectContext();
+JavaCodeGenerator& GetJavaCodeGenerator();
+JavaWriterUi& GetJavaWriterUi();
+// Install an implementation (not owned; null restores the default).
+void SetJavaProjectContext(JavaProjectContext* context);
+void SetJavaCodeGenerator(JavaCodeGenerator* generator);
+void SetJavaWriterUi(JavaWriterUi* ui);
+
+// Program-wide state of the writers.
+// Set by the drawing surface (and the import) when it creates a class; cleared once the new
+// class's file has been written.
+bool IsNewClassPending();
+void SetNewClassPending(bool pending);
+// Set by the members dialog while a method is being created.
+bool IsNewMethodPending();
+void SetNewMethodPending(bool pending);
+// The file kind of the last access (2: the Java source).
+int GetCurrentFileKind();
+void SetCurrentFileKind(int kind);

@@ -1,0 +1,143 @@
+// The data-member and method dialogs as the member writers run them: the member's fields go to
+// the dialog, and on confirmation come back with each changed field recorded in the member
+// change mask.
+#include <string>
+
+#include "codegen/java/JavaWriterServices.h"
+#include "codegen/java/MemberPE.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelState.h"
+#include "model/util/ReportMessage.h"
+#include "model/util/TextUtil.h"
+
+namespace {
+std::vector<std::string> AccessChoices() {
+  return {Feature::GetAccessName(kAccessPublic), Feature::GetAccessName(kAccessProtected),
+          Feature::GetAccessName(kAccessPrivate), Feature::GetAccessName(kAccessPackage)};
+}
+int AccessIndex(uint16_t access) { return access >= kAccessPublic && access <= kAccessPackage ? access - 1 : 0; }
+uint16_t AccessFromIndex(int index) {
+  return index >= 0 && index < 4 ? static_cast<uint16_t>(index + 1) : static_cast<uint16_t>(kAccessPublic);
+}
+std::string Caption(const char* kind, Feature& member) {
+  CClass* cls = member.GetOwnerClass();
+  return std::string(kind) + ": " + (cls ? cls->GetNameText() : std::string()) + "::" + member.GetName();
+}
+bool IsInterfaceMember(Feature& member) {
+  return member.GetOwnerClass() && member.GetOwnerClass()->IsInterface();
+}
+void MakeInterfaceMethod(Function& method) {
+  method.SetAccess(kAccessPublic);
+  method.SetModifierKind(kModifierAbstract);
+}
+}  // namespace
+
+int DataPE::RunDialog(wxWindow* parent, Data& data, int) {
+  ClearMemberChangeMask();
+  if (data.GetAccess() == kAccessNonMember) {
+    data.SetAccess(kAccessPublic);
+    data.SetStatic(true);
+  }
+  DataDialogData d;
+  d.caption = Caption("Data", data);
+  d.accessChoices = AccessChoices();
+  d.access = AccessIndex(data.GetAccess());
+  d.name = data.GetName();
+  d.type = data.GetType();
+  d.initialValue = data.GetInitialValue();
+  d.description = data.GetDescription();
+  d.isStatic = data.IsStatic();
+  d.persistent = data.GetPersistentFlag();
+  d.shownInIcon = data.IsShownInIcon();
+  d.isFinal = data.IsConst();
+  int result = GetJavaWriterUi().RunDataDialog(parent, data, d);
+  if (result != 1) return result;
+
+  ReplaceSpacesWithUnderscores(d.name);
+  int changed = 0;
+  if (d.name != data.GetName()) changed |= kChangedName, data.SetName(d.name.c_str());
+  if (d.type != data.GetType()) changed |= kChangedType, data.SetType(d.type.c_str());
+  if (d.initialValue != data.GetInitialValue()) changed |= kChangedInitialValue, data.SetInitialValue(d.initialValue.c_str());
+  if (d.description != data.GetDescription()) changed |= kChangedDescription, data.SetDescription(d.description.c_str());
+  uint16_t access = AccessFromIndex(d.access);
+  if (access != data.GetAccess()) changed |= kChangedAccess, data.SetAccess(access);
+  if (d.isStatic != data.IsStatic()) changed |= kChangedStatic, data.SetStatic(d.isStatic);
+  if (d.isFinal != data.IsConst()) changed |= kChangedFinal, data.SetConst(d.isFinal);
+  if (d.persistent != data.GetPersistentFlag()) changed |= kChangedPersistent, data.SetPersistent(d.persistent);
+  if (d.shownInIcon != data.IsShownInIcon()) changed |= kChangedShownInIcon, data.SetShownInIcon(d.shownInIcon);
+  AddMemberChangeFlags(changed);
+  if (IsInterfaceMember(data)) {
+    data.SetAccess(kAccessPublic);
+    data.SetStatic(true);
+    data.SetConst(true);
+  }
+  return 1;
+}
+
+int MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
+  ClearMemberChangeMask();
+  if (IsInterfaceMember(method)) MakeInterfaceMethod(method);
+  bool constructor = method.GetKind() == kKindConstructor;
+  MethodDialogData d;
+  d.caption = Caption("Method", method);
+  d.isStatic = constructor ? false : method.IsStatic();
+  d.shownInIcon = method.IsShownInIcon();
+  d.isSynchronized = (method.GetJavaModifiers() & 1) != 0;
+  d.isNative = (method.GetJavaModifiers() & 2) != 0;
+  d.accessChoices = AccessChoices();
+  d.access = AccessIndex(method.GetAccess());
+  if (constructor) {
+    d.modifierChoices = {"not applicable for constructors"};
+    d.modifierKind = 0;
+  } else {
+    for (int k = 0; k < 3; ++k) d.modifierChoices.push_back(Feature::GetModifierKindName(k));
+    d.modifierKind = method.GetModifierKind();
+  }
+  d.name = method.GetName();
+  d.returnType = method.GetType();
+  d.description = method.GetDescription();
+  d.parameters = method.GetParameters();
+  d.exceptions = method.GetText();
+
+  for (;;) {
+    int result = GetJavaWriterUi().RunMethodDialog(parent, method, d);
+    if (result != 1) return result;
+    if (constructor) break;
+    if (d.modifierKind == kModifierAbstract && method.GetModifierKind() != kModifierAbstract && !IsNewMethodPending()) {
+      MbAnswer answer = ShowMessageBox(
+          "You have chosen to make this method abstract.\nThe method's body will be removed from the source code "
+          "losing any code that the method body contains.\n\nAre you sure that this method has no valuable source "
+          "code?",
+          "Making method abstract", MbIcon::Question, MbButtons::YesNo);
+      if (answer != MbAnswer::Yes) continue;  // the dialog opens again with the entered values
+      AddMemberChangeFlags(kChangedAbstract);
+      std::unique_ptr<MethodPEj> writer(MethodPEj::Create(&method));
+      writer->UpdatePrototype();
+    }
+    break;
+  }
+  int changed = 0;
+  if (!constructor) {
+    method.SetModifierKind(d.modifierKind);
+    if (d.isStatic != method.IsStatic()) changed |= kChangedStatic, method.SetStatic(d.isStatic);
+  } else {
+    method.SetStatic(false);
+  }
+  ReplaceSpacesWithUnderscores(d.name);
+  if (d.name != method.GetName()) changed |= kChangedName, method.SetName(d.name.c_str());
+  if (d.returnType != method.GetType()) changed |= kChangedType, method.SetType(d.returnType.c_str());
+  if (d.description != method.GetDescription()) changed |= kChangedDescription, method.SetDescription(d.description.c_str());
+  if (d.parameters != method.GetParameters()) changed |= kChangedParameters, method.SetParameters(d.parameters.c_str());
+  if (d.exceptions != method.GetText()) changed |= kChangedExceptions, method.SetText(d.exceptions.c_str());
+  uint16_t access = AccessFromIndex(d.access);
+  if (access != method.GetAccess()) changed |= kChangedAccess, method.SetAccess(access);
+  if (d.shownInIcon != method.IsShownInIcon()) changed |= kChangedShownInIcon, method.SetShownInIcon(d.shownInIcon);
+  if (!constructor) {
+    uint16_t modifiers = static_cast<uint16_t>((method.GetJavaModifiers() & ~3u) | (d.isSynchronized ? 1 : 0) |
+                                               (d.isNative ? 2 : 0));
+    if (modifiers != method.GetJavaModifiers()) changed |= kChangedStatic, method.SetJavaModifiers(modifiers);
+  }
+  AddMemberChangeFlags(changed);
+  if (IsInterfaceMember(method)) MakeInterfaceMethod(method);
+  return 1;
+}

@@ -1,0 +1,154 @@
+// The diagram file's envelope: writing in one or two passes, reading with the version gates.
+#include "model/project/DiagramFile.h"
+
+#include <cctype>
+
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelState.h"
+#include "model/project/Diagram.h"
+#include "model/project/ProjectState.h"
+#include "model/util/FileUtil.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemPaths.h"
+#include "zeps/ObjInputStream.h"
+#include "zeps/ObjOutputStream.h"
+#include "zeps/ZepsException.h"
+
+namespace {
+std::string WriteDiagramStream(ClassDiagram& diagram, bool text, UoidRefMgr* mgr) {
+  auto buffer = std::make_unique<BufferOutputStream>(text);
+  BufferOutputStream* raw = buffer.get();
+  ObjOutputStream out(std::move(buffer), kDiagramFileMagic,
+                      std::make_unique<VersionManager>(kDiagramVersionKey, kDiagramFileVersion), mgr);
+  out << kDiagramProductCode;
+  out.WriteObject(&diagram);
+  return raw->Contents();
+}
+}  // namespace
+
+bool IsBinaryDiagramPath(const std::string& path) {
+  return !path.empty() && std::toupper(static_cast<unsigned char>(path.back())) == 'W';
+}
+
+std::string BuildDiagramBytes(ClassDiagram& diagram, bool text, int* passes) {
+  UoidRefMgr* mgr = diagram.GetUoidRefMgr();
+  mgr->SetAutoAssign(true);
+  const int64_t before = mgr->GetCounter();
+  mgr->Reset();
+  std::string bytes = WriteDiagramStream(diagram, text, mgr);
+  int count = 1;
+  if (mgr->GetCounter() != before) {
+    mgr->Reset();
+    bytes = WriteDiagramStream(diagram, text, mgr);
+    count = 2;
+  }
+  mgr->Reset();
+  if (passes) *passes = count;
+  return bytes;
+}
+
+DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& path, int* passes) {
+  if (FileExists(path.c_str()) && !IsWriteable(path)) {
+    MessageBoxRequest box;
+    box.text = "The diagram file '" + path +
+               "' is currently read only. Please make it writeable.\n\rSome revision control systems use read "
+               "only files to avoid conflicts. If using such a revision control system you need to checkout any "
+               "diagram file before you change it. Users of CVS and Subversion do not experience this issue.";
+    box.caption = "Read only diagram file";
+    box.icon = MbIcon::Exclamation;
+    box.taskModal = true;
+    ShowMessageBox(box);
+    if (passes) *passes = 0;
+    return DiagramSaveOutcome::ReadOnly;
+  }
+  std::string bytes = BuildDiagramBytes(diagram, !IsBinaryDiagramPath(path), passes);
+  switch (WriteFileIfChanged(path, bytes)) {
+    case WriteOutcome::Unchanged:
+      return DiagramSaveOutcome::Unchanged;
+    case WriteOutcome::Written:
+      return DiagramSaveOutcome::Written;
+    case WriteOutcome::ReadOnly:
+      return DiagramSaveOutcome::ReadOnly;
+    case WriteOutcome::Failed:
+      break;
+  }
+  return DiagramSaveOutcome::Failed;
+}
+
+DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::string& title) {
+  DiagramReadResult result;
+  ObjInputStream in(std::make_unique<MemoryInputStream>(std::move(bytes), text), kDiagramFileMagic,
+                    kDiagramVersionKey);
+  if (!in.IsValid()) {
+    result.status = DiagramReadStatus::NotDiagram;
+    result.why = "it is not a diagram file (its header is not that of a diagram file)";
+    return result;
+  }
+  const int16_t v = in.GetVersion(-1);
+  result.version = v;
+  // The readers of icons and classes look at the version of the file; it is restored however the
+  // read ends.
+  FormatVersionScope versionScope(v);
+  if (v >= 577) {
+    ShowMessageBox(
+        "The diagram you are attempting to open was created with a more recent version of the software and "
+        "therefore can not be opened.",
+        title, MbIcon::Exclamation);
+    result.status = DiagramReadStatus::Newer;
+    result.why = "it was written by a newer version of the program";
+    return result;
+  }
+  ClassDiagram* diagram = nullptr;
+  try {
+    if (v >= 513) {
+      uint16_t product = 0;
+      in >> product;
+      in.CheckInput();
+      if (product != kDiagramProductCode) {
+        ShowMessageBox(
+            "This diagram was created with a different product. Some changes will occur to the diagram. You "
+            "should back up this diagram file now before proceeding.",
+            title, MbIcon::Exclamation);
+      }
+    }
+    if (v < 561) {
+      MbAnswer answer = ShowMessageBox(
+          "A new feature has been introduced that was not available when this diagram was last saved.\n\nWould "
+          "you like to turn on automatic implementation of relationship access methods (getters and setters "
+          "etc.,) for all of the existing relationships in this project?\n\n(For all new relationships this "
+          "feature will be turned on by default but you can turn it off in the code generation options for "
+          "each relationship)",
+          "New feature: Auto implementation of relationship access methods", MbIcon::Question, MbButtons::YesNo);
+      SetAutoAccessMethodsAnswer(answer == MbAnswer::Yes);
+    }
+    diagram = in.ReadObjectAs<ClassDiagram>();
+    if (diagram == nullptr) {
+      result.status = DiagramReadStatus::WrongRoot;
+      result.why = "its first object is not a class diagram";
+    }
+  } catch (const ZepsException& e) {
+    result.status = DiagramReadStatus::Damaged;
+    result.why = e.GetMessage();
+    diagram = nullptr;
+  }
+  if (diagram == nullptr) {
+    // A damaged file: the diagram made so far goes, with what it already holds. Objects made
+    // but not yet linked into it cannot be told apart from owned ones, so they are left alone
+    // rather than risk freeing one twice.
+    if (result.status == DiagramReadStatus::Damaged && !in.Created().empty())
+      delete dynamic_cast<ClassDiagram*>(in.Created().front());
+    return result;
+  }
+  std::unique_ptr<ClassDiagram> owned(diagram);
+  owned->AdoptStreamRefMgr(in);
+  if (v >= 567) {
+    owned->FixUpAfterRead(v);
+  } else if (IconArray* icons = owned->GetIcons()) {
+    for (Icon* icon : *icons) {
+      if (auto* cls = dynamic_cast<CClass*>(icon)) cls->FixUpClassNumber();
+    }
+  }
+  result.diagram = std::move(owned);
+  result.status = DiagramReadStatus::Loaded;
+  return result;
+}

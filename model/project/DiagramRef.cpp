@@ -1,0 +1,218 @@
+// Diagram references: records, loading and saving diagram files, visits.
+#include "model/project/DiagramRef.h"
+
+#include <strings.h>
+
+#include "model/classmodel/CClass.h"
+#include "model/elements/TextBase.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramFile.h"
+#include "model/project/ModelRepository.h"
+#include "model/project/ProjectSeams.h"
+#include "model/project/ProjectState.h"
+#include "model/project/ProjectVisitors.h"
+#include "model/util/Stereotype.h"
+#include "platform/AtomicFile.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemPaths.h"
+#include "zeps/ObjInputStream.h"
+#include "zeps/ObjOutputStream.h"
+
+// ---- DiagramRef -----------------------------------------------------------------------------
+
+DiagramRef::DiagramRef() : category_(kDefaultCategoryCode) {}
+DiagramRef::DiagramRef(ObjInputStream*) {}
+DiagramRef::~DiagramRef() {
+  if (diagram_ && static_cast<Diagram*>(GetCurrentClassDiagram()) == diagram_.get()) SetCurrentClassDiagram(nullptr);
+}
+
+bool DiagramRef::IsNotAfter(const DiagramRef& other) const {
+  return strcasecmp(GetName().c_str(), other.GetName().c_str()) <= 0;
+}
+
+bool DiagramRef::IsBefore(const DiagramRef& other) const {
+  return strcasecmp(GetName().c_str(), other.GetName().c_str()) < 0;
+}
+
+void DiagramRef::Write(ObjOutputStream& out) {
+  out.WriteString(category_);
+  out.WriteString(name_);
+  out.WriteObject(project_);
+}
+
+Pobject* DiagramRef::Read(ObjInputStream& in) {
+  const int16_t v = in.GetVersion(-1);
+  diagram_.reset();
+  project_ = nullptr;
+  if (v < 3) {
+    category_ = kDefaultCategoryCode;
+    name_ = "?";
+  } else {
+    category_ = in.ReadString();
+    name_ = in.ReadString();
+  }
+  if (v >= 6) project_ = in.ReadObjectAs<DiagramProject>();
+  return this;
+}
+
+// ---- ClassDiagramRef ------------------------------------------------------------------------
+
+ClassDiagramRef::ClassDiagramRef(DiagramProject* project, const std::string& fileName) : fileName_(fileName) {
+  project_ = project;
+}
+
+ClassDiagramRef::ClassDiagramRef(ObjInputStream* in) : DiagramRef(in) {}
+
+ClassDiagramRef::~ClassDiagramRef() = default;
+
+void ClassDiagramRef::Write(ObjOutputStream& out) {
+  DiagramRef::Write(out);
+  out.WriteString(fileName_);
+}
+
+Pobject* ClassDiagramRef::Read(ObjInputStream& in) {
+  DiagramRef::Read(in);
+  seenTime_ = 0;
+  fileName_ = in.ReadString();
+  if (in.GetVersion(-1) < 3) name_ = fileName_;
+  return this;
+}
+
+ClassDiagram* ClassDiagramRef::GetClassDiagram() const { return static_cast<ClassDiagram*>(diagram_.get()); }
+
+std::string ClassDiagramRef::GetFilePath() const {
+  std::string base = fileName_;
+  std::size_t slash = base.find_last_of("/\\");
+  if (slash != std::string::npos) base = base.substr(slash + 1);
+  std::string name = base;
+  std::string extension;
+  std::size_t dot = base.rfind('.');
+  if (dot != std::string::npos) {
+    name = base.substr(0, dot);
+    extension = base.substr(dot + 1);
+  }
+  std::string path;
+  if (project_ != nullptr) project_->MakeFilePath(path, std::string(), name, extension);
+  if (path.empty()) path = fileName_;
+  return path;
+}
+
+int64_t ClassDiagramRef::GetFileTime() const {
+  int64_t t = 0;
+  if (!GetFileModificationTime(GetFilePath(), t)) return 0;
+  return t;
+}
+
+void ClassDiagramRef::Unload() {
+  if (diagram_ && static_cast<Diagram*>(GetCurrentClassDiagram()) == diagram_.get()) SetCurrentClassDiagram(nullptr);
+  diagram_.reset();
+  seenTime_ = 0;
+}
+
+bool ClassDiagramRef::Save() {
+  ClassDiagram* diagram = GetClassDiagram();
+  if (diagram == nullptr) return true;
+  const std::string path = GetFilePath();
+  DiagramSaveOutcome outcome = GetSlateAccess().SaveDiagram(diagram, path);
+  seenTime_ = GetFileTime();
+  return IsSaved(outcome);
+}
+
+void ClassDiagramRef::ReplaceDiagram(std::unique_ptr<ClassDiagram> fresh) {
+  const bool wasCurrent = diagram_ && static_cast<Diagram*>(GetCurrentClassDiagram()) == diagram_.get();
+  if (diagram_) {
+    if (wasCurrent) GetProjectController().CloseDiagram();
+    if (static_cast<Diagram*>(GetCurrentClassDiagram()) == diagram_.get()) SetCurrentClassDiagram(nullptr);
+    diagram_.reset();
+  }
+  if (fresh) {
+    diagram_ = std::move(fresh);
+    if (wasCurrent) GetProjectController().SetCurrentDiagram(this, true);
+    SyncNameFromDiagram();
+  }
+}
+
+Diagram* ClassDiagramRef::Load() {
+  const std::string path = GetFilePath();
+  const int64_t t = GetFileTime();
+  if (diagram_ && t == seenTime_) {
+    loadStatus_ = DiagramLoadStatus::Loaded;
+    return diagram_.get();
+  }
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    ShowMessageBox("The diagram file '" + fileName_ +
+                       "' could not be found. It will be removed from the project's list of available diagrams.",
+                   "Diagram not found", MbIcon::Exclamation);
+    loadStatus_ = DiagramLoadStatus::Missing;
+    ReplaceDiagram(nullptr);
+    return nullptr;
+  }
+  DiagramReadResult result = ReadDiagramBytes(std::move(bytes), !IsBinaryDiagramPath(fileName_), fileName_);
+  if (result.status == DiagramReadStatus::Loaded) {
+    seenTime_ = t;
+    loadStatus_ = DiagramLoadStatus::Loaded;
+    ReplaceDiagram(std::move(result.diagram));
+    return diagram_.get();
+  }
+  // The file is there but cannot be read: the project keeps its reference and the file stays
+  // as it is, so that a newer program (or a repaired file) can still open it.
+  loadStatus_ = DiagramLoadStatus::Unreadable;
+  if (result.status != DiagramReadStatus::Newer) {
+    ShowMessageBox("The diagram file '" + path + "' could not be read: " + result.why +
+                       ".\n\nThe diagram stays in the project's list and the file has not been changed.",
+                   "Diagram not loaded", MbIcon::Exclamation);
+  }
+  ReplaceDiagram(nullptr);
+  return nullptr;
+}
+
+Diagram* ClassDiagramRef::CreateNewDiagram() {
+  ReplaceDiagram(nullptr);
+  auto diagram = std::make_unique<ClassDiagram>();
+  ClassDiagram* raw = diagram.get();
+  diagram_ = std::move(diagram);
+  if (auto* repository = dynamic_cast<ModelRepository*>(project_)) raw->SetDefaultPackage(repository->GetDefaultPackage());
+  auto* note = new Annotation(nullptr, nullptr,
+                              "Right click and press 'Create new class and manage its source' to add a new class.\n"
+                              "Drag from the top bar on a class to another class to establish a relationship "
+                              "between the two classes.");
+  note->SetRect(Rect{20, 20, 600, 40});
+  note->RecalcBounds();
+  raw->AddIcon(note);
+  loadStatus_ = DiagramLoadStatus::Loaded;
+  return raw;
+}
+
+void ClassDiagramRef::SyncNameFromDiagram() {
+  if (diagram_) name_ = diagram_->GetName();
+}
+
+bool ClassDiagramRef::Accept(DiagramProjectVisitor& visitor) {
+  if (!visitor.WantsClasses()) {
+    visitor.VisitDiagram(this);
+    return true;
+  }
+  auto* diagram = static_cast<ClassDiagram*>(Load());
+  if (diagram == nullptr) return loadStatus_ != DiagramLoadStatus::Missing;
+  CurrentDiagramScope scope(diagram);
+  visitor.VisitDiagram(this);
+  // The visit of the diagram may have replaced it (a save and reload); visit what is loaded now.
+  if (diagram_.get() == diagram) diagram->VisitClasses(visitor);
+  return true;
+}
+
+// ---- UnloadedClassDiagramRef ----------------------------------------------------------------
+
+UnloadedClassDiagramRef::UnloadedClassDiagramRef() = default;
+UnloadedClassDiagramRef::UnloadedClassDiagramRef(ObjInputStream* in) : DiagramRef(in) {}
+
+Diagram* UnloadedClassDiagramRef::GetDiagram() {
+  if (!diagram_) diagram_ = std::make_unique<ClassDiagram>();
+  return diagram_.get();
+}
+
+bool UnloadedClassDiagramRef::Save() {
+  ShowMessageBox("!!The Unloaded Diagram Should Not be Saved!!", "Application Warning", MbIcon::Exclamation);
+  return false;
+}

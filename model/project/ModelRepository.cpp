@@ -1,0 +1,448 @@
+// ModelRepository: the project record, the project file and the project's diagram list.
+#include "model/project/ModelRepository.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/PtrArrayStream.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/ProjectSeams.h"
+#include "model/project/ProjectVisitors.h"
+#include "model/util/Environment.h"
+#include "model/util/FileUtil.h"
+#include "platform/AtomicFile.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemPaths.h"
+#include "zeps/ObjInputStream.h"
+#include "zeps/ObjOutputStream.h"
+#include "zeps/ZepsException.h"
+
+namespace {
+std::unique_ptr<UoidRefMgr> NewProjectRefMgr(bool autoAssign) {
+  auto mgr = std::make_unique<UoidRefMgr>(autoAssign, 0);
+  mgr->SetUoidMode(1);
+  return mgr;
+}
+
+std::string WithSlashes(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+bool NamesDrive(const std::string& path) {
+  return path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+}
+
+// directory/name.extension, adding the separator and the point where they are missing.
+std::string JoinPath(const std::string& directory, const std::string& name, const std::string& extension) {
+  std::string out = directory;
+  if (!out.empty() && out.back() != '/') out += '/';
+  out += name;
+  if (!extension.empty()) {
+    if (extension.front() != '.') out += '.';
+    out += extension;
+  }
+  return out;
+}
+
+void ShowProjectMessage(const std::string& text, const std::string& title) {
+  ShowMessageBox(text, title, MbIcon::Exclamation);
+}
+}  // namespace
+
+ModelRepository::ModelRepository()
+    : diagrams_(new DiagramRefArray(3, 3, true)),
+      runOptions_(GetProjectCodeServices().MakeRunOptions()),
+      refMgr_(NewProjectRefMgr(true)) {}
+
+ModelRepository::ModelRepository(ObjInputStream* in) : DiagramProject(in) {}
+
+ModelRepository::~ModelRepository() {
+  delete diagrams_;
+  diagrams_ = nullptr;
+}
+
+void ModelRepository::SetDefaults() {
+  autoPhaseChecking_ = true;
+  silentPhaseChecking_ = false;
+  headerExtension_ = "h";
+  sourceExtension_ = "java";
+  appletWidth_ = 300;
+  appletHeight_ = 200;
+}
+
+// ---- record ---------------------------------------------------------------------------------
+
+void ModelRepository::Write(ObjOutputStream& out) {
+  DiagramProject::Write(out);
+  out << showPhaseIcons_ << autoPhaseChecking_ << silentPhaseChecking_;
+  out.WriteString(headerExtension_);
+  out.WriteString(sourceExtension_);
+  out << static_cast<uint32_t>(appletWidth_) << static_cast<uint32_t>(appletHeight_);
+  out.WriteString(defaultPackage_);
+  out.WriteString(bindingPackage_);
+  out.WriteString(bindingClass_);
+  WritePointerArray(out, diagrams_);
+  out.WriteObject(runOptions_.get());
+}
+
+Pobject* ModelRepository::Read(ObjInputStream& in) {
+  DiagramProject::Read(in);
+  const int16_t v = in.GetVersion(-1);
+  delete diagrams_;
+  diagrams_ = new DiagramRefArray(3, 3, true);
+  runOptions_.reset();
+  refMgr_.reset();
+  if (v > 3) {
+    in >> showPhaseIcons_ >> autoPhaseChecking_ >> silentPhaseChecking_;
+    headerExtension_ = in.ReadStringMax(kHeaderExtensionSize);
+    sourceExtension_ = in.ReadStringMax(kSourceExtensionSize);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    in >> width >> height;
+    appletWidth_ = static_cast<int32_t>(width);
+    appletHeight_ = static_cast<int32_t>(height);
+  } else {
+    ResetDetails();
+    SetDefaults();
+  }
+  if (v >= 5) defaultPackage_ = in.ReadString();
+  if (v >= 7) {
+    bindingPackage_ = in.ReadString();
+    bindingClass_ = in.ReadString();
+  }
+  ReadPointerArray(in, diagrams_, true);
+  for (DiagramRef* ref : *diagrams_) {
+    if (v < 6 || ref->GetProject() == nullptr) ref->SetProject(this);
+  }
+  if (v < 2) {
+    runOptions_.reset(GetProjectCodeServices().MakeRunOptions());
+  } else {
+    Pobject* options = in.ReadObject();
+    if (options != nullptr && GetProjectCodeServices().IsRunOptions(options))
+      runOptions_.reset(options);
+    else
+      in.DeleteAfterRead(options);
+  }
+  return this;
+}
+
+void ModelRepository::AdoptStreamRefMgr(ObjInputStream& in) {
+  std::unique_ptr<RefMgr> mgr = in.DetachRefMgr();
+  if (dynamic_cast<UoidRefMgr*>(mgr.get()) == nullptr) mgr = NewProjectRefMgr(false);
+  refMgr_ = std::move(mgr);
+}
+
+UoidRefMgr* ModelRepository::GetUoidRefMgr() {
+  auto* uoids = dynamic_cast<UoidRefMgr*>(refMgr_.get());
+  if (uoids == nullptr) {
+    refMgr_ = NewProjectRefMgr(true);
+    uoids = static_cast<UoidRefMgr*>(refMgr_.get());
+  }
+  return uoids;
+}
+
+// ---- project file ---------------------------------------------------------------------------
+
+std::string ModelRepository::BuildProjectBytes(int* passes) {
+  UoidRefMgr* mgr = GetUoidRefMgr();
+  mgr->SetAutoAssign(true);
+  const int64_t before = mgr->GetCounter();
+  auto write = [&] {
+    auto buffer = std::make_unique<BufferOutputStream>(true);
+    BufferOutputStream* raw = buffer.get();
+    ObjOutputStream out(std::move(buffer), kProjectFileMagic,
+                        std::make_unique<VersionManager>(kProjectVersionKey, kProjectFileVersion), mgr);
+    out.WriteObject(this);
+    return raw->Contents();
+  };
+  mgr->Reset();
+  std::string bytes = write();
+  int count = 1;
+  if (mgr->GetCounter() != before) {
+    mgr->Reset();
+    bytes = write();
+    count = 2;
+  }
+  mgr->Reset();
+  if (passes) *passes = count;
+  return bytes;
+}
+
+bool ModelRepository::Save() {
+  const std::string dir = ProjectDirectoryPath();
+  struct stat st {};
+  const bool dirMissing = !dir.empty() && (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode));
+  if (filePath_.empty() || dirMissing || (FileExists(filePath_.c_str()) && !IsWriteable(filePath_))) {
+    MessageBoxRequest box;
+    box.text = "The project file '" + filePath_ +
+               "' can not be written to. It may be read only or it's directory may have been deleted or "
+               "moved.\n\nPlease make sure the file is writable and the directory exists and press OK to try "
+               "again.";
+    box.caption = "Project file write failed";
+    box.icon = MbIcon::Exclamation;
+    box.taskModal = true;
+    ShowMessageBox(box);
+    return false;
+  }
+  WriteOutcome outcome = WriteFileIfChanged(filePath_, BuildProjectBytes());
+  return outcome == WriteOutcome::Unchanged || outcome == WriteOutcome::Written;
+}
+
+ModelRepository* ModelRepository::LoadProjectFile(const std::string& path) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return nullptr;
+  return LoadProjectBytes(std::move(bytes), path);
+}
+
+ModelRepository* ModelRepository::LoadProjectBytes(std::string bytes, const std::string& path) {
+  const char* wrongFormat = "The project file is of the wrong format or has been corrupted";
+  ObjInputStream in(std::make_unique<MemoryInputStream>(std::move(bytes), true), kProjectFileMagic,
+                    ObjInputStream::kDefaultVersionKey);
+  if (!in.IsValid()) {
+    ShowProjectMessage(wrongFormat, path);
+    return nullptr;
+  }
+  const int16_t v = in.GetVersion(-1);
+  if (v > kProjectFileVersion) {
+    ShowProjectMessage(
+        "The project file was created with a more recent version of the software and therefore can not be "
+        "opened. Please install a newer version of the program to open it.",
+        path);
+    return nullptr;
+  }
+  ModelRepository* project = nullptr;
+  try {
+    project = in.ReadObjectAs<ModelRepository>();
+  } catch (const ZepsException& e) {
+    // The project made so far goes with what it already holds; the file stays as it is.
+    if (!in.Created().empty()) delete dynamic_cast<ModelRepository*>(in.Created().front());
+    ShowProjectMessage(std::string("The project file could not be read: ") + e.GetMessage() +
+                           "\n\nThe project has not been opened and the file has not been changed.",
+                       path);
+    return nullptr;
+  }
+  if (project == nullptr) {
+    ShowProjectMessage(wrongFormat, path);
+    return nullptr;
+  }
+  project->AdoptStreamRefMgr(in);
+  project->SetFileName(path);
+  if (v < 3) project->RefreshDiagramList();
+  if (project->GetDiagramCount() == 0) project->AddDiagramFile(kUntitledDiagramFile, true);
+  return project;
+}
+
+ModelRepository* ModelRepository::CreateProject(const std::string& path) {
+  auto* project = new ModelRepository();
+  project->SetFileName(path);
+  project->Save();
+  project->RefreshDiagramList();
+  if (project->GetDiagramCount() == 0) project->AddDiagramFile(kUntitledDiagramFile, true);
+  GetProjectController().SetCurrentProject(project, std::string(), true);
+  return project;
+}
+
+// ---- paths ----------------------------------------------------------------------------------
+
+void ModelRepository::SetFileName(const std::string& path) {
+  filePath_ = path;
+  SplitProjectPath();
+}
+
+void ModelRepository::SplitProjectPath() {
+  std::string path = WithSlashes(filePath_);
+  drive_.clear();
+  if (NamesDrive(path)) {
+    drive_ = path.substr(0, 2);
+    path = path.substr(2);
+  }
+  std::size_t slash = path.rfind('/');
+  directory_ = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  directory_ = directory_.substr(0, 255);
+}
+
+std::string ModelRepository::ProjectDirectoryPath() const { return drive_ + directory_; }
+
+void ModelRepository::MakeFilePath(std::string& out, const std::string& directoryIn, const std::string& name,
+                                   const std::string& extension) {
+  const std::string directory = WithSlashes(directoryIn);
+  out.clear();
+  if (!directory.empty() && directory.front() == '/') {
+    out = drive_ + JoinPath(directory, name, extension);
+  } else if (directory.empty() || directory == "." || directory == "..") {
+    out = drive_ + JoinPath(directory_, name, extension);
+  } else if (NamesDrive(directory)) {
+    out = directory + "/" + name + "." + extension;
+  } else {
+    out = drive_ + JoinPath(directory_ + directory, name, extension);
+  }
+}
+
+// ---- diagram list ---------------------------------------------------------------------------
+
+DiagramRef* ModelRepository::GetDefaultDiagram() {
+  if (Environment* env = GetEnvironment()) {
+    std::string last;
+    env->FindLastDiagramOfProject(last, filePath_);
+    if (!last.empty()) {
+      if (DiagramRef* ref = FindDiagramByFileName(last)) return ref;
+    }
+  }
+  return diagrams_->IsEmpty() ? nullptr : (*diagrams_)[0];
+}
+
+bool ModelRepository::AddDiagram(DiagramRef* ref) {
+  if (ref == nullptr || FindDiagramByFileName(ref->GetFileName()) != nullptr) return false;
+  diagrams_->Add(ref);
+  return true;
+}
+
+DiagramRef* ModelRepository::FindDiagramByFileName(const std::string& name) const {
+  for (DiagramRef* ref : *diagrams_) {
+    if (ref->GetFileName() == name) return ref;
+  }
+  return nullptr;
+}
+
+ClassDiagramRef* ModelRepository::AddDiagramFile(const std::string& fileName, bool create) {
+  if (FindDiagramByFileName(fileName) != nullptr) return nullptr;
+  auto* ref = new ClassDiagramRef(this, fileName);
+  diagrams_->Add(ref);
+  if (create) {
+    ref->CreateNewDiagram();
+    ref->Save();
+  }
+  Save();
+  return ref;
+}
+
+bool ModelRepository::RemoveDiagramByFileName(const std::string& name) {
+  return RemoveDiagram(FindDiagramByFileName(name));
+}
+
+bool ModelRepository::RemoveDiagram(DiagramRef* ref) {
+  if (ref == nullptr || !diagrams_->HasMember(ref)) return false;
+  if (Environment* env = GetEnvironment()) env->RemoveRecentDiagram(filePath_, ref->GetFileName());
+  diagrams_->Destroy(ref);
+  Save();
+  return true;
+}
+
+std::vector<std::string> ModelRepository::GetDiagramFileNames() const {
+  std::vector<std::string> names;
+  for (DiagramRef* ref : *diagrams_) names.push_back(ref->GetFileName());
+  return names;
+}
+
+void ModelRepository::GetAppletSize(int32_t& width, int32_t& height) const {
+  width = appletWidth_;
+  height = appletHeight_;
+}
+
+void ModelRepository::SetAppletSize(int32_t width, int32_t height) {
+  appletWidth_ = width;
+  appletHeight_ = height;
+}
+
+void ModelRepository::Accept(DiagramProjectVisitor& visitor) {
+  visitor.VisitProject(this);
+  for (std::size_t i = 0; i < diagrams_->size() && !visitor.IsDone();) {
+    DiagramRef* ref = (*diagrams_)[i];
+    auto* classRef = dynamic_cast<ClassDiagramRef*>(ref);
+    bool kept = true;
+    if (classRef != nullptr) {
+      kept = classRef->Accept(visitor);
+    } else {
+      visitor.VisitDiagram(ref);
+    }
+    if (kept) {
+      ++i;
+    } else {
+      RemoveDiagram(ref);
+    }
+  }
+}
+
+int ModelRepository::RefreshDiagramList() {
+  const std::string dir = ProjectDirectoryPath();
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return -1;
+  std::vector<std::string> matches;
+  bool failed = false;
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(d);
+    if (entry == nullptr) {
+      failed = errno != 0;
+      break;
+    }
+    if (fnmatch("*.qd?", entry->d_name, FNM_CASEFOLD) == 0) matches.push_back(entry->d_name);
+  }
+  closedir(d);
+  if (failed) {
+    ShowMessageBox("Error while finding next *.qdm file.", "Warning", MbIcon::Exclamation);
+    return -2;
+  }
+  if (matches.empty()) return -1;
+  std::sort(matches.begin(), matches.end());
+  int added = 0;
+  for (const std::string& name : matches) {
+    struct stat st {};
+    if (stat((dir + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(name.back())));
+    if (last != 'M' && last != 'W') continue;
+    if (FindDiagramByFileName(name) == nullptr) {
+      AddDiagramFile(name, false);
+      ++added;
+    }
+  }
+  ClassDiagramRefresher refresher;
+  Accept(refresher);
+  return added;
+}
+
+// ---- class-wide operations ------------------------------------------------------------------
+
+CClass* ModelRepository::FindClass(const std::string& package, const std::string& className) {
+  ClassFinder finder(package, className);
+  Accept(finder);
+  return finder.GetFound();
+}
+
+int ModelRepository::PropagateClassChange(CClass* cls, const std::string& newName, const std::string& newPackage,
+                                          const std::string& newFileName) {
+  if (cls == nullptr) return 0;
+  ClassModifier modifier(cls, newName, newPackage, newFileName);
+  Accept(modifier);
+  char text[600];
+  std::snprintf(text, sizeof text, "%d project(s) have been updated to reflect the changes to the class: '%s'",
+                modifier.GetUpdateCount(), cls->GetName().c_str());
+  ShowMessageBox(text, "Automatic project update", MbIcon::Information);
+  return modifier.GetUpdateCount();
+}
+
+void ModelRepository::SynchronizeAll() {
+  Synchronizer synchronizer;
+  Accept(synchronizer);
+}
+
+int ModelRepository::EditCompileRunOptions() {
+  if (!runOptions_) return 2;
+  return GetProjectCodeServices().EditCompileRunOptions(runOptions_.get());
+}
+
+void ModelRepository::Compile() {
+  if (runOptions_) GetProjectCodeServices().Compile(runOptions_.get());
+}
+
+void ModelRepository::Run() {
+  if (runOptions_) GetProjectCodeServices().Run(runOptions_.get());
+}

@@ -1,0 +1,72 @@
+// OODBGenerator: the persistence generator record every class diagram owns. This is the plain
+// generator's stored record and settings; the code it generates is added by the code writers,
+// which derive their generators from it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "zeps/Pobject.h"
+
+class CClass;
+class PersistenceDirectives;
+
+class OODBGenerator : public Pobject {
+public:
+  static constexpr int16_t kClassId = 1133;
+  static constexpr std::size_t kDatabaseFileNameSize = 81; // 80 characters and the zero
+
+  OODBGenerator();
+  // Stream constructor: the column name is empty until Read fills every field.
+  explicit OODBGenerator(ObjInputStream*);
+  ~OODBGenerator() override = default;
+
+  int16_t GetClassId() const override { return kClassId; }
+  const char* GetClassName() const override { return "OODBGenerator"; }
+  void Write(ObjOutputStream& out) override;
+  Pobject* Read(ObjInputStream& in) override;
+
+  virtual uint8_t GetOptimisticLockMode() const { return optimisticLockMode_; }
+  virtual void SetOptimisticLockMode(uint8_t mode) { optimisticLockMode_ = mode; }
+  virtual std::string GetOptimisticLockColumn() const { return optimisticLockColumn_; }
+  virtual void SetOptimisticLockColumn(const std::string& column) { optimisticLockColumn_ = column; }
+  virtual bool UsesJoinTableForOneToMany() const { return joinTableForOneToMany_; }
+  virtual void SetJoinTableForOneToMany(bool on) { joinTableForOneToMany_ = on; }
+  virtual bool UsesTwoJoinTablesForManyToMany() const { return twoJoinTablesForManyToMany_; }
+  virtual void SetTwoJoinTablesForManyToMany(bool on) { twoJoinTablesForManyToMany_ = on; }
+  virtual std::string GetDisplayName() const { return "Generic persistence generator"; }
+  // The plain generator keeps no database file; the object/relational family answers the stored one.
+  virtual std::string GetDatabaseFileName() const { return std::string(); }
+  virtual void SetDatabaseFileName(const char*) {}
+  virtual uint16_t GetFirstClassId() const { return firstClassId_; }
+  virtual void SetFirstClassId(uint16_t id) { firstClassId_ = id; }
+  virtual bool HasMappingFiles() const { return false; }
+  virtual uint8_t GetMetaDataScope() const { return metaDataScope_; }
+  virtual void SetMetaDataScope(uint8_t scope) { metaDataScope_ = scope; }
+  virtual uint8_t GetInheritanceMapping() const { return inheritanceMapping_; }
+  virtual void SetInheritanceMapping(uint8_t mapping) { inheritanceMapping_ = mapping; }
+  virtual const char* GetTypeName() const { return "OODBGenerator"; }
+  // Called by ClassDiagram::SetGenerator on the generator it takes.
+  virtual void Installed() {}
+
+  // The stored database file name, whatever the generator answers for it.
+  const std::string& GetStoredDatabaseFileName() const { return databaseFileName_; }
+  void StoreDatabaseFileName(const std::string& name);
+  PersistenceDirectives* GetDirectives() const { return directives_; }
+  void SetDirectives(PersistenceDirectives* directives) { directives_ = directives; }
+  uint32_t GetReserved1() const { return reserved1_; }
+  uint32_t GetReserved2() const { return reserved2_; }
+
+protected:
+  std::string databaseFileName_;
+  uint16_t firstClassId_ = 0;
+  uint32_t reserved1_ = 0;
+  uint32_t reserved2_ = 0;
+  uint8_t inheritanceMapping_ = 0;
+  uint8_t metaDataScope_ = 1;
+  bool joinTableForOneToMany_ = false;
+  bool twoJoinTablesForManyToMany_ = false;
+  uint8_t optimisticLockMode_ = 1;
+  std::string optimisticLockColumn_ = "VERSION";
+  PersistenceDirectives* directives_ = nullptr; // not owned
+};

@@ -1,0 +1,14 @@
+// The class model's view of the diagram and project it lies in, answered from the current class
+// diagram and the current project. The application installs it with SetClassModelContext.
+#pragma once
+
+#include "model/classmodel/ClassModelHooks.h"
+
+class ProjectClassModelContext : public ClassModelContext {
+public:
+  std::string GetDefaultPackage() override;
+  uint32_t NextClassNumber() override;
+  std::string GetHeaderExtension() override;
+  std::string GetSourceExtension() override;
+  uint16_t GetFirstClassId(Pobject* diagram) override;
+};

@@ -1,0 +1,93 @@
+// The seams through which diagrams and projects reach what lies above them: the slate that shows
+// and saves diagrams (SlateAccess), the project controller that owns the open project
+// (ProjectControllerAccess) and the code writers (ProjectCodeServices). The application installs
+// the real ones; the defaults work without a display, so tests need no UI.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/elements/RectOps.h"
+
+class CClass;
+class ClassDiagram;
+class DiagramProject;
+class DiagramRef;
+class Pobject;
+class wxWindow;
+enum class DiagramSaveOutcome;
+
+class SlateAccess {
+public:
+  virtual ~SlateAccess() = default;
+
+  // Shows the diagram (null: an empty slate) and forgets the one shown before.
+  virtual void SetDiagram(ClassDiagram* /*diagram*/) {}
+  virtual void DetachDiagram() {}
+  virtual void OpenDiagramRef(DiagramRef* /*ref*/) {}
+  // Writes a diagram file in the diagram-file envelope; the default writes it directly.
+  virtual DiagramSaveOutcome SaveDiagram(ClassDiagram* diagram, const std::string& path);
+  // The class shown on the slate with this package and name; the default looks in the current
+  // class diagram. FindOrCreateClassIcon places a new class when none is found (default: none).
+  virtual CClass* FindClass(const std::string& package, const std::string& name);
+  virtual CClass* FindOrCreateClassIcon(const std::string& /*package*/, const std::string& /*name*/) {
+    return nullptr;
+  }
+  virtual void Invalidate() {}
+  virtual void ZoomToRect(const Rect& /*rect*/) {}
+  // The window that owns dialogs and message boxes (null: none).
+  virtual wxWindow* GetDialogOwner() { return nullptr; }
+};
+
+class ProjectControllerAccess {
+public:
+  virtual ~ProjectControllerAccess() = default;
+
+  // The open project (not owned here). The default keeps what SetCurrentProject was given.
+  virtual DiagramProject* GetCurrentProject();
+  virtual void SetCurrentProject(DiagramProject* project, const std::string& diagramName, bool addToHistory);
+  // Takes the current diagram off the slate; the default forgets the current class diagram.
+  virtual void CloseDiagram();
+  // Shows the reference's diagram; the default makes it the current class diagram.
+  virtual void SetCurrentDiagram(DiagramRef* ref, bool addToHistory);
+  // Called when a project is destroyed, so that nothing keeps pointing at it.
+  virtual void ProjectDestroyed(DiagramProject* project);
+
+private:
+  DiagramProject* project_ = nullptr;
+};
+
+// What a batch of regenerated classes collects (package metadata); ending it writes the result.
+class CodeBatch {
+public:
+  virtual ~CodeBatch() = default;
+};
+
+class ProjectCodeServices {
+public:
+  static constexpr int kRunOptionsClassId = 1166;
+
+  virtual ~ProjectCodeServices() = default;
+
+  // A new project's compile and run options with their defaults (null: none available).
+  virtual Pobject* MakeRunOptions() { return nullptr; }
+  virtual bool IsRunOptions(const Pobject* options) const;
+  // Answers the dialog result; 2 (cancel) without options.
+  virtual int EditCompileRunOptions(Pobject* /*options*/) { return 2; }
+  virtual void Compile(Pobject* /*options*/) {}
+  virtual void Run(Pobject* /*options*/) {}
+  // The managed Java file of the class is written anew from the model.
+  virtual void RegenerateClassSource(CClass& /*cls*/) {}
+  // The changes made to changed (name, package, file) are carried into target's managed file.
+  virtual void ApplyClassChanges(CClass& /*target*/, CClass& /*changed*/) {}
+  // Starts collecting package metadata for a run over many classes (null: nothing collected).
+  virtual std::unique_ptr<CodeBatch> BeginCodeBatch() { return nullptr; }
+};
+
+SlateAccess& GetSlateAccess();
+ProjectControllerAccess& GetProjectController();
+ProjectCodeServices& GetProjectCodeServices();
+// Install an implementation (not owned; null restores the default).
+void SetSlateAccess(SlateAccess* slate);
+void SetProjectController(ProjectControllerAccess* controller);
+void SetProjectCodeServices(ProjectCodeServices* services);

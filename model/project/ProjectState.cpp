@@ -1,0 +1,17 @@
+// Program-wide state of diagrams and projects.
+#include "model/project/ProjectState.h"
+
+namespace {
+ClassDiagram* g_currentDiagram = nullptr;
+bool g_autoAccessMethods = false;
+}  // namespace
+
+ClassDiagram* GetCurrentClassDiagram() { return g_currentDiagram; }
+void SetCurrentClassDiagram(ClassDiagram* diagram) { g_currentDiagram = diagram; }
+bool GetAutoAccessMethodsAnswer() { return g_autoAccessMethods; }
+void SetAutoAccessMethodsAnswer(bool yes) { g_autoAccessMethods = yes; }
+
+void ResetProjectState() {
+  g_currentDiagram = nullptr;
+  g_autoAccessMethods = false;
+}
