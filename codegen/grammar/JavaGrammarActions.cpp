@@ -252,7 +252,8 @@ std::string FeatureDeclaration::JoinTokens(int from, int to, bool dropTopLevelCo
     int w = WordOf(t);
     if (w == kWordRightParen || w == kWordRightBrace) --depth;
     if (w == kWordComma && depth <= 0 && dropTopLevelCommas) continue;
-    if (!out.empty() && IsWordLike(t)) out += ' ';
+    // No blank after a ".": a qualified name stays one word.
+    if (!out.empty() && IsWordLike(t) && out.back() != '.') out += ' ';
     out += DumpText(t);
     if (w == kWordLeftParen || w == kWordLeftBrace) ++depth;
   }

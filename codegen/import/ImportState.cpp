@@ -10,6 +10,7 @@ void ImportState::BeginFile() {
   baseKind = 0;
   currentClass = nullptr;
   firstClass = nullptr;
+  firstFileCreated = false;
   for (std::ostringstream& capture : captures) capture.str(std::string());
 }
 

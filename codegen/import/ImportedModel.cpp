@@ -13,6 +13,7 @@
 #include "codegen/source/SourceAccess.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 
 namespace {
@@ -249,7 +250,9 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, con
         if (s.firstClass == nullptr) s.firstClass = cls;
         if (!library && cls->IsCodeManaged()) {
           std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
+          bool existed = FileExists(writer->GetFilePath().c_str());
           writer->CreateFile();
+          if (cls == s.firstClass && !existed && cls->IsCodeManaged()) s.firstFileCreated = true;
         }
         SetNewClassPending(false);
         s.sectionState = 1;

@@ -333,10 +333,16 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
   if (first == nullptr) return;
   if (!s.library && first->IsCodeManaged()) {
     SetNewClassPending(false);
-    // The file is written anew from the model: the members in their order, each method with the
-    // body read from the source.
     std::unique_ptr<ClassPE> writer(ClassPE::Create(first));
-    writer->CreateFile();
+    if (s.firstFileCreated) {
+      // The file this import made holds only generated text: it is written anew from the model,
+      // the members in their order and each method with the body read from the source.
+      std::remove(writer->GetFilePath(false).c_str());
+      std::remove(writer->GetFilePath(true).c_str());
+      writer->CreateFile();
+    } else {
+      writer->RegenerateFile();
+    }
     ClassPEj sections(first);
     // A managed file brings its Keep sections as they are; any other source the text that was
     // not recognised before and inside the class.
