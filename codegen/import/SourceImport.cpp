@@ -357,6 +357,13 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
       keep[2] = s.captures[1].str();
     }
     for (int i = managed ? 0 : 1; i < 3; ++i) {
+      // The new file's Keep sections are blank already; the writer keeps the blank lines
+      // before the next marker, so writing a blank text would only add lines.
+      // The writer keeps the blank lines before the next marker, so the text ends at its last
+      // line that is not blank.
+      std::string& t = keep[i];
+      while (!t.empty() && std::strchr(" \t\r\n\v\f", t.back()) != nullptr) t.pop_back();
+      if (t.empty()) continue;
       std::istringstream text(keep[i]);
       sections.ReplaceSection(nullptr, kSections[i], text);
     }
@@ -379,10 +386,10 @@ bool ExtractKeepSection(const std::string& text, const char* name, std::string& 
   ++start;
   std::size_t next = text.find("// -[", start);
   if (next == std::string::npos) next = text.size();
-  // The next marker's line starts the next section.
-  std::size_t lineStart = text.rfind('\n', next);
-  std::size_t stop = lineStart == std::string::npos || lineStart < start ? start : lineStart + 1;
-  if (stop < start) stop = start;
+  // The writer keeps the blank lines before the next marker when it replaces a section, so they
+  // are no part of the content.
+  std::size_t stop = next;
+  while (stop > start && std::strchr(" \t\r\n\v\f", text[stop - 1]) != nullptr) --stop;
   content = text.substr(start, stop - start);
   return true;
 }
