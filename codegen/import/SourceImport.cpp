@@ -80,6 +80,36 @@ std::string ProjectSourceExtension() {
   return "java";
 }
 
+// The class writer of a file that the import made: writes it anew with given Keep sections in
+// one write, as a fresh file followed by ReplaceSection on each section would.
+class ImportClassWriter : public ClassPEj {
+public:
+  using ClassPEj::ClassPEj;
+
+  bool WriteWithKeepSections(const char* const* names, const std::string* texts, int count) {
+    if (!InitAccess(kJavaFileKind, false)) return false;
+    // No old text: every section from the model, the methods with their bodies. The old file
+    // is the import's own, so it needs no backup.
+    tokenizer_ = std::make_unique<SourceAccess>(nullptr, newText_.get());
+    oldFileExisted_ = false;
+    if (!WriteSections(kJavaSections, kSectionCount)) {
+      CancelModification();
+      return false;
+    }
+    std::string text = newText_->str();
+    for (int i = 0; i < count; ++i) {
+      if (texts[i].empty()) continue;
+      std::string marker = std::string("// -[") + names[i] + "]-";
+      std::size_t at = text.find(marker);
+      if (at == std::string::npos) continue;
+      text.insert(at + marker.size(), "\n" + texts[i]);
+    }
+    newText_->str(std::string());
+    *newText_ << text;
+    return CommitModification();
+  }
+};
+
 }  // namespace
 
 // ---- the specification line -------------------------------------------------------------------
@@ -333,17 +363,6 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
   if (first == nullptr) return;
   if (!s.library && first->IsCodeManaged()) {
     SetNewClassPending(false);
-    std::unique_ptr<ClassPE> writer(ClassPE::Create(first));
-    if (s.firstFileCreated) {
-      // The file this import made holds only generated text: it is written anew from the model,
-      // the members in their order and each method with the body read from the source.
-      std::remove(writer->GetFilePath(false).c_str());
-      std::remove(writer->GetFilePath(true).c_str());
-      writer->CreateFile();
-    } else {
-      writer->RegenerateFile();
-    }
-    ClassPEj sections(first);
     // A managed file brings its Keep sections as they are; any other source the text that was
     // not recognised before and inside the class.
     static const char* const kSections[] = {"KeepHeading", "KeepBeforeClass", "KeepWithinClass"};
@@ -356,16 +375,24 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
       keep[1] = s.captures[0].str();
       keep[2] = s.captures[1].str();
     }
-    for (int i = managed ? 0 : 1; i < 3; ++i) {
-      // The new file's Keep sections are blank already; the writer keeps the blank lines
-      // before the next marker, so writing a blank text would only add lines.
-      // The writer keeps the blank lines before the next marker, so the text ends at its last
-      // line that is not blank.
-      std::string& t = keep[i];
+    // The writer keeps the blank lines before the next marker, so each text ends at its last
+    // line that is not blank; a blank text leaves the section as it is.
+    for (std::string& t : keep)
       while (!t.empty() && std::strchr(" \t\r\n\v\f", t.back()) != nullptr) t.pop_back();
-      if (t.empty()) continue;
-      std::istringstream text(keep[i]);
-      sections.ReplaceSection(nullptr, kSections[i], text);
+    if (s.firstFileCreated) {
+      // The file this import made holds only generated text: it is written once more, anew from
+      // the model (the members in their order, each method with the body read from the source)
+      // and with the Keep sections filled.
+      ImportClassWriter writer(first);
+      writer.WriteWithKeepSections(kSections, keep, 3);
+    } else {
+      ClassPEj writer(first);
+      writer.RegenerateFile();
+      for (int i = 0; i < 3; ++i) {
+        if (keep[i].empty()) continue;
+        std::istringstream text(keep[i]);
+        writer.ReplaceSection(nullptr, kSections[i], text);
+      }
     }
   }
   // Bodies are handed to the writer for one write only.
