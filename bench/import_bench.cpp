@@ -57,6 +57,12 @@ std::string MakeClass(int n, long& lines) {
   return text;
 }
 
+double CpuSeconds() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 long PeakMemoryKb() {
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
@@ -85,9 +91,11 @@ int main() {
   MessageBoxRecorder boxes;  // no display: boxes are recorded
   ClassDiagram diagram;
   SetCurrentClassDiagram(&diagram);
+  double cpuStart = CpuSeconds();
   auto start = std::chrono::steady_clock::now();
   RunImportSpec((dir / "import.spec").c_str());
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double cpu = CpuSeconds() - cpuStart;
 
   int classes = 0, members = 0;
   for (Icon* icon : *diagram.GetIcons())
@@ -100,6 +108,8 @@ int main() {
   std::printf("files %d, lines %ld, classes %d, members %d, managed files %d, boxes %zu\n", kFiles, lines, classes,
               members, managed, boxes.Count());
   std::printf("total %.3f s, %.0f lines per second, peak memory %ld KB\n", seconds, lines / seconds, PeakMemoryKb());
+  // The rest of the wall time is spent waiting for the atomic writes' fsync.
+  std::printf("cpu %.3f s, %.0f lines per cpu second\n", cpu, lines / cpu);
   SetCurrentClassDiagram(nullptr);
   if (chdir("/") != 0) return 1;
   std::error_code ec;

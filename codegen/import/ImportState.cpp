@@ -11,6 +11,7 @@ void ImportState::BeginFile() {
   currentClass = nullptr;
   firstClass = nullptr;
   firstFileCreated = false;
+  firstFilePending = false;
   for (std::ostringstream& capture : captures) capture.str(std::string());
 }
 

@@ -22,6 +22,8 @@ struct ImportState {
   CClass* firstClass = nullptr;
   // The first class's managed file was made by this import (it holds nothing of the user's yet).
   bool firstFileCreated = false;
+  // The first class's managed file is still to be made.
+  bool firstFilePending = false;
   // Feature access values: 1 public, 2 protected, 3 private, 4 package.
   uint16_t currentAccess = 2;
 

@@ -248,12 +248,10 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, con
       } else {
         s.currentClass = cls;
         if (s.firstClass == nullptr) s.firstClass = cls;
-        if (!library && cls->IsCodeManaged()) {
-          std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
-          bool existed = FileExists(writer->GetFilePath().c_str());
-          writer->CreateFile();
-          if (cls == s.firstClass && !existed && cls->IsCodeManaged()) s.firstFileCreated = true;
-        }
+        // The managed file is made before anything needs it (a base link rewrites it) and at
+        // the latest when the parse is done; a file that exists already makes the class a
+        // non-managing one, as the class writer decides.
+        if (!library && cls->IsCodeManaged() && cls == s.firstClass) s.firstFilePending = true;
         SetNewClassPending(false);
         s.sectionState = 1;
       }
@@ -273,6 +271,18 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, con
   return ok;
 }
 
+void EnsureImportedClassFile() {
+  ImportState& s = GetImportState();
+  if (!s.firstFilePending) return;
+  s.firstFilePending = false;
+  CClass* cls = s.firstClass;
+  if (cls == nullptr || !cls->IsCodeManaged()) return;
+  std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
+  bool existed = FileExists(writer->GetFilePath().c_str());
+  writer->CreateFile();
+  if (!existed && cls->IsCodeManaged()) s.firstFileCreated = true;
+}
+
 bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface) {
   ImportState& s = GetImportState();
   CClass* current = s.currentClass;
@@ -288,6 +298,7 @@ bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface) {
   attributes.headerExtension = "h";
   attributes.sourceExtension = "cpp";
   attributes.isInterface = asInterface || current->IsInterface();
+  EnsureImportedClassFile();
   ImportSlate& slate = GetImportSlate();
   CClass* base = slate.FindOrCreateClassIcon(attributes);
   SetNewClassPending(false);

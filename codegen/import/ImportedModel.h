@@ -10,6 +10,8 @@
 // and for the end of a user class that was never declared.
 bool DeclareImportedClass(bool isDeclaration, const char* name, const char* unused1, const char* unused2,
                           bool isInterface);
+// Makes the declared class's managed file when it is still to be made.
+void EnsureImportedClassFile();
 // Finds or makes the base as a library class and links the current class to it.
 bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface);
 

@@ -15,6 +15,7 @@
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/import/ImportServices.h"
 #include "codegen/import/ImportState.h"
+#include "codegen/import/ImportedModel.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/source/SourceAccess.h"
@@ -87,7 +88,7 @@ public:
   using ClassPEj::ClassPEj;
 
   bool WriteWithKeepSections(const char* const* names, const std::string* texts, int count) {
-    if (!InitAccess(kJavaFileKind, false)) return false;
+    if (!InitAccess(kJavaFileKind, !FileExists(GetFilePath().c_str()))) return false;
     // No old text: every section from the model, the methods with their bodies. The old file
     // is the import's own, so it needs no backup.
     tokenizer_ = std::make_unique<SourceAccess>(nullptr, newText_.get());
@@ -361,6 +362,19 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
   ImportState& s = GetImportState();
   CClass* first = s.firstClass;
   if (first == nullptr) return;
+  bool pending = s.firstFilePending;
+  s.firstFilePending = false;
+  if (pending && first->IsCodeManaged()) {
+    // Nothing needed the file before: it is made now, in the one write below.
+    ImportClassWriter probe(first);
+    if (FileExists(probe.GetFilePath().c_str())) {
+      s.firstFilePending = true;
+      EnsureImportedClassFile();  // an existing file makes the class a non-managing one
+    } else {
+      s.firstFileCreated = true;
+      probe.CreatePackageDirectory();
+    }
+  }
   if (!s.library && first->IsCodeManaged()) {
     SetNewClassPending(false);
     // A managed file brings its Keep sections as they are; any other source the text that was
