@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codegen/grammar/GrammarTable.h"
+#include "codegen/grammar/JavaGrammarTable.h"
 #include "codegen/grammar/Token.h"
 
 // The Java grammar table of an import run.
