@@ -9,16 +9,25 @@ void CompositeToken::DumpName(std::ostream& out) const { out << "Id: " << produc
 
 void CompositeToken::Dump(std::ostream& out) const { DumpName(out); }
 
-TokenSequence::TokenSequence(int productionId, std::vector<Token*> children)
+TokenList::TokenList(int productionId, std::vector<Token*> children)
     : CompositeToken(productionId), children_(std::move(children)) {}
 
-TokenSequence::~TokenSequence() {
+TokenList::~TokenList() {
   for (Token* child : children_) delete child;
 }
 
-Token* TokenSequence::GetChild(int i) const {
+Token* TokenList::GetChild(int i) const {
   if (i < 0 || i >= GetCount()) return nullptr;
   return children_[static_cast<size_t>(i)];
+}
+
+void TokenList::DumpChildren(std::ostream& out) const {
+  DumpName(out);
+  for (Token* child : children_) {
+    if (child == nullptr) continue;
+    child->Dump(out);
+    out << ' ';
+  }
 }
 
 void TokenSequence::Accept(Beaver& visitor) {
@@ -29,12 +38,7 @@ void TokenSequence::Accept(Beaver& visitor) {
 
 void TokenSequence::Dump(std::ostream& out) const {
   out << "Seq ";
-  DumpName(out);
-  for (Token* child : children_) {
-    if (child == nullptr) continue;
-    child->Dump(out);
-    out << ' ';
-  }
+  DumpChildren(out);
 }
 
 TokenChoice::~TokenChoice() { delete child_; }
@@ -47,18 +51,6 @@ void TokenChoice::Dump(std::ostream& out) const {
   out << "TokChoice: ";
   DumpName(out);
   if (child_ != nullptr) child_->Dump(out);
-}
-
-RepeatTokens::RepeatTokens(int productionId, std::vector<Token*> children)
-    : CompositeToken(productionId), children_(std::move(children)) {}
-
-RepeatTokens::~RepeatTokens() {
-  for (Token* child : children_) delete child;
-}
-
-Token* RepeatTokens::GetChild(int i) const {
-  if (i < 0 || i >= GetCount()) return nullptr;
-  return children_[static_cast<size_t>(i)];
 }
 
 void RepeatTokens::Accept(Beaver& visitor) {
@@ -74,10 +66,5 @@ void RepeatTokens::Accept(Beaver& visitor) {
 
 void RepeatTokens::Dump(std::ostream& out) const {
   out << "RepTok: ";
-  DumpName(out);
-  for (Token* child : children_) {
-    if (child == nullptr) continue;
-    child->Dump(out);
-    out << ' ';
-  }
+  DumpChildren(out);
 }

@@ -26,22 +26,31 @@ private:
   int productionId_;
 };
 
-class TokenSequence : public CompositeToken {
+// A composite token that owns a list of children (a sequence's slots or a repetition's items).
+class TokenList : public CompositeToken {
 public:
-  // One slot per element of the sequence; a missing optional element leaves its slot null.
-  TokenSequence(int productionId, std::vector<Token*> children);
-  ~TokenSequence() override;
+  TokenList(int productionId, std::vector<Token*> children);
+  ~TokenList() override;
 
-  const char* GetClassName() const override { return "TokenSequence"; }
-  void Accept(Beaver& visitor) override;
-  void Dump(std::ostream& out) const override;
   virtual Token* const* GetChildren() const { return children_.data(); }
   int GetCount() const { return static_cast<int>(children_.size()); }
   // Child i, or null when it is missing or i is out of range.
   Token* GetChild(int i) const;
 
-private:
+protected:
+  void DumpChildren(std::ostream& out) const;
+
   std::vector<Token*> children_;
+};
+
+class TokenSequence : public TokenList {
+public:
+  // One slot per element of the sequence; a missing optional element leaves its slot null.
+  TokenSequence(int productionId, std::vector<Token*> children) : TokenList(productionId, std::move(children)) {}
+
+  const char* GetClassName() const override { return "TokenSequence"; }
+  void Accept(Beaver& visitor) override;
+  void Dump(std::ostream& out) const override;
 };
 
 class TokenChoice : public CompositeToken {
@@ -58,20 +67,13 @@ private:
   Token* child_;
 };
 
-class RepeatTokens : public CompositeToken {
+class RepeatTokens : public TokenList {
 public:
-  RepeatTokens(int productionId, std::vector<Token*> children);
-  ~RepeatTokens() override;
+  RepeatTokens(int productionId, std::vector<Token*> children) : TokenList(productionId, std::move(children)) {}
 
   const char* GetClassName() const override { return "RepeatTokens"; }
   void Accept(Beaver& visitor) override;
   void Dump(std::ostream& out) const override;
-  virtual Token* const* GetChildren() const { return children_.data(); }
-  int GetCount() const { return static_cast<int>(children_.size()); }
-  Token* GetChild(int i) const;
-
-private:
-  std::vector<Token*> children_;
 };
 
 // A user keyword: an identifier that the keyword table claimed (the system defines none).
