@@ -13,6 +13,8 @@
 #include "model/project/ModelRepository.h"
 #include "model/project/OODBGenerator.h"
 #include "model/project/UnloadedDiagramProject.h"
+#include "model/controller/ProjectUiController.h"
+#include "model/util/ProjectDiagramRef.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
@@ -45,4 +47,7 @@ void RegisterModelClasses() {
   RegisterPersistentClass(MessageResponse::kClassId, &MakePersistent<MessageResponse>);
   RegisterPersistentClass(FReadWrite::kClassId, &MakePersistent<FReadWrite>);
   RegisterPersistentClass(PersistenceDirectives::kClassId, &MakePersistent<PersistenceDirectives>);
+  // The project controller and the entries of its recent-diagram history.
+  RegisterPersistentClass(ProjectUiController::kClassId, &MakePersistent<ProjectUiController>);
+  RegisterPersistentClass(ProjectDiagramRef::kClassId, &MakePersistent<ProjectDiagramRef>);
 }

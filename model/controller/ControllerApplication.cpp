@@ -1,0 +1,32 @@
+// The neutral application of the project controller: slate operations on the current class
+// diagram, and the installed sample-applet maker.
+#include "model/controller/ControllerApplication.h"
+
+#include "model/classmodel/CClass.h"
+#include "model/project/Diagram.h"
+#include "model/project/ProjectState.h"
+
+namespace {
+SampleAppletMaker* sampleAppletMaker = nullptr;
+}
+
+void SetSampleAppletMaker(SampleAppletMaker* maker) { sampleAppletMaker = maker; }
+SampleAppletMaker* GetSampleAppletMaker() { return sampleAppletMaker; }
+
+CClass* ControllerApplication::FindClassIcon(const std::string& name) {
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  IconArray* icons = diagram != nullptr ? diagram->GetIcons() : nullptr;
+  if (icons == nullptr) return nullptr;
+  for (Icon* icon : *icons) {
+    auto* cls = dynamic_cast<CClass*>(icon);
+    if (cls != nullptr && cls->GetNameText() == name) return cls;
+  }
+  return nullptr;
+}
+
+bool ControllerApplication::AddIcon(Icon* icon) {
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  if (diagram == nullptr || icon == nullptr) return false;
+  diagram->AddIcon(icon);
+  return true;
+}

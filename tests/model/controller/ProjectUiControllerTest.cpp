@@ -1,0 +1,261 @@
+// The project controller: opening, switching and closing projects and diagrams, the placeholder,
+// the recent-diagram history with back and forward, and the recent-files list.
+#include <fstream>
+#include <sstream>
+
+#include "ControllerFixture.h"
+#include "model/project/Diagram.h"
+#include "model/project/UnloadedDiagramProject.h"
+#include "model/controller/WorkingDirectory.h"
+
+namespace {
+
+const char* const kDiagramFileMessage =
+    "Project management enhancement:\n\r\n\r.qdm and .qdw diagram files are now opened in the context of a "
+    "project. Please open the project that contains this project file.\n\rIf no such project exists then "
+    "create a new project using File | New Project... and the refresh the diagram list for that project to "
+    "make it aware of any .qdm or .qdw diagram file(s)";
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST_F(ControllerTest, StartsWithoutProjectAndShowsPlaceholderAfterFailedOpen) {
+  EXPECT_EQ(controller->GetProject(), nullptr);
+  EXPECT_EQ(&GetProjectController(), controller.get());
+  EXPECT_EQ(GetProjectUiController(), controller.get());
+
+  std::string before = CurrentDirectory();
+  std::filesystem::create_directories(dir.Path() + "/other");
+  std::ofstream(dir.Path() + "/other/bad.qdtprj") << "this is no project";
+  DiagramProject* result = controller->OpenProject(dir.Path() + "/other/bad.qdtprj", "", true);
+
+  EXPECT_EQ(result, controller->GetPlaceholder());
+  EXPECT_FALSE(controller->HasProject());
+  EXPECT_EQ(controller->GetCurrentDiagram(), controller->GetPlaceholderRef());
+  EXPECT_EQ(CurrentDirectory(), before) << "a failed open returns to the directory it left";
+  EXPECT_TRUE(HistoryFiles().empty());
+  EXPECT_TRUE(application.recentFiles.empty());
+
+  // A missing file and an empty path open nothing either.
+  EXPECT_EQ(controller->OpenProject(dir.Path() + "/nowhere/x.qdtprj", "", true), controller->GetPlaceholder());
+  EXPECT_EQ(controller->OpenProject("", "", true), controller->GetPlaceholder());
+  EXPECT_EQ(CurrentDirectory(), before);
+}
+
+TEST_F(ControllerTest, OpensProjectInItsDirectoryShowsRequestedDiagramAndRecordsIt) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm", "b.qdm"});
+  DiagramProject* project = controller->OpenProject(path, "b.qdm", true);
+
+  ASSERT_NE(project, nullptr);
+  EXPECT_TRUE(controller->HasProject());
+  EXPECT_EQ(project->GetFileName(), path);
+  EXPECT_EQ(CurrentDirectory(), dir.Path() + "/p1");
+  EXPECT_EQ(CurrentFile(), "b.qdm");
+  EXPECT_EQ(slate.calls, (std::vector<std::string>{"open:b.qdm"}));
+  EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{"b.qdm"}));
+  EXPECT_EQ(application.recentFiles, (std::vector<std::string>{path}));
+
+  // An unknown diagram name gives the default diagram (the one the history last showed).
+  slate.calls.clear();
+  controller->SetCurrentProject(project, "zzz.qdm", false);
+  EXPECT_EQ(CurrentFile(), "b.qdm");
+}
+
+TEST_F(ControllerTest, DiagramFilePathsAreRefusedWithTheMessageAndChangeNothing) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm"});
+  DiagramProject* project = controller->OpenProject(path, "", true);
+  std::vector<std::string> history = HistoryFiles();
+  std::string cwd = CurrentDirectory();
+
+  for (const char* name : {"a.qdm", "model.qdw", "MODEL.QDW", "Other.Qdm"}) {
+    SCOPED_TRACE(name);
+    boxes.Clear();
+    slate.calls.clear();
+    EXPECT_EQ(controller->OpenProject(dir.Path() + "/p1/" + name, "", true), project);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, kDiagramFileMessage);
+    EXPECT_EQ(boxes.Last().caption, "Opening a diagram file from outside a project.");
+    EXPECT_EQ(boxes.Last().icon, MbIcon::Exclamation);
+    EXPECT_EQ(controller->GetProject(), project);
+    EXPECT_EQ(CurrentFile(), "a.qdm");
+    EXPECT_TRUE(slate.calls.empty());
+    EXPECT_EQ(HistoryFiles(), history);
+    EXPECT_EQ(CurrentDirectory(), cwd);
+  }
+}
+
+TEST_F(ControllerTest, SamePathInAnotherCaseIsNotReread) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm", "b.qdm"});
+  DiagramProject* project = controller->OpenProject(path, "a.qdm", true);
+  // Were the file read again it would now fail and leave the open project.
+  std::ofstream(path, std::ios::trunc) << "damaged";
+  std::string upper = path.substr(0, path.size() - 10) + "ONE.QDTPRJ";
+
+  boxes.Clear();
+  EXPECT_EQ(controller->OpenProject(upper, "b.qdm", true), project);
+  EXPECT_EQ(controller->GetProject(), project);
+  EXPECT_EQ(CurrentFile(), "b.qdm") << "only the requested diagram is shown";
+  EXPECT_EQ(boxes.Count(), 0u);
+  std::ofstream(path, std::ios::trunc) << "";  // the project is saved on close: no check of the bytes here
+}
+
+TEST_F(ControllerTest, FailedOpenKeepsTheOpenProjectAndItsDirectory) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm"});
+  DiagramProject* project = controller->OpenProject(path, "", true);
+  std::filesystem::create_directories(dir.Path() + "/p2");
+  std::ofstream(dir.Path() + "/p2/bad.qdtprj") << "no project";
+
+  EXPECT_EQ(controller->OpenProject(dir.Path() + "/p2/bad.qdtprj", "", true), project);
+  EXPECT_EQ(controller->GetProject(), project);
+  EXPECT_EQ(CurrentFile(), "a.qdm");
+  EXPECT_EQ(CurrentDirectory(), dir.Path() + "/p1");
+}
+
+TEST_F(ControllerTest, SwitchingToThePlaceholderNeitherSavesNorEntersHistory) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm"});
+  controller->OpenProject(path, "", true);
+  std::vector<std::string> history = HistoryFiles();
+
+  boxes.Clear();
+  controller->SetCurrentDiagram(controller->GetPlaceholderRef(), true);
+  EXPECT_EQ(controller->GetCurrentDiagram(), controller->GetPlaceholderRef());
+  EXPECT_EQ(HistoryFiles(), history);
+
+  // Leaving the placeholder again does not save it: no "should not be saved" warning.
+  controller->SetCurrentDiagram(controller->GetPlaceholderRef(), true);
+  Show("a.qdm");
+  EXPECT_EQ(boxes.Count(), 0u);
+  EXPECT_EQ(HistoryFiles(), history);
+}
+
+TEST_F(ControllerTest, LeavingADiagramSavesIt) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm", "b.qdm"});
+  controller->OpenProject(path, "a.qdm", true);
+  DiagramRef* a = controller->GetCurrentDiagram();
+  ASSERT_NE(a->GetDiagram(), nullptr);
+  a->GetDiagram()->SetName("RenamedWhileShown");
+  EXPECT_EQ(Slurp(dir.Path() + "/p1/a.qdm").find("RenamedWhileShown"), std::string::npos);
+
+  Show("b.qdm");
+  EXPECT_NE(Slurp(dir.Path() + "/p1/a.qdm").find("RenamedWhileShown"), std::string::npos);
+  EXPECT_EQ(slate.calls, (std::vector<std::string>{"open:a.qdm", "detach", "open:b.qdm"}));
+}
+
+TEST_F(ControllerTest, BackAndForwardWalkTheHistory) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm", "b.qdm", "c.qdm"});
+  controller->OpenProject(path, "a.qdm", true);
+  Show("b.qdm");
+  Show("c.qdm");
+  EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{"a.qdm", "b.qdm", "c.qdm"}));
+
+  struct Step {
+    const char* action;
+    const char* shown;
+    const char* historyCurrent;
+  } steps[] = {
+      {"back", "b.qdm", "b.qdm"},   {"back", "a.qdm", "a.qdm"},    {"back", "a.qdm", "a.qdm"},
+      {"forward", "b.qdm", "b.qdm"}, {"peek", "a.qdm", "b.qdm"},    {"forward", "c.qdm", "c.qdm"},
+      {"forward", "c.qdm", "c.qdm"}, {"history", "c.qdm", "c.qdm"},
+  };
+  for (const Step& step : steps) {
+    std::string action = step.action;
+    if (action == "back") controller->GoBack(false);
+    if (action == "peek") controller->GoBack(true);
+    if (action == "forward") controller->GoForward();
+    if (action == "history") controller->OpenHistoryDiagram();
+    EXPECT_EQ(CurrentFile(), step.shown) << action;
+    EXPECT_EQ(HistoryCurrent(), step.historyCurrent) << action;
+    EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{"a.qdm", "b.qdm", "c.qdm"})) << "walking never adds";
+  }
+}
+
+TEST_F(ControllerTest, HistoryCrossesProjects) {
+  std::string one = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm"});
+  std::string two = MakeProjectOnDisk("p2", "two.qdtprj", {"x.qdm"});
+  controller->OpenProject(one, "", true);
+  DiagramProject* second = controller->OpenProject(two, "", true);
+  EXPECT_EQ(controller->GetProject(), second);
+  EXPECT_EQ(CurrentDirectory(), dir.Path() + "/p2");
+
+  controller->GoBack(false);
+  EXPECT_EQ(controller->GetProject()->GetFileName(), one);
+  EXPECT_EQ(CurrentFile(), "a.qdm");
+  EXPECT_EQ(CurrentDirectory(), dir.Path() + "/p1");
+  controller->GoForward();
+  EXPECT_EQ(controller->GetProject()->GetFileName(), two);
+  EXPECT_EQ(application.recentFiles, (std::vector<std::string>{one, two, one, two}));
+}
+
+TEST_F(ControllerTest, CloseProjectSavesAndShowsThePlaceholder) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm"});
+  controller->OpenProject(path, "", true);
+  controller->GetCurrentDiagram()->GetDiagram()->SetName("SavedOnClose");
+  Repository()->SetProjectName("Closing project");
+  slate.calls.clear();
+
+  controller->CloseProject();
+  EXPECT_EQ(controller->GetProject(), nullptr);
+  EXPECT_FALSE(controller->HasProject());
+  EXPECT_EQ(controller->GetCurrentDiagram(), controller->GetPlaceholderRef());
+  EXPECT_NE(Slurp(path).find("Closing project"), std::string::npos);
+  EXPECT_NE(Slurp(dir.Path() + "/p1/a.qdm").find("SavedOnClose"), std::string::npos);
+  EXPECT_EQ(slate.calls, (std::vector<std::string>{"detach", "detach", "open:"}));
+  EXPECT_EQ(HistoryFiles(), (std::vector<std::string>{"a.qdm"}));
+
+  // With no history entry left to show, the history command shows the placeholder.
+  controller->OpenProject(path, "", true);
+  environment->RemoveRecentDiagram(path, "a.qdm");
+  controller->OpenHistoryDiagram();
+  EXPECT_FALSE(controller->HasProject());
+  EXPECT_EQ(controller->GetCurrentDiagram(), controller->GetPlaceholderRef());
+}
+
+TEST_F(ControllerTest, DestroyingTheControllerSavesTheOpenProject) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm"});
+  controller->OpenProject(path, "", true);
+  controller->GetCurrentDiagram()->GetDiagram()->SetName("SavedAtExit");
+  controller.reset();
+  EXPECT_NE(Slurp(dir.Path() + "/p1/a.qdm").find("SavedAtExit"), std::string::npos);
+  EXPECT_NE(&GetProjectController(), nullptr);
+  EXPECT_EQ(GetProjectUiController(), nullptr);
+}
+
+TEST_F(ControllerTest, RefreshDiagramListAddsNewFilesUnderTheWaitCursor) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm"});
+  controller->OpenProject(path, "", true);
+  std::filesystem::copy_file(dir.Path() + "/p1/a.qdm", dir.Path() + "/p1/b.qdm");
+  EXPECT_EQ(controller->RefreshDiagramList(), 1);
+  EXPECT_EQ(application.waitCursors, 0);
+  EXPECT_NE(Repository()->FindDiagramByFileName("b.qdm"), nullptr);
+}
+
+TEST_F(ControllerTest, NewDiagramThroughThePropertiesDialog) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm"});
+  controller->OpenProject(path, "", true);
+
+  // Cancelled: nothing is added.
+  controller->EditDiagramProperties(true);
+  EXPECT_EQ(dialogs.diagramRuns, 1);
+  EXPECT_EQ(Repository()->GetDiagramCount(), 1);
+
+  dialogs.diagramScript = [](ClassDiagramRef& ref, bool newDiagram) {
+    EXPECT_TRUE(newDiagram);
+    ref.GetDiagram()->SetName("Second");
+    ref.SetFileName("second.qdm");
+    return 1;
+  };
+  controller->EditDiagramProperties(true);
+  EXPECT_EQ(Repository()->GetDiagramCount(), 2);
+  EXPECT_EQ(CurrentFile(), "second.qdm");
+  EXPECT_EQ(controller->GetCurrentDiagram()->GetName(), "Second");
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/p1/second.qdm"));
+  EXPECT_NE(Slurp(path).find("second.qdm"), std::string::npos);
+  EXPECT_EQ(HistoryCurrent(), "second.qdm");
+  EXPECT_GE(application.captionUpdates, 1);
+}
