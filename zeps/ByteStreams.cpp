@@ -2,7 +2,9 @@
 #include "zeps/ByteStreams.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <fstream>
 #include <iterator>
 
@@ -250,17 +252,27 @@ int32_t FileOutputStream::GetPos() const {
 
 // ---- BufferOutputStream ---------------------------------------------------------------------
 
-BufferOutputStream::BufferOutputStream(bool text) : OutputStream(text) { block_.resize(capacity_); }
+BufferOutputStream::BufferOutputStream(bool text) : OutputStream(text) {
+  storage_ = capacity_;
+  block_ = static_cast<uint8_t*>(std::malloc(storage_));
+  if (block_ == nullptr) throw std::bad_alloc();
+}
+
+BufferOutputStream::~BufferOutputStream() { std::free(block_); }
 
 void BufferOutputStream::Grow(unsigned n) {
   capacity_ += std::max(n, kLeastGrowth);
-  // The vector grows geometrically underneath, so many small steps stay cheap.
-  block_.resize(capacity_);
+  if (capacity_ <= storage_) return;
+  std::size_t want = std::max<std::size_t>(capacity_, storage_ * 2);
+  auto* grown = static_cast<uint8_t*>(std::realloc(block_, want));
+  if (grown == nullptr) throw std::bad_alloc();
+  block_ = grown;
+  storage_ = want;
 }
 
 unsigned BufferOutputStream::WriteRaw(const void* p, unsigned n) {
   if (position_ + n > capacity_) Grow(position_ + n - capacity_);
-  std::memcpy(block_.data() + position_, p, n);
+  std::memcpy(block_ + position_, p, n);
   position_ += n;
   length_ = std::max(length_, position_);
   AddToChecksum(p, n);
@@ -270,7 +282,12 @@ unsigned BufferOutputStream::WriteRaw(const void* p, unsigned n) {
 void BufferOutputStream::SetPos(int32_t p) {
   if (p < 0) return;
   auto target = static_cast<unsigned>(p);
-  if (target > length_) Grow(target - length_);
+  if (target > length_) {
+    Grow(target - length_);
+    // A gap left behind the written bytes reads as zeros, never as stale memory.
+    if (target > capacity_) Grow(target - capacity_);
+    std::memset(block_ + length_, 0, target - length_);
+  }
   position_ = target;
 }
 
@@ -278,11 +295,11 @@ const char* BufferOutputStream::Terminate() {
   position_ = length_;
   const char zero = 0;
   WriteRaw(&zero, 1);
-  return reinterpret_cast<const char*>(block_.data());
+  return reinterpret_cast<const char*>(block_);
 }
 
 std::string BufferOutputStream::Contents() const {
-  return std::string(reinterpret_cast<const char*>(block_.data()), length_);
+  return std::string(reinterpret_cast<const char*>(block_), length_);
 }
 
 // ---- InputStream ----------------------------------------------------------------------------

@@ -80,6 +80,7 @@ public:
   static constexpr unsigned kLeastGrowth = 500;
 
   explicit BufferOutputStream(bool text);
+  ~BufferOutputStream() override;
 
   bool IsOpen() const override { return true; }
   unsigned WriteRaw(const void* p, unsigned n) override;
@@ -91,12 +92,15 @@ public:
 
   unsigned GetCapacity() const { return capacity_; }
   unsigned GetLength() const { return length_; }
-  const uint8_t* Data() const { return block_.data(); }
+  const uint8_t* Data() const { return block_; }
   // The bytes written so far (Terminate's 0 byte counts once it is written).
   std::string Contents() const;
 
 private:
-  std::vector<uint8_t> block_; // physical storage grows geometrically; capacity_ is the logical size
+  // Storage is malloc'd and grown with realloc, which large blocks move by remapping pages
+  // rather than copying them; capacity_ is the logical size, the storage doubles underneath.
+  uint8_t* block_ = nullptr;
+  std::size_t storage_ = 0;
   unsigned capacity_ = kInitialCapacity;
   unsigned length_ = 0;
   unsigned position_ = 0;

@@ -1,0 +1,272 @@
+// links: tessary_codegen
+// parse_bench: generates a corpus of Java files (over 100,000 lines, every construct the
+// import's grammar covers) in a temporary directory, parses each with the Java grammar the way
+// the import does, and prints lines per second and peak memory. Given a directory, it parses
+// the .java files below it instead.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "codegen/CodegenFactory.h"
+#include "codegen/grammar/GrammarIds.h"
+#include "codegen/grammar/JavaGrammarTable.h"
+#include "codegen/grammar/Token.h"
+#include "codegen/grammar/TokenStack.h"
+#include "codegen/source/SourceAccess.h"
+
+namespace fs = std::filesystem;
+using namespace grammar_ids;
+
+namespace {
+
+// The import's actions flush or drop the lexer's text at every declaration; the bench drops
+// it at the same points so that the lexer's buffer stays as small as in a real import.
+class BenchGrammarTable : public JavaGrammarTable {
+public:
+  void DoAction(Token* t, int rest) override {
+    JavaGrammarTable::DoAction(t, rest);
+    switch (t->GetType()) {
+      case kHeaderItem:
+      case kClassHeader:
+      case kClassEnd:
+      case kInterfaceHeader:
+      case kInterfaceEnd:
+      case kMethod:
+      case kConstructor:
+      case kStaticInitializer:
+      case kField:
+      case kOtherMember:
+        ++declarations;
+        if (SourceAccess* lexer = CurrentLexer()) lexer->Discard(rest == 0);
+        break;
+      default:
+        break;
+    }
+  }
+  long declarations = 0;
+};
+
+const char* kMethodBodies[] = {
+    "    int total = 0;\n"
+    "    for (int i = 0; i < items.size(); i++) {\n"
+    "      if (items.get(i) != null && i % 2 == 0) {\n"
+    "        total += items.get(i).hashCode() >> 2;\n"
+    "      } else {\n"
+    "        total -= i;\n"
+    "      }\n"
+    "    }\n"
+    "    return total;\n",
+    "    items.stream().filter(x -> x != null).map(String::valueOf).forEach(s -> {\n"
+    "      System.out.println(s);\n"
+    "    });\n"
+    "    Runnable r = () -> counter++;\n"
+    "    r.run();\n"
+    "    return counter;\n",
+    "    try (java.io.BufferedReader in = new java.io.BufferedReader(new java.io.StringReader(text));\n"
+    "         java.io.StringWriter out = new java.io.StringWriter()) {\n"
+    "      String line;\n"
+    "      while ((line = in.readLine()) != null) { out.write(line); }\n"
+    "      return out.toString().length();\n"
+    "    } catch (java.io.IOException | RuntimeException e) {\n"
+    "      throw new IllegalStateException(e);\n"
+    "    } finally {\n"
+    "      counter = 0;\n"
+    "    }\n",
+    "    int result = switch (counter % 4) {\n"
+    "      case 0, 1 -> 10;\n"
+    "      case 2 -> { int t = counter * 3; yield t; }\n"
+    "      default -> -1;\n"
+    "    };\n"
+    "    Object o = new Object() {\n"
+    "      @Override public String toString() { return \"anon\" + result; }\n"
+    "    };\n"
+    "    return result + o.hashCode();\n",
+    "    String block = \"\"\"\n"
+    "        Hello, \"text\" block\n"
+    "        second line\n"
+    "        \"\"\";\n"
+    "    synchronized (this) { counter += block.length(); }\n"
+    "    do { counter--; } while (counter > 100);\n"
+    "    return counter;\n",
+};
+
+void WriteClass(std::ostream& out, int n) {
+  out << "/*\n * Generated file " << n << " of the parse benchmark.\n */\n"
+      << "package com.example.bench.p" << (n % 17) << ";\n\n"
+      << "import java.util.List;\nimport java.util.Map;\nimport java.util.*;\n"
+      << "import static java.lang.Math.max;\n\n"
+      << "/** A generated class. */\n"
+      << "@SuppressWarnings({\"unchecked\", \"rawtypes\"})\n"
+      << "public class Gen" << n << "<T extends Comparable<? super T>, U> extends Base" << n % 7
+      << "<java.util.List<T>> implements Runnable, java.io.Serializable {\n\n"
+      << "  private static final long serialVersionUID = " << n << "L;\n"
+      << "  private final java.util.Map<String, java.util.List<Integer>> index = new java.util.HashMap<>();\n"
+      << "  protected java.util.List<T> items = new java.util.ArrayList<T>(), spare;\n"
+      << "  private volatile int counter;\n"
+      << "  transient String text = \"value \" + " << n << ", other = null;\n"
+      << "  int[] numbers = {1, 2, 3}, more[];\n"
+      << "  @Deprecated public static double ratio = 1.5e3;\n\n"
+      << "  static {\n    System.setProperty(\"gen." << n << "\", \"1\");\n  }\n\n"
+      << "  {\n    counter = 1;\n  }\n\n"
+      << "  public Gen" << n << "() {\n    this(null);\n  }\n\n"
+      << "  @SafeVarargs\n  public Gen" << n << "(T first, T... rest) {\n"
+      << "    super();\n    items.add(first);\n    for (T t : rest) items.add(t);\n  }\n\n";
+  for (int m = 0; m < 30; ++m) {
+    const char* body = kMethodBodies[(n + m) % 5];
+    out << "  /**\n   * Method " << m << ".\n   * @return a number\n   */\n";
+    switch (m % 6) {
+      case 0:
+        out << "  @Override\n  public synchronized int method" << m << "() throws Exception {\n";
+        break;
+      case 1:
+        out << "  protected <K extends Number & Comparable<K>> int method" << m
+            << "(final java.util.Map<? extends K, ? super T> map, @Deprecated int... values) {\n";
+        break;
+      case 2:
+        out << "  static int method" << m << "(String[] args, int matrix[][]) throws java.io.IOException, "
+            << "InterruptedException {\n";
+        break;
+      case 3:
+        out << "  public final java.util.Map<String, java.util.List<T>> method" << m << "Map() {\n"
+            << "    return null;\n  }\n\n  int method" << m << "() {\n";
+        break;
+      case 4:
+        out << "  private int method" << m << "(java.util.function.Function<String, Integer> f) {\n";
+        break;
+      default:
+        out << "  int method" << m << "() {\n";
+        break;
+    }
+    out << body << "  }\n\n";
+  }
+  out << "  public abstract static class Inner<V> extends Base implements Comparable<V> {\n"
+      << "    abstract void touch();\n    public int compareTo(V other) { return 0; }\n  }\n\n"
+      << "  enum Mode implements Runnable { FAST(1), SLOW(2) { public void run() { } };\n"
+      << "    private final int speed;\n    Mode(int s) { speed = s; }\n    public void run() { }\n  }\n\n"
+      << "  record Point(int x, int y) {\n    Point { if (x < 0) throw new IllegalArgumentException(); }\n  }\n\n"
+      << "  interface Listener { void changed(Gen" << n << "<?, ?> source); }\n\n"
+      << "  public void run() {\n    method0();\n  }\n}\n";
+}
+
+void WriteInterface(std::ostream& out, int n) {
+  out << "package com.example.bench.api;\n\nimport java.util.List;\n\n"
+      << "/** A generated interface. */\n"
+      << "public interface Service" << n << "<E> extends Comparable<Service" << n
+      << "<E>>, java.io.Serializable {\n"
+      << "  int VERSION = " << n << ";\n";
+  for (int m = 0; m < 20; ++m)
+    out << "  /** Operation " << m << ". */\n  java.util.List<E> find" << m
+        << "(String query, int limit) throws java.io.IOException;\n\n"
+        << "  default int size" << m << "() {\n    return find" << m
+        << "Count(\"\", 0).intValue();\n  }\n\n"
+        << "  static <X> X identity" << m << "(X x) { return x; }\n"
+        << "  Integer find" << m << "Count(String q, int l);\n";
+  out << "}\n";
+}
+
+void WriteOther(std::ostream& out, int n) {
+  out << "package com.example.bench.model;\n\n"
+      << "public enum Kind" << n << " {\n  ALPHA, BETA, GAMMA;\n"
+      << "  public Kind" << n << " next() { return values()[(ordinal() + 1) % values().length]; }\n}\n\n"
+      << "record Pair" << n << "<A, B>(A first, B second) implements java.io.Serializable {\n"
+      << "  Pair" << n << " {\n    java.util.Objects.requireNonNull(first);\n  }\n}\n\n"
+      << "@interface Marker" << n << " {\n  String value() default \"\";\n  int[] codes() default {};\n}\n";
+}
+
+long CountLines(const fs::path& file) {
+  std::ifstream in(file);
+  long lines = 0;
+  std::string line;
+  while (std::getline(in, line)) ++lines;
+  return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterCodegenClasses();
+  fs::path dir = fs::temp_directory_path() / ("parse_bench_" + std::to_string(::getpid()));
+  std::vector<fs::path> files;
+  long lines = 0;
+  bool generated = argc < 2;
+  if (!generated) {
+    for (const auto& entry : fs::recursive_directory_iterator(argv[1]))
+      if (entry.is_regular_file() && entry.path().extension() == ".java") {
+        files.push_back(entry.path());
+        lines += CountLines(entry.path());
+      }
+  } else {
+    fs::create_directories(dir);
+  }
+  for (int n = 0; generated && lines < 100000; ++n) {
+    fs::path file = dir / ("F" + std::to_string(n) + ".java");
+    {
+      std::ofstream out(file);
+      if (n % 5 == 3)
+        WriteInterface(out, n);
+      else if (n % 5 == 4)
+        WriteOther(out, n);
+      else
+        WriteClass(out, n);
+    }
+    lines += CountLines(file);
+    files.push_back(file);
+  }
+
+  // The lexer alone, to tell its share of the time from the matcher's.
+  auto lexStart = std::chrono::steady_clock::now();
+  long tokens = 0;
+  for (const fs::path& file : files) {
+    std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
+    while (Token* t = lexer->NextToken()) {
+      ++tokens;
+      delete t;
+      lexer->Discard(true);
+    }
+  }
+  double lexSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - lexStart).count();
+
+  BenchGrammarTable table;
+  if (!table.Load()) {
+    std::fprintf(stderr, "javagram.dat not found beside the program\n");
+    return 1;
+  }
+  SetCurrentGrammarTable(&table);
+  int failed = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (const fs::path& file : files) {
+    std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
+    SetCurrentLexer(lexer.get());
+    CreateTokenStack();
+    CreateNameTable();
+    if (ParseCompilationUnit() == nullptr) {
+      ++failed;
+      std::fprintf(stderr, "parse error: %s\n", file.c_str());
+    }
+    DeleteNameTable();
+    DeleteTokenStack();
+    SetCurrentLexer(nullptr);
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  SetCurrentGrammarTable(nullptr);
+
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("files: %zu, lines: %ld, declarations: %ld, parse errors: %d\n", files.size(), lines,
+              table.declarations, failed);
+  std::printf("time: %.3f s, %.0f lines per second\n", seconds, lines / seconds);
+  std::printf("of which the lexer alone: %.3f s for %ld tokens (%.0f lines per second)\n", lexSeconds,
+              tokens, lines / lexSeconds);
+  std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
+  if (generated) fs::remove_all(dir);
+  return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,74 @@
+// The grammar table: the token specifications read from the grammar file, the production
+// index, and the grammar actions that the matcher calls once per reduced token.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Token;
+class TokenSpec;
+
+class GrammarTable {
+public:
+  explicit GrammarTable(int capacity);
+  virtual ~GrammarTable();
+  GrammarTable(const GrammarTable&) = delete;
+  GrammarTable& operator=(const GrammarTable&) = delete;
+
+  // "Id: %d".
+  virtual std::string GetProductionName(int id);
+  // Called the first time a token is reduced; rest is the number of tokens read beyond it.
+  virtual void DoAction(Token* t, int rest);
+  // The grammar file's name, looked for in the program's directory.
+  virtual const char* GetFileName() { return "javagram.dat"; }
+
+  // Reads the grammar file beside the program; nothing when already loaded. A file that is
+  // missing, damaged or not a grammar is reported as "Bad grammar file" and leaves the table
+  // unloaded; so does every entry point below.
+  bool Load();
+  bool LoadFile(const std::string& path);
+  // The same from the file's bytes in memory.
+  bool LoadBytes(std::string bytes);
+  // Takes specs built in memory (tests, the grammar compiler) as if read from a file.
+  bool Install(std::vector<TokenSpec*> specs);
+  bool IsLoaded() const { return loaded_ != 0; }
+
+  // The spec of a production: through the index, else the first spec with that id; null when
+  // absent. Counts the lookups.
+  TokenSpec* FindSpec(int id);
+  // Before each parse: zero the lookup counter and every try stamp.
+  void Reset();
+
+  int GetCapacity() const { return capacity_; }
+  int GetCount() const { return static_cast<int>(specs_.size()); }
+  TokenSpec* GetSpec(int i) const { return specs_[static_cast<size_t>(i)]; }
+  long GetLookupCount() const { return lookups_; }
+
+private:
+  bool Adopt(std::vector<TokenSpec*> top, std::vector<TokenSpec*> all);
+  void Clear();
+
+  int capacity_;
+  uint8_t loaded_ = 0;
+  long lookups_ = 0;
+  std::vector<TokenSpec*> specs_;
+  // Every spec the table owns (the top-level ones and those nested in them), each once.
+  std::vector<TokenSpec*> owned_;
+  // Position in specs_ of the first spec of each production id from kIndexBase on, -1 absent.
+  static constexpr int kIndexBase = 12000;
+  std::vector<int16_t> index_;
+};
+
+// The table the matcher works with.
+GrammarTable* CurrentGrammarTable();
+void SetCurrentGrammarTable(GrammarTable* table);
+
+// Writes a grammar file: the specs in table order through a binary object stream.
+std::string WriteGrammarBytes(const std::vector<TokenSpec*>& specs);
+
+// One parse of the current token source from the start production: FindSpec(12001), Reset,
+// Match(0). The result is the reduced compilation unit, null when the source does not parse
+// through to its end. Needs a token stack (CreateTokenStack) and a current table.
+std::unique_ptr<Token> ParseCompilationUnit();

@@ -1,0 +1,87 @@
+// The Java grammar's actions for the source import: the grammar table whose DoAction turns the
+// reduced declarations into classes, base links and members, and the visitors that capture a
+// declaration's tokens and group marks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "codegen/grammar/GrammarTable.h"
+#include "codegen/grammar/JavaGrammarTable.h"
+#include "codegen/grammar/Token.h"
+
+// The Java grammar table of an import run.
+class JavaImportGrammarTable : public JavaGrammarTable {
+public:
+  void DoAction(Token* t, int rest) override;
+};
+
+// Walks an extends or implements clause: writes an import line for a qualified name and links
+// each named type as a base.
+class BaseBeaver : public Beaver {
+public:
+  int Visit(Token* token) override;
+
+private:
+  std::string prefix_;
+};
+
+// Collects a member declaration's tokens and group marks (token position, production id).
+class FeatureDeclaration : public Beaver {
+public:
+  int Visit(Token* token) override;
+  ~FeatureDeclaration() override = default;
+  // The modifiers of tokens from..to-1 and the type text of the others.
+  virtual void ParseModifiers(int from, int to);
+  virtual void InsertGroup(int at, int position, int id);
+  virtual bool CreateMembers(int unused, int rest) = 0;
+
+  const std::string& GetTypeText() const { return typeText_; }
+  const std::vector<Token*>& GetTokens() const { return tokens_; }
+  const std::vector<std::pair<int, int>>& GetGroups() const { return groups_; }
+
+protected:
+  // True when the composite token t is a group mark of this kind of declaration.
+  virtual bool IsGroup(int type) const = 0;
+  // Called for a group mark; answers what Visit answers.
+  virtual int OnGroup(Token* t);
+  // The tokens of from..to-1 joined: a blank before identifiers, literals and keywords, none
+  // before operators and punctuation; commas at parenthesis depth 0 left out when asked.
+  std::string JoinTokens(int from, int to, bool dropTopLevelCommas) const;
+  std::string RunTogether(int from, int to, bool dropCommas) const;
+  int GroupEnd(std::size_t g) const;
+
+  uint16_t access_ = 4;
+  uint8_t finalOrConst_ = 0;
+  uint16_t javaModifiers_ = 0;  // bit 0 synchronized, bit 1 native
+  int classModifier_ = 0;       // 0 none, 1 abstract, 2 final
+  uint8_t persistent_ = 1;
+  uint8_t static_ = 0;
+  std::string typeText_;
+  std::vector<std::pair<int, int>> groups_;
+  std::vector<Token*> tokens_;  // not owned: they belong to the reduced tree
+};
+
+class DataDeclaration : public FeatureDeclaration {
+public:
+  bool CreateMembers(int unused, int rest) override;
+
+protected:
+  bool IsGroup(int type) const override;
+};
+
+class FunctionDeclaration : public FeatureDeclaration {
+public:
+  bool CreateMembers(int unused, int rest) override;
+
+protected:
+  bool IsGroup(int type) const override;
+  int OnGroup(Token* t) override;
+
+private:
+  bool hasBody_ = false;
+  bool constructor_ = false;
+  bool abstract_ = false;
+};

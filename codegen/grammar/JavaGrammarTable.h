@@ -1,0 +1,20 @@
+// The Java grammar's table: the one grammar table of an import, loaded from javagram.dat,
+// and the grammar actions run on the tokens it reduces.
+#pragma once
+
+#include "codegen/grammar/GrammarTable.h"
+
+// The Java grammar: its actions. Here only the brace-depth bookkeeping that the any-token
+// production relies on; the import's actions build on it.
+class JavaGrammarTable : public GrammarTable {
+public:
+  static constexpr int kCapacity = 1000;
+
+  JavaGrammarTable() : GrammarTable(kCapacity) {}
+  void DoAction(Token* t, int rest) override;
+};
+
+// Makes the JavaGrammarTable, loads it and makes it current; UnloadGrammar deletes it.
+void LoadGrammar();
+void UnloadGrammar();
+

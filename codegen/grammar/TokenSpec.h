@@ -1,0 +1,147 @@
+// Token specifications: the persistent records of the grammar file and the backtracking
+// matcher that each kind runs over the token stack.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "zeps/Pobject.h"
+
+class Token;
+class ObjInputStream;
+class ObjOutputStream;
+
+// A leaf (a token type to match, for reserved words one word), a reference to a production,
+// or the base of the composite specs.
+class TokenSpec : public Pobject {
+public:
+  static constexpr int16_t kClassId = 10005;
+
+  TokenSpec() = default;
+  // A leaf spec for a token type (value: the word index for reserved words), or with
+  // reference set a stand-in for the production with that id.
+  TokenSpec(uint16_t id, uint32_t value, bool optional, bool reference);
+  explicit TokenSpec(ObjInputStream*) {}
+  ~TokenSpec() override = default;
+
+  int16_t GetClassId() const override { return kClassId; }
+  const char* GetClassName() const override { return "TokenSpec"; }
+  void Write(ObjOutputStream& out) override;
+  Pobject* Read(ObjInputStream& in) override;
+
+  // The token matched at position p (now reduced on the stack at p), or null.
+  virtual Token* Match(int p);
+  virtual int GetId() const { return id_; }
+  virtual bool IsSame(const TokenSpec* other) const;
+  virtual bool IsOptional() const { return optional_ != 0; }
+  // Non-zero when one of the spec's elements has that id (only a sequence has elements).
+  virtual int Contains(int id) const;
+  virtual void ResetTry();
+  // A reference answers the production spec it names (null when absent); others themselves.
+  virtual TokenSpec* Resolve();
+  // Called once after the grammar is loaded.
+  virtual void Link() {}
+  virtual int GetTypeId() const;
+
+  bool IsReference() const { return reference_ != 0; }
+  uint32_t GetValue() const { return value_; }
+  void SetOptional(bool optional) { optional_ = optional ? 1 : 0; }
+  // The specs this one refers to directly (elements, alternatives, separator and item).
+  virtual void CollectParts(std::vector<TokenSpec*>&) const {}
+
+protected:
+  // Steps shared by every spec: a token already reduced under this id at p matches.
+  Token* BaseMatch(int p);
+  struct SavedTry {
+    int32_t stamp;
+    int32_t position;
+  };
+  // The try guard of a composite spec: false when this production may not be tried at p now
+  // (it is being tried at p in this epoch, or it already failed at p in this epoch).
+  bool EnterTry(int p, SavedTry& saved);
+  void LeaveTry(const SavedTry& saved, bool matched, int p);
+  void ReadBase(ObjInputStream& in);
+  void WriteBase(ObjOutputStream& out);
+
+  uint32_t value_ = 0;
+  int32_t tryStamp_ = -1;
+  int32_t optional_ = 0;
+  int32_t reference_ = 0;
+  uint16_t id_ = 0;
+
+private:
+  Token* MatchLeaf(int p);
+
+  // In memory only: where the stamp was taken, the attempt it replaced, and the last failure.
+  int32_t tryPosition_ = -1;
+  int32_t failEpoch_ = -1;
+  int32_t failPosition_ = -1;
+};
+
+class TokenSequenceSpec : public TokenSpec {
+public:
+  static constexpr int16_t kClassId = 10007;
+
+  TokenSequenceSpec(uint16_t id, std::vector<TokenSpec*> elements);
+  explicit TokenSequenceSpec(ObjInputStream* in) : TokenSpec(in) {}
+
+  int16_t GetClassId() const override { return kClassId; }
+  const char* GetClassName() const override { return "TokenSequenceSpec"; }
+  void Write(ObjOutputStream& out) override;
+  Pobject* Read(ObjInputStream& in) override;
+  Token* Match(int p) override;
+  int Contains(int id) const override;
+  void CollectParts(std::vector<TokenSpec*>& parts) const override;
+  const std::vector<TokenSpec*>& Elements() const { return elements_; }
+
+private:
+  uint16_t elementCount_ = 0;
+  std::vector<TokenSpec*> elements_;
+};
+
+class TokenChoiceSpec : public TokenSpec {
+public:
+  static constexpr int16_t kClassId = 10008;
+
+  TokenChoiceSpec(uint16_t id, std::vector<TokenSpec*> alternatives);
+  explicit TokenChoiceSpec(ObjInputStream* in) : TokenSpec(in) {}
+
+  int16_t GetClassId() const override { return kClassId; }
+  const char* GetClassName() const override { return "TokenChoiceSpec"; }
+  void Write(ObjOutputStream& out) override;
+  Pobject* Read(ObjInputStream& in) override;
+  Token* Match(int p) override;
+  // Decides whether the choice is left-recursive.
+  void Link() override;
+  void CollectParts(std::vector<TokenSpec*>& parts) const override;
+  bool IsLeftRecursive() const { return leftRecursive_ != 0; }
+  const std::vector<TokenSpec*>& Alternatives() const { return alternatives_; }
+
+private:
+  uint16_t unused_ = 0;
+  int32_t leftRecursive_ = 0;
+  std::vector<TokenSpec*> alternatives_;
+};
+
+class RepeatTokensSpec : public TokenSpec {
+public:
+  static constexpr int16_t kClassId = 10009;
+
+  RepeatTokensSpec(uint16_t id, TokenSpec* item, TokenSpec* separator);
+  explicit RepeatTokensSpec(ObjInputStream* in) : TokenSpec(in) {}
+
+  int16_t GetClassId() const override { return kClassId; }
+  const char* GetClassName() const override { return "RepeatTokensSpec"; }
+  void Write(ObjOutputStream& out) override;
+  Pobject* Read(ObjInputStream& in) override;
+  Token* Match(int p) override;
+  void CollectParts(std::vector<TokenSpec*>& parts) const override;
+  TokenSpec* GetItem() const { return item_; }
+  TokenSpec* GetSeparator() const { return separator_; }
+
+private:
+  TokenSpec* separator_ = nullptr;
+  TokenSpec* item_ = nullptr;
+  TokenSpec* unused1_ = nullptr;
+  TokenSpec* unused2_ = nullptr;
+};

@@ -1,0 +1,57 @@
+// The state of the running source import that the grammar actions and the import share: the
+// lexer of the file being parsed, where its pass-through text goes, the class being filled, and
+// the fields and flags of the specification line being imported.
+#pragma once
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+class CClass;
+class SourceAccess;
+
+struct ImportState {
+  SourceAccess* lexer = nullptr;
+  // Look-ahead tokens above the range of the current reduction.
+  int rest = 0;
+  // 0 before or after the class (text goes to capture 0), 1 inside it (capture 1), 3 not Java.
+  int sectionState = 0;
+  // 0 after "extends", 1 after "implements".
+  int baseKind = 0;
+  CClass* currentClass = nullptr;
+  CClass* firstClass = nullptr;
+  // The first class's managed file was made by this import (it holds nothing of the user's yet).
+  bool firstFileCreated = false;
+  // The first class's managed file is still to be made.
+  bool firstFilePending = false;
+  // Feature access values: 1 public, 2 protected, 3 private, 4 package.
+  uint16_t currentAccess = 2;
+
+  // The specification line being imported.
+  std::string fileName;
+  std::string sourceDirectory;
+  std::string destinationDirectory;
+  std::string sourcePath;
+  bool library = true;     // L (not managed) or U
+  bool persistent = false; // P or T
+  bool isAbstract = false; // A
+  std::string sourceExtension = "java";
+
+  // Cleared by every warning written to the log.
+  bool noWarnings = true;
+  // The log of the run (null: none).
+  std::ostream* log = nullptr;
+  // Text before the class ("KeepBeforeClass") and inside it ("KeepWithinClass"). Kept in
+  // memory: nothing of the user's is ever overwritten by a fixed temporary name.
+  std::ostringstream captures[2];
+
+  // Clears what belongs to one file.
+  void BeginFile();
+};
+
+ImportState& GetImportState();
+
+// Writes a line to the log and clears the no-warnings flag.
+void LogImportWarning(const std::string& text);
+// Writes text to the log as it is (no warning).
+void LogImport(const std::string& text);

@@ -1,0 +1,346 @@
+// The model side of the source import's grammar actions: classes, base links, members, and the
+// description and body texts taken from the lexer.
+#include "codegen/import/ImportedModel.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "codegen/import/ImportServices.h"
+#include "codegen/import/ImportState.h"
+#include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaWriterServices.h"
+#include "codegen/source/SourceAccess.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
+#include "model/util/FileUtil.h"
+#include "model/util/ReportMessage.h"
+
+namespace {
+
+constexpr const char* kDescribeHere = "Describe here";
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', start);
+    std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += "\r\n";
+    out += lines[i];
+  }
+  return out;
+}
+
+void TrimRight(std::string& s) {
+  while (!s.empty() && IsSpace(s.back())) s.pop_back();
+}
+
+// The lines of a block comment's inside: leading blanks and one "*" with one blank after it
+// dropped, empty first and last lines dropped.
+void AddBlockComment(std::string inside, std::vector<std::string>& out) {
+  std::size_t stars = 0;
+  while (stars < inside.size() && inside[stars] == '*') ++stars;
+  inside.erase(0, stars);
+  std::vector<std::string> lines = SplitLines(inside);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string& line = lines[i];
+    std::size_t p = 0;
+    while (p < line.size() && IsBlank(line[p])) ++p;
+    if (i > 0 && p < line.size() && line[p] == '*') {
+      ++p;
+      if (p < line.size() && line[p] == ' ') ++p;
+    }
+    line.erase(0, p);
+    TrimRight(line);
+  }
+  while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  out.insert(out.end(), lines.begin(), lines.end());
+}
+
+CClass* TargetClass(const char* className) {
+  CClass* cls = GetImportState().currentClass;
+  if (cls == nullptr) return nullptr;
+  if (className != nullptr && cls->GetNameText() != className) return nullptr;
+  return cls;
+}
+
+std::string TakePending() {
+  ImportState& s = GetImportState();
+  return s.lexer ? s.lexer->TakePendingText(s.rest == 0) : std::string();
+}
+
+std::string DescriptionOr(const std::string& comment, const char* fallback) {
+  return comment.empty() || comment == kDescribeHere ? std::string(fallback ? fallback : kDescribeHere) : comment;
+}
+
+bool AddMethodCommon(CClass* cls, bool hasBody, bool isStatic, bool isConst, bool overridable, const char* returnType,
+                     int kind, const char* name, const char* parameters, bool isInline, bool isAbstract,
+                     const char* throwsList, uint16_t javaModifiers) {
+  if (cls == nullptr) return false;
+  std::string pending = TakePending();
+  std::size_t end = 0;
+  std::string description = DescriptionOr(TakeDescriptionComment(pending, &end), kDescribeHere);
+  std::string body = hasBody ? ExtractBraceBody(pending.substr(std::min(end, pending.size()))) : std::string();
+  if (kind == kKindMethod && name && cls->GetNameText() == name) kind = kKindConstructor;
+  uint16_t access = GetImportState().currentAccess;
+  Function* method = nullptr;
+  switch (kind) {
+  case kKindConstructor:
+    method = new FConstructor(cls, parameters, description.c_str(), isInline, access, throwsList);
+    break;
+  case kKindDestructor:
+    method = new FDestructor(cls, parameters, description.c_str(), isInline, overridable, access);
+    break;
+  case kKindMethod:
+    method = new Function(cls, returnType, name, parameters, description.c_str(), kKindMethod, isStatic, isConst,
+                          isInline, overridable, true, isAbstract, access, throwsList);
+    break;
+  default:
+    ReportMessage(kLevelError, "ukn ft");
+    return false;
+  }
+  method->SetJavaModifiers(javaModifiers);
+  if (kind == kKindConstructor) method->SetStatic(false);
+  if (FunctionArray* methods = cls->GetMethods()) {
+    for (Function* existing : *methods) {
+      if (existing == nullptr || !existing->IsDuplicateOf(method)) continue;
+      if (hasBody) {
+        existing->SetInline(isInline);
+        existing->SetDescription(description.c_str());
+        if (cls->IsCodeManaged()) existing->SetBodyText(body.c_str());
+      }
+      delete method;
+      return true;
+    }
+  }
+  cls->AddMethod(method);
+  GetClassModelUi().RecalcLayout(*cls);
+  // The body is handed to the class writer for the file written after the parse; a library
+  // class keeps no source.
+  if (hasBody && cls->IsCodeManaged()) method->SetBodyText(body.c_str());
+  return true;
+}
+
+}  // namespace
+
+std::string TakeDescriptionComment(const std::string& text, std::size_t* end) {
+  if (text.empty()) {
+    if (end) *end = 0;
+    return kDescribeHere;
+  }
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (true) {
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (text.compare(i, 2, "//") == 0) {
+      std::size_t nl = text.find('\n', i);
+      std::size_t stop = nl == std::string::npos ? text.size() : nl;
+      std::string comment = text.substr(i + 2, stop - i - 2);
+      if (comment.find("-[") == std::string::npos) {
+        std::size_t p = 0;
+        while (p < comment.size() && IsBlank(comment[p])) ++p;
+        comment.erase(0, p);
+        TrimRight(comment);
+        lines.push_back(comment);
+      }
+      i = stop;
+    } else if (text.compare(i, 2, "/*") == 0) {
+      std::size_t close = text.find("*/", i + 2);
+      std::size_t stop = close == std::string::npos ? text.size() : close;
+      AddBlockComment(text.substr(i + 2, stop - i - 2), lines);
+      i = close == std::string::npos ? text.size() : close + 2;
+    } else {
+      break;
+    }
+  }
+  if (end) *end = i;
+  return JoinLines(lines);
+}
+
+std::string ExtractBraceBody(const std::string& text) {
+  std::size_t start = text.find_first_of(":{");
+  if (start == std::string::npos) return std::string();
+  std::string body = text.substr(start);
+  std::size_t close = body.rfind('}');
+  if (close != std::string::npos) {
+    std::size_t keep = close;
+    while (keep > 0 && IsBlank(body[keep - 1])) --keep;
+    body = body.substr(0, keep) + "}";
+  }
+  return body;
+}
+
+std::string StripGeneratedClassComment(const std::string& description) {
+  static const char* const kGenerated[] = {"Class Name : ", "Diagram    : ", "Project    : ", "Type       : "};
+  std::vector<std::string> lines = SplitLines(description);
+  if (lines.empty() || lines.front().rfind(kGenerated[0], 0) != 0) return description;
+  std::size_t first = 0;
+  while (first < lines.size()) {
+    bool generated = false;
+    for (const char* prefix : kGenerated) generated = generated || lines[first].rfind(prefix, 0) == 0;
+    if (!generated) break;
+    ++first;
+  }
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
+  if (!lines.empty() && lines.back().rfind("@author", 0) == 0) {
+    lines.pop_back();
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  }
+  return JoinLines(lines);
+}
+
+void WriteImportOutput(int stream, const std::string& text) {
+  std::ostringstream& out = GetImportState().captures[stream == 1 ? 1 : 0];
+  std::string sofar = out.str();
+  if (!sofar.empty() && sofar.back() != '\n') out << '\n';
+  out << text;
+  out.flush();
+}
+
+bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, const char*, bool isInterface) {
+  ImportState& s = GetImportState();
+  bool ok = true;
+  if (isDeclaration) {
+    if (s.sectionState != 0) {
+      // A nested class stays text.
+      ok = false;
+    } else {
+      std::size_t end = 0;
+      std::string comment = TakeDescriptionComment(TakePending(), &end);
+      std::string description = DescriptionOr(StripGeneratedClassComment(comment), kDescribeHere);
+      s.currentAccess = kAccessPackage;
+      bool library = s.library;
+      if (s.firstClass != nullptr) {
+        LogImportWarning(std::string("Class \"") + (name ? name : "") + "\" in file \"" + s.fileName +
+                         "\" was made a library class. To avoid this ensure there is only one class per java "
+                         "file.\n");
+        library = true;
+      }
+      ImportedClassAttributes attributes;
+      attributes.name = name ? name : "";
+      attributes.fileName = s.fileName;
+      attributes.package = s.destinationDirectory;
+      attributes.description = description;
+      attributes.isAbstract = s.isAbstract;
+      attributes.persistent = s.persistent;
+      attributes.library = library;
+      attributes.sourceExtension = s.sourceExtension;
+      attributes.isInterface = isInterface;
+      CClass* cls = GetImportSlate().FindOrCreateClassIcon(attributes);
+      if (cls == nullptr) {
+        ok = false;
+      } else {
+        s.currentClass = cls;
+        if (s.firstClass == nullptr) s.firstClass = cls;
+        // The managed file is made before anything needs it (a base link rewrites it) and at
+        // the latest when the parse is done; a file that exists already makes the class a
+        // non-managing one, as the class writer decides.
+        if (!library && cls->IsCodeManaged() && cls == s.firstClass) s.firstFilePending = true;
+        SetNewClassPending(false);
+        s.sectionState = 1;
+      }
+    }
+  } else if (s.sectionState == 0) {
+    if (!s.library) {
+      ReportMessage(kLevelError, "Only one class per user module is permitted for non library classes.");
+      ok = false;
+    }
+  } else if (s.sectionState == 1) {
+    s.sectionState = 0;
+    s.currentAccess = kAccessNonMember;
+  } else {
+    ok = false;
+  }
+  if (s.lexer) s.lexer->SetOutput(&s.captures[s.sectionState == 1 ? 1 : 0]);
+  return ok;
+}
+
+void EnsureImportedClassFile() {
+  ImportState& s = GetImportState();
+  if (!s.firstFilePending) return;
+  s.firstFilePending = false;
+  CClass* cls = s.firstClass;
+  if (cls == nullptr || !cls->IsCodeManaged()) return;
+  std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
+  bool existed = FileExists(writer->GetFilePath().c_str());
+  writer->CreateFile();
+  if (!existed && cls->IsCodeManaged()) s.firstFileCreated = true;
+}
+
+bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface) {
+  ImportState& s = GetImportState();
+  CClass* current = s.currentClass;
+  if (current == nullptr) {
+    ReportMessage(kLevelError, "#No cls def");
+    return false;
+  }
+  ImportedClassAttributes attributes;
+  attributes.name = name ? name : "";
+  attributes.fileName = "tmpbase";
+  attributes.description = kDescribeHere;
+  attributes.library = true;
+  attributes.headerExtension = "h";
+  attributes.sourceExtension = "cpp";
+  attributes.isInterface = asInterface || current->IsInterface();
+  EnsureImportedClassFile();
+  ImportSlate& slate = GetImportSlate();
+  CClass* base = slate.FindOrCreateClassIcon(attributes);
+  SetNewClassPending(false);
+  if (base != nullptr && base != current) {
+    if (Icon* link = slate.AddBaseClass(*current, *base, linkKind)) slate.AddLink(link);
+  }
+  return true;
+}
+
+bool AddImportedDataMember(const char* className, bool isStatic, bool isConst, const char* type, const char* name,
+                           const char* initialValue, const char* defaultDescription, bool persistent) {
+  CClass* cls = TargetClass(className);
+  if (cls == nullptr) return false;
+  std::size_t end = 0;
+  std::string description = DescriptionOr(TakeDescriptionComment(TakePending(), &end), defaultDescription);
+  auto* member = new Data(cls, type, name, description.c_str(), isStatic, isConst, GetImportState().currentAccess,
+                          initialValue);
+  member->SetPersistent(persistent);
+  if (DataArray* members = cls->GetDataMembers()) {
+    for (Data* existing : *members) {
+      if (existing != nullptr && existing->IsDuplicateOf(member)) {
+        existing->SetInitialValue(initialValue);
+        delete member;
+        return true;
+      }
+    }
+  }
+  cls->AddDataMember(member);
+  GetClassModelUi().RecalcLayout(*cls);
+  return true;
+}
+
+bool AddImportedBodilessMethod(bool isStatic, bool isConst, bool overridable, const char* returnType, int kind,
+                               const char* name, const char* parameters, bool flag, bool isAbstract,
+                               const char* throwsList, uint16_t javaModifiers) {
+  return AddMethodCommon(TargetClass(nullptr), false, isStatic, isConst, overridable, returnType, kind, name,
+                         parameters, flag, isAbstract, throwsList, javaModifiers);
+}
+
+bool AddImportedMethod(const char* className, bool isStatic, bool isConst, bool overridable, const char* returnType,
+                       int kind, const char* name, const char* parameters, bool isInline, const char* throwsList,
+                       uint16_t javaModifiers) {
+  return AddMethodCommon(TargetClass(className), true, isStatic, isConst, overridable, returnType, kind, name,
+                         parameters, isInline, false, throwsList, javaModifiers);
+}

@@ -1,0 +1,39 @@
+// What the grammar actions of the source import do to the model: declare the file's class, link
+// its base classes and interfaces, add its data members and methods; and the texts they take
+// from the lexer's pass-through buffer (description comments, method bodies).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The class of the file (isDeclaration) or the end of a class body. Fails for a nested class
+// and for the end of a user class that was never declared.
+bool DeclareImportedClass(bool isDeclaration, const char* name, const char* unused1, const char* unused2,
+                          bool isInterface);
+// Makes the declared class's managed file when it is still to be made.
+void EnsureImportedClassFile();
+// Finds or makes the base as a library class and links the current class to it.
+bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface);
+
+bool AddImportedDataMember(const char* className, bool isStatic, bool isConst, const char* type, const char* name,
+                           const char* initialValue, const char* defaultDescription, bool persistent = true);
+// A method without body text (abstract, or declared without a block).
+bool AddImportedBodilessMethod(bool isStatic, bool isConst, bool overridable, const char* returnType, int kind,
+                               const char* name, const char* parameters, bool flag, bool isAbstract,
+                               const char* throwsList = "", uint16_t javaModifiers = 0);
+// A method with its body (the block is taken from the lexer's pending text).
+bool AddImportedMethod(const char* className, bool isStatic, bool isConst, bool overridable, const char* returnType,
+                       int kind, const char* name, const char* parameters, bool isInline, const char* throwsList,
+                       uint16_t javaModifiers = 0);
+
+// The comments before a declaration, without their delimiters and with CR LF between lines; a
+// line comment holding a section marker is dropped. end is where the declaration starts. An
+// empty text gives "Describe here".
+std::string TakeDescriptionComment(const std::string& text, std::size_t* end);
+// From the first ":" or "{" through the last "}" (blanks and tabs before it removed).
+std::string ExtractBraceBody(const std::string& text);
+// A class comment written by the class writer, without the lines it generates (class name,
+// diagram, project, type, author), so that a managed file imports back to the same text.
+std::string StripGeneratedClassComment(const std::string& description);
+// Writes text to capture stream 0 or 1, starting it on a new line.
+void WriteImportOutput(int stream, const std::string& text);

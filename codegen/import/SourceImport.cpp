@@ -1,0 +1,436 @@
+// The source import run: the specification reader, the per-file import and the Keep sections.
+#include "codegen/import/SourceImport.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "codegen/grammar/GrammarIds.h"
+#include "codegen/grammar/GrammarTable.h"
+#include "codegen/grammar/JavaGrammarActions.h"
+#include "codegen/grammar/TokenStack.h"
+#include "codegen/import/ImportServices.h"
+#include "codegen/import/ImportState.h"
+#include "codegen/import/ImportedModel.h"
+#include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaWriterServices.h"
+#include "codegen/source/SourceAccess.h"
+#include "model/classmodel/CClass.h"
+#include "model/project/ModelRepository.h"
+#include "model/project/ProjectSeams.h"
+#include "model/util/FileUtil.h"
+#include "model/util/ReportMessage.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextMode.h"
+
+namespace {
+
+constexpr std::size_t kMaxSpecLine = 398;
+constexpr std::size_t kMaxPathField = 299;
+constexpr std::size_t kMaxFlagsField = 9;
+
+bool windowOpen = false;
+bool running = false;
+
+std::string Format(const char* format, const std::string& a) {
+  std::vector<char> buffer(std::strlen(format) + a.size() + 64);
+  std::snprintf(buffer.data(), buffer.size(), format, a.c_str());
+  return buffer.data();
+}
+
+std::string Unquote(std::string field) {
+  std::string out;
+  for (char c : field) {
+    if (c == '"') continue;
+    out += c == '<' ? ' ' : c;
+  }
+  return out;
+}
+
+std::string ToSlashes(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+// A directory of the specification, relative to the project directory unless absolute.
+std::string Resolve(const std::string& dir) {
+  std::string d = ToSlashes(dir);
+  if (!d.empty() && d[0] == '/') return d;
+  std::string base = GetImportBaseDirectory();
+  if (d.empty() || d == ".") return base;
+  return base + "/" + d;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+bool IsBlankLine(const std::string& line) {
+  return line.find_first_not_of(" \t\r\v\f") == std::string::npos;
+}
+
+std::string ProjectSourceExtension() {
+  if (auto* repository = dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()))
+    if (!repository->GetSourceExtension().empty()) return repository->GetSourceExtension();
+  return "java";
+}
+
+// The class writer of a file that the import made: writes it anew with given Keep sections in
+// one write, as a fresh file followed by ReplaceSection on each section would.
+class ImportClassWriter : public ClassPEj {
+public:
+  using ClassPEj::ClassPEj;
+
+  bool WriteWithKeepSections(const char* const* names, const std::string* texts, int count) {
+    if (!InitAccess(kJavaFileKind, !FileExists(GetFilePath().c_str()))) return false;
+    // No old text: every section from the model, the methods with their bodies. The old file
+    // is the import's own, so it needs no backup.
+    tokenizer_ = std::make_unique<SourceAccess>(nullptr, newText_.get());
+    oldFileExisted_ = false;
+    if (!WriteSections(kJavaSections, kSectionCount)) {
+      CancelModification();
+      return false;
+    }
+    std::string text = newText_->str();
+    for (int i = 0; i < count; ++i) {
+      if (texts[i].empty()) continue;
+      std::string marker = std::string("// -[") + names[i] + "]-";
+      std::size_t at = text.find(marker);
+      if (at == std::string::npos) continue;
+      text.insert(at + marker.size(), "\n" + texts[i]);
+    }
+    newText_->str(std::string());
+    *newText_ << text;
+    return CommitModification();
+  }
+};
+
+}  // namespace
+
+// ---- the specification line -------------------------------------------------------------------
+
+SpecLineStatus ParseImportSpecLine(const std::string& line, ImportSpecLine& out, int& fields) {
+  fields = 0;
+  if (IsBlankLine(line)) return SpecLineStatus::Empty;
+  std::string marked = line;
+  bool quoted = false;
+  for (char& c : marked) {
+    if (c == '"') quoted = !quoted;
+    else if (quoted && c == ' ') c = '<';
+  }
+  std::istringstream in(marked);
+  std::string field[4];
+  while (fields < 4 && in >> field[fields]) ++fields;
+  if (fields < 4) return SpecLineStatus::TooFewFields;
+  for (int i = 0; i < 3; ++i)
+    if (field[i].size() > kMaxPathField) return SpecLineStatus::FieldTooLong;
+  if (field[3].size() > kMaxFlagsField) return SpecLineStatus::FieldTooLong;
+  out = ImportSpecLine();
+  out.fileName = field[0];
+  out.sourceDirectory = Unquote(field[1]);
+  out.destinationDirectory = Unquote(field[2]);
+  for (char c : field[3]) {
+    switch (c) {
+    case 'L': case 'l': out.library = true; break;
+    case 'U': case 'u': out.library = false; break;
+    case 'P': case 'p': out.persistent = true; break;
+    case 'T': case 't': out.persistent = false; break;
+    case 'A': case 'a': out.isAbstract = true; break;
+    case 'O': case 'o': case 'N': case 'n': break;
+    default: return SpecLineStatus::BadFlags;
+    }
+  }
+  return SpecLineStatus::Ok;
+}
+
+// ---- the run ----------------------------------------------------------------------------------
+
+bool IsImportWindowOpen() { return windowOpen; }
+bool IsImportRunning() { return running; }
+
+std::string GetImportBaseDirectory() {
+  std::string dir = GetJavaProjectContext().GetProjectDirectory();
+  if (!dir.empty()) {
+    dir = ToSlashes(dir);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+  }
+  char cwd[4096];
+  return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string(".");
+}
+
+void ShowImportProgress(long line) {
+  ImportProgress& progress = GetImportProgress();
+  progress.ShowLine(line);
+  progress.PumpOneMessage();
+}
+
+void ReportParseError(int code) {
+  ImportState& s = GetImportState();
+  int line = 0;
+  const char* text = "";
+  if (s.lexer) s.lexer->GetPosition(line, text);
+  std::string lineText = text ? text : "";
+  while (!lineText.empty() && (lineText.back() == '\n' || lineText.back() == '\r')) lineText.pop_back();
+  std::vector<char> buffer(s.sourcePath.size() + lineText.size() + 96);
+  std::snprintf(buffer.data(), buffer.size(), "Error %d in %s near line# %ld, \n\"%s\"", code, s.sourcePath.c_str(),
+                static_cast<long>(line), lineText.c_str());
+  LogImportWarning(std::string(buffer.data()) + "\n");
+  ReportMessage(kLevelError, buffer.data());
+}
+
+void RunImportSpec(const char* specFile) {
+  ImportWin window(specFile ? specFile : "");
+  window.ImportSpecFile();
+}
+
+void RunImportSpecText(const std::string& specText, const std::string& specName) {
+  ImportWin window(specName);
+  window.ImportSpecText(specText);
+}
+
+ImportWin::ImportWin(std::string specPath) : specPath_(std::move(specPath)) {
+  windowOpen = true;
+  running = true;
+  GetImportState().currentAccess = kAccessProtected;
+  GetImportProgress().Open();
+}
+
+ImportWin::~ImportWin() {
+  GetImportProgress().Close();
+  running = false;
+  windowOpen = false;
+}
+
+bool ImportWin::CheckCanClose() {
+  ImportProgress& progress = GetImportProgress();
+  if (progress.IsClassDetailsDialogOpen()) {
+    ShowMessageBox("Close Class Details dialog box and try again.", "Can not close Import window");
+    return false;
+  }
+  running = false;
+  return true;
+}
+
+void ImportWin::ImportSpecFile() {
+  std::string bytes;
+  if (!ReadWholeFile(specPath_, bytes)) {
+    // Nothing to read: the log and the grammar still go through their start and end.
+    RunLines(std::string());
+    ReportMessage(kLevelError, Format("Could not open import spec file: %s.\n", specPath_).c_str());
+    return;
+  }
+  ImportSpecText(bytes);
+}
+
+void ImportWin::ImportSpecText(const std::string& bytes) { RunLines(TextModeFromDisk(bytes)); }
+
+bool ImportWin::RunLines(const std::string& text) {
+  ImportState& s = GetImportState();
+  std::ostringstream log;
+  s.log = &log;
+  s.noWarnings = true;
+  auto table = std::make_unique<JavaImportGrammarTable>();
+  table->Load();
+  SetCurrentGrammarTable(table.get());
+  ImportProgress& progress = GetImportProgress();
+  progress.EnableMainWindow(false);
+  std::size_t pos = 0;
+  int lineNumber = 0;
+  while (pos < text.size() && running) {
+    std::size_t nl = text.find('\n', pos);
+    std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    pos = nl == std::string::npos ? text.size() : nl + 1;
+    ++lineNumber;
+    if (line.size() > kMaxSpecLine) {
+      LogImportWarning("Line " + std::to_string(lineNumber) + " of the import specification is longer than " +
+                       std::to_string(kMaxSpecLine) + " characters and was skipped.\n");
+      continue;
+    }
+    ImportSpecLine spec;
+    int fields = 0;
+    SpecLineStatus status = ParseImportSpecLine(line, spec, fields);
+    if (status == SpecLineStatus::Empty) continue;
+    if (status == SpecLineStatus::TooFewFields || status == SpecLineStatus::FieldTooLong) {
+      char message[200];
+      std::snprintf(message, sizeof message,
+                    "Incorrect format on line %d. Scanned %d fields.\nCorrect format is: filename srcdir destdir flags",
+                    lineNumber, fields);
+      ReportMessage(kLevelError, message);
+      break;
+    }
+    if (status == SpecLineStatus::BadFlags) {
+      ReportMessage(kLevelError,
+                    "where flags is a 3 or 4 char string made up of L|U P|T O|N [A] eg., LTO with no spaces");
+      break;
+    }
+    s.sourceExtension = ProjectSourceExtension();
+    LogImport("Importing: " + spec.fileName + " in " + spec.sourceDirectory + "\n");
+    ImportFile(spec);
+  }
+  if (!s.noWarnings) ReportMessage(kLevelError, "Read warnings/errors in import.log");
+  SetCurrentGrammarTable(nullptr);
+  table.reset();
+  progress.EnableMainWindow(true);
+  GetImportSlate().Redraw();
+  s.log = nullptr;
+  WriteFileIfChanged(JoinPath(GetImportBaseDirectory(), "import.log"), log.str());
+  return true;
+}
+
+void ImportWin::ImportFile(const ImportSpecLine& spec) {
+  ImportState& s = GetImportState();
+  s.fileName = spec.fileName;
+  s.sourceDirectory = spec.sourceDirectory;
+  s.destinationDirectory = spec.destinationDirectory;
+  s.library = spec.library;
+  s.persistent = spec.persistent;
+  s.isAbstract = spec.isAbstract;
+
+  std::string destination = Resolve(spec.destinationDirectory);
+  if (!DirectoryExists(destination.c_str())) {
+    MbAnswer answer = ShowMessageBox("Destination directory does not exist.\nDo you wish to create it?",
+                                     spec.destinationDirectory, MbIcon::Question, MbButtons::YesNo);
+    if (answer != MbAnswer::Yes) {
+      ShowMessageBox("File not imported due to absence of destination directory", spec.fileName);
+      return;
+    }
+    if (mkdir(destination.c_str(), 0777) != 0) {
+      ShowMessageBox(std::strerror(errno), "Create Directory Failed", MbIcon::Information);
+      return;
+    }
+  }
+  s.BeginFile();
+  if (!running) return;
+  bool tilde = spec.fileName.find('~') != std::string::npos;
+  s.sourcePath = JoinPath(Resolve(spec.sourceDirectory), spec.fileName + (tilde ? ".jav" : ".java"));
+  ImportProgress& progress = GetImportProgress();
+  progress.ShowFile(s.sourcePath);
+  // The file is read whole before anything is written, so that importing a managed file onto
+  // itself reads the old text.
+  std::string bytes;
+  if (!ReadWholeFile(s.sourcePath, bytes)) {
+    std::string message = Format("Could not open source file: %s.\n", s.sourcePath);
+    LogImportWarning(message);
+    ReportMessage(kLevelError, message.c_str());
+    return;
+  }
+  std::string text = TextModeFromDisk(bytes);
+  ImportSourceText(text, s.sourcePath);
+  progress.ShowFile("Writing Keep Sections...");
+  WriteKeepSections(text);
+  GetImportSlate().Redraw();
+}
+
+void ImportWin::ImportSourceText(const std::string& bytes, const std::string& sourcePath) {
+  ImportState& s = GetImportState();
+  s.sourcePath = sourcePath;
+  s.sectionState = 0;
+  std::unique_ptr<SourceAccess> lexer =
+      SourceAccess::FromText(TextModeFromDisk(bytes), &s.captures[0], [](int line) { ShowImportProgress(line); });
+  lexer->SetIgnoreMarkers(true);
+  lexer->SetPreprocessorMode(true, -1);
+  s.lexer = lexer.get();
+  SetCurrentLexer(lexer.get());
+  CreateTokenStack();
+  CreateNameTable();
+  GrammarTable* table = CurrentGrammarTable();
+  if (table == nullptr || table->FindSpec(grammar_ids::kCompilationUnit) == nullptr) {
+    ReportMessage(kLevelError, "Grammar file not found");
+  } else if (!ParseCompilationUnit()) {
+    ReportParseError(0);
+  }
+  // Text after the last declaration stays with the text around the class, unless it is only
+  // blank (a file's last line end), which would otherwise grow a Keep section on every import.
+  if (lexer->GetOutput() != nullptr) {
+    std::string tail = lexer->TakePendingText(true);
+    if (!IsBlankLine(tail)) *lexer->GetOutput() << tail;
+  }
+  DeleteNameTable();
+  DeleteTokenStack();
+  SetCurrentLexer(nullptr);
+  s.lexer = nullptr;
+}
+
+void ImportWin::WriteKeepSections(const std::string& sourceText) {
+  ImportState& s = GetImportState();
+  CClass* first = s.firstClass;
+  if (first == nullptr) return;
+  bool pending = s.firstFilePending;
+  s.firstFilePending = false;
+  if (pending && first->IsCodeManaged()) {
+    // Nothing needed the file before: it is made now, in the one write below.
+    ImportClassWriter probe(first);
+    if (FileExists(probe.GetFilePath().c_str())) {
+      s.firstFilePending = true;
+      EnsureImportedClassFile();  // an existing file makes the class a non-managing one
+    } else {
+      s.firstFileCreated = true;
+      probe.CreatePackageDirectory();
+    }
+  }
+  if (!s.library && first->IsCodeManaged()) {
+    SetNewClassPending(false);
+    // A managed file brings its Keep sections as they are; any other source the text that was
+    // not recognised before and inside the class.
+    static const char* const kSections[] = {"KeepHeading", "KeepBeforeClass", "KeepWithinClass"};
+    std::string keep[3];
+    bool managed = ExtractKeepSection(sourceText, kSections[1], keep[1]) &&
+                   ExtractKeepSection(sourceText, kSections[2], keep[2]);
+    if (managed) {
+      ExtractKeepSection(sourceText, kSections[0], keep[0]);
+    } else {
+      keep[1] = s.captures[0].str();
+      keep[2] = s.captures[1].str();
+    }
+    // The writer keeps the blank lines before the next marker, so each text ends at its last
+    // line that is not blank; a blank text leaves the section as it is.
+    for (std::string& t : keep)
+      while (!t.empty() && std::strchr(" \t\r\n\v\f", t.back()) != nullptr) t.pop_back();
+    if (s.firstFileCreated) {
+      // The file this import made holds only generated text: it is written once more, anew from
+      // the model (the members in their order, each method with the body read from the source)
+      // and with the Keep sections filled.
+      ImportClassWriter writer(first);
+      writer.WriteWithKeepSections(kSections, keep, 3);
+    } else {
+      ClassPEj writer(first);
+      writer.RegenerateFile();
+      for (int i = 0; i < 3; ++i) {
+        if (keep[i].empty()) continue;
+        std::istringstream text(keep[i]);
+        writer.ReplaceSection(nullptr, kSections[i], text);
+      }
+    }
+  }
+  // Bodies are handed to the writer for one write only.
+  if (FunctionArray* methods = first->GetMethods())
+    for (Function* f : *methods)
+      if (f) f->SetBodyText(nullptr);
+}
+
+bool ExtractKeepSection(const std::string& text, const char* name, std::string& content) {
+  std::string marker = std::string("// -[") + name + "]-";
+  std::size_t at = text.find(marker);
+  if (at == std::string::npos) return false;
+  std::size_t start = text.find('\n', at);
+  if (start == std::string::npos) {
+    content.clear();
+    return true;
+  }
+  ++start;
+  std::size_t next = text.find("// -[", start);
+  if (next == std::string::npos) next = text.size();
+  // The writer keeps the blank lines before the next marker when it replaces a section, so they
+  // are no part of the content.
+  std::size_t stop = next;
+  while (stop > start && std::strchr(" \t\r\n\v\f", text[stop - 1]) != nullptr) --stop;
+  content = text.substr(start, stop - start);
+  return true;
+}

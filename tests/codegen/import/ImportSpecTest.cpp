@@ -1,0 +1,214 @@
+// The import specification: line parsing, its messages, directories, flags, missing files,
+// interfaces and library classes, cancelling, long declarations and parse errors.
+#include <gtest/gtest.h>
+
+#include "ImportTestUtil.h"
+#include "codegen/import/ImportedModel.h"
+#include "codegen/import/SourceImport.h"
+#include "model/classmodel/CClass.h"
+
+#include <sys/stat.h>
+
+namespace {
+const char* const kFormatMessage =
+    "Incorrect format on line 2. Scanned 3 fields.\nCorrect format is: filename srcdir destdir flags";
+const char* const kFlagsMessage =
+    "where flags is a 3 or 4 char string made up of L|U P|T O|N [A] eg., LTO with no spaces";
+}  // namespace
+
+TEST(ImportSpecLineTest, SplitsQuotesAndReadsFlags) {
+  struct Case {
+    const char* line;
+    SpecLineStatus status;
+    int fields;
+    const char* file;
+    const char* src;
+    const char* dest;
+    bool library, persistent, isAbstract;
+  };
+  const Case cases[] = {
+      {"Shape \"my src\" \"my dest\" UPA", SpecLineStatus::Ok, 4, "Shape", "my src", "my dest", false, true, true},
+      {"Shape src dest LTO", SpecLineStatus::Ok, 4, "Shape", "src", "dest", true, false, false},
+      {"Shape src dest UN", SpecLineStatus::Ok, 4, "Shape", "src", "dest", false, false, false},
+      {"Shape src dest PTA", SpecLineStatus::Ok, 4, "Shape", "src", "dest", true, false, true},  // later wins
+      {"  Shape\tsrc  dest  ULO  extra", SpecLineStatus::Ok, 4, "Shape", "src", "dest", true, false, false},
+      {"Shape src dest", SpecLineStatus::TooFewFields, 3, "", "", "", true, false, false},
+      {"Shape src dest LXO", SpecLineStatus::BadFlags, 4, "", "", "", true, false, false},
+      {"   ", SpecLineStatus::Empty, 0, "", "", "", true, false, false},
+      {"Shape src dest LTOLTOLTOL", SpecLineStatus::FieldTooLong, 4, "", "", "", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ImportSpecLine line;
+    int fields = -1;
+    EXPECT_EQ(ParseImportSpecLine(c.line, line, fields), c.status);
+    EXPECT_EQ(fields, c.fields);
+    if (c.status != SpecLineStatus::Ok) continue;
+    EXPECT_EQ(line.fileName, c.file);
+    EXPECT_EQ(line.sourceDirectory, c.src);
+    EXPECT_EQ(line.destinationDirectory, c.dest);
+    EXPECT_EQ(line.library, c.library);
+    EXPECT_EQ(line.persistent, c.persistent);
+    EXPECT_EQ(line.isAbstract, c.isAbstract);
+  }
+}
+
+TEST(ImportTextTest, DescriptionsAndBodies) {
+  std::size_t end = 0;
+  EXPECT_EQ(TakeDescriptionComment("", &end), "Describe here");
+  std::string text = "\n  /**\n   * First line.\n   * Second.\n   */\n  // -[Fields]-\n  // more\n  int x;";
+  EXPECT_EQ(TakeDescriptionComment(text, &end), "First line.\r\nSecond.\r\nmore");
+  EXPECT_EQ(text.substr(end), "int x;");
+  EXPECT_EQ(TakeDescriptionComment("  int y;", &end), "");
+  EXPECT_EQ(end, 2u);
+  EXPECT_EQ(ExtractBraceBody("void f() {\n  x();\n  \t}"), "{\n  x();\n}");
+  EXPECT_EQ(ExtractBraceBody("void f();"), "");
+  EXPECT_EQ(StripGeneratedClassComment("Class Name : A\r\nType       : concrete\r\nText\r\n\r\n@author me"), "Text");
+  EXPECT_EQ(StripGeneratedClassComment("Plain\r\n@author me"), "Plain\r\n@author me");
+}
+
+TEST_F(ImportTest, ReportsTheFormatAndFlagErrorsAndStops) {
+  WriteFile("src/A.java", "class A { int x; }\n");
+  ASSERT_EQ(mkdir((dir_ + "/out").c_str(), 0777), 0);
+  RunSpec("A src out LTO\nA src out\nA src out LTO\n");
+  EXPECT_EQ(Warnings(), std::vector<std::string>{kFormatMessage});
+  EXPECT_EQ(ReadFile("import.log"), "Importing: A in src\n");
+
+  boxes_->Clear();
+  RunSpec("\nA src out LQO\nA src out LTO\n");
+  EXPECT_EQ(Warnings(), std::vector<std::string>{kFlagsMessage});
+  EXPECT_EQ(ReadFile("import.log"), "");
+}
+
+TEST_F(ImportTest, MissingFilesHaveTheirOwnMessages) {
+  RunSpec("");
+  std::string spec = dir_ + "/none.spec";
+  RunImportSpec(spec.c_str());
+  ASSERT_EQ(mkdir((dir_ + "/out").c_str(), 0777), 0);
+  RunSpec("Gone src out UTO\n");
+  std::string source = dir_ + "/src/Gone.java";
+  EXPECT_EQ(Warnings(), (std::vector<std::string>{"Could not open import spec file: " + spec + ".\n",
+                                                  "Could not open source file: " + source + ".\n",
+                                                  "Read warnings/errors in import.log"}));
+  EXPECT_EQ(ReadFile("import.log"), "Importing: Gone in src\nCould not open source file: " + source + ".\n");
+}
+
+TEST_F(ImportTest, AskedDestinationDirectory) {
+  WriteFile("src/A.java", "class A { int x; }\n");
+  RunSpec("A src out UTO\n");  // the recorder answers No
+  ASSERT_EQ(boxes_->Count(), 2u);
+  EXPECT_EQ(boxes_->Boxes()[0].text, "Destination directory does not exist.\nDo you wish to create it?");
+  EXPECT_EQ(boxes_->Boxes()[0].caption, "out");
+  EXPECT_EQ(boxes_->Boxes()[1].text, "File not imported due to absence of destination directory");
+  EXPECT_EQ(boxes_->Boxes()[1].caption, "A");
+  EXPECT_EQ(FindClass("A"), nullptr);
+
+  boxes_->Clear();
+  boxes_->Script(MbAnswer::Yes);
+  RunSpec("A src out UTO\n");
+  EXPECT_TRUE(Exists("out/A.java"));
+  ASSERT_NE(FindClass("A"), nullptr);
+  EXPECT_FALSE(FindClass("A")->IsLibraryClass());
+}
+
+TEST_F(ImportTest, QuotedDirectoriesTildeNamesAndLibraryClasses) {
+  WriteFile("my src/Old~1.jav", "/** Old one. */\nclass Old { void f() { } }\n");
+  ASSERT_EQ(mkdir((dir_ + "/my out").c_str(), 0777), 0);
+  RunSpec("Old~1 \"my src\" \"my out\" LTO\n");
+  CClass* old = FindClass("Old");
+  ASSERT_NE(old, nullptr);
+  EXPECT_TRUE(old->IsLibraryClass());
+  EXPECT_FALSE(old->IsPersistent());
+  EXPECT_EQ(old->GetPackage(), "my out");
+  EXPECT_EQ(old->GetDescription(), "Old one.");
+  EXPECT_EQ(old->GetMethods()->size(), 1u);
+  // A library class gets no managed file and no Keep sections.
+  EXPECT_EQ(ListFiles(), (std::vector<std::string>{"import.log", "import.spec", "my src/Old~1.jav"}));
+  EXPECT_EQ(ReadFile("import.log"), "Importing: Old~1 in my src\n");
+}
+
+TEST_F(ImportTest, InterfacesMakeInterfaceBases) {
+  WriteFile("src/Drawable.java",
+            "public interface Drawable extends Paintable, java.awt.Shape {\n"
+            "  int SIZE = 3;\n"
+            "  void draw(int x);\n"
+            "}\n");
+  ASSERT_EQ(mkdir((dir_ + "/out").c_str(), 0777), 0);
+  RunSpec("Drawable src out UTO\n");
+  CClass* drawable = FindClass("Drawable");
+  ASSERT_NE(drawable, nullptr);
+  EXPECT_TRUE(drawable->IsInterface());
+  for (const char* name : {"Paintable", "Shape"}) {
+    ASSERT_NE(FindClass(name), nullptr) << name;
+    EXPECT_TRUE(FindClass(name)->IsInterface()) << name;
+  }
+  ASSERT_EQ(drawable->GetMethods()->size(), 1u);
+  EXPECT_TRUE((*drawable->GetMethods())[0]->IsAbstract());
+  std::string file = ReadFile("out/Drawable.java");
+  EXPECT_NE(file.find("interface Drawable extends Paintable, Shape\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("import java.awt.Shape;"), std::string::npos);
+  EXPECT_NE(file.find("public abstract void draw(int x);"), std::string::npos);
+}
+
+TEST_F(ImportTest, LongDeclarationsAreCapturedWhole) {
+  std::string value = "0";
+  for (int i = 1; i < 400; ++i) value += " + " + std::to_string(i);
+  std::string params;
+  for (int i = 0; i < 150; ++i) params += std::string(i ? ", " : "") + "int p" + std::to_string(i);
+  WriteFile("src/Big.java", "class Big {\n  int total = " + value + ";\n  void f(" + params + ") { }\n}\n");
+  ASSERT_EQ(mkdir((dir_ + "/out").c_str(), 0777), 0);
+  RunSpec("Big src out UTO\n");
+  CClass* big = FindClass("Big");
+  ASSERT_NE(big, nullptr);
+  ASSERT_EQ(big->GetDataMembers()->size(), 1u);
+  std::string joined = value;
+  for (std::size_t at = joined.find(" + "); at != std::string::npos; at = joined.find(" + ", at + 2))
+    joined.replace(at, 3, "+ ");
+  EXPECT_EQ((*big->GetDataMembers())[0]->GetInitialValue(), joined);
+  ASSERT_EQ(big->GetMethods()->size(), 1u);
+  EXPECT_EQ((*big->GetMethods())[0]->GetParameters(), params);
+}
+
+TEST_F(ImportTest, ParseErrorsAreLoggedAndKeepWhatWasRecognised) {
+  WriteFile("src/Bad.java", "class Bad {\n  int x;\n  void f() {\n");
+  ASSERT_EQ(mkdir((dir_ + "/out").c_str(), 0777), 0);
+  RunSpec("Bad src out UTO\n");
+  CClass* bad = FindClass("Bad");
+  ASSERT_NE(bad, nullptr);
+  EXPECT_EQ(bad->GetDataMembers()->size(), 1u);
+  std::vector<std::string> warnings = Warnings();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].rfind("Error 0 in " + dir_ + "/src/Bad.java near line# ", 0), 0u) << warnings[0];
+  EXPECT_EQ(warnings[1], "Read warnings/errors in import.log");
+  EXPECT_NE(ReadFile("import.log").find("Error 0 in "), std::string::npos);
+  EXPECT_TRUE(Exists("out/Bad.java"));
+}
+
+TEST_F(ImportTest, CancelStopsAfterTheCurrentFileUnlessDetailsAreOpen) {
+  WriteFile("src/A.java", "class A {\n  int a;\n}\n");
+  WriteFile("src/B.java", "class B {\n  int b;\n}\n");
+  ASSERT_EQ(mkdir((dir_ + "/out").c_str(), 0777), 0);
+  ImportWin* window = nullptr;
+  progress_.onLine = [&](long) {
+    if (window == nullptr) return;
+    progress_.detailsOpen = true;
+    EXPECT_FALSE(window->CheckCanClose());
+    progress_.detailsOpen = false;
+    EXPECT_TRUE(window->CheckCanClose());
+  };
+  WriteFile("import.spec", "A src out UTO\nB src out UTO\n");
+  {
+    ImportWin win(dir_ + "/import.spec");
+    window = &win;
+    EXPECT_TRUE(IsImportWindowOpen());
+    win.ImportSpecFile();
+    window = nullptr;
+  }
+  EXPECT_FALSE(IsImportWindowOpen());
+  ASSERT_NE(FindClass("A"), nullptr);
+  EXPECT_EQ(FindClass("A")->GetDataMembers()->size(), 1u);
+  EXPECT_EQ(FindClass("B"), nullptr);
+  ASSERT_GE(boxes_->Count(), 1u);
+  EXPECT_EQ(boxes_->Boxes()[0].text, "Close Class Details dialog box and try again.");
+  EXPECT_EQ(boxes_->Boxes()[0].caption, "Can not close Import window");
+}

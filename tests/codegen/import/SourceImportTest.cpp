@@ -1,0 +1,268 @@
+// End-to-end tests of the source import: specification lines, classes, members, base classes,
+// managed files, Keep sections and the log.
+#include <gtest/gtest.h>
+
+#include "ImportTestUtil.h"
+#include "codegen/import/SourceImport.h"
+#include "model/classmodel/CClass.h"
+#include "model/project/ProjectState.h"
+#include "codegen/import/ImportState.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+const char* const kShape =
+    "package shapes;\n"
+    "\n"
+    "import java.io.*;\n"
+    "\n"
+    "// Kept before the class.\n"
+    "\n"
+    "/** A shape on the board. */\n"
+    "public class Shape extends java.util.Vector implements Cloneable, Serializable {\n"
+    "  /** The count. */\n"
+    "  private static int count = 0;\n"
+    "  int a = 1, b;\n"
+    "  protected transient String name = f(x, y);\n"
+    "  public static final long ID = 42L;\n"
+    "\n"
+    "  static {\n"
+    "    count = 1;\n"
+    "  }\n"
+    "\n"
+    "  /** Makes one. */\n"
+    "  public Shape(int x, String s) throws java.io.IOException {\n"
+    "    super();\n"
+    "  }\n"
+    "\n"
+    "  // Area of it.\n"
+    "  public synchronized double area(int[] scale) {\n"
+    "    if (a > 0) { return a * 2.0; }\n"
+    "    return 0;\n"
+    "  }\n"
+    "\n"
+    "  protected abstract void draw();\n"
+    "\n"
+    "  private class Inner { int z; }\n"
+    "}\n"
+    "\n"
+    "class Helper {\n"
+    "  void help() {}\n"
+    "}\n";
+
+
+
+struct MemberRow {
+  const char* type;
+  const char* name;
+  const char* value;  // initial value, or parameters
+  int access;
+  bool isStatic;
+  bool flag;  // const for data, abstract for methods
+  const char* description;
+};
+
+void ExpectData(CClass* cls, const std::vector<MemberRow>& rows, const std::vector<bool>& persistent) {
+  ASSERT_NE(cls, nullptr);
+  DataArray* data = cls->GetDataMembers();
+  ASSERT_EQ(data->size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Data* d = (*data)[i];
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_STREQ(d->GetType(), rows[i].type);
+    EXPECT_STREQ(d->GetName(), rows[i].name);
+    EXPECT_STREQ(d->GetInitialValue(), rows[i].value);
+    EXPECT_EQ(d->GetAccess(), rows[i].access);
+    EXPECT_EQ(d->IsStatic(), rows[i].isStatic);
+    EXPECT_EQ(d->IsConst(), rows[i].flag);
+    EXPECT_STREQ(d->GetDescription(), rows[i].description);
+    EXPECT_EQ(d->GetPersistentFlag(), persistent[i]);
+  }
+}
+
+// The managed file of the class in kShape, as the writer writes it (LF here, CR LF on disk).
+const char* const kShapeManaged =
+    "// -[KeepHeading]-\n\n\n"
+    "// -[Copyright]-\n\n"
+    "/**\n * \n * \n"
+    " * Source file created and managed by Tessary (TM) Kavrel Software.\n"
+    " * To maintain code and model synchronization you may directly edit code in method bodies\n"
+    " * and any sections starting with the 'Keep_*' marker. Make all other changes via Tessary.\n"
+    " * See https://tessary.example.org for more details.\n"
+    " */\n"
+    "package shapes;\n\n"
+    "import java.lang.*;\n\n\n"
+    "// -[KeepBeforeClass]-\n\n\n"
+    "import java.io.*;\n"
+    "import java.util.Vector;\n\n\n"
+    "// -[Class]-\n\n"
+    "/**\n"
+    " * Class Name : Shape\n"
+    " * Type       : abstract\n"
+    " * Kept before the class.\n"
+    " * A shape on the board.\n"
+    " * \n"
+    " * @author \n"
+    " */\n"
+    "public abstract \n"
+    "class Shape extends Vector implements Cloneable, Serializable\n"
+    "{\n"
+    "// -[KeepWithinClass]-\n\n\n"
+    "  private class Inner { int z; }\n\n\n"
+    "// -[Fields]-\n\n\n\n"
+    "/**\n * The count.\n */\n"
+    "private static int count = 0;\n\n\n\n"
+    "/**\n * Describe here\n */\n"
+    "int a = 1;\n\n\n\n"
+    "/**\n * Describe here\n */\n"
+    "int b;\n\n\n\n"
+    "/**\n * Describe here\n */\n"
+    "protected transient String name = f( x, y);\n\n\n\n"
+    "/**\n * Describe here\n */\n"
+    "public static final long ID = 42L;\n\n\n"
+    "// -[Methods]-\n\n\n\n"
+    "static \n"
+    "{\n    count = 1;\n}\n\n\n\n"
+    "/**\n * Makes one.\n */\n"
+    "public Shape(int x, String s)\n"
+    "  throws java.io.IOException\n"
+    "{\n    super();\n}\n\n\n\n"
+    "/**\n * Area of it.\n */\n"
+    "public synchronized double area(int[] scale)\n"
+    "{\n    if (a > 0) { return a * 2.0; }\n    return 0;\n}\n\n\n\n"
+    "/**\n * Describe here\n */\n"
+    "protected abstract void draw();\n\n"
+    "}\n\n\n";
+
+std::string Crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ImportTest, ImportsAClassWithMembersBasesAndKeepSections) {
+  WriteFile("src/Shape.java", kShape);
+  boxes_->Script(MbAnswer::Yes);  // create the destination directory
+  RunSpec("Shape src shapes UPA\n");
+
+  CClass* shape = FindClass("Shape");
+  ASSERT_NE(shape, nullptr);
+  EXPECT_FALSE(shape->IsLibraryClass());
+  EXPECT_TRUE(shape->IsPersistent());
+  EXPECT_EQ(shape->GetModifierKind(), kModifierAbstract);
+  EXPECT_EQ(shape->GetPackage(), "shapes");
+  EXPECT_EQ(shape->GetFileName(), "Shape");
+  EXPECT_EQ(shape->GetDescription(), "Kept before the class.\r\nA shape on the board.");
+  ExpectData(shape,
+             {{"int", "count", "0", kAccessPrivate, true, false, "The count."},
+              {"int", "a", "1", kAccessPackage, false, false, "Describe here"},
+              {"int", "b", "", kAccessPackage, false, false, "Describe here"},
+              {"String", "name", "f( x, y)", kAccessProtected, false, false, "Describe here"},
+              {"long", "ID", "42L", kAccessPublic, true, true, "Describe here"}},
+             {true, true, true, false, true});
+
+  FunctionArray* methods = shape->GetMethods();
+  ASSERT_EQ(methods->size(), 4u);
+  Function* init = (*methods)[0];
+  EXPECT_TRUE(init->IsStatic());
+  EXPECT_STREQ(init->GetName(), "static init");
+  Function* ctor = (*methods)[1];
+  EXPECT_EQ(ctor->GetKind(), kKindConstructor);
+  EXPECT_STREQ(ctor->GetParameters(), "int x, String s");
+  EXPECT_STREQ(ctor->GetText(), "java.io.IOException");
+  EXPECT_STREQ(ctor->GetDescription(), "Makes one.");
+  Function* area = (*methods)[2];
+  EXPECT_STREQ(area->GetType(), "double");
+  EXPECT_STREQ(area->GetName(), "area");
+  EXPECT_STREQ(area->GetParameters(), "int[] scale");
+  EXPECT_EQ(area->GetJavaModifiers(), 1);
+  EXPECT_EQ(area->GetAccess(), kAccessPublic);
+  Function* draw = (*methods)[3];
+  EXPECT_TRUE(draw->IsAbstract());
+  EXPECT_EQ(draw->GetAccess(), kAccessProtected);
+  for (Function* f : *methods) EXPECT_EQ(f->GetBodyText(), nullptr) << "bodies are not kept in the model";
+
+  // Bases: a library class for the extends clause, library interfaces for implements.
+  CClass* vector = FindClass("Vector");
+  ASSERT_NE(vector, nullptr);
+  EXPECT_TRUE(vector->IsLibraryClass());
+  EXPECT_FALSE(vector->IsInterface());
+  EXPECT_EQ(vector->GetFileName(), "tmpbase");
+  for (const char* name : {"Cloneable", "Serializable"}) {
+    CClass* i = FindClass(name);
+    ASSERT_NE(i, nullptr) << name;
+    EXPECT_TRUE(i->IsInterface()) << name;
+    EXPECT_TRUE(i->IsLibraryClass()) << name;
+  }
+  std::vector<CClass*> bases = shape->GetBaseClasses();
+  ASSERT_EQ(bases.size(), 3u);
+  EXPECT_EQ(bases[0], vector);
+  EXPECT_EQ(slate_.shown.size(), 3u);
+
+  // The second top-level class is a library class, and the log says so.
+  CClass* helper = FindClass("Helper");
+  ASSERT_NE(helper, nullptr);
+  EXPECT_TRUE(helper->IsLibraryClass());
+  ASSERT_EQ(helper->GetMethods()->size(), 1u);
+  EXPECT_EQ(ReadFile("import.log"),
+            "Importing: Shape in src\n"
+            "Class \"Helper\" in file \"Shape\" was made a library class. To avoid this ensure there is only one "
+            "class per java file.\n");
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"Read warnings/errors in import.log"});
+
+  EXPECT_EQ(ReadFile("shapes/Shape.java"), Crlf(kShapeManaged));
+  // Nothing but the managed file (and its backup) is left: no temporary copy or capture files.
+  EXPECT_EQ(ListFiles(), (std::vector<std::string>{"import.log", "import.spec", "shapes/Shape.java",
+                                                   "shapes/Shape.jbk", "src/Shape.java"}));
+  EXPECT_EQ(progress_.enables, (std::vector<bool>{false, true}));
+  EXPECT_GT(progress_.lastLine, 30);
+  EXPECT_FALSE(IsImportWindowOpen());
+}
+
+TEST_F(ImportTest, ReimportingAManagedFileGivesTheSameModelAndFile) {
+  WriteFile("src/Shape.java", kShape);
+  boxes_->Script(MbAnswer::Yes);
+  RunSpec("Shape src shapes UPA\n");
+  std::string managed = ReadFile("shapes/Shape.java");
+  CClass* first = FindClass("Shape");
+  ASSERT_NE(first, nullptr);
+  std::ostringstream firstModel;
+  auto describe = [](CClass* c, std::ostream& out) {
+    out << c->GetNameText() << '|' << c->GetDescription() << '|' << c->GetModifierKind() << '|' << c->IsPersistent();
+    for (Data* d : *c->GetDataMembers())
+      out << "\nD " << d->GetType() << '|' << d->GetName() << '|' << d->GetInitialValue() << '|' << d->GetAccess()
+          << d->IsStatic() << d->IsConst() << d->GetPersistentFlag() << '|' << d->GetDescription();
+    for (Function* f : *c->GetMethods())
+      out << "\nF " << f->GetKind() << '|' << f->GetType() << '|' << f->GetName() << '|' << f->GetParameters() << '|'
+          << f->GetText() << '|' << f->GetAccess() << f->IsStatic() << f->IsAbstract() << f->IsOverridable()
+          << f->GetJavaModifiers() << '|' << f->GetDescription();
+    for (CClass* b : c->GetBaseClasses()) out << "\nB " << b->GetNameText() << b->IsInterface();
+  };
+  describe(first, firstModel);
+
+  // A second project: the managed file is the source, imported into a new diagram.
+  WriteFile("again/src/Shape.java", managed);
+  ASSERT_EQ(chdir((dir_ + "/again").c_str()), 0);
+  slate_.Clear();
+  auto second = std::make_unique<ClassDiagram>();
+  SetCurrentClassDiagram(second.get());
+  boxes_->Script(MbAnswer::Yes);
+  RunSpec("Shape src shapes UPA\n");
+  CClass* again = nullptr;
+  for (Icon* icon : *second->GetIcons())
+    if (auto* c = dynamic_cast<CClass*>(icon); c && c->GetNameText() == "Shape") again = c;
+  ASSERT_NE(again, nullptr);
+  std::ostringstream secondModel;
+  describe(again, secondModel);
+  EXPECT_EQ(secondModel.str(), firstModel.str());
+  EXPECT_EQ(ReadFile("again/shapes/Shape.java"), managed);
+  slate_.Clear();
+  SetCurrentClassDiagram(diagram_.get());
+}
