@@ -51,7 +51,9 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
               wxDEFAULT_FRAME_STYLE, "oodFrame"),
       recentFiles_(recentFiles), title_(title) {
   slate_ = new TSlate(this);
+  // The slate shows the controller's diagrams and places the classes the import brings in.
   SetSlateAccess(slate_);
+  SetImportSlate(slate_);
   controller_.SetApplication(this);
   SetIcon(wxIcon(tessary_xpm));
   SetMenuBar(BuildMenuBar(GetOodMenu(), &recentMenu_));

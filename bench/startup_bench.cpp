@@ -156,7 +156,7 @@ int main(int, char** argv0) {
   }
   wxEntryCleanup();
   std::filesystem::remove_all(dir);
-  std::printf("classes on show:                       %zu\n", shown);
+  std::printf("icons on show (classes and title note): %zu\n", shown);
   std::printf("start-up until the frame is shown:     %.1f ms\n", initMs);
   std::printf("start-up to end of the first paint:    %.1f ms\n", firstPaintMs);
   std::printf("full repaint of the fitted view:       %.1f ms\n", repaintMs);

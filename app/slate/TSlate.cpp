@@ -82,6 +82,8 @@ TSlate::TSlate(wxWindow* parent)
 TSlate::~TSlate() {
   if (&GetSlateAccess() == this)
     SetSlateAccess(nullptr);
+  if (&GetImportSlate() == this)
+    SetImportSlate(nullptr);
   Brushes().reset();
 }
 
@@ -384,14 +386,35 @@ CClass* TSlate::FindOrCreateClassIcon(const std::string& package, const std::str
     return existing;
   if (!diagram_ || name.empty())
     return nullptr;
-  std::string header = "h", source = "java";
+  ImportedClassAttributes attributes;
+  attributes.name = name;
+  attributes.package = package;
+  attributes.library = false;
+  attributes.headerExtension = "h";
+  attributes.sourceExtension = "java";
   if (ModelRepository* repository = CurrentRepository()) {
-    header = repository->GetHeaderExtension();
-    source = repository->GetSourceExtension();
+    attributes.headerExtension = repository->GetHeaderExtension();
+    attributes.sourceExtension = repository->GetSourceExtension();
   }
-  const std::string fileName = name + "." + source;
-  auto* cls = new CClass(this, name.c_str(), fileName.c_str(), package.c_str(), "", false, false, false,
-                         header.c_str(), source.c_str(), false, "");
+  attributes.fileName = name + "." + attributes.sourceExtension;
+  return FindOrCreateClassIcon(attributes);
+}
+
+CClass* TSlate::FindOrCreateClassIcon(const ImportedClassAttributes& a) {
+  if (!diagram_)
+    return nullptr;
+  if (CClass* existing = FindClassIcon(a.name)) {
+    if (!existing->IsCodeManaged()) {
+      existing->SetAttributes(this, a.name.c_str(), a.fileName.c_str(), a.package.c_str(), a.description.c_str(),
+                              a.isAbstract, a.persistent, a.library, a.headerExtension.c_str(),
+                              a.sourceExtension.c_str(), a.isInterface, "");
+      existing->Invalidate();
+    }
+    return existing;
+  }
+  auto* cls = new CClass(this, a.name.c_str(), a.fileName.c_str(), a.package.c_str(), a.description.c_str(),
+                         a.isAbstract, a.persistent, a.library, a.headerExtension.c_str(),
+                         a.sourceExtension.c_str(), a.isInterface, "");
   AddIcon(cls);
   SetNewClassPending(true);
   return cls;

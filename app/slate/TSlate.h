@@ -14,12 +14,13 @@
 #include "app/slate/SlateView.h"
 #include "model/elements/Icon.h"
 #include "model/elements/SlateWindow.h"
+#include "codegen/import/ImportServices.h"
 #include "model/project/ProjectSeams.h"
 
 class CClass;
 class ClassDiagram;
 
-class TSlate : public wxScrolledCanvas, public SlateWindow, public SlateAccess {
+class TSlate : public wxScrolledCanvas, public SlateWindow, public SlateAccess, public ImportSlate {
 public:
   explicit TSlate(wxWindow* parent);
   ~TSlate() override;
@@ -52,6 +53,11 @@ public:
   // The class of that package and name, or a new class of that name added to the diagram
   // (the new-class flag is then set); null without a diagram.
   CClass* FindOrCreateClassIcon(const std::string& package, const std::string& name) override;
+  // ImportSlate: the class of that name (one that is not code-managed takes the attributes and
+  // is repainted), or a new class made from them and added (the new-class flag is then set);
+  // null without a diagram.
+  CClass* FindOrCreateClassIcon(const ImportedClassAttributes& attributes) override;
+  void Redraw() override { Refresh(false); }
   void Invalidate() override { Refresh(false); }
   void ZoomToRect(const Rect& rect) override { ZoomToRect(rect, true); }
   wxWindow* GetDialogOwner() override { return GetParent(); }

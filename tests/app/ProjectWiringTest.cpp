@@ -13,6 +13,8 @@
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
+#include "codegen/import/ImportServices.h"
+#include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/controller/ProjectUiController.h"
 #include "model/project/Diagram.h"
@@ -140,12 +142,36 @@ TEST(ProjectWiringTest, ClosingSavesAChangedDiagram) {
     SCENARIO_CHECK(f, slate->FindOrCreateClassIcon("fixture", "Added") == added);
     SCENARIO_CHECK(f, slate->FindClassIcon("Added") == added);
     SCENARIO_CHECK(f, ClassesShown(*slate) == 3);
+    // The import places its classes through the slate: a library class takes new attributes,
+    // a code-managed one keeps its own.
+    SCENARIO_CHECK(f, &GetImportSlate() == static_cast<ImportSlate*>(slate));
+    SetNewClassPending(false);
+    ImportedClassAttributes lib;
+    lib.name = "Lib";
+    lib.package = "fixture";
+    lib.fileName = "Lib.java";
+    lib.description = "first";
+    CClass* imported = GetImportSlate().FindOrCreateClassIcon(lib);
+    SCENARIO_CHECK(f, imported != nullptr && IsNewClassPending());
+    lib.fileName = "Library.java";
+    SCENARIO_CHECK(f, GetImportSlate().FindOrCreateClassIcon(lib) == imported);
+    if (imported)
+      SCENARIO_CHECK(f, imported->GetFieldText(1) == "Library.java" && imported->GetWindow() == slate);
+    ImportedClassAttributes managed;
+    managed.name = "Added";
+    managed.package = "elsewhere";
+    SCENARIO_CHECK(f, GetImportSlate().FindOrCreateClassIcon(managed) == added);
+    if (added)
+      SCENARIO_CHECK(f, added->GetPackage() == "fixture");
+    SetNewClassPending(false);
+    SCENARIO_CHECK(f, ClassesShown(*slate) == 4);
   });
   ExpectScenarioPassed(r);
   DiagramSummary after = ReadDiagramSummary(folder + "/far.qdm");
   ASSERT_TRUE(after.loaded);
-  ASSERT_EQ(after.classNames.size(), 3u);
+  ASSERT_EQ(after.classNames.size(), 4u);
   EXPECT_EQ(after.classNames[2], "Added");
+  EXPECT_EQ(after.classNames[3], "Lib");
   // Every fixture class moved up and left by the same offset, and it was saved.
   const int32_t dx = after.lefts[0] - before.lefts[0];
   const int32_t dy = after.tops[0] - before.tops[0];
