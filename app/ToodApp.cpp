@@ -3,6 +3,7 @@
 
 #include <wx/colordlg.h>
 
+#include "app/ProgramServices.h"
 #include "app/RecentFiles.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
@@ -49,6 +50,8 @@ ToodApp* GetToodApp() { return g_app; }
 ToodApp::ToodApp() {
   SetAppName("tessary");
   SetAppDisplayName(kTitle);
+  // Every stored class is known before any file is read.
+  services_ = std::make_unique<ProgramServices>();
   recentFiles_ = std::make_unique<RecentFiles>(kSettingsFile);
   recentFiles_->LoadFromSettings();
   environment_ = std::make_unique<Environment>();
@@ -70,6 +73,8 @@ bool ToodApp::OnInit() {
   if (!GetMessageBoxHandler())
     SetMessageBoxHandler(&messageBoxes_);
   System::SetColourChooser(&ChooseColourWithDialog);
+  // The libraries reach the user and the code writers before the command-line project opens.
+  services_->Install();
   return InitInstance();
 }
 
@@ -96,6 +101,7 @@ int ToodApp::OnExit() {
     return 0;
   exited_ = true;
   System::SetColourChooser(nullptr);
+  services_->Remove();
   recentFiles_->SaveToSettings();
   // Writes the display switches and the recent-diagram history.
   environment_.reset();

@@ -10,6 +10,7 @@
 #include "app/WxMessageBox.h"
 
 class Environment;
+class ProgramServices;
 class RecentFiles;
 class ToodFrame;
 
@@ -38,6 +39,7 @@ protected:
   virtual ToodFrame* InitMainWindow();
 
 private:
+  std::unique_ptr<ProgramServices> services_;
   std::unique_ptr<RecentFiles> recentFiles_;
   std::string commandFile_;
   std::unique_ptr<Environment> environment_;

@@ -2,12 +2,16 @@
 #include "app/ToodFrame.h"
 
 #include <wx/menu.h>
+#include <wx/utils.h>
 #include <wx/textdlg.h>
 
 #include "app/RecentFiles.h"
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
+#include "codegen/java/MemberPE.h"
+#include "model/project/DiagramProject.h"
+#include "model/project/DiagramRef.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
 #include "platform/MessageBox.h"
@@ -33,6 +37,9 @@ constexpr int kCmEntireSlate = 1358;
 constexpr int kCmShowInheritance = 1353;
 constexpr int kCmShowAssociations = 1354;
 constexpr int kCmShowDependencies = 11853;
+constexpr int kCmCompile = 1700;
+constexpr int kCmRun = 1701;
+constexpr int kCmSaveProject = 24333;
 
 } // namespace
 
@@ -44,6 +51,10 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
               wxDEFAULT_FRAME_STYLE, "oodFrame"),
       recentFiles_(recentFiles), title_(title) {
   slate_ = new TSlate(this);
+  // The slate shows the controller's diagrams and places the classes the import brings in.
+  SetSlateAccess(slate_);
+  SetImportSlate(slate_);
+  controller_.SetApplication(this);
   SetIcon(wxIcon(tessary_xpm));
   SetMenuBar(BuildMenuBar(GetOodMenu(), &recentMenu_));
   CreateStatusBar();
@@ -64,6 +75,12 @@ ToodFrame::~ToodFrame() {
   System::FreeResources();
   if (recentFiles_ && recentMenu_)
     recentFiles_->RemoveMenu(recentMenu_);
+  // The shared member writers live until the main window goes.
+  DataPEj::ReleaseInstance();
+  MethodPEj::ReleaseInstance();
+  // The controller (destroyed after this body) still reaches the slate and the caption while it
+  // closes a project that is open; it must not reach this window any more.
+  controller_.SetApplication(nullptr);
   if (g_mainFrame == this)
     g_mainFrame = nullptr;
 }
@@ -82,13 +99,17 @@ void ToodFrame::InstallHandlers() {
     slate_->Refresh(false);
   };
   handlers_[kCmEntireSlate] = [this] { slate_->ShowEntireSlate(); };
+  handlers_[kCmSaveProject] = [this] { CmSaveProject(); };
+  handlers_[kCmCompile] = [this] { slate_->CompileProject(); };
+  handlers_[kCmRun] = [this] { slate_->RunProject(); };
 }
+
+void ToodFrame::CmSaveProject() { controller_.SaveProject(); }
 
 void ToodFrame::SetupWindow(const std::string& commandFile) {
   System::LoadResources();
-  // The command-line project opens through the project controller; without one the slate
-  // stays empty.
-  (void)commandFile;
+  // No name shows the placeholder's blank diagram.
+  controller_.OpenProject(commandFile, std::string(), true);
   ShowSplash();
   if (Environment* env = GetEnvironment()) {
     wxMenuBar* bar = GetMenuBar();
@@ -131,11 +152,43 @@ std::string ToodFrame::FormatCaption(const std::string& diagramName, const std::
 
 void ToodFrame::UpdateCaption() {
   // Without an open project the caption is the application title alone.
-  SetTitle(wxString::FromUTF8(title_));
+  if (!controller_.HasProject()) {
+    SetTitle(wxString::FromUTF8(title_));
+    return;
+  }
+  DiagramRef* diagram = controller_.GetCurrentDiagram();
+  SetTitle(wxString::FromUTF8(FormatCaption(diagram ? diagram->GetName() : std::string(),
+                                            controller_.GetProject()->GetFileName(), title_)));
 }
 
-// A real project is open only through the project controller.
-bool ToodFrame::HasProject() const { return false; }
+bool ToodFrame::HasProject() const { return controller_.HasProject(); }
+
+void ToodFrame::AddRecentFile(const std::string& path) {
+  if (recentFiles_ && !path.empty())
+    recentFiles_->AddFileToHistory(wxString::FromUTF8(path));
+}
+
+void ToodFrame::BeginWaitCursor() { wxBeginBusyCursor(); }
+
+void ToodFrame::EndWaitCursor() {
+  if (wxIsBusy())
+    wxEndBusyCursor();
+}
+
+SlateWindow* ToodFrame::GetSlateWindow() { return slate_; }
+
+CClass* ToodFrame::FindClassIcon(const std::string& name) {
+  return slate_ ? slate_->FindClassIcon(name) : nullptr;
+}
+
+bool ToodFrame::AddIcon(Icon* icon) { return slate_ && slate_->AddIcon(icon); }
+
+void ToodFrame::FitAllAndRepaint() {
+  if (!slate_)
+    return;
+  slate_->FitAll();
+  slate_->Refresh(false);
+}
 
 bool ToodFrame::IsEnabled(int id) const { return IsCommandEnabled(id, HasProject(), HasHandler(id)); }
 
@@ -158,8 +211,7 @@ void ToodFrame::OnCommand(wxCommandEvent& event) {
 void ToodFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
   int id = event.GetId();
   if (id >= RecentFiles::kFirstId && id < RecentFiles::kFirstId + RecentFiles::kMaxFiles) {
-    // Opening a recent project needs the project controller.
-    event.Enable(controller_ != nullptr);
+    event.Enable(true);
     return;
   }
   if (FindMenuCommand(id) || HasHandler(id))
@@ -169,17 +221,19 @@ void ToodFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
 }
 
 void ToodFrame::OnRecentFile(wxCommandEvent& event) {
-  if (!recentFiles_ || !controller_)
+  if (!recentFiles_)
     return;
   std::string path = recentFiles_->PathForId(event.GetId());
   if (path.size() > 260)
     path.resize(260);
-  (void)path;
+  if (!path.empty())
+    controller_.OpenProject(path, std::string(), true);
 }
 
 void ToodFrame::OnClose(wxCloseEvent&) {
   g_frameClosing = true;
-  // The controller saves and closes the open project and its diagram here.
+  // Saves the project and the diagram on show, and lets go of them while the slate exists.
+  controller_.CloseProject();
   Destroy();
 }
 

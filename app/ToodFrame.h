@@ -1,5 +1,6 @@
-// ToodFrame: the main window: the slate as its client, the main menu with its status-bar
-// hints, the enabling of commands, the caption, and closing the project when it closes.
+// ToodFrame: the main window: the slate as its client, the project controller, the main menu
+// with its status-bar hints, the enabling of commands, the caption, and closing the project
+// when it closes. It is the application the controller reaches (window, caption, recent files).
 #pragma once
 
 #include <functional>
@@ -8,14 +9,16 @@
 
 #include <wx/frame.h>
 
+#include "model/controller/ControllerApplication.h"
+#include "model/controller/ProjectUiController.h"
 #include "model/elements/RectOps.h"
 
 class TSlate;
 class RecentFiles;
-class ProjectUiController;
+class ModelRepository;
 class wxMenu;
 
-class ToodFrame : public wxFrame {
+class ToodFrame : public wxFrame, public ControllerApplication {
 public:
   // The slate, the menu "OODMENU" and the status bar; recentFiles (not owned) gets its menu.
   ToodFrame(const std::string& title, RecentFiles* recentFiles);
@@ -34,11 +37,27 @@ public:
   // "diagram, project - title"
   static std::string FormatCaption(const std::string& diagramName, const std::string& projectFile,
                                    const std::string& title);
-  void UpdateCaption();
+  // The diagram on show and the project file with the title; the title alone without a project.
+  void UpdateCaption() override;
 
   TSlate* GetSlate() const { return slate_; }
-  ProjectUiController* GetController() const { return controller_; }
+  ProjectUiController* GetController() { return &controller_; }
+  // The open project, null while the placeholder is on show.
+  ModelRepository* GetModelRepository() const { return controller_.GetRepository(); }
   bool HasProject() const;
+
+  // ControllerApplication
+  wxWindow* GetMainWindow() override { return this; }
+  void AddRecentFile(const std::string& path) override;
+  void BeginWaitCursor() override;
+  void EndWaitCursor() override;
+  SlateWindow* GetSlateWindow() override;
+  CClass* FindClassIcon(const std::string& name) override;
+  bool AddIcon(Icon* icon) override;
+  void FitAllAndRepaint() override;
+
+  // Saves the project file and the diagram on show.
+  void CmSaveProject();
   bool HasHandler(int id) const { return handlers_.count(id) != 0; }
   // What the enabling rule answers for a command now.
   bool IsEnabled(int id) const;
@@ -56,9 +75,7 @@ private:
   void InstallHandlers();
 
   TSlate* slate_ = nullptr;
-  // The project controller; none until project handling is part of the program, which keeps
-  // every project command disabled.
-  ProjectUiController* controller_ = nullptr;
+  ProjectUiController controller_;
   RecentFiles* recentFiles_ = nullptr;
   wxMenu* recentMenu_ = nullptr;
   std::string title_;

@@ -1,10 +1,13 @@
 // links: tessary_app
-// Start-up until the slate's first paint, with 1,000 class-sized icons on show; needs a display
-// (run it under xvfb-run). Prints the time to the frame's first paint and of one full repaint.
+// Start-up with a project of 1,000 classes named on the command line, until the slate's first
+// paint is done; needs a display (run it under xvfb-run). The project is built through the model
+// API first. Prints the time to the shown frame, to the end of the first paint, and of one full
+// repaint of the fitted view.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -13,44 +16,94 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
+#include "app/ProgramServices.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
+#include "codegen/CodegenFactory.h"
+#include "model/ModelFactory.h"
+#include "model/classmodel/CClass.h"
+#include "model/elements/TextLayout.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/ModelRepository.h"
+#include "model/project/ProjectClassModelContext.h"
+#include "model/project/ProjectSeams.h"
+#include "model/project/ProjectState.h"
+#include "model/util/Environment.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A class-sized box with a name bar, as much drawing as a plain class icon does.
-class BenchIcon : public Icon {
+constexpr int kClasses = 1000;
+
+// The project is built before the toolkit starts: text is measured at a fixed size.
+class FixedMeasurer : public TextMeasurer {
 public:
-  explicit BenchIcon(const Rect& r) : Icon(nullptr, nullptr) { rect = r; }
-  int16_t GetTypeCode() const override { return kIconTypeClass; }
-  void Paint(wxDC& dc, const Rect&) override {
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
-    dc.SetBrush(TSlate::GetNameSectionBrush());
-    dc.DrawRectangle(rect.left, rect.top, rect.Width(), 30);
-    dc.DrawText("ClassName", rect.left + 5, rect.top + 5);
+  Point Extent(const std::string& line, int) override {
+    return Point{static_cast<int32_t>(line.size() * 8), 16};
   }
 };
+
+// A project with one diagram of kClasses classes in a grid, shown last; answers its path.
+std::string BuildProject(const std::filesystem::path& dir) {
+  RegisterModelClasses();
+  RegisterCodegenClasses();
+  const std::string path = (dir / "bench.qdtprj").string();
+  FixedMeasurer measurer;
+  ProjectClassModelContext context;
+  AppCodeServices services;
+  ProjectControllerAccess neutral;
+  SetTextMeasurer(&measurer);
+  SetClassModelContext(&context);
+  SetProjectCodeServices(&services);
+  SetProjectController(&neutral);
+  {
+    auto environment = std::make_unique<Environment>();
+    auto project = std::make_unique<ModelRepository>();
+    project->SetFileName(path);
+    ClassDiagramRef* ref = project->AddDiagramFile("classes.qdm", true);
+    ClassDiagram* diagram = ref->GetClassDiagram();
+    {
+      CurrentDiagramScope scope(diagram);
+      diagram->SetName("Classes");
+      for (int i = 0; i < kClasses; ++i) {
+        int32_t x = 30 + (i % 40) * 400;
+        int32_t y = 30 + (i / 40) * 200;
+        std::string name = "Class" + std::to_string(i);
+        auto* cls = new CClass(nullptr, name.c_str(), Rect{x, y, x + 300, y + 100});
+        cls->SetPackage("bench");
+        cls->SetFileName(name + ".java");
+        diagram->AddIcon(cls);
+      }
+    }
+    ref->SyncNameFromDiagram();
+    ref->Save();
+    project->Save();
+    environment->AddRecentDiagram(path, "classes.qdm", "Classes");
+  }
+  SetProjectController(nullptr);
+  SetProjectCodeServices(nullptr);
+  SetClassModelContext(nullptr);
+  SetTextMeasurer(nullptr);
+  SetCurrentClassDiagram(nullptr);
+  return path;
+}
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int, char** argv0) {
   auto dir = std::filesystem::temp_directory_path() / ("tessary_startup_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   ::setenv("TESSARY_CONFIG_DIR", dir.c_str(), 1);
+  std::string project = BuildProject(dir);
 
-  IconList icons(true);
-  for (int i = 0; i < 1000; ++i) {
-    int32_t x = (i % 40) * 400;
-    int32_t y = (i / 40) * 200;
-    icons.Add(new BenchIcon(Rect{x, y, x + 300, y + 100}));
-  }
+  std::string program = argv0[0];
+  char* argv[] = {program.data(), project.data(), nullptr};
+  int argc = 2;
 
   Clock::time_point start = Clock::now();
   auto* app = new ToodApp;
@@ -60,28 +113,32 @@ int main(int argc, char** argv) {
     return 1;
   }
   double initMs = -1, firstPaintMs = -1, repaintMs = -1;
+  std::size_t shown = 0;
   {
     wxGUIEventLoop loop;
     wxEventLoopActivator activate(&loop);
+    TSlate* slate = nullptr;
+    bool painted = false;
+    // The frame (and the project) are made inside start-up; the paint handler is bound as soon
+    // as the slate exists, before the first paint can happen.
     if (!app->CallOnInit())
       return 1;
     initMs = Ms(Clock::now() - start);
-    TSlate* slate = app->GetFrame()->GetSlate();
-    slate->ShowIcons(&icons);
-    bool painted = false;
+    slate = app->GetFrame()->GetSlate();
+    shown = slate->GetIcons() ? slate->GetIcons()->size() : 0;
     slate->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
-      if (!painted) {
-        painted = true;
-        firstPaintMs = Ms(Clock::now() - start);
-      }
       e.Skip();
+      painted = true;
     });
-    Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+    Clock::time_point limit = Clock::now() + std::chrono::seconds(30);
     while (!painted && Clock::now() < limit) {
       while (loop.Pending())
         loop.Dispatch();
       app->ProcessIdle();
     }
+    // The handler above runs before the slate's own paint handler: the paint is done once
+    // the events it was part of are dispatched.
+    firstPaintMs = painted ? Ms(Clock::now() - start) : -1;
     // One full repaint of the fitted view into memory.
     wxBitmap bitmap(slate->GetClientSize());
     wxMemoryDC dc(bitmap);
@@ -89,15 +146,19 @@ int main(int argc, char** argv) {
     slate->PaintSlate(dc, Rect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()});
     repaintMs = Ms(Clock::now() - t);
     dc.SelectObject(wxNullBitmap);
-    slate->ShowIcons(nullptr);
-    app->GetFrame()->Destroy();
-    app->ProcessIdle();
+    app->GetFrame()->Close(true);
+    for (int i = 0; i < 20; ++i) {
+      while (loop.Pending())
+        loop.Dispatch();
+      app->ProcessIdle();
+    }
     app->OnExit();
   }
   wxEntryCleanup();
   std::filesystem::remove_all(dir);
-  std::printf("start-up until the frame is shown:   %.1f ms\n", initMs);
-  std::printf("start-up to first paint, 1000 icons: %.1f ms\n", firstPaintMs);
-  std::printf("full repaint of the fitted view:     %.1f ms\n", repaintMs);
+  std::printf("icons on show (classes and title note): %zu\n", shown);
+  std::printf("start-up until the frame is shown:     %.1f ms\n", initMs);
+  std::printf("start-up to end of the first paint:    %.1f ms\n", firstPaintMs);
+  std::printf("full repaint of the fitted view:       %.1f ms\n", repaintMs);
   return firstPaintMs < 0 ? 1 : 0;
 }

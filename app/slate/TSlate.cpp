@@ -4,10 +4,21 @@
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
+#include <wx/menu.h>
 #include <wx/pen.h>
 
-#include "model/elements/FontSelect.h"
+#include "app/ToodFrame.h"
+#include "codegen/java/JavaWriterServices.h"
+#include "model/classmodel/CClass.h"
+#include "model/controller/ProjectUiController.h"
 #include "model/elements/DragState.h"
+#include "model/elements/FontSelect.h"
+#include "model/elements/IconManager.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramFile.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/ModelRepository.h"
+#include "model/project/ProjectState.h"
 #include "model/util/System.h"
 
 namespace {
@@ -36,6 +47,20 @@ wxColour ToWxColour(Colour c) {
 
 wxPoint ToWx(Point p) { return wxPoint(p.x, p.y); }
 
+constexpr int kCmShowPhaseIcons = 1356;
+// The phase flag of TrackDrag that ends a move: erase the outline and commit.
+constexpr int kTrackEndOfMove = 5;
+
+ModelRepository* CurrentRepository() {
+  ProjectUiController* controller = GetProjectUiController();
+  return controller ? controller->GetRepository() : nullptr;
+}
+
+bool ShowPhaseIcons() {
+  ModelRepository* repository = CurrentRepository();
+  return repository && repository->GetShowPhaseIcons();
+}
+
 } // namespace
 
 TSlate::TSlate(wxWindow* parent)
@@ -54,7 +79,13 @@ TSlate::TSlate(wxWindow* parent)
   SetScrollRanges(0, 0);
 }
 
-TSlate::~TSlate() { Brushes().reset(); }
+TSlate::~TSlate() {
+  if (&GetSlateAccess() == this)
+    SetSlateAccess(nullptr);
+  if (&GetImportSlate() == this)
+    SetImportSlate(nullptr);
+  Brushes().reset();
+}
 
 void TSlate::UpdateBackgroundBrush() {
   auto brushes = std::make_unique<SlateBrushes>();
@@ -100,17 +131,18 @@ void TSlate::InvalidateDeviceRect(const Rect& r, bool erase) {
 }
 
 void TSlate::ShowIcons(IconList* icons) {
-  icons_ = icons;
+  diagram_ = nullptr;
+  icons_ = icons ? &icons->Items() : nullptr;
   if (icons_)
-    for (Icon* icon : icons_->Items())
+    for (Icon* icon : *icons_)
       icon->SetWindow(this);
 }
 
 Rect TSlate::GetDiagramExtent(bool withMargin) const {
   std::vector<Rect> bounds;
   if (icons_) {
-    bounds.reserve(icons_->Size());
-    for (Icon* icon : icons_->Items()) {
+    bounds.reserve(icons_->size());
+    for (Icon* icon : *icons_) {
       Rect b;
       icon->GetBoundingRect(b);
       bounds.push_back(b);
@@ -223,11 +255,11 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
   dc.SetLogicalOrigin(origin.x, origin.y);
   dc.SetDeviceOrigin(-view_.ScrollX() * SlateView::kScrollUnit,
                      -view_.ScrollY() * SlateView::kScrollUnit);
-  if (icons_ && icons_->Size() > 0) {
-    wxFont oldFont = SelectDiagramFont(dc, 0);
+  if (icons_ && !icons_->empty()) {
+    wxFont oldFont = SelectDiagramFont(dc, ShowPhaseIcons() ? 4 : 0);
     // Classes first, so that links and notes lie on top of them.
     for (int pass = 0; pass < 2; ++pass) {
-      for (Icon* icon : icons_->Items()) {
+      for (Icon* icon : *icons_) {
         bool isClass = icon->GetTypeCode() == kIconTypeClass;
         if (isClass != (pass == 0))
           continue;
@@ -244,4 +276,169 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
   dc.SetUserScale(1.0, 1.0);
   dc.SetLogicalOrigin(0, 0);
   dc.SetDeviceOrigin(0, 0);
+}
+
+void TSlate::SetDiagram(ClassDiagram* d) {
+  diagram_ = d;
+  SetCurrentClassDiagram(d);
+  icons_ = d && d->GetIcons() ? &d->GetIcons()->Items() : nullptr;
+  if (icons_)
+    for (Icon* icon : *icons_)
+      icon->SetWindow(this);
+  if (ToodFrame* frame = GetMainFrame()) {
+    if (wxMenuBar* bar = frame->GetMenuBar(); bar && bar->FindItem(kCmShowPhaseIcons))
+      bar->Check(kCmShowPhaseIcons, ShowPhaseIcons());
+    frame->UpdateCaption();
+  }
+  NormaliseDiagram();
+  FitAll();
+}
+
+void TSlate::NormaliseDiagram() {
+  if (!icons_ || icons_->empty())
+    return;
+  Rect e = GetDiagramExtent(false);
+  const int32_t margin = SlateView::kExtentMargin;
+  if (e.left <= margin && e.top <= margin)
+    return;
+  const int32_t dx = margin - e.left;
+  const int32_t dy = margin - e.top;
+  // Moved as a drag of everything would move it, so that attached parts follow their class.
+  GetSelection().SelectIcons(*icons_);
+  DragState& drag = GetDragState();
+  drag.buttonState = 2;
+  drag.dragMode = 1;
+  std::vector<Icon*> icons = *icons_;
+  for (Icon* icon : icons)
+    if (icon->GetTypeCode() == kIconTypeClass)
+      icon->TrackDrag(0, 0, 0, 0, 0, dx, dy, kTrackEndOfMove);
+  for (Icon* icon : icons)
+    if (icon->GetTypeCode() != kIconTypeClass)
+      icon->MoveBy(dx, dy);
+  drag.Reset();
+  GetSelection().ClearSelection();
+}
+
+void TSlate::DetachDiagram() {
+  if (!diagram_ && !icons_)
+    return;
+  GetSelection().ClearSelection();
+  // While the main window closes, the project and this diagram are saved before they go.
+  if (IsFrameClosing() && icons_ && !icons_->empty()) {
+    if (ProjectUiController* controller = GetProjectUiController())
+      controller->SaveProject();
+  }
+  // The current class diagram keeps its value: the diagram's reference still owns it.
+  diagram_ = nullptr;
+  icons_ = nullptr;
+  FitAll();
+  Refresh(false);
+}
+
+void TSlate::OpenDiagramRef(DiagramRef* ref) {
+  if (!ref) {
+    SetDiagram(nullptr);
+    return;
+  }
+  Diagram* d = ref->Load();
+  auto* classRef = dynamic_cast<ClassDiagramRef*>(ref);
+  // A file that is there but cannot be read stays as it is: a blank diagram in its place
+  // would overwrite it when the project is saved.
+  if (!d && !(classRef && classRef->GetLoadStatus() == DiagramLoadStatus::Unreadable))
+    d = ref->CreateNewDiagram();
+  // The placeholder's reference holds its blank diagram without a file.
+  if (!d && !classRef)
+    d = ref->GetDiagram();
+  SetDiagram(dynamic_cast<ClassDiagram*>(d));
+}
+
+DiagramSaveOutcome TSlate::SaveDiagram(ClassDiagram* d, const std::string& path) {
+  if (!d)
+    return DiagramSaveOutcome::Unchanged;
+  // The writer tells the user itself (through the message boxes of this window) when it fails.
+  return SaveDiagramFile(*d, path);
+}
+
+CClass* TSlate::FindClass(const std::string& package, const std::string& name) {
+  if (!icons_)
+    return nullptr;
+  for (Icon* icon : *icons_) {
+    auto* cls = dynamic_cast<CClass*>(icon);
+    if (cls && cls->GetPackage() == package && cls->GetName() == name)
+      return cls;
+  }
+  return nullptr;
+}
+
+CClass* TSlate::FindClassIcon(const std::string& name) const {
+  if (!icons_)
+    return nullptr;
+  for (Icon* icon : *icons_) {
+    auto* cls = dynamic_cast<CClass*>(icon);
+    if (cls && cls->GetName() == name)
+      return cls;
+  }
+  return nullptr;
+}
+
+CClass* TSlate::FindOrCreateClassIcon(const std::string& package, const std::string& name) {
+  if (CClass* existing = FindClass(package, name))
+    return existing;
+  if (!diagram_ || name.empty())
+    return nullptr;
+  ImportedClassAttributes attributes;
+  attributes.name = name;
+  attributes.package = package;
+  attributes.library = false;
+  attributes.headerExtension = "h";
+  attributes.sourceExtension = "java";
+  if (ModelRepository* repository = CurrentRepository()) {
+    attributes.headerExtension = repository->GetHeaderExtension();
+    attributes.sourceExtension = repository->GetSourceExtension();
+  }
+  attributes.fileName = name + "." + attributes.sourceExtension;
+  return FindOrCreateClassIcon(attributes);
+}
+
+CClass* TSlate::FindOrCreateClassIcon(const ImportedClassAttributes& a) {
+  if (!diagram_)
+    return nullptr;
+  if (CClass* existing = FindClassIcon(a.name)) {
+    if (!existing->IsCodeManaged()) {
+      existing->SetAttributes(this, a.name.c_str(), a.fileName.c_str(), a.package.c_str(), a.description.c_str(),
+                              a.isAbstract, a.persistent, a.library, a.headerExtension.c_str(),
+                              a.sourceExtension.c_str(), a.isInterface, "");
+      existing->Invalidate();
+    }
+    return existing;
+  }
+  auto* cls = new CClass(this, a.name.c_str(), a.fileName.c_str(), a.package.c_str(), a.description.c_str(),
+                         a.isAbstract, a.persistent, a.library, a.headerExtension.c_str(),
+                         a.sourceExtension.c_str(), a.isInterface, "");
+  AddIcon(cls);
+  SetNewClassPending(true);
+  return cls;
+}
+
+bool TSlate::AddIcon(Icon* icon) {
+  if (!diagram_ || !icon)
+    return false;
+  diagram_->AddIcon(icon);
+  icons_ = diagram_->GetIcons() ? &diagram_->GetIcons()->Items() : nullptr;
+  icon->SetWindow(this);
+  SyncScrollPosition();
+  const int x = view_.ScrollX(), y = view_.ScrollY();
+  ApplyMapping();
+  SetScrollRanges(x, y);
+  return true;
+}
+
+void TSlate::CompileProject() {
+  if (ModelRepository* repository = CurrentRepository())
+    repository->Compile();
+}
+
+void TSlate::RunProject() {
+  if (ModelRepository* repository = CurrentRepository())
+    repository->Run();
 }

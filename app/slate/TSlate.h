@@ -1,9 +1,11 @@
 // TSlate: the drawing surface that fills the main frame and shows the current class diagram:
-// zoom, fit and scrolling over the slate's coordinate model, and painting of the background,
-// grid, surface border, icons and drag outlines.
+// zoom, fit and scrolling over the slate's coordinate model, painting of the background, grid,
+// surface border, icons and drag outlines, and showing, detaching and saving diagrams for the
+// project controller.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/brush.h>
@@ -12,8 +14,13 @@
 #include "app/slate/SlateView.h"
 #include "model/elements/Icon.h"
 #include "model/elements/SlateWindow.h"
+#include "codegen/import/ImportServices.h"
+#include "model/project/ProjectSeams.h"
 
-class TSlate : public wxScrolledCanvas, public SlateWindow {
+class CClass;
+class ClassDiagram;
+
+class TSlate : public wxScrolledCanvas, public SlateWindow, public SlateAccess, public ImportSlate {
 public:
   explicit TSlate(wxWindow* parent);
   ~TSlate() override;
@@ -25,9 +32,43 @@ public:
   SlateView& View() { return view_; }
   const SlateView& View() const { return view_; }
 
-  // The icons on show (the diagram's list; not owned). Null shows an empty slate.
+  // Icons on show without a diagram (not owned). Null shows an empty slate.
   void ShowIcons(IconList* icons);
-  IconList* GetIcons() const { return icons_; }
+  // The icons on show (the diagram's list), null when the slate is empty.
+  const std::vector<Icon*>* GetIcons() const { return icons_; }
+  // The diagram on show (not owned: its reference owns it), null when none.
+  ClassDiagram* GetDiagram() const { return diagram_; }
+
+  // SlateAccess: the diagram on show, for the project controller and the diagram references.
+  // Shows d (null: an empty slate): it becomes the current class diagram, its icons draw on
+  // this window, content lying beyond the margin is moved up to it, and the view is fitted.
+  void SetDiagram(ClassDiagram* d) override;
+  // Lets go of the diagram on show (saving the project first while the main window closes).
+  void DetachDiagram() override;
+  // Shows the reference's diagram, loading it when needed; a reference without a file gets a
+  // new diagram. A diagram file that exists but cannot be read is never replaced by a blank one.
+  void OpenDiagramRef(DiagramRef* ref) override;
+  DiagramSaveOutcome SaveDiagram(ClassDiagram* d, const std::string& path) override;
+  CClass* FindClass(const std::string& package, const std::string& name) override;
+  // The class of that package and name, or a new class of that name added to the diagram
+  // (the new-class flag is then set); null without a diagram.
+  CClass* FindOrCreateClassIcon(const std::string& package, const std::string& name) override;
+  // ImportSlate: the class of that name (one that is not code-managed takes the attributes and
+  // is repainted), or a new class made from them and added (the new-class flag is then set);
+  // null without a diagram.
+  CClass* FindOrCreateClassIcon(const ImportedClassAttributes& attributes) override;
+  void Redraw() override { Refresh(false); }
+  void Invalidate() override { Refresh(false); }
+  void ZoomToRect(const Rect& rect) override { ZoomToRect(rect, true); }
+  wxWindow* GetDialogOwner() override { return GetParent(); }
+
+  // The first class of the diagram with exactly that name, or null.
+  CClass* FindClassIcon(const std::string& name) const;
+  // Adds an icon to the diagram on show; false without a diagram.
+  bool AddIcon(Icon* icon);
+  // The open project's compile and run commands (nothing without a project).
+  void CompileProject();
+  void RunProject();
 
   Rect GetDiagramExtent(bool withMargin) const;
   // The mapping and the scroll ranges follow the extent and the window size.
@@ -60,6 +101,10 @@ private:
   // The model follows what the scroll bars show.
   void SyncScrollPosition() const;
 
+  // Moves the content so that it starts at the margin when it lies further in.
+  void NormaliseDiagram();
+
   mutable SlateView view_;
-  IconList* icons_ = nullptr;
+  ClassDiagram* diagram_ = nullptr;
+  const std::vector<Icon*>* icons_ = nullptr;
 };

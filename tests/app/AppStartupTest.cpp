@@ -41,7 +41,8 @@ TEST(AppStartupTest, StartsWithoutArgumentShowingAnEmptySlateAndClosesCleanly) {
     SCENARIO_CHECK(f, frame->GetTitle() == "Visual Stavemark, Tessary");
     SCENARIO_CHECK(f, app.GetCommandFile().empty());
     SCENARIO_CHECK(f, frame->GetSlate() != nullptr);
-    SCENARIO_CHECK(f, frame->GetSlate()->GetIcons() == nullptr);
+    // The placeholder's blank diagram is on show.
+    SCENARIO_CHECK(f, frame->GetSlate()->GetIcons() != nullptr && frame->GetSlate()->GetIcons()->empty());
     SCENARIO_CHECK(f, frame->GetStatusBar() != nullptr);
     wxMenuBar* bar = frame->GetMenuBar();
     SCENARIO_CHECK(f, bar != nullptr && bar->GetMenuCount() == 9);
@@ -115,9 +116,9 @@ TEST(AppStartupTest, RecentProjectsAreListedShortAndKept) {
     SCENARIO_CHECK(f, tenth != nullptr);
     if (tenth)
       SCENARIO_CHECK(f, tenth->GetItemLabel() == "&0 ...projects/number10/model.qpj");
-    // Opening one needs the project controller.
+    // Each one opens its project through the project controller.
     app.GetFrame()->DoMenuUpdates();
-    SCENARIO_CHECK(f, !bar->IsEnabled(RecentFiles::kFirstId));
+    SCENARIO_CHECK(f, bar->IsEnabled(RecentFiles::kFirstId));
   });
   ExpectScenarioPassed(r);
   EXPECT_EQ(ReadIni(dir, "Recent File List", "File1", ""), "/home/someone/projects/number1/model.qpj");

@@ -1,0 +1,81 @@
+// The services the application installs into the libraries at start-up.
+#include "app/ProgramServices.h"
+
+#include "app/ToodFrame.h"
+#include "app/slate/TSlate.h"
+#include "codegen/CodegenFactory.h"
+#include "codegen/run/MakeRunOptions.h"
+#include "codegen/source/SourceMessages.h"
+#include "model/ModelFactory.h"
+#include "model/util/ReportMessage.h"
+#include "zeps/ZepsReport.h"
+
+Pobject* AppCodeServices::MakeRunOptions() { return new ::MakeRunOptions; }
+
+int AppCodeServices::EditCompileRunOptions(Pobject* options) {
+  auto* runOptions = dynamic_cast<::MakeRunOptions*>(options);
+  if (!runOptions)
+    return 2;
+  return runOptions->EditOptions(GetMainFrame()) ? 1 : 2;
+}
+
+void AppCodeServices::Compile(Pobject* options) {
+  if (auto* runOptions = dynamic_cast<::MakeRunOptions*>(options))
+    runOptions->Compile();
+}
+
+void AppCodeServices::Run(Pobject* options) {
+  if (auto* runOptions = dynamic_cast<::MakeRunOptions*>(options))
+    runOptions->Run();
+}
+
+void AppClassModelUi::ZoomToRect(SlateWindow* window, const Rect& rect) {
+  if (auto* slate = dynamic_cast<TSlate*>(window)) {
+    slate->ZoomToRect(rect, true);
+    slate->Refresh();
+  }
+}
+
+ProgramServices::ProgramServices() {
+  RegisterModelClasses();
+  RegisterCodegenClasses();
+}
+
+ProgramServices::~ProgramServices() { Remove(); }
+
+void ProgramServices::ShowZepsMessage(const std::string& text, const std::string& title) {
+  ShowMessageBox(text, title, MbIcon::Exclamation);
+}
+
+void ProgramServices::ReportSourceMessage(int level, const std::string& text) {
+  ReportMessage(level, text.c_str());
+}
+
+void ProgramServices::Install() {
+  SetZepsMessageHook(&ShowZepsMessage);
+  SetSourceReporter(&ReportSourceMessage);
+  SetClassModelContext(&classModelContext_);
+  SetClassModelUi(&classModelUi_);
+  SetJavaProjectContext(&javaContext_);
+  SetProjectCodeServices(&codeServices_);
+  SetSampleAppletMaker(&sampleApplet_);
+  installed_ = true;
+}
+
+void ProgramServices::Remove() {
+  if (!installed_)
+    return;
+  installed_ = false;
+  SetZepsMessageHook(nullptr);
+  SetSourceReporter(nullptr);
+  if (&GetClassModelContext() == &classModelContext_)
+    SetClassModelContext(nullptr);
+  if (&GetClassModelUi() == &classModelUi_)
+    SetClassModelUi(nullptr);
+  if (&GetJavaProjectContext() == &javaContext_)
+    SetJavaProjectContext(nullptr);
+  if (&GetProjectCodeServices() == &codeServices_)
+    SetProjectCodeServices(nullptr);
+  if (GetSampleAppletMaker() == &sampleApplet_)
+    SetSampleAppletMaker(nullptr);
+}

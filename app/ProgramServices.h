@@ -1,0 +1,55 @@
+// ProgramServices: the implementations the application installs into the libraries below it at
+// start-up (message hooks, the class model's context and UI calls, the Java writers' project
+// context, the project's code services with the compile and run options, the sample applet),
+// and takes out again at exit.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "codegen/java/JavaClassModelUi.h"
+#include "codegen/java/ProjectJavaServices.h"
+#include "codegen/project/JavaSampleApplet.h"
+#include "model/project/ProjectClassModelContext.h"
+
+// The Java writers' class-file services plus a project's compile and run options.
+class AppCodeServices : public JavaCodeServices {
+public:
+  Pobject* MakeRunOptions() override;
+  // 1 when the options dialog was confirmed; 2 otherwise (also while no dialog is installed).
+  int EditCompileRunOptions(Pobject* options) override;
+  void Compile(Pobject* options) override;
+  void Run(Pobject* options) override;
+};
+
+// The class model's calls up into the drawing surface, on top of the writers' member calls.
+class AppClassModelUi : public JavaClassModelUi {
+public:
+  void ZoomToRect(SlateWindow* window, const Rect& rect) override;
+};
+
+class ProgramServices {
+public:
+  // Registers the persistent classes of the model and the code-engineering library.
+  ProgramServices();
+  ~ProgramServices();
+  ProgramServices(const ProgramServices&) = delete;
+  ProgramServices& operator=(const ProgramServices&) = delete;
+
+  void Install();
+  // Restores the libraries' defaults (only what this object installed).
+  void Remove();
+
+  // What the two libraries' message hooks do: the object-stream library's box with its own
+  // title; the tokenizer's notes by level through ReportMessage.
+  static void ShowZepsMessage(const std::string& text, const std::string& title);
+  static void ReportSourceMessage(int level, const std::string& text);
+
+private:
+  ProjectClassModelContext classModelContext_;
+  AppClassModelUi classModelUi_;
+  ProjectJavaContext javaContext_;
+  AppCodeServices codeServices_;
+  JavaSampleApplet sampleApplet_;
+  bool installed_ = false;
+};
