@@ -1,4 +1,4 @@
-// Type ids of the grammar: the leaf token kinds, the spec type, and the production ids that
+// Type ids of the grammar: the leaf token kinds, the token-specification type, and the production ids that
 // the engine and the Java grammar's actions give a fixed meaning.
 #pragma once
 

@@ -35,7 +35,7 @@ public:
   bool Install(std::vector<TokenSpec*> specs);
   bool IsLoaded() const { return loaded_ != 0; }
 
-  // The spec of a production: through the index, else the first spec with that id; null when
+  // The token specification of a production: through the index, else the first one with that id; null when
   // absent. Counts the lookups.
   TokenSpec* FindSpec(int id);
   // Before each parse: zero the lookup counter and every try stamp.

@@ -34,7 +34,7 @@ public:
   virtual int GetId() const { return id_; }
   virtual bool IsSame(const TokenSpec* other) const;
   virtual bool IsOptional() const { return optional_ != 0; }
-  // Non-zero when one of the spec's elements has that id (only a sequence has elements).
+  // Non-zero when one of this specification's elements has that id (only a sequence has elements).
   virtual int Contains(int id) const;
   virtual void ResetTry();
   // A reference answers the production spec it names (null when absent); others themselves.
