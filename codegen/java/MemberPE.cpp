@@ -14,6 +14,7 @@
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/TokenArray.h"
+#include "codegen/source/WordTable.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/util/ReportMessage.h"
@@ -42,6 +43,20 @@ std::unique_ptr<ClassPE> OpenBehindMethods(CClass* cls, int fileKind, int level)
   }
   in.Flush(true);
   return writer;
+}
+
+// Reads up to the method's prototype: 0 found, 1 not found (as SkipToTokens). A static
+// initialiser's prototype is the bare word "static", which also opens every static member, so
+// only a "static" followed by "{" is taken for it; the brace is given back to be read as the
+// start of the body.
+int SkipToPrototype(SourceAccess& in, TokenArray& prototype) {
+  if (prototype.Count() != 1 || !IsReservedIndex(prototype.Get(0), kWordStatic)) return in.SkipToTokens(prototype);
+  TokenArray initializer;
+  initializer.Add(new Reserved(kWordStatic));
+  initializer.Add(new Reserved(kWordLeftBrace));
+  if (in.SkipToTokens(initializer) != 0) return 1;
+  in.UngetChar();
+  return 0;
 }
 
 std::unique_ptr<DataPEj> sharedData;
@@ -277,7 +292,7 @@ bool MethodPE::ExtractBody(SourceAccess& in, const char* section, std::string& b
     return false;
   }
   in.Flush(true);
-  if (in.NoInput() || in.SkipToTokens(*prototype) != 0) {
+  if (in.NoInput() || SkipToPrototype(in, *prototype) != 0) {
     ReportResourceMessage(kLevelError, 12);
     return false;
   }
@@ -315,7 +330,7 @@ bool MethodPEj::Removed() {
   if (!writer) return false;
   SourceAccess& in = *writer->GetTokenizer();
   std::unique_ptr<TokenArray> prototype(TokenizePrototype(false));
-  if (in.SkipToTokens(*prototype) != 0) {
+  if (SkipToPrototype(in, *prototype) != 0) {
     ReportResourceMessage(kLevelError, 12);
     writer->CancelModification();
     return false;
@@ -334,7 +349,7 @@ bool MethodPEj::UpdateSignature(const MethodSignature& old) {
   std::unique_ptr<ClassPE> writer = OpenBehindMethods(method_->GetOwnerClass(), GetAccessMode(), kLevelError);
   if (!writer) return false;
   SourceAccess& in = *writer->GetTokenizer();
-  if (in.SkipToTokens(*old.GetTokens()) != 0) {
+  if (SkipToPrototype(in, *old.GetTokens()) != 0) {
     ReportResourceMessage(kLevelError, 12);
     writer->CancelModification();
     return false;

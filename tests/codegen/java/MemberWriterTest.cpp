@@ -168,6 +168,38 @@ TEST_F(JavaWriterTest, EditBodyWithInbuiltAndExternalEditors) {
   EXPECT_EQ(boxes.Last().text, "No source code for abstract methods");
 }
 
+// A static initialiser's prototype is the bare word "static", which also opens every static
+// method: only the "static" before a brace may be taken for it.
+TEST_F(JavaWriterTest, StaticInitializerIsNotMistakenForAStaticMethod) {
+  CClass* x = MakeClass("X");
+  Function* run = AddMethod(x, "void", "run");
+  run->SetStatic(true);
+  auto* init = new Function(x, "", "", "", "Sets up.", kKindMethod, true, false, false, true, true, false,
+                            kAccessPackage, "");
+  x->AddMethod(init);
+  ASSERT_EQ(Generate(x, true), 0);
+  std::string path = PathOf(x);
+  std::string text = ReplaceOnce(ReadBytes(path), "public static void run() {\r\n}",
+                                 "public static void run() {\r\n  keepMe();\r\n}");
+  text = ReplaceOnce(text, "static  {\r\n}", "static  {\r\n  setUp();\r\n}");
+  WriteBytes(path, text);
+
+  std::string body;
+  EXPECT_TRUE(MethodPE::GetInstance(init)->GetBody(body));
+  EXPECT_EQ(body, "{\n  setUp();\n}");
+
+  MethodPE::GetInstance(init)->EditBody(nullptr, "{\n  edited();\n}");
+  std::string now = ReadBytes(path);
+  EXPECT_NE(now.find("public static void run() {\r\n  keepMe();\r\n}"), std::string::npos);
+  EXPECT_NE(now.find("static \r\n{\r\n  edited();\r\n}"), std::string::npos);
+
+  MethodPE::GetInstance(init)->Removed();
+  now = ReadBytes(path);
+  EXPECT_NE(now.find("public static void run() {\r\n  keepMe();\r\n}"), std::string::npos);
+  EXPECT_EQ(now.find("edited"), std::string::npos);
+  EXPECT_EQ(boxes.Count(), 0u);
+}
+
 TEST_F(JavaWriterTest, DataDialogRecordsWhatChanged) {
   CClass* x = MakeClass("X");
   Data* d = AddData(x, "int", "count", "1");
