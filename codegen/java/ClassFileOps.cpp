@@ -95,10 +95,11 @@ void ClassPEj::ApplyClassChanges(const CClass& old) {
   CompareWith(old, nameChanged, packageChanged, fileNameChanged, headerExtChanged, sourceExtChanged);
   bool managed = class_->IsCodeManaged();
   bool moved = false;
-  if (managed && (nameChanged || packageChanged)) {
+  // A package that differs only in case names another directory on this file system.
+  std::string oldPath = GetFilePathFor(old.GetPackage(), old.GetNameText(), false);
+  std::string newPath = GetFilePath();
+  if (managed && (nameChanged || packageChanged || oldPath != newPath)) {
     CreatePackageDirectory();
-    std::string oldPath = GetFilePathFor(old.GetPackage(), old.GetNameText(), false);
-    std::string newPath = GetFilePath();
     if (oldPath != newPath && FileExists(oldPath.c_str())) {
       bool proceed = true;
       if (FileExists(newPath.c_str())) {

@@ -76,6 +76,18 @@ TEST_F(JavaWriterTest, MovingToAnotherPackageMakesItsDirectory) {
   ClassPEj(x).ApplyClassChanges(old);
   EXPECT_FALSE(std::filesystem::exists(project.dir + "/a/X.java"));
   EXPECT_NE(ReadBytes(project.dir + "/b/c/X.java").find("package b.c;"), std::string::npos);
+
+  // A package that differs only in case is another directory here: the file moves with its code.
+  std::string path = project.dir + "/b/c/X.java";
+  WriteBytes(path, ReplaceOnce(ReadBytes(path), "// -[KeepWithinClass]-\r\n", "// -[KeepWithinClass]-\r\nint own;\r\n"));
+  CClass before(*x);
+  x->SetPackage("b\\C");
+  ClassPEj(x).ApplyClassChanges(before);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  std::string moved = ReadBytes(project.dir + "/b/C/X.java");
+  EXPECT_NE(moved.find("int own;"), std::string::npos);
+  EXPECT_NE(moved.find("package b.C;"), std::string::npos);
+  EXPECT_EQ(boxes.Count(), 0u);
 }
 
 TEST_F(JavaWriterTest, NewClassFromTheDialog) {
