@@ -316,7 +316,9 @@ ClassDiagramRef* ModelRepository::AddDiagramFile(const std::string& fileName, bo
   if (FindDiagramByFileName(fileName) != nullptr) return nullptr;
   auto* ref = new ClassDiagramRef(this, fileName);
   diagrams_->Add(ref);
-  if (create) {
+  // A file of that name already there is the user's diagram: it is listed, never replaced by a
+  // blank one.
+  if (create && !FileExists(ref->GetFilePath().c_str())) {
     ref->CreateNewDiagram();
     ref->Save();
   }

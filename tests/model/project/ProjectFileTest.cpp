@@ -178,6 +178,16 @@ TEST_F(ProjectFileTest, ProjectWithoutDiagramsGetsUntitled) {
   EXPECT_EQ(p->GetDiagramFileNames(), std::vector<std::string>{"untitled.qdm"});
   EXPECT_TRUE(std::filesystem::exists(Proj("untitled.qdm")));
   EXPECT_TRUE(std::filesystem::exists(Proj("e.qdtprj")));
+
+  // An untitled.qdm already in the directory is listed as it is, not replaced by a blank one.
+  std::filesystem::remove(Proj("e.qdtprj"));
+  const std::string kept = "an untitled.qdm the user already has";
+  ASSERT_TRUE(WriteFileAtomically(Proj("untitled.qdm"), kept));
+  p.reset(ModelRepository::LoadProjectBytes(ProjectBytes(empty, 7), Proj("e.qdtprj")));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetDiagramFileNames(), std::vector<std::string>{"untitled.qdm"});
+  EXPECT_EQ(ReadBytes(Proj("untitled.qdm")), kept);
+  EXPECT_TRUE(std::filesystem::exists(Proj("e.qdtprj")));
 }
 
 TEST_F(ProjectFileTest, RefusedFilesOpenNothing) {
