@@ -11,6 +11,7 @@
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectState.h"
 #include "model/project/ProjectVisitors.h"
+#include "model/project/ReadOwnedObject.h"
 #include "model/util/Stereotype.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
@@ -51,7 +52,7 @@ Pobject* DiagramRef::Read(ObjInputStream& in) {
     category_ = in.ReadString();
     name_ = in.ReadString();
   }
-  if (v >= 6) project_ = in.ReadObjectAs<DiagramProject>();
+  if (v >= 6) project_ = ReadReferencedObject<DiagramProject>(in);
   return this;
 }
 
@@ -121,9 +122,11 @@ bool ClassDiagramRef::Save() {
 void ClassDiagramRef::ReplaceDiagram(std::unique_ptr<ClassDiagram> fresh) {
   const bool wasCurrent = diagram_ && static_cast<Diagram*>(GetCurrentClassDiagram()) == diagram_.get();
   if (diagram_) {
+    // The file on disk is newer than the old diagram (or cannot be read at all): closing the
+    // diagram must not save the old copy over it, so the reference lets go of it first.
+    std::unique_ptr<Diagram> old = std::move(diagram_);
     if (wasCurrent) GetProjectController().CloseDiagram();
-    if (static_cast<Diagram*>(GetCurrentClassDiagram()) == diagram_.get()) SetCurrentClassDiagram(nullptr);
-    diagram_.reset();
+    if (static_cast<Diagram*>(GetCurrentClassDiagram()) == old.get()) SetCurrentClassDiagram(nullptr);
   }
   if (fresh) {
     diagram_ = std::move(fresh);

@@ -15,6 +15,7 @@
 #include "model/project/DiagramRef.h"
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectVisitors.h"
+#include "model/project/ReadOwnedObject.h"
 #include "model/util/Environment.h"
 #include "model/util/FileUtil.h"
 #include "platform/AtomicFile.h"
@@ -125,7 +126,7 @@ Pobject* ModelRepository::Read(ObjInputStream& in) {
   if (v < 2) {
     runOptions_.reset(GetProjectCodeServices().MakeRunOptions());
   } else {
-    Pobject* options = in.ReadObject();
+    Pobject* options = ReadOwnedObject<Pobject>(in);
     if (options != nullptr && GetProjectCodeServices().IsRunOptions(options))
       runOptions_.reset(options);
     else
@@ -316,7 +317,9 @@ ClassDiagramRef* ModelRepository::AddDiagramFile(const std::string& fileName, bo
   if (FindDiagramByFileName(fileName) != nullptr) return nullptr;
   auto* ref = new ClassDiagramRef(this, fileName);
   diagrams_->Add(ref);
-  if (create) {
+  // A file of that name already there is the user's diagram: it is listed, never replaced by a
+  // blank one.
+  if (create && !FileExists(ref->GetFilePath().c_str())) {
     ref->CreateNewDiagram();
     ref->Save();
   }

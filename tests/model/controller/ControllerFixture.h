@@ -28,7 +28,8 @@
 #include "platform/TestSupport.h"
 
 // Records the slate calls: "detach", "open:<file name>" ("open:" for the blank diagram). Like
-// the slate, opening a diagram loads it and makes it the current class diagram.
+// the slate, opening a diagram loads it and makes it the current class diagram; a file that is
+// there but cannot be read gets no blank diagram in its place.
 class ControllerSlateFake : public SlateAccess {
 public:
   void DetachDiagram() override { calls.push_back("detach"); }
@@ -36,7 +37,8 @@ public:
     calls.push_back("open:" + (ref ? ref->GetFileName() : std::string("null")));
     if (auto* classRef = dynamic_cast<ClassDiagramRef*>(ref)) {
       Diagram* diagram = classRef->Load();
-      if (diagram == nullptr) diagram = classRef->CreateNewDiagram();
+      if (diagram == nullptr && classRef->GetLoadStatus() != DiagramLoadStatus::Unreadable)
+        diagram = classRef->CreateNewDiagram();
       SetCurrentClassDiagram(dynamic_cast<ClassDiagram*>(diagram));
     }
   }

@@ -7,6 +7,7 @@
 #include "model/project/Diagram.h"
 #include "model/project/UnloadedDiagramProject.h"
 #include "model/controller/WorkingDirectory.h"
+#include "platform/SystemPaths.h"
 
 namespace {
 
@@ -258,4 +259,28 @@ TEST_F(ControllerTest, NewDiagramThroughThePropertiesDialog) {
   EXPECT_NE(Slurp(path).find("second.qdm"), std::string::npos);
   EXPECT_EQ(HistoryCurrent(), "second.qdm");
   EXPECT_GE(application.captionUpdates, 1);
+}
+
+// The diagram on show is replaced on disk by a file this program cannot read: the reload gives
+// up, and neither that nor showing, leaving or closing afterwards writes the old diagram (or a
+// blank one) over the file.
+TEST_F(ControllerTest, UnreadableReloadOfTheShownDiagramLeavesTheFile) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm", "b.qdm"});
+  controller->OpenProject(path, "a.qdm", true);
+  auto* a = dynamic_cast<ClassDiagramRef*>(controller->GetCurrentDiagram());
+  ASSERT_NE(a, nullptr);
+  a->GetDiagram()->SetName("OldCopyInMemory");
+  const std::string file = dir.Path() + "/p1/a.qdm";
+  const std::string foreign = "written by another program";
+  std::ofstream(file, std::ios::trunc | std::ios::binary) << foreign;
+  ASSERT_TRUE(SetFileModificationTime(file, a->GetSeenTime() + 7000000000LL));
+
+  EXPECT_EQ(a->Load(), nullptr);
+  EXPECT_EQ(Slurp(file), foreign);
+  EXPECT_EQ(controller->GetCurrentDiagram(), controller->GetPlaceholderRef());
+
+  Show("a.qdm");
+  Show("b.qdm");
+  controller->CloseProject();
+  EXPECT_EQ(Slurp(file), foreign);
 }

@@ -389,3 +389,30 @@ TEST_F(DiagramFileTest, LoadedDiagramReplacedWhileCurrent) {
 }
 
 }  // namespace
+
+namespace {
+// A damaged diagram file whose generator field points back at the diagram itself: the diagram
+// reads without a generator and is not freed behind the reader's back.
+TEST_F(DiagramFileTest, GeneratorPointingBackAtTheDiagramIsNotFreed) {
+  ClassDiagram d;
+  d.SetName("Self");
+  const std::string good = BuildDiagramBytes(d, true);
+  std::size_t root = good.find("class ClassDiagram/");
+  ASSERT_NE(root, std::string::npos);
+  std::size_t line = good.find("01 ", root);
+  ASSERT_NE(line, std::string::npos);
+  std::size_t uoidAt = good.find(' ', line + 3) + 1;
+  const std::string uoid = good.substr(uoidAt, 8);
+  std::size_t genOpen = good.find("/{ class OODBGenerator/");
+  std::size_t genClose = good.find("/} class OODBGenerator/");
+  ASSERT_NE(genOpen, std::string::npos);
+  ASSERT_NE(genClose, std::string::npos);
+  std::string damaged = good;
+  damaged.replace(genOpen, genClose + 23 - genOpen, "/UOID/ 02 " + uoid);
+
+  DiagramReadResult result = ReadDiagramBytes(damaged, true, "self.qdm");
+  ASSERT_EQ(result.status, DiagramReadStatus::Loaded) << result.why;
+  EXPECT_EQ(result.diagram->GetName(), "Self");
+  EXPECT_EQ(result.diagram->GetGenerator(), nullptr);
+}
+}  // namespace

@@ -178,6 +178,16 @@ TEST_F(ProjectFileTest, ProjectWithoutDiagramsGetsUntitled) {
   EXPECT_EQ(p->GetDiagramFileNames(), std::vector<std::string>{"untitled.qdm"});
   EXPECT_TRUE(std::filesystem::exists(Proj("untitled.qdm")));
   EXPECT_TRUE(std::filesystem::exists(Proj("e.qdtprj")));
+
+  // An untitled.qdm already in the directory is listed as it is, not replaced by a blank one.
+  std::filesystem::remove(Proj("e.qdtprj"));
+  const std::string kept = "an untitled.qdm the user already has";
+  ASSERT_TRUE(WriteFileAtomically(Proj("untitled.qdm"), kept));
+  p.reset(ModelRepository::LoadProjectBytes(ProjectBytes(empty, 7), Proj("e.qdtprj")));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetDiagramFileNames(), std::vector<std::string>{"untitled.qdm"});
+  EXPECT_EQ(ReadBytes(Proj("untitled.qdm")), kept);
+  EXPECT_TRUE(std::filesystem::exists(Proj("e.qdtprj")));
 }
 
 TEST_F(ProjectFileTest, RefusedFilesOpenNothing) {
@@ -298,3 +308,48 @@ TEST_F(ProjectFileTest, UnloadedProjectWritesNothing) {
 }
 
 }  // namespace
+
+// A damaged file whose object fields point back at an object already read (the project itself,
+// a diagram reference) of the wrong class: the load is refused or the field stays empty, and
+// nothing already read is freed behind the reader's back.
+TEST_F(ProjectFileTest, BackReferencesOfTheWrongClassAreNotFreed) {
+  ModelRepository p;
+  p.SetFileName(Proj("b.qdtprj"));
+  p.AddDiagramFile("one.qdm", false);
+  p.AddDiagramFile("two.qdm", false);
+  const std::string good = ReadBytes(Proj("b.qdtprj"));
+  // The root's uoid: the third field of its opening line.
+  std::size_t open = good.find("class ModelRepository/");
+  ASSERT_NE(open, std::string::npos);
+  std::size_t line = good.find('\t', open) + 1;
+  std::string rootUoid = good.substr(line + 8, 8);
+  // The first diagram reference's uoid.
+  std::size_t refOpen = good.find("class ClassDiagramRef/");
+  ASSERT_NE(refOpen, std::string::npos);
+  std::size_t refLine = good.find("01 2135 ", refOpen);
+  ASSERT_NE(refLine, std::string::npos);
+  std::string refUoid = good.substr(refLine + 8, 8);
+
+  std::string runOptionsIsRoot = good;
+  std::size_t null = runOptionsIsRoot.rfind("/NullObj/ 00");
+  ASSERT_NE(null, std::string::npos);
+  runOptionsIsRoot.replace(null, 12, "/UOID/ 02 " + rootUoid);
+
+  // The second reference names the first as its project.
+  std::string projectIsRef = good;
+  std::size_t second = projectIsRef.find("class ClassDiagramRef/", refOpen + 1);
+  ASSERT_NE(second, std::string::npos);
+  std::size_t owner = projectIsRef.find("/UOID/ 02 " + rootUoid, second);
+  ASSERT_NE(owner, std::string::npos);
+  projectIsRef.replace(owner, 18, "/UOID/ 02 " + refUoid);
+
+  for (const std::string& bytes : {runOptionsIsRoot, projectIsRef}) {
+    std::unique_ptr<ModelRepository> loaded(ModelRepository::LoadProjectBytes(bytes, Proj("b.qdtprj")));
+    ASSERT_NE(loaded, nullptr);
+    {
+      EXPECT_EQ(loaded->GetDiagramFileNames(), (std::vector<std::string>{"one.qdm", "two.qdm"}));
+      for (const std::string& name : loaded->GetDiagramFileNames())
+        EXPECT_EQ(loaded->FindDiagramByFileName(name)->GetProject(), loaded.get());
+    }
+  }
+}
