@@ -1,6 +1,7 @@
 // ObjInputStream: reads the stream header and object records.
 #include "zeps/ObjInputStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "zeps/Pobject.h"
@@ -79,5 +80,7 @@ std::string ObjInputStream::ReadStringMax(std::size_t size) {
 }
 
 void ObjInputStream::DeleteAfterRead(Pobject* object) {
-  if (object != nullptr) dropped_.push_back(object);
+  if (object == nullptr) return;
+  if (std::find(dropped_.begin(), dropped_.end(), object) != dropped_.end()) return;
+  dropped_.push_back(object);
 }

@@ -45,12 +45,36 @@ public:
   // ReadStringBuffer's limit for a std::string: at most size - 1 characters are kept.
   std::string ReadStringMax(std::size_t size);
 
-  // Reads an object for a typed field: an object of another class reads as null
-  // (and is freed once the whole stream has been read).
+  // Reads one object record and tells whether this read made the object (false for null and
+  // for a reference back to an object read earlier).
+  Pobject* ReadObjectNotingMade(bool& made) {
+    const std::size_t before = created_.size();
+    Pobject* object = ReadObject();
+    made = object != nullptr && created_.size() > before && created_[before] == object;
+    return object;
+  }
+
+  // Reads an object for a typed field that refers to its object: an object of another class
+  // reads as null. A damaged file can point such a field back at an object read earlier, which
+  // belongs to whatever holds it; only a wrong-class object this read made is freed (once the
+  // whole stream has been read).
   template <class T>
   T* ReadObjectAs() {
-    Pobject* object = ReadObject();
+    bool made = false;
+    Pobject* object = ReadObjectNotingMade(made);
     if (object == nullptr) return nullptr;
+    if (T* typed = dynamic_cast<T*>(object)) return typed;
+    if (made) DeleteAfterRead(object);
+    return nullptr;
+  }
+
+  // The same for a field that owns its object: a reference back to an object read earlier is
+  // refused too (it is owned elsewhere), so that nothing is owned twice.
+  template <class T>
+  T* ReadOwnedObjectAs() {
+    bool made = false;
+    Pobject* object = ReadObjectNotingMade(made);
+    if (!made) return nullptr;
     if (T* typed = dynamic_cast<T*>(object)) return typed;
     DeleteAfterRead(object);
     return nullptr;

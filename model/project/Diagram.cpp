@@ -9,7 +9,6 @@
 #include "model/project/OODBGenerator.h"
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectVisitors.h"
-#include "model/project/ReadOwnedObject.h"
 #include "model/util/Environment.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
@@ -123,7 +122,7 @@ Pobject* ClassDiagram::Read(ObjInputStream& in) {
     in >> library;
     classCounter_ = static_cast<uint16_t>(counter);
     containerLibrary_ = static_cast<uint16_t>(library);
-    generator_ = ReadOwnedObject<OODBGenerator>(in);
+    generator_ = in.ReadOwnedObjectAs<OODBGenerator>();
   } else {
     ReadOldLayout(in);
   }
@@ -154,7 +153,7 @@ void ClassDiagram::ReadOldLayout(ObjInputStream& in) {
   if (v >= 263) {
     in.ReadString();
     in.ReadString();
-    generator_ = ReadOwnedObject<OODBGenerator>(in);
+    generator_ = in.ReadOwnedObjectAs<OODBGenerator>();
   } else {
     generator_ = new OODBGenerator();
   }
@@ -170,7 +169,7 @@ void ClassDiagram::ReadOldLayout(ObjInputStream& in) {
   }
   // An object these versions stored and nothing uses: later records may still refer to it,
   // so it stays registered until the whole file has been read.
-  if (v >= 516 && v <= 562) in.DeleteAfterRead(ReadOwnedObject<Pobject>(in));
+  if (v >= 516 && v <= 562) in.DeleteAfterRead(in.ReadOwnedObjectAs<Pobject>());
   if (v >= 519) {
     int32_t skipped = 0;
     in >> skipped >> skipped;

@@ -11,7 +11,6 @@
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectState.h"
 #include "model/project/ProjectVisitors.h"
-#include "model/project/ReadOwnedObject.h"
 #include "model/util/Stereotype.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
@@ -52,7 +51,7 @@ Pobject* DiagramRef::Read(ObjInputStream& in) {
     category_ = in.ReadString();
     name_ = in.ReadString();
   }
-  if (v >= 6) project_ = ReadReferencedObject<DiagramProject>(in);
+  if (v >= 6) project_ = in.ReadObjectAs<DiagramProject>();
   return this;
 }
 

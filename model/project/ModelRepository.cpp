@@ -15,7 +15,6 @@
 #include "model/project/DiagramRef.h"
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectVisitors.h"
-#include "model/project/ReadOwnedObject.h"
 #include "model/util/Environment.h"
 #include "model/util/FileUtil.h"
 #include "platform/AtomicFile.h"
@@ -126,7 +125,7 @@ Pobject* ModelRepository::Read(ObjInputStream& in) {
   if (v < 2) {
     runOptions_.reset(GetProjectCodeServices().MakeRunOptions());
   } else {
-    Pobject* options = ReadOwnedObject<Pobject>(in);
+    Pobject* options = in.ReadOwnedObjectAs<Pobject>();
     if (options != nullptr && GetProjectCodeServices().IsRunOptions(options))
       runOptions_.reset(options);
     else

@@ -111,6 +111,48 @@ TEST_P(ObjectStreams, WrongClassForTypedFieldReadsAsNull) {
   EXPECT_EQ(r->next, nullptr);
 }
 
+TEST_P(ObjectStreams, WrongClassBackReferenceIsNotFreed) {
+  // A damaged stream can point a typed field back at an object read earlier: that object
+  // belongs to whoever read it first and must survive the stream.
+  auto* w = new WideIdNode;
+  w->text = u"kept";
+  auto* n = new Node;
+  n->next = reinterpret_cast<Node*>(w);
+  std::string bytes = WriteRoots({w, n});
+  WideIdNode* rw = nullptr;
+  Node* rn = nullptr;
+  {
+    auto in = Open(bytes);
+    rw = dynamic_cast<WideIdNode*>(in->ReadObject());
+    rn = dynamic_cast<Node*>(in->ReadObject());
+  }
+  ASSERT_NE(rw, nullptr);
+  ASSERT_NE(rn, nullptr);
+  EXPECT_EQ(rn->next, nullptr);
+  EXPECT_EQ(rw->text, u"kept");
+}
+
+TEST_P(ObjectStreams, OwnedFieldRefusesABackReference) {
+  auto* a = new Node;
+  auto* b = new Node;
+  b->next = a;  // b's next field points back at the first root
+  std::string bytes = WriteRoots({a, b});
+  auto in = Open(bytes);
+  Pobject* ra = in->ReadObject();
+  ASSERT_NE(ra, nullptr);
+  // Read b by hand: tag, id, (uoid,) fields, then its next field as an owned object.
+  InputStream* raw = in->GetInputStream();
+  raw->ReadChar();
+  raw->ReadShort();
+  if (GetParam().uoids) raw->ReadLong();
+  int32_t number;
+  int16_t small;
+  int64_t big;
+  *in >> number >> small >> big;
+  in->ReadString();
+  EXPECT_EQ(in->ReadOwnedObjectAs<Node>(), nullptr) << "a back reference is owned elsewhere";
+}
+
 INSTANTIATE_TEST_SUITE_P(AllForms, ObjectStreams,
                          ::testing::Values(Form{false, false}, Form{false, true}, Form{true, false},
                                            Form{true, true}),
