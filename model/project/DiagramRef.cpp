@@ -3,6 +3,9 @@
 
 #include <strings.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "model/classmodel/CClass.h"
 #include "model/elements/TextBase.h"
 #include "model/project/Diagram.h"
@@ -11,6 +14,7 @@
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectState.h"
 #include "model/project/ProjectVisitors.h"
+#include "model/util/FileUtil.h"
 #include "model/util/Stereotype.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
@@ -142,7 +146,20 @@ Diagram* ClassDiagramRef::Load() {
     return diagram_.get();
   }
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  const bool read = ReadWholeFile(path, bytes);
+  const int readError = errno;
+  if (!read && FileExists(path.c_str())) {
+    // There but not readable (permissions, an I/O error): never mistake it for a missing file,
+    // whose blank stand-in a later save would write over it.
+    const std::string why = std::strerror(readError);
+    loadStatus_ = DiagramLoadStatus::Unreadable;
+    ShowMessageBox("The diagram file '" + path + "' could not be read: " + why +
+                       ".\n\nThe diagram stays in the project's list and the file has not been changed.",
+                   "Diagram not loaded", MbIcon::Exclamation);
+    ReplaceDiagram(nullptr);
+    return nullptr;
+  }
+  if (!read) {
     ShowMessageBox("The diagram file '" + fileName_ +
                        "' could not be found. It will be removed from the project's list of available diagrams.",
                    "Diagram not found", MbIcon::Exclamation);

@@ -349,6 +349,26 @@ TEST_F(DiagramFileTest, MissingFileDropsTheReference) {
             "diagrams.");
 }
 
+TEST_F(DiagramFileTest, FileThatCannotBeOpenedIsNotTakenForMissing) {
+  if (geteuid() == 0) GTEST_SKIP() << "root opens any file";
+  ClassDiagram d;
+  const std::string bytes = BuildDiagramBytes(d, true);
+  ASSERT_TRUE(WriteFileAtomically(Proj("locked.qdm"), bytes));
+  ASSERT_EQ(chmod(Proj("locked.qdm").c_str(), 0), 0);
+  Project().AddDiagramFile("locked.qdm", false);
+  boxes.Clear();
+  ClassDiagramRefresher refresher;
+  Project().Accept(refresher);
+  chmod(Proj("locked.qdm").c_str(), 0644);
+  EXPECT_EQ(Project().GetDiagramCount(), 1) << "the reference stays";
+  auto* ref = dynamic_cast<ClassDiagramRef*>(Project().FindDiagramByFileName("locked.qdm"));
+  ASSERT_NE(ref, nullptr);
+  EXPECT_EQ(ref->GetLoadStatus(), DiagramLoadStatus::Unreadable);
+  EXPECT_EQ(ReadBytes(Proj("locked.qdm")), bytes);
+  ASSERT_GE(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].caption, "Diagram not loaded");
+}
+
 TEST_F(DiagramFileTest, FailedSaveIsReportedAsFailure) {
   Project().SetFileName(dir.File("no-such-dir/p.qdtprj"));
   ClassDiagramRef ref(&Project(), "x.qdm");
