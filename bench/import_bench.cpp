@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "codegen/CodegenFactory.h"
 #include "codegen/import/SourceImport.h"
 #include "model/ModelFactory.h"
@@ -61,12 +62,6 @@ double CpuSeconds() {
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-long PeakMemoryKb() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
 }
 
 }  // namespace

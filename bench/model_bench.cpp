@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "model/ModelFactory.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
@@ -25,16 +26,6 @@ public:
   Point Extent(const std::string& line, int) override { return Point{static_cast<int32_t>(line.size()) * 8, 16}; }
 };
 
-long PeakKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double Ms(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
@@ -84,14 +75,14 @@ int main(int argc, char** argv) {
     DiagramSaveOutcome again = SaveDiagramFile(diagram, path);
     double resaveMs = Ms(start);
 
-    ResetPeak();
+    ResetPeakMemory();
     start = std::chrono::steady_clock::now();
     std::string bytes;
     ReadWholeFile(path, bytes);
     const double mb = static_cast<double>(bytes.size()) / 1e6;
     DiagramReadResult back = ReadDiagramBytes(std::move(bytes), text, path);
     double loadMs = Ms(start);
-    long peak = PeakKb();
+    long peak = PeakMemoryKb();
     bool ok = IsSaved(saved) && again == DiagramSaveOutcome::Unchanged && back.status == DiagramReadStatus::Loaded &&
               back.diagram->GetIcons()->size() == static_cast<std::size_t>(classes);
     allOk = allOk && ok;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "zeps/ClassRegistry.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
@@ -60,16 +61,6 @@ public:
   std::vector<Item*> items;
 };
 
-long PeakKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -117,7 +108,7 @@ int main(int argc, char** argv) {
         bytes = raw->Contents();
         double mb = static_cast<double>(bytes.size()) / 1e6;
 
-        ResetPeak();
+        ResetPeakMemory();
         start = std::chrono::steady_clock::now();
         Root* back = nullptr;
         {
@@ -125,7 +116,7 @@ int main(int argc, char** argv) {
           back = dynamic_cast<Root*>(in.ReadObject());
         }
         double readSeconds = Seconds(start);
-        long peak = PeakKb();
+        long peak = PeakMemoryKb();
         std::size_t got = back ? back->items.size() : 0;
         if (back) {
           for (Item* item : back->items) delete item;
