@@ -16,21 +16,10 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
-#include "app/ProgramServices.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
-#include "codegen/CodegenFactory.h"
-#include "model/ModelFactory.h"
-#include "model/classmodel/CClass.h"
-#include "model/elements/TextLayout.h"
-#include "model/project/Diagram.h"
-#include "model/project/DiagramRef.h"
-#include "model/project/ModelRepository.h"
-#include "model/project/ProjectClassModelContext.h"
-#include "model/project/ProjectSeams.h"
-#include "model/project/ProjectState.h"
-#include "model/util/Environment.h"
+#include "tests/app/ProjectFixture.h"
 
 namespace {
 
@@ -38,57 +27,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kClasses = 1000;
 
-// The project is built before the toolkit starts: text is measured at a fixed size.
-class FixedMeasurer : public TextMeasurer {
-public:
-  Point Extent(const std::string& line, int) override {
-    return Point{static_cast<int32_t>(line.size() * 8), 16};
-  }
-};
-
-// A project with one diagram of kClasses classes in a grid, shown last; answers its path.
+// The project of kClasses classes, shown last; built through the same fixture as the
+// application tests, before the toolkit starts.
 std::string BuildProject(const std::filesystem::path& dir) {
-  RegisterModelClasses();
-  RegisterCodegenClasses();
-  const std::string path = (dir / "bench.qdtprj").string();
-  FixedMeasurer measurer;
-  ProjectClassModelContext context;
-  AppCodeServices services;
-  ProjectControllerAccess neutral;
-  SetTextMeasurer(&measurer);
-  SetClassModelContext(&context);
-  SetProjectCodeServices(&services);
-  SetProjectController(&neutral);
-  {
-    auto environment = std::make_unique<Environment>();
-    auto project = std::make_unique<ModelRepository>();
-    project->SetFileName(path);
-    ClassDiagramRef* ref = project->AddDiagramFile("classes.qdm", true);
-    ClassDiagram* diagram = ref->GetClassDiagram();
-    {
-      CurrentDiagramScope scope(diagram);
-      diagram->SetName("Classes");
-      for (int i = 0; i < kClasses; ++i) {
-        int32_t x = 30 + (i % 40) * 400;
-        int32_t y = 30 + (i / 40) * 200;
-        std::string name = "Class" + std::to_string(i);
-        auto* cls = new CClass(nullptr, name.c_str(), Rect{x, y, x + 300, y + 100});
-        cls->SetPackage("bench");
-        cls->SetFileName(name + ".java");
-        diagram->AddIcon(cls);
-      }
-    }
-    ref->SyncNameFromDiagram();
-    ref->Save();
-    project->Save();
-    environment->AddRecentDiagram(path, "classes.qdm", "Classes");
-  }
-  SetProjectController(nullptr);
-  SetProjectCodeServices(nullptr);
-  SetClassModelContext(nullptr);
-  SetTextMeasurer(nullptr);
-  SetCurrentClassDiagram(nullptr);
-  return path;
+  return BuildFixtureProject(dir.string(), dir.string(), {{"classes.qdm", "Classes", kClasses}}, "classes.qdm");
 }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
