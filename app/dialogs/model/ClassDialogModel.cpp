@@ -1,0 +1,34 @@
+// The class dialog's close check and field limits.
+#include "app/dialogs/model/ClassDialogModel.h"
+
+#include "app/dialogs/model/DialogText.h"
+#include "codegen/java/JavaWriterServices.h"
+
+namespace ClassDialogModel {
+
+NameCheck CheckName(const std::string& entered, const std::string& current,
+                    const std::function<bool(const std::string&)>& onDiagram) {
+  if (entered == kDefaultName) return NameCheck::DefaultName;
+  if (entered == current) return NameCheck::Ok;
+  if (onDiagram && onDiagram(entered)) return NameCheck::Duplicate;
+  return NameCheck::Ok;
+}
+
+const char* Message(NameCheck check) {
+  switch (check) {
+    case NameCheck::DefaultName: return kChangeName;
+    case NameCheck::Duplicate: return kNameExists;
+    default: return "";
+  }
+}
+
+void ClipFields(ClassDialogData& d) {
+  d.name = ClipText(d.name, kNameSize - 1);
+  d.templateParameters = ClipText(d.templateParameters, kTemplateSize - 1);
+  d.package = ClipText(d.package, kPackageSize - 1);
+  d.description = ClipText(TextFromControl(d.description), kDescriptionSize - 1);
+  d.estimate = ClipText(d.estimate, kNumberSize - 1);
+  d.progress = ClipText(d.progress, kNumberSize - 1);
+}
+
+}  // namespace ClassDialogModel
