@@ -1,6 +1,8 @@
 // The dialog bases, the phase chooser and the layout helpers.
 #include "app/dialogs/DialogBases.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/dc.h>
 #include <wx/settings.h>
@@ -47,8 +49,14 @@ void DrawPhasePicture(wxDC& dc, const wxRect& r, int phase) {
 
 PhaseCombo::PhaseCombo(wxWindow* parent, int id)
     : wxOwnerDrawnComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY) {
-  for (int i = 0; i < PhaseChoice::kCount; ++i) Append(Wx(PhaseChoice::Name(i)));
+  int widest = 0;
+  for (int i = 0; i < PhaseChoice::kCount; ++i) {
+    Append(Wx(PhaseChoice::Name(i)));
+    widest = std::max(widest, GetTextExtent(Wx(PhaseChoice::Name(i))).x);
+  }
   SetName("phase");
+  // Room for the picture, the longest name and the drop-down button.
+  SetMinSize(wxSize(widest + GetCharHeight() + 24 + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + 24, -1));
 }
 
 wxCoord PhaseCombo::OnMeasureItem(size_t) const { return GetCharHeight() + 6; }
