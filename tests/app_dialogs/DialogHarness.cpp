@@ -58,16 +58,13 @@ std::string Describe(wxWindow* w) {
 
 }  // namespace
 
-int RunModal(wxDialog& dialog, const std::function<void()>& script, int delayMs) {
-  wxTimer start;
-  start.Bind(wxEVT_TIMER, [script](wxTimerEvent&) { script(); });
+int RunModal(wxDialog& dialog, const std::function<void()>& script) {
   wxTimer limit;
   limit.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
     if (dialog.IsModal()) dialog.EndModal(wxID_ABORT);
   });
   limit.StartOnce(15000);
-  if (delayMs > 0) start.StartOnce(delayMs);
-  else dialog.CallAfter([script] { script(); });
+  dialog.CallAfter([script] { script(); });
   return dialog.ShowModal();
 }
 

@@ -9,9 +9,8 @@
 #include <wx/dialog.h>
 
 // Shows the dialog modally and runs script once its loop runs; a dialog the script leaves open
-// is ended after a time limit with wxID_ABORT. With delayMs the script starts only after the
-// loop has run that long (the display has painted the dialog by then). Answers the modal result.
-int RunModal(wxDialog& dialog, const std::function<void()>& script, int delayMs = 0);
+// is ended after a time limit with wxID_ABORT. Answers the modal result.
+int RunModal(wxDialog& dialog, const std::function<void()>& script);
 // Sends a button click of control id to the dialog.
 void Click(wxWindow* dialog, int id);
 // The text of a control's label or value.
