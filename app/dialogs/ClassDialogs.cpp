@@ -130,6 +130,16 @@ bool ClassDialog::StoreControls() {
     FindWindow(kIdName)->SetFocus();
     return false;
   }
+  const std::pair<int, int> ranges[] = {{kIdEstimate, ClassDialogModel::kMaxEstimate},
+                                         {kIdProgress, ClassDialogModel::kMaxProgress}};
+  for (const auto& [id, high] : ranges) {
+    std::string problem = ClassDialogModel::CheckRange(GetItemText(id), 0, high);
+    if (!problem.empty()) {
+      ShowMessageBox(problem, "Class Properties", MbIcon::Exclamation);
+      FindWindow(id)->SetFocus();
+      return false;
+    }
+  }
   data_.name = name;
   data_.package = GetItemText(kIdPackage);
   data_.description = GetItemText(kIdDescription);

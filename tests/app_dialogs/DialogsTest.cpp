@@ -75,6 +75,11 @@ TEST_F(ClassDialogTest, PhaseSevenShowsFirstEntryAndStoresItOnOk) {
     EXPECT_EQ(boxes.Last().text, "A class of that name already exists");
     EXPECT_EQ(phase, 7);
     SetText(&dialog, 101, "Shape");
+    SetText(&dialog, 167, "101");
+    Click(&dialog, 1);
+    EXPECT_TRUE(dialog.IsModal());
+    EXPECT_EQ(boxes.Last().text, "Value is not in the range 0 to 100.");
+    SetText(&dialog, 167, "100");
     SetText(&dialog, 112, std::string(7100, 'd'));
     Click(&dialog, 1);
   });

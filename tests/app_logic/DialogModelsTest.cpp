@@ -64,6 +64,9 @@ TEST(ClassDialogModelTest, NameChecks) {
   EXPECT_EQ(CheckName("Fresh", "Mine", onDiagram), NameCheck::Ok);
   EXPECT_STREQ(ClassDialogModel::Message(NameCheck::DefaultName), "You must change the class name");
   EXPECT_STREQ(ClassDialogModel::Message(NameCheck::Duplicate), "A class of that name already exists");
+  for (const char* good : {"0", "100", " 42 "}) EXPECT_EQ(ClassDialogModel::CheckRange(good, 0, 100), "") << good;
+  for (const char* bad : {"", "101", "-1", "4x", "99999999999"})
+    EXPECT_EQ(ClassDialogModel::CheckRange(bad, 0, 100), "Value is not in the range 0 to 100.") << bad;
 }
 
 // ----- project wizard

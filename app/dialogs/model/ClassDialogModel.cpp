@@ -22,6 +22,19 @@ const char* Message(NameCheck check) {
   }
 }
 
+std::string CheckRange(const std::string& text, int low, int high) {
+  std::size_t first = text.find_first_not_of(' ');
+  std::size_t last = text.find_last_not_of(' ');
+  bool number = first != std::string::npos && last - first < 9;
+  long value = 0;
+  for (std::size_t i = first; number && i <= last; ++i) {
+    if (text[i] < '0' || text[i] > '9') number = false;
+    else value = value * 10 + (text[i] - '0');
+  }
+  if (number && value >= low && value <= high) return std::string();
+  return "Value is not in the range " + std::to_string(low) + " to " + std::to_string(high) + ".";
+}
+
 void ClipFields(ClassDialogData& d) {
   d.name = ClipText(d.name, kNameSize - 1);
   d.templateParameters = ClipText(d.templateParameters, kTemplateSize - 1);

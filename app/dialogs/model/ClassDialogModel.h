@@ -27,6 +27,11 @@ NameCheck CheckName(const std::string& entered, const std::string& current,
                     const std::function<bool(const std::string&)>& onDiagram);
 // The message of a failed check (empty for Ok).
 const char* Message(NameCheck check);
+// Estimate and progress are whole numbers in these ranges.
+constexpr int kMaxEstimate = 10000;
+constexpr int kMaxProgress = 100;
+// Empty when text is a whole number from low to high, else the message that says so.
+std::string CheckRange(const std::string& text, int low, int high);
 // Cuts every text of the data to its field's size.
 void ClipFields(ClassDialogData& data);
 }  // namespace ClassDialogModel
