@@ -26,6 +26,11 @@ public:
 class AppClassModelUi : public JavaClassModelUi {
 public:
   void ZoomToRect(SlateWindow* window, const Rect& rect) override;
+  // Classes size themselves from their texts measured with the diagram fonts.
+  void RecalcLayout(CClass& cls) override;
+  void RepaintSlate(SlateWindow* slate) override;
+  wxWindow* GetDialogParent(SlateWindow* slate) override;
+  int GetScreenWidth() override;
 };
 
 class ProgramServices {

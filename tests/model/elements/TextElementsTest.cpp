@@ -39,8 +39,8 @@ TEST_F(TextElements, WrappedTextIsMeasuredAtTheFramesWidth) {
   EXPECT_EQ(layout.lines[1].text, "ccc");
   EXPECT_EQ(layout.lines[1].y, 20);
 
-  note.SetText("one\ntwo three"); // "one" / "two" / "three"
-  EXPECT_EQ(note.RectValue(), (Rect{0, 0, 70, 70}));
+  note.SetText("one\ntwo three"); // "one" / "two" / "three"; the frame keeps its width
+  EXPECT_EQ(note.RectValue(), (Rect{0, 0, 90, 70}));
   note.SetText("a-very-long-word");
   EXPECT_EQ(note.RectValue(), (Rect{0, 0, 180, 30})) << "a word wider than the frame widens it";
 }
@@ -70,7 +70,7 @@ TEST_F(TextElements, ResizingAnAnnotationStopsAtTheStripWidth) {
   // Widening: the text fits on one line.
   note.HitTest(45, 5);
   note.TrackDrag(0, 0, 0, 0, 0, 100, 0, kTrackDraw | kTrackErase | kTrackCommit);
-  EXPECT_EQ(note.RectValue(), (Rect{0, 0, 130, 30}));
+  EXPECT_EQ(note.RectValue(), (Rect{0, 0, 150, 30})) << "the frame keeps the width it was given";
   Annotation::ResetMoveHit();
 }
 
