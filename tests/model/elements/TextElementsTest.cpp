@@ -95,7 +95,7 @@ TEST_F(TextElements, EditTextReplacesTheTextOnlyWhenSaved) {
   editor.reply = "first line\nsecond";
   EXPECT_TRUE(note.HandleCommand(nullptr, 23003));
   EXPECT_EQ(note.GetText(), "first line\nsecond");
-  EXPECT_EQ(note.RectValue(), (Rect{0, 0, 120, 50}));
+  EXPECT_EQ(note.RectValue(), (Rect{0, 0, 200, 50})) << "re-measured: the height follows, the width stays";
 
   EXPECT_TRUE(note.HandleCommand(nullptr, 23001)) << "Font goes to the text base";
   EXPECT_FALSE(note.HandleCommand(nullptr, 23002));
