@@ -136,3 +136,38 @@ TEST(ClassSlateTest, ClassesMembersPhasePicturesAndTheNewDiagramsHintAreDrawn) {
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove_all(dir);
 }
+
+TEST(ClassSlateTest, ResizingClassIconsGivesEveryClassItsContentSizeAndFitsTheView) {
+  std::string dir = MakeTestDirectory("resize");
+  ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
+    ToodFrame* frame = app.GetFrame();
+    TSlate* slate = frame->GetSlate();
+    frame->SetSize(0, 0, 900, 700);
+    ClassDiagramRef ref(nullptr, "resize.tod");
+    auto* diagram = static_cast<ClassDiagram*>(ref.CreateNewDiagram());
+    CClass* a = MakeClass("Account", 30, 400, 0);
+    CClass* b = MakeClass("B", 3000, 3000, 0);
+    a->SetRect(Rect{30, 400, 2030, 2400});
+    b->SetRect(Rect{3000, 3000, 3010, 3010});
+    diagram->AddIcon(a);
+    diagram->AddIcon(b);
+    slate->SetDiagram(diagram);
+    PumpEvents(200);
+    slate->ResizeClassIcons();
+    PumpEvents(200);
+    for (CClass* cls : {a, b}) {
+      const Rect c = cls->RectValue();
+      SCENARIO_CHECK(f, c.Height() == 220);
+      SCENARIO_CHECK(f, c.Width() >= 160 && c.Width() < 1000);
+    }
+    // Fitted: the whole diagram is in view.
+    const Rect visible = slate->GetVisibleLogicalRect();
+    const Rect extent = slate->GetDiagramExtent(false);
+    SCENARIO_CHECK(f, visible.left <= extent.left && visible.top <= extent.top);
+    SCENARIO_CHECK(f, visible.right >= extent.right && visible.bottom >= extent.bottom);
+    slate->DetachDiagram();
+  });
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  std::filesystem::remove_all(dir);
+}
