@@ -82,6 +82,11 @@ public:
     EXPECT_EQ(association, static_cast<Link&>(link).association);
   }
   bool IsAssociation(const Icon& link) override { return static_cast<const Link&>(link).association; }
+  bool RunInheritanceDialog(wxWindow*, CClass&) override { return confirmInheritance; }
+  void RepaintSlate(SlateWindow*) override { ++slateRepaints; }
+  void UpdateGeneralization(CClass&) override { ++generalizations; }
+  bool confirmInheritance = false;
+  int slateRepaints = 0, generalizations = 0;
   int regenerated = 0, membersTemplate = 0, screenWidth = 1024;
   std::string edited;
   const char* rename = nullptr;
@@ -343,6 +348,19 @@ TEST_F(ClassBehaviour, MessagesOfTheInformationCommands) {
     EXPECT_EQ(boxes.Last().caption, c.caption);
   }
   EXPECT_EQ(context.askedPath, "com.acme|A|java");
+
+  // With a base link the order dialog opens; only a confirmed one rewrites the extends part.
+  Link base;
+  cls->GetBaseLinks()->Add(&base);
+  boxes.Clear();
+  EXPECT_EQ(cls->HandleClassCommand(nullptr, 23005), 1);
+  EXPECT_EQ(ui.generalizations, 0);
+  ui.confirmInheritance = true;
+  cls->HandleClassCommand(nullptr, 23005);
+  EXPECT_EQ(ui.slateRepaints, 1);
+  EXPECT_EQ(ui.generalizations, 1);
+  EXPECT_EQ(boxes.Count(), 0u);
+  cls->GetBaseLinks()->Detach(&base);
   cls->SetLibraryClass(true);
   cls->HandleClassCommand(nullptr, 23006);
   EXPECT_EQ(boxes.Last().caption, "Library class");
