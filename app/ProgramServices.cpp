@@ -4,9 +4,10 @@
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
 #include "codegen/CodegenFactory.h"
+#include "codegen/CodegenServices.h"
 #include "codegen/run/MakeRunOptions.h"
-#include "codegen/source/SourceMessages.h"
 #include "model/ModelFactory.h"
+#include "model/ModelServices.h"
 #include "model/util/ReportMessage.h"
 #include "zeps/ZepsReport.h"
 
@@ -53,12 +54,20 @@ void ProgramServices::ReportSourceMessage(int level, const std::string& text) {
 
 void ProgramServices::Install() {
   SetZepsMessageHook(&ShowZepsMessage);
-  SetSourceReporter(&ReportSourceMessage);
-  SetClassModelContext(&classModelContext_);
-  SetClassModelUi(&classModelUi_);
-  SetJavaProjectContext(&javaContext_);
-  SetProjectCodeServices(&codeServices_);
-  SetSampleAppletMaker(&sampleApplet_);
+  savedModel_ = GetModelServices();
+  savedCodegen_ = GetCodegenServices();
+  // What has no window of its own yet works without one; the frame installs the slate and the
+  // project controller installs itself.
+  ModelServices model = HeadlessModelServices();
+  model.classModel = &classModelContext_;
+  model.classModelUi = &classModelUi_;
+  model.code = &codeServices_;
+  model.sampleApplet = &sampleApplet_;
+  GetModelServices() = model;
+  CodegenServices codegen = HeadlessCodegenServices();
+  codegen.javaProject = &javaContext_;
+  codegen.sourceReporter = &ReportSourceMessage;
+  GetCodegenServices() = codegen;
   installed_ = true;
 }
 
@@ -67,15 +76,6 @@ void ProgramServices::Remove() {
     return;
   installed_ = false;
   SetZepsMessageHook(nullptr);
-  SetSourceReporter(nullptr);
-  if (&GetClassModelContext() == &classModelContext_)
-    SetClassModelContext(nullptr);
-  if (&GetClassModelUi() == &classModelUi_)
-    SetClassModelUi(nullptr);
-  if (&GetJavaProjectContext() == &javaContext_)
-    SetJavaProjectContext(nullptr);
-  if (&GetProjectCodeServices() == &codeServices_)
-    SetProjectCodeServices(nullptr);
-  if (GetSampleAppletMaker() == &sampleApplet_)
-    SetSampleAppletMaker(nullptr);
+  GetModelServices() = savedModel_;
+  GetCodegenServices() = savedCodegen_;
 }

@@ -9,7 +9,9 @@
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
+#include "codegen/CodegenServices.h"
 #include "codegen/java/MemberPE.h"
+#include "model/ModelServices.h"
 #include "model/project/DiagramProject.h"
 #include "model/project/DiagramRef.h"
 #include "model/util/Environment.h"
@@ -52,8 +54,8 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
       recentFiles_(recentFiles), title_(title) {
   slate_ = new TSlate(this);
   // The slate shows the controller's diagrams and places the classes the import brings in.
-  SetSlateAccess(slate_);
-  SetImportSlate(slate_);
+  GetModelServices().slate = slate_;
+  GetCodegenServices().importSlate = slate_;
   controller_.SetApplication(this);
   SetIcon(wxIcon(tessary_xpm));
   SetMenuBar(BuildMenuBar(GetOodMenu(), &recentMenu_));

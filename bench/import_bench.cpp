@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "codegen/CodegenServices.h"
+#include "model/ModelServices.h"
 #include "bench/BenchSupport.h"
 #include "codegen/CodegenFactory.h"
 #include "codegen/import/SourceImport.h"
@@ -69,6 +71,8 @@ double CpuSeconds() {
 int main() {
   RegisterModelClasses();
   RegisterCodegenClasses();
+  GetModelServices() = HeadlessModelServices();
+  GetCodegenServices() = HeadlessCodegenServices();
   std::string pattern = (fs::temp_directory_path() / "tessary-import-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
   fs::path dir = pattern;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "model/ModelServices.h"
 #include "bench/BenchSupport.h"
 #include "model/ModelFactory.h"
 #include "model/classmodel/CClass.h"
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   setenv("TESSARY_CONFIG_DIR", dir.c_str(), 1);
   FixedMeasurer measurer;
-  SetTextMeasurer(&measurer);
+  ScopedModelServices seams{HeadlessModelServices()};
+  seams->textMeasurer = &measurer;
   RegisterModelClasses();
   Environment environment;
 
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
                 peak / 1024.0,
                 ok ? "" : "  FAILED");
   }
-  SetTextMeasurer(nullptr);
+  seams.Restore();
   std::filesystem::remove_all(dir);
   return allOk ? 0 : 1;
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/CodegenServices.h"
+#include "model/ModelServices.h"
 #include "codegen/CodegenFactory.h"
 #include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/JavaGrammarTable.h"
@@ -193,6 +195,8 @@ long CountLines(const fs::path& file) {
 
 int main(int argc, char** argv) {
   RegisterCodegenClasses();
+  GetModelServices() = HeadlessModelServices();
+  GetCodegenServices() = HeadlessCodegenServices();
   fs::path dir = fs::temp_directory_path() / ("parse_bench_" + std::to_string(::getpid()));
   std::vector<fs::path> files;
   long lines = 0;

@@ -94,6 +94,7 @@ private:
   std::unique_ptr<UnloadedDiagramProject> placeholder_;
   DiagramRef* currentDiagram_ = nullptr; // not owned
   bool installed_ = false;
+  ProjectControllerAccess* previousController_ = nullptr;
 };
 
 // The global controller, or null while none exists.

@@ -30,10 +30,10 @@ public:
   virtual Point Extent(const std::string& line, int fontSlot) = 0;
 };
 
-// The measurer used to compute the elements' bounds. Tests install a fixed one; null restores
-// the default, which measures on the screen with the diagram fonts.
-void SetTextMeasurer(TextMeasurer* measurer);
+// The measurer used to compute the elements' bounds (ModelServices; tests install a fixed one).
 TextMeasurer& GetTextMeasurer();
+// Measures on the screen with the diagram fonts (what the program installs).
+TextMeasurer& GetScreenTextMeasurer();
 
 struct TextLine {
   std::string text;

@@ -1,7 +1,7 @@
 // The seams through which diagrams and projects reach what lies above them: the slate that shows
 // and saves diagrams (SlateAccess), the project controller that owns the open project
 // (ProjectControllerAccess) and the code writers (ProjectCodeServices). The application installs
-// the real ones; the defaults work without a display, so tests need no UI.
+// the real ones in ModelServices; the base classes' bodies are the headless implementations.
 #pragma once
 
 #include <memory>
@@ -84,10 +84,7 @@ public:
   virtual std::unique_ptr<CodeBatch> BeginCodeBatch() { return nullptr; }
 };
 
+// The installed ones (ModelServices); a missing one fails loudly.
 SlateAccess& GetSlateAccess();
 ProjectControllerAccess& GetProjectController();
 ProjectCodeServices& GetProjectCodeServices();
-// Install an implementation (not owned; null restores the default).
-void SetSlateAccess(SlateAccess* slate);
-void SetProjectController(ProjectControllerAccess* controller);
-void SetProjectCodeServices(ProjectCodeServices* services);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "codegen/CodegenServices.h"
 #include "codegen/grammar/CompositeToken.h"
 #include "codegen/grammar/GrammarReport.h"
 #include "codegen/grammar/JavaGrammarTable.h"
@@ -55,11 +56,11 @@ public:
 class ReportCollector {
 public:
   ReportCollector() {
-    previous_ = SetGrammarReporter([this](int level, const std::string& text) {
+    scoped_->grammarReporter = [this](int level, const std::string& text) {
       reports.emplace_back(level, text);
-    });
+    };
   }
-  ~ReportCollector() { SetGrammarReporter(previous_); }
+
   bool Has(const std::string& text) const {
     for (const auto& r : reports)
       if (r.second == text) return true;
@@ -68,7 +69,7 @@ public:
   std::vector<std::pair<int, std::string>> reports;
 
 private:
-  GrammarReporter previous_;
+  ScopedCodegenServices scoped_;
 };
 
 // One parse of text with the table (made current for the parse).
