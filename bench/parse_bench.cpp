@@ -3,6 +3,7 @@
 // import's grammar covers) in a temporary directory, parses each with the Java grammar the way
 // the import does, and prints lines per second and peak memory. Given a directory, it parses
 // the .java files below it instead.
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -244,24 +245,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "javagram.dat not found beside the program\n");
     return 1;
   }
-  SetCurrentGrammarTable(&table);
+  std::optional<CurrentGrammarScope> current(std::in_place, &table);
   int failed = 0;
   auto start = std::chrono::steady_clock::now();
   for (const fs::path& file : files) {
     std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
-    SetCurrentLexer(lexer.get());
-    CreateTokenStack();
-    CreateNameTable();
+    ParseSession session(lexer.get());
     if (ParseCompilationUnit() == nullptr) {
       ++failed;
       std::fprintf(stderr, "parse error: %s\n", file.c_str());
     }
-    DeleteNameTable();
-    DeleteTokenStack();
-    SetCurrentLexer(nullptr);
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  SetCurrentGrammarTable(nullptr);
+  current.reset();
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

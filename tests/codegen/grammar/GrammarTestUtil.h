@@ -2,6 +2,7 @@
 // parse of a text with a given table.
 #pragma once
 
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -76,20 +77,18 @@ private:
 struct ParseRun {
   explicit ParseRun(GrammarTable& table, const std::string& text) {
     lexer = SourceAccess::FromText(text, nullptr);
-    SetCurrentGrammarTable(&table);
-    SetCurrentLexer(lexer.get());
-    CreateTokenStack();
-    CreateNameTable();
+    current.emplace(&table);
+    session.emplace(lexer.get());
     tree = ParseCompilationUnit();
   }
   ~ParseRun() {
     tree.reset();
-    DeleteNameTable();
-    DeleteTokenStack();
-    SetCurrentLexer(nullptr);
-    SetCurrentGrammarTable(nullptr);
+    session.reset();
+    current.reset();
   }
   std::unique_ptr<SourceAccess> lexer;
+  std::optional<CurrentGrammarScope> current;
+  std::optional<ParseSession> session;
   std::unique_ptr<Token> tree;
 };
 
