@@ -53,7 +53,8 @@ void ProgramServices::ReportSourceMessage(int level, const std::string& text) {
 }
 
 void ProgramServices::Install() {
-  SetZepsMessageHook(&ShowZepsMessage);
+  savedZeps_ = GetZepsServices();
+  GetZepsServices().showMessage = &ShowZepsMessage;
   savedModel_ = GetModelServices();
   savedCodegen_ = GetCodegenServices();
   // What has no window of its own yet works without one; the frame installs the slate and the
@@ -75,7 +76,7 @@ void ProgramServices::Remove() {
   if (!installed_)
     return;
   installed_ = false;
-  SetZepsMessageHook(nullptr);
+  GetZepsServices() = savedZeps_;
   GetModelServices() = savedModel_;
   GetCodegenServices() = savedCodegen_;
 }

@@ -14,6 +14,7 @@
 #include "codegen/project/JavaSampleApplet.h"
 #include "model/ModelServices.h"
 #include "model/project/ProjectClassModelContext.h"
+#include "zeps/ZepsReport.h"
 
 // The Java writers' class-file services plus a project's compile and run options.
 class AppCodeServices : public JavaCodeServices {
@@ -54,6 +55,7 @@ private:
   ProjectJavaContext javaContext_;
   AppCodeServices codeServices_;
   JavaSampleApplet sampleApplet_;
+  ZepsServices savedZeps_;
   ModelServices savedModel_;
   CodegenServices savedCodegen_;
   bool installed_ = false;
