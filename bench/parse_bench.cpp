@@ -21,7 +21,7 @@
 #include "codegen/CodegenFactory.h"
 #include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/JavaGrammarTable.h"
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/source/SourceAccess.h"
 

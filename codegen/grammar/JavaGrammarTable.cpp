@@ -2,7 +2,7 @@
 #include "codegen/grammar/JavaGrammarTable.h"
 
 #include "codegen/grammar/GrammarIds.h"
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/grammar/TokenStack.h"
 
 using namespace grammar_ids;

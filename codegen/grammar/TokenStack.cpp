@@ -6,7 +6,7 @@
 #include "codegen/grammar/CompositeToken.h"
 #include "codegen/grammar/GrammarReport.h"
 #include "codegen/grammar/GrammarTable.h"
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/source/SourceAccess.h"
 
 namespace {

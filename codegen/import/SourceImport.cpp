@@ -12,7 +12,7 @@
 
 #include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/GrammarTable.h"
-#include "codegen/grammar/JavaGrammarActions.h"
+#include "codegen/import/JavaGrammarActions.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/import/ImportServices.h"
 #include "codegen/import/ImportState.h"

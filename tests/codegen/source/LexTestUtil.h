@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codegen/CodegenServices.h"
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/SourceMessages.h"
 
