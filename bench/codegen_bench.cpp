@@ -1,4 +1,3 @@
-// links: tessary_codegen
 // Regenerates 1,000 managed classes of 20 members each (10 fields, 10 methods) from files with
 // hand-written method bodies: once with every class changed and once unchanged, and prints
 // the milliseconds of each pass.

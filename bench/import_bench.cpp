@@ -1,4 +1,3 @@
-// links: tessary_codegen
 // Imports a generated corpus of 500 Java files (about 100,000 lines) as managed classes into a
 // new diagram, managed files written, and prints lines per second, total time and peak memory.
 #include <sys/resource.h>

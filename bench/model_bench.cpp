@@ -1,4 +1,3 @@
-// links: tessary_model
 // Builds a class diagram of 5,000 classes with 10 members each, saves and loads it in the text
 // and the binary diagram-file form, and prints milliseconds and peak memory of each step.
 #include <chrono>

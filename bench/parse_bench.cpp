@@ -1,4 +1,3 @@
-// links: tessary_codegen
 // parse_bench: generates a corpus of Java files (over 100,000 lines, every construct the
 // import's grammar covers) in a temporary directory, parses each with the Java grammar the way
 // the import does, and prints lines per second and peak memory. Given a directory, it parses

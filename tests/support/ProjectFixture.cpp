@@ -1,6 +1,6 @@
 // Fixture projects built through the model API.
 #include "model/ModelServices.h"
-#include "ProjectFixture.h"
+#include "support/ProjectFixture.h"
 
 #include <filesystem>
 #include <memory>
