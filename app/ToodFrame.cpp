@@ -71,6 +71,8 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
   Bind(wxEVT_MENU, &ToodFrame::OnRecentFile, this, RecentFiles::kFirstId,
        RecentFiles::kFirstId + RecentFiles::kMaxFiles - 1);
   g_mainFrame = this;
+  // A new main window is not closing (tests make several in one process).
+  g_frameClosing = false;
 }
 
 ToodFrame::~ToodFrame() {
@@ -112,7 +114,6 @@ void ToodFrame::SetupWindow(const std::string& commandFile) {
   System::LoadResources();
   // No name shows the placeholder's blank diagram.
   controller_.OpenProject(commandFile, std::string(), true);
-  ShowSplash();
   if (Environment* env = GetEnvironment()) {
     wxMenuBar* bar = GetMenuBar();
     bar->Check(kCmShowInheritance, env->GetShowInheritance());
@@ -122,22 +123,8 @@ void ToodFrame::SetupWindow(const std::string& commandFile) {
   UpdateCaption();
 }
 
-void ToodFrame::ShowSplash() {
-  // The start-up splash box is shown here once it is part of the program.
-}
-
 Rect ToodFrame::NewClassIconRect() const {
   return SlateView::NewClassRect(slate_->GetVisibleLogicalRect());
-}
-
-void ToodFrame::AddClassIcon(bool isInterface, bool managed) {
-  if (!slate_)
-    return;
-  // Creating the class (and its dialog) belongs to the slate's diagram operations; until they
-  // are part of the program the class commands have no handler and stay disabled.
-  (void)isInterface;
-  (void)managed;
-  (void)NewClassIconRect();
 }
 
 void ToodFrame::ChooseSlateColour(int which) {

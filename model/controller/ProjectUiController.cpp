@@ -58,11 +58,9 @@ ProjectUiController::ProjectUiController() : placeholder_(std::make_unique<Unloa
 ProjectUiController::ProjectUiController(ObjInputStream*) {}
 
 ProjectUiController::~ProjectUiController() {
-  if (HasProject()) {
-    SaveProject();
-    CloseDiagram();
-    DeleteProject();
-  }
+  // Saving and closing are the close and exit handlers' step (CloseProject); here a project
+  // still open is only freed.
+  if (HasProject()) DeleteProject();
   project_ = nullptr;
   currentDiagram_ = nullptr;
   placeholder_.reset();

@@ -28,6 +28,7 @@ public:
   explicit ProjectUiController(ObjInputStream*);
   // Saves and closes an open project, then deletes the placeholder; stops being the global
   // controller.
+  // Frees an open project without saving it: the close and exit handlers call CloseProject.
   ~ProjectUiController() override;
   ProjectUiController(const ProjectUiController&) = delete;
   ProjectUiController& operator=(const ProjectUiController&) = delete;
