@@ -8,25 +8,26 @@
 #include "codegen/run/MakeRunOptions.h"
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"
+#include "model/project/CompileRunOptions.h"
 #include "model/util/ReportMessage.h"
 #include "zeps/ZepsReport.h"
 
 Pobject* AppCodeServices::MakeRunOptions() { return new ::MakeRunOptions; }
 
 int AppCodeServices::EditCompileRunOptions(Pobject* options) {
-  auto* runOptions = dynamic_cast<::MakeRunOptions*>(options);
+  auto* runOptions = dynamic_cast<CompileRunOptions*>(options);
   if (!runOptions)
     return 2;
   return runOptions->EditOptions(GetMainFrame()) ? 1 : 2;
 }
 
 void AppCodeServices::Compile(Pobject* options) {
-  if (auto* runOptions = dynamic_cast<::MakeRunOptions*>(options))
+  if (auto* runOptions = dynamic_cast<CompileRunOptions*>(options))
     runOptions->Compile();
 }
 
 void AppCodeServices::Run(Pobject* options) {
-  if (auto* runOptions = dynamic_cast<::MakeRunOptions*>(options))
+  if (auto* runOptions = dynamic_cast<CompileRunOptions*>(options))
     runOptions->Run();
 }
 

@@ -3,6 +3,7 @@
 #include "model/project/ProjectSeams.h"
 
 #include "model/classmodel/CClass.h"
+#include "model/project/CompileRunOptions.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
@@ -43,7 +44,7 @@ void ProjectControllerAccess::ProjectDestroyed(DiagramProject* project) {
 }
 
 bool ProjectCodeServices::IsRunOptions(const Pobject* options) const {
-  return options != nullptr && options->GetClassIdAsInt() == kRunOptionsClassId;
+  return dynamic_cast<const CompileRunOptions*>(options) != nullptr;
 }
 
 SlateAccess& GetSlateAccess() { return RequireService(GetModelServices().slate, "SlateAccess"); }

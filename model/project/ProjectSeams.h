@@ -65,12 +65,11 @@ public:
 
 class ProjectCodeServices {
 public:
-  static constexpr int kRunOptionsClassId = 1166;
-
   virtual ~ProjectCodeServices() = default;
 
   // A new project's compile and run options with their defaults (null: none available).
   virtual Pobject* MakeRunOptions() { return nullptr; }
+  // True for compile and run options (CompileRunOptions).
   virtual bool IsRunOptions(const Pobject* options) const;
   // Answers the dialog result; 2 (cancel) without options.
   virtual int EditCompileRunOptions(Pobject* /*options*/) { return 2; }
