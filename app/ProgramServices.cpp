@@ -2,6 +2,7 @@
 #include "app/ProgramServices.h"
 
 #include "app/ToodFrame.h"
+#include "app/dialogs/ClassDialogs.h"
 #include "app/slate/TSlate.h"
 #include "codegen/CodegenFactory.h"
 #include "codegen/CodegenServices.h"
@@ -38,6 +39,21 @@ void AppClassModelUi::ZoomToRect(SlateWindow* window, const Rect& rect) {
   }
 }
 
+int AppClassModelUi::RunInheritanceDialog(wxWindow* parent, CClass& cls) {
+  BaseLinkArray* links = cls.GetBaseLinks();
+  if (links == nullptr || links->IsEmpty()) return 0;
+  InheritenceDlg dialog(parent, cls.GetNameText(), *links);
+  return ResultOf(dialog.ShowModal()) == 1 ? 1 : 0;
+}
+
+int AppJavaWriterUi::RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data) {
+  uint16_t phase = cls.GetPhase();
+  ClassDialog dialog(parent, cls, data, &phase);
+  if (dialog.ShowModal() != wxID_OK) return 0;
+  cls.SetPhase(phase);
+  return 1;
+}
+
 ProgramServices::ProgramServices() {
   RegisterModelClasses();
   RegisterCodegenClasses();
@@ -69,6 +85,8 @@ void ProgramServices::Install() {
   CodegenServices codegen = HeadlessCodegenServices();
   codegen.javaProject = &javaContext_;
   codegen.sourceReporter = &ReportSourceMessage;
+  codegen.javaUi = &writerUi_;
+  codegen.runOptionsDialog = &compileRunOptionsDialog_;
   GetCodegenServices() = codegen;
   installed_ = true;
 }
