@@ -1,7 +1,8 @@
 // ProgramServices: the implementations the application installs into the libraries below it at
-// start-up (message hooks, the class model's context and UI calls, the Java writers' project
-// context, the project's code services with the compile and run options, the sample applet),
-// and takes out again at exit.
+// start-up (the object-stream library's message hook, the model's and the code-engineering
+// library's services: the class model's context and UI calls, the Java writers' project context,
+// the project's code services with the compile and run options, the sample applet), and takes
+// out again at exit, putting back what was installed before.
 #pragma once
 
 #include <functional>
@@ -9,10 +10,13 @@
 
 #include "app/dialogs/CodeDialogs.h"
 #include "app/dialogs/ProjectDialogs.h"
+#include "codegen/CodegenServices.h"
 #include "codegen/java/JavaClassModelUi.h"
 #include "codegen/java/ProjectJavaServices.h"
 #include "codegen/project/JavaSampleApplet.h"
+#include "model/ModelServices.h"
 #include "model/project/ProjectClassModelContext.h"
+#include "zeps/ZepsReport.h"
 
 // The Java writers' class-file services plus a project's compile and run options.
 class AppCodeServices : public JavaCodeServices {
@@ -71,5 +75,8 @@ private:
   AppJavaWriterUi writerUi_;
   AppProjectDialogs projectDialogs_;
   AppCompileRunOptionsDialog compileRunOptionsDialog_;
+  ZepsServices savedZeps_;
+  ModelServices savedModel_;
+  CodegenServices savedCodegen_;
   bool installed_ = false;
 };

@@ -7,6 +7,7 @@
 #include "app/RecentFiles.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
+#include "model/ModelServices.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
 #include "platform/Profile.h"
@@ -72,9 +73,9 @@ bool ToodApp::OnInit() {
   // A handler installed before start-up (a test's recorder) stays in charge.
   if (!GetMessageBoxHandler())
     SetMessageBoxHandler(&messageBoxes_);
-  System::SetColourChooser(&ChooseColourWithDialog);
   // The libraries reach the user and the code writers before the command-line project opens.
   services_->Install();
+  GetModelServices().colourChooser = &ChooseColourWithDialog;
   return InitInstance();
 }
 
@@ -101,7 +102,6 @@ int ToodApp::OnExit() {
   if (exited_)
     return 0;
   exited_ = true;
-  System::SetColourChooser(nullptr);
   services_->Remove();
   recentFiles_->SaveToSettings();
   // Writes the display switches and the recent-diagram history.

@@ -9,7 +9,9 @@
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
+#include "codegen/CodegenServices.h"
 #include "codegen/java/MemberPE.h"
+#include "model/ModelServices.h"
 #include "model/project/DiagramProject.h"
 #include "model/project/DiagramRef.h"
 #include "model/util/Environment.h"
@@ -52,8 +54,8 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
       recentFiles_(recentFiles), title_(title) {
   slate_ = new TSlate(this);
   // The slate shows the controller's diagrams and places the classes the import brings in.
-  SetSlateAccess(slate_);
-  SetImportSlate(slate_);
+  GetModelServices().slate = slate_;
+  GetCodegenServices().importSlate = slate_;
   controller_.SetApplication(this);
   SetIcon(wxIcon(tessary_xpm));
   SetMenuBar(BuildMenuBar(GetOodMenu(), &recentMenu_));
@@ -69,6 +71,8 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
   Bind(wxEVT_MENU, &ToodFrame::OnRecentFile, this, RecentFiles::kFirstId,
        RecentFiles::kFirstId + RecentFiles::kMaxFiles - 1);
   g_mainFrame = this;
+  // A new main window is not closing (tests make several in one process).
+  g_frameClosing = false;
 }
 
 ToodFrame::~ToodFrame() {
@@ -110,7 +114,6 @@ void ToodFrame::SetupWindow(const std::string& commandFile) {
   System::LoadResources();
   // No name shows the placeholder's blank diagram.
   controller_.OpenProject(commandFile, std::string(), true);
-  ShowSplash();
   if (Environment* env = GetEnvironment()) {
     wxMenuBar* bar = GetMenuBar();
     bar->Check(kCmShowInheritance, env->GetShowInheritance());
@@ -120,22 +123,8 @@ void ToodFrame::SetupWindow(const std::string& commandFile) {
   UpdateCaption();
 }
 
-void ToodFrame::ShowSplash() {
-  // The start-up splash box is shown here once it is part of the program.
-}
-
 Rect ToodFrame::NewClassIconRect() const {
   return SlateView::NewClassRect(slate_->GetVisibleLogicalRect());
-}
-
-void ToodFrame::AddClassIcon(bool isInterface, bool managed) {
-  if (!slate_)
-    return;
-  // Creating the class (and its dialog) belongs to the slate's diagram operations; until they
-  // are part of the program the class commands have no handler and stay disabled.
-  (void)isInterface;
-  (void)managed;
-  (void)NewClassIconRect();
 }
 
 void ToodFrame::ChooseSlateColour(int which) {

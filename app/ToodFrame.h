@@ -24,13 +24,10 @@ public:
   ToodFrame(const std::string& title, RecentFiles* recentFiles);
   ~ToodFrame() override;
 
-  // After the window exists: shared resources, the command-line project, the splash and the
-  // check marks of the link-display items.
+  // After the window exists: shared resources, the command-line project and the check marks of
+  // the link-display items.
   virtual void SetupWindow(const std::string& commandFile);
-  virtual void ShowSplash();
-  // A class icon 300 by 100 units from the centre of the visible area.
-  virtual void AddClassIcon(bool isInterface, bool managed);
-  // The rectangle AddClassIcon gives the slate.
+  // Where a new class icon goes: 300 by 100 units from the centre of the visible area.
   Rect NewClassIconRect() const;
   virtual void ChooseSlateColour(int which);
 
@@ -84,5 +81,6 @@ private:
 
 // The main frame, or null before it exists and after it is destroyed.
 ToodFrame* GetMainFrame();
-// Set once the close check has agreed; stays set until the process ends.
+// Set once the close check has agreed; stays set until the process ends or a new main window
+// is made.
 bool IsFrameClosing();

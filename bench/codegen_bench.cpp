@@ -1,4 +1,3 @@
-// links: tessary_codegen
 // Regenerates 1,000 managed classes of 20 members each (10 fields, 10 methods) from files with
 // hand-written method bodies: once with every class changed and once unchanged, and prints
 // the milliseconds of each pass.
@@ -12,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/CodegenServices.h"
+#include "model/ModelServices.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
@@ -47,7 +48,9 @@ int main() {
   if (!mkdtemp(pattern.data())) return 1;
   BenchProject project;
   project.dir = pattern.data();
-  SetJavaProjectContext(&project);
+  ScopedModelServices modelSeams{HeadlessModelServices()};
+  ScopedCodegenServices seams{HeadlessCodegenServices()};
+  seams->javaProject = &project;
   MessageBoxRecorder boxes;
 
   std::vector<std::unique_ptr<CClass>> classes;
@@ -74,7 +77,7 @@ int main() {
   double unchanged = Pass(classes);
   std::printf("regenerate %d classes x 20 members: changed %.1f ms, unchanged %.1f ms (%zu messages)\n", kClasses,
               changed, unchanged, boxes.Count());
-  SetJavaProjectContext(nullptr);
+  seams.Restore();
   std::filesystem::remove_all(pattern.data());
   return 0;
 }

@@ -1,4 +1,3 @@
-// links: tessary_codegen
 // Imports a generated corpus of 500 Java files (about 100,000 lines) as managed classes into a
 // new diagram, managed files written, and prints lines per second, total time and peak memory.
 #include <sys/resource.h>
@@ -13,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "codegen/CodegenServices.h"
+#include "model/ModelServices.h"
 #include "bench/BenchSupport.h"
 #include "codegen/CodegenFactory.h"
 #include "codegen/import/SourceImport.h"
@@ -69,6 +70,8 @@ double CpuSeconds() {
 int main() {
   RegisterModelClasses();
   RegisterCodegenClasses();
+  GetModelServices() = HeadlessModelServices();
+  GetCodegenServices() = HeadlessCodegenServices();
   std::string pattern = (fs::temp_directory_path() / "tessary-import-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
   fs::path dir = pattern;

@@ -1,4 +1,3 @@
-// links: tessary_model
 // Builds a class diagram of 5,000 classes with 10 members each, saves and loads it in the text
 // and the binary diagram-file form, and prints milliseconds and peak memory of each step.
 #include <chrono>
@@ -7,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "model/ModelServices.h"
 #include "bench/BenchSupport.h"
 #include "model/ModelFactory.h"
 #include "model/classmodel/CClass.h"
@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   setenv("TESSARY_CONFIG_DIR", dir.c_str(), 1);
   FixedMeasurer measurer;
-  SetTextMeasurer(&measurer);
+  ScopedModelServices seams{HeadlessModelServices()};
+  seams->textMeasurer = &measurer;
   RegisterModelClasses();
   Environment environment;
 
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
                 peak / 1024.0,
                 ok ? "" : "  FAILED");
   }
-  SetTextMeasurer(nullptr);
+  seams.Restore();
   std::filesystem::remove_all(dir);
   return allOk ? 0 : 1;
 }

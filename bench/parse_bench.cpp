@@ -1,8 +1,8 @@
-// links: tessary_codegen
 // parse_bench: generates a corpus of Java files (over 100,000 lines, every construct the
 // import's grammar covers) in a temporary directory, parses each with the Java grammar the way
 // the import does, and prints lines per second and peak memory. Given a directory, it parses
 // the .java files below it instead.
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "codegen/CodegenServices.h"
+#include "model/ModelServices.h"
 #include "codegen/CodegenFactory.h"
 #include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/JavaGrammarTable.h"
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/source/SourceAccess.h"
 
@@ -193,6 +195,8 @@ long CountLines(const fs::path& file) {
 
 int main(int argc, char** argv) {
   RegisterCodegenClasses();
+  GetModelServices() = HeadlessModelServices();
+  GetCodegenServices() = HeadlessCodegenServices();
   fs::path dir = fs::temp_directory_path() / ("parse_bench_" + std::to_string(::getpid()));
   std::vector<fs::path> files;
   long lines = 0;
@@ -240,24 +244,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "javagram.dat not found beside the program\n");
     return 1;
   }
-  SetCurrentGrammarTable(&table);
+  std::optional<CurrentGrammarScope> current(std::in_place, &table);
   int failed = 0;
   auto start = std::chrono::steady_clock::now();
   for (const fs::path& file : files) {
     std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
-    SetCurrentLexer(lexer.get());
-    CreateTokenStack();
-    CreateNameTable();
+    ParseSession session(lexer.get());
     if (ParseCompilationUnit() == nullptr) {
       ++failed;
       std::fprintf(stderr, "parse error: %s\n", file.c_str());
     }
-    DeleteNameTable();
-    DeleteTokenStack();
-    SetCurrentLexer(nullptr);
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  SetCurrentGrammarTable(nullptr);
+  current.reset();
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

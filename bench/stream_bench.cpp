@@ -1,4 +1,3 @@
-// links: zeps
 // Writes and reads back a graph of 1,000,000 small persistent objects in both stream forms
 // with both reference managers, and prints objects per second, MB per second and peak memory.
 #include <chrono>

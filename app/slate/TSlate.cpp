@@ -8,7 +8,9 @@
 #include <wx/pen.h>
 
 #include "app/ToodFrame.h"
+#include "codegen/CodegenServices.h"
 #include "codegen/java/JavaWriterServices.h"
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Phase.h"
@@ -84,10 +86,11 @@ TSlate::TSlate(wxWindow* parent)
 }
 
 TSlate::~TSlate() {
-  if (&GetSlateAccess() == this)
-    SetSlateAccess(nullptr);
-  if (&GetImportSlate() == this)
-    SetImportSlate(nullptr);
+  // The program goes on without a display for what remains of its exit.
+  if (GetModelServices().slate == this)
+    GetModelServices().slate = HeadlessModelServices().slate;
+  if (GetCodegenServices().importSlate == this)
+    GetCodegenServices().importSlate = HeadlessCodegenServices().importSlate;
   Brushes().reset();
   FreePhaseImages();
 }

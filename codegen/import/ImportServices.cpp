@@ -1,7 +1,9 @@
-// The default slate and progress of the source import: the current class diagram, no display.
+// The headless slate and progress of the source import: the current class diagram, no display.
 #include "codegen/import/ImportServices.h"
 
+#include "codegen/CodegenServices.h"
 #include "codegen/java/JavaWriterServices.h"
+#include "platform/ServiceCheck.h"
 #include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectState.h"
@@ -30,14 +32,7 @@ CClass* ImportSlate::FindOrCreateClassIcon(const ImportedClassAttributes& a) {
 
 Icon* ImportSlate::AddBaseClass(CClass&, CClass&, int) { return nullptr; }
 
-namespace {
-ImportSlate defaultSlate;
-ImportProgress defaultProgress;
-ImportSlate* slate = &defaultSlate;
-ImportProgress* progress = &defaultProgress;
-}  // namespace
-
-ImportSlate& GetImportSlate() { return *slate; }
-ImportProgress& GetImportProgress() { return *progress; }
-void SetImportSlate(ImportSlate* s) { slate = s ? s : &defaultSlate; }
-void SetImportProgress(ImportProgress* p) { progress = p ? p : &defaultProgress; }
+ImportSlate& GetImportSlate() { return RequireService(GetCodegenServices().importSlate, "ImportSlate"); }
+ImportProgress& GetImportProgress() {
+  return RequireService(GetCodegenServices().importProgress, "ImportProgress");
+}

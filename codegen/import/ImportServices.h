@@ -1,6 +1,6 @@
 // What the source import needs of the drawing surface and of its progress window. The
 // application installs the real ones (the slate's FindOrCreateClassIcon and AddBaseClass, the
-// progress window); the defaults work on the current class diagram without a display, so tests
+// progress window) in CodegenServices; the base classes' bodies are the headless ones and work on the current class diagram without a display, so tests
 // and the benchmark need no UI.
 #pragma once
 
@@ -57,8 +57,6 @@ public:
   virtual bool IsClassDetailsDialogOpen() { return false; }
 };
 
+// The installed ones (CodegenServices); a missing one fails loudly.
 ImportSlate& GetImportSlate();
 ImportProgress& GetImportProgress();
-// Install an implementation (not owned; null restores the default).
-void SetImportSlate(ImportSlate* slate);
-void SetImportProgress(ImportProgress* progress);

@@ -1,6 +1,7 @@
 // The source import run: the specification reader, the per-file import and the Keep sections.
 #include "codegen/import/SourceImport.h"
 
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,7 @@
 
 #include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/GrammarTable.h"
-#include "codegen/grammar/JavaGrammarActions.h"
+#include "codegen/import/JavaGrammarActions.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/import/ImportServices.h"
 #include "codegen/import/ImportState.h"
@@ -238,7 +239,7 @@ bool ImportWin::RunLines(const std::string& text) {
   s.noWarnings = true;
   auto table = std::make_unique<JavaImportGrammarTable>();
   table->Load();
-  SetCurrentGrammarTable(table.get());
+  std::optional<CurrentGrammarScope> current(std::in_place, table.get());
   ImportProgress& progress = GetImportProgress();
   progress.EnableMainWindow(false);
   std::size_t pos = 0;
@@ -275,7 +276,7 @@ bool ImportWin::RunLines(const std::string& text) {
     ImportFile(spec);
   }
   if (!s.noWarnings) ReportMessage(kLevelError, "Read warnings/errors in import.log");
-  SetCurrentGrammarTable(nullptr);
+  current.reset();
   table.reset();
   progress.EnableMainWindow(true);
   GetImportSlate().Redraw();
@@ -337,9 +338,7 @@ void ImportWin::ImportSourceText(const std::string& bytes, const std::string& so
   lexer->SetIgnoreMarkers(true);
   lexer->SetPreprocessorMode(true, -1);
   s.lexer = lexer.get();
-  SetCurrentLexer(lexer.get());
-  CreateTokenStack();
-  CreateNameTable();
+  std::optional<ParseSession> session(std::in_place, lexer.get());
   GrammarTable* table = CurrentGrammarTable();
   if (table == nullptr || table->FindSpec(grammar_ids::kCompilationUnit) == nullptr) {
     ReportMessage(kLevelError, "Grammar file not found");
@@ -352,9 +351,7 @@ void ImportWin::ImportSourceText(const std::string& bytes, const std::string& so
     std::string tail = lexer->TakePendingText(true);
     if (!IsBlankLine(tail)) *lexer->GetOutput() << tail;
   }
-  DeleteNameTable();
-  DeleteTokenStack();
-  SetCurrentLexer(nullptr);
+  session.reset();
   s.lexer = nullptr;
 }
 

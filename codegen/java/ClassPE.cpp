@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/java/CodeInjector.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"

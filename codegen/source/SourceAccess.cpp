@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/source/SourceMessages.h"
 #include "codegen/source/TokenArray.h"
 #include "codegen/source/WordTable.h"

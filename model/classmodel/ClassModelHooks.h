@@ -1,7 +1,7 @@
 // The seams through which the class model reaches what lies above or beside it: the diagram,
 // project and persistence generator it lies in (ClassModelContext), and the drawing surface,
 // dialogs and code writers (ClassModelUi). Later parts of the program install the real ones;
-// tests install fakes. The defaults answer neutrally and do nothing.
+// tests install fakes (ModelServices). The base classes answer neutrally: the headless ones.
 #pragma once
 
 #include <cstdint>
@@ -117,11 +117,9 @@ public:
   virtual wxWindow* GetDialogParent(SlateWindow* /*slate*/) { return nullptr; }
 };
 
+// The installed ones (ModelServices); a missing one fails loudly.
 ClassModelContext& GetClassModelContext();
 ClassModelUi& GetClassModelUi();
-// Installs an implementation (not owned; null restores the default).
-void SetClassModelContext(ClassModelContext* context);
-void SetClassModelUi(ClassModelUi* ui);
 
 // Parameter text helpers behind the default comparison.
 // Leaves out every "=" with its default value up to the next "," or ")" (which stay), and every

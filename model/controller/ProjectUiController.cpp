@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include "model/ModelServices.h"
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectOptions.h"
 #include "model/controller/WorkingDirectory.h"
@@ -48,23 +49,23 @@ ProjectUiController* GetProjectUiController() { return globalController; }
 
 ProjectUiController::ProjectUiController() : placeholder_(std::make_unique<UnloadedDiagramProject>()) {
   globalController = this;
-  SetProjectController(this);
+  // The open controller is the project controller of the model until it goes.
+  previousController_ = GetModelServices().controller;
+  GetModelServices().controller = this;
   installed_ = true;
 }
 
 ProjectUiController::ProjectUiController(ObjInputStream*) {}
 
 ProjectUiController::~ProjectUiController() {
-  if (HasProject()) {
-    SaveProject();
-    CloseDiagram();
-    DeleteProject();
-  }
+  // Saving and closing are the close and exit handlers' step (CloseProject); here a project
+  // still open is only freed.
+  if (HasProject()) DeleteProject();
   project_ = nullptr;
   currentDiagram_ = nullptr;
   placeholder_.reset();
   if (globalController == this) globalController = nullptr;
-  if (installed_ && &GetProjectController() == this) SetProjectController(nullptr);
+  if (installed_ && GetModelServices().controller == this) GetModelServices().controller = previousController_;
 }
 
 void ProjectUiController::Write(ObjOutputStream& out) {

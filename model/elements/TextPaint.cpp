@@ -3,13 +3,14 @@
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
 
+#include "model/ModelServices.h"
 #include "model/elements/FontSelect.h"
+#include "platform/ServiceCheck.h"
 #include "model/util/DiagramFonts.h"
 #include "model/elements/TextBase.h"
 #include "model/elements/TextLayout.h"
 
 namespace {
-TextMeasurer* installedMeasurer = nullptr;
 
 // Measures on a given context with the slot's font (the context's own font for an empty slot).
 class DcTextMeasurer : public TextMeasurer {
@@ -28,7 +29,7 @@ private:
   wxDC& dc_;
 };
 
-// The default: the screen, as the elements are measured for the drawing surface.
+// The headless one: the screen, as the elements are measured for the drawing surface.
 class ScreenTextMeasurer : public TextMeasurer {
 public:
   Point Extent(const std::string& line, int fontSlot) override {
@@ -39,12 +40,12 @@ public:
 };
 } // namespace
 
-void SetTextMeasurer(TextMeasurer* measurer) { installedMeasurer = measurer; }
-
-TextMeasurer& GetTextMeasurer() {
+TextMeasurer& GetScreenTextMeasurer() {
   static ScreenTextMeasurer screen;
-  return installedMeasurer != nullptr ? *installedMeasurer : screen;
+  return screen;
 }
+
+TextMeasurer& GetTextMeasurer() { return RequireService(GetModelServices().textMeasurer, "TextMeasurer"); }
 
 void TextBase::Paint(wxDC& dc, const Rect& paintRect) {
   if (!visible) return;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/ModelServices.h"
 #include "app/dialogs/model/ClassDialogModel.h"
 #include "app/dialogs/model/DialogText.h"
 #include "app/dialogs/model/DiagramPropertiesModel.h"
@@ -278,7 +279,8 @@ TEST_F(DiagramPropertiesTest, ConversionStopsWhenQdmExistsOrCannotBeWritten) {
   struct FailingSlate : SlateAccess {
     DiagramSaveOutcome SaveDiagram(ClassDiagram*, const std::string&) override { return DiagramSaveOutcome::Failed; }
   } slate;
-  SetSlateAccess(&slate);
+  ScopedModelServices seams;
+  seams->slate = &slate;
   auto ref = NewRef("Old.qdw");
   DiagramPropertiesModel model(*ref, false);
   boxes.Clear();
@@ -289,7 +291,7 @@ TEST_F(DiagramPropertiesTest, ConversionStopsWhenQdmExistsOrCannotBeWritten) {
   EXPECT_NE(boxes.Last().caption, "New .qdm file saved");
   EXPECT_EQ(ref->GetFileName(), "Old.qdw");
   EXPECT_TRUE(std::filesystem::exists(Proj("Old.qdw")));
-  SetSlateAccess(nullptr);
+  seams.Restore();
 }
 
 // ----- list dialogs

@@ -1,5 +1,6 @@
 // The matching engine on small hand-built grammars: optional elements, left recursion, the
 // any-token production, actions that run once, the try guard, and a stack that grows.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "GrammarTestUtil.h"
@@ -23,20 +24,20 @@ std::unique_ptr<RecordingGrammarTable> Grammar(const char* source) {
 struct EngineRun {
   EngineRun(GrammarTable& table, const std::string& text) {
     lexer = SourceAccess::FromText(text, nullptr);
-    SetCurrentGrammarTable(&table);
-    SetCurrentLexer(lexer.get());
+    current.emplace(&table);
     SetBraceDepth(0);
-    CreateTokenStack();
+    session.emplace(lexer.get());
     table.Reset();
   }
   ~EngineRun() {
-    DeleteTokenStack();
-    SetCurrentLexer(nullptr);
-    SetCurrentGrammarTable(nullptr);
+    session.reset();
+    current.reset();
     SetBraceDepth(0);
   }
   TokenStack& Stack() { return *CurrentTokenStack(); }
   std::unique_ptr<SourceAccess> lexer;
+  std::optional<CurrentGrammarScope> current;
+  std::optional<ParseSession> session;
 };
 
 TEST(GrammarEngine, SequenceOfMissingOptionalElementsReducesWithoutConsuming) {

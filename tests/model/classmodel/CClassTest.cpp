@@ -55,8 +55,8 @@ protected:
   void SetUp() override {
     ClassModelTest::SetUp();
     RegisterPersistentClass(FakeInjector::kClassId, &MakePersistent<FakeInjector>);
-    SetClassModelContext(&context);
-    SetClassModelUi(&ui);
+    seams->classModel = &context;
+    seams->classModelUi = &ui;
   }
   FakeContext context;
   FakeUi ui;

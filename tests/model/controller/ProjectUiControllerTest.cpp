@@ -217,10 +217,11 @@ TEST_F(ControllerTest, CloseProjectSavesAndShowsThePlaceholder) {
   EXPECT_EQ(controller->GetCurrentDiagram(), controller->GetPlaceholderRef());
 }
 
-TEST_F(ControllerTest, DestroyingTheControllerSavesTheOpenProject) {
+TEST_F(ControllerTest, ClosingAtExitSavesTheOpenProject) {
   std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm"});
   controller->OpenProject(path, "", true);
   controller->GetCurrentDiagram()->GetDiagram()->SetName("SavedAtExit");
+  controller->CloseProject();
   controller.reset();
   EXPECT_NE(Slurp(dir.Path() + "/p1/a.qdm").find("SavedAtExit"), std::string::npos);
   EXPECT_NE(&GetProjectController(), nullptr);

@@ -99,7 +99,7 @@ TEST_F(TextElements, EditTextReplacesTheTextOnlyWhenSaved) {
 
   EXPECT_TRUE(note.HandleCommand(nullptr, 23001)) << "Font goes to the text base";
   EXPECT_FALSE(note.HandleCommand(nullptr, 23002));
-  SetTextEditorService(nullptr);
+  seams->textEditor = nullptr;
   EXPECT_TRUE(note.HandleCommand(nullptr, 23003));
 }
 

@@ -393,7 +393,8 @@ TEST_F(DiagramFileTest, LoadedDiagramReplacedWhileCurrent) {
     int closed = 0;
     int shown = 0;
   } controller;
-  SetProjectController(&controller);
+  ScopedModelServices scoped;
+  scoped->controller = &controller;
   ClassDiagram d;
   ASSERT_TRUE(IsSaved(SaveDiagramFile(d, Proj("a.qdm"))));
   ClassDiagramRef ref(&Project(), "a.qdm");
@@ -405,7 +406,7 @@ TEST_F(DiagramFileTest, LoadedDiagramReplacedWhileCurrent) {
   EXPECT_EQ(controller.closed, 1);
   EXPECT_EQ(controller.shown, 1);
   EXPECT_EQ(static_cast<Diagram*>(GetCurrentClassDiagram()), second);
-  SetProjectController(nullptr);
+  scoped.Restore();
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class VisitorsTest : public ProjectTest {
 protected:
   VisitorsTest() {
     project.SetFileName(Proj("v.qdtprj"));
-    SetProjectCodeServices(&services);
+    seams->code = &services;
   }
   // A listed, saved diagram with classes package.name for each entry ("L:" marks a library class).
   ClassDiagramRef* AddDiagram(const std::string& file, std::vector<std::pair<std::string, std::string>> classes,

@@ -10,7 +10,7 @@
 
 #include "codegen/grammar/GrammarTable.h"
 #include "codegen/grammar/JavaGrammarTable.h"
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 
 // The Java grammar table of an import run.
 class JavaImportGrammarTable : public JavaGrammarTable {

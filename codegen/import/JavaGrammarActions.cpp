@@ -1,5 +1,5 @@
 // The Java grammar's actions for the source import and the declaration capture visitors.
-#include "codegen/grammar/JavaGrammarActions.h"
+#include "codegen/import/JavaGrammarActions.h"
 
 #include "codegen/grammar/CompositeToken.h"
 #include "codegen/grammar/GrammarIds.h"
