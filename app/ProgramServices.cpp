@@ -59,6 +59,8 @@ void ProgramServices::Install() {
   SetJavaProjectContext(&javaContext_);
   SetProjectCodeServices(&codeServices_);
   SetSampleAppletMaker(&sampleApplet_);
+  SetJavaWriterUi(&editors_);
+  SetTextEditorService(&annotationEditor_);
   installed_ = true;
 }
 
@@ -78,4 +80,8 @@ void ProgramServices::Remove() {
     SetProjectCodeServices(nullptr);
   if (GetSampleAppletMaker() == &sampleApplet_)
     SetSampleAppletMaker(nullptr);
+  if (&GetJavaWriterUi() == &editors_)
+    SetJavaWriterUi(nullptr);
+  if (GetTextEditorService() == &annotationEditor_)
+    SetTextEditorService(nullptr);
 }

@@ -1,12 +1,13 @@
 // ProgramServices: the implementations the application installs into the libraries below it at
 // start-up (message hooks, the class model's context and UI calls, the Java writers' project
-// context, the project's code services with the compile and run options, the sample applet),
-// and takes out again at exit.
+// context, the project's code services with the compile and run options, the sample applet,
+// the editors), and takes out again at exit.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "app/editor/EditorServices.h"
 #include "codegen/java/JavaClassModelUi.h"
 #include "codegen/java/ProjectJavaServices.h"
 #include "codegen/project/JavaSampleApplet.h"
@@ -51,5 +52,7 @@ private:
   ProjectJavaContext javaContext_;
   AppCodeServices codeServices_;
   JavaSampleApplet sampleApplet_;
+  EditorWriterUi editors_;
+  AnnotationEditor annotationEditor_;
   bool installed_ = false;
 };
