@@ -5,9 +5,15 @@
 #include "app/editor/EditorInvoker.h"
 #include "app/editor/InBuiltEditor.h"
 
+#include <wx/toplevel.h>
+
 namespace {
 
-wxWindow* OwnerOr(wxWindow* parent) { return parent ? parent : static_cast<wxWindow*>(GetMainFrame()); }
+// The editors belong to the window that holds the caller's window (the slate's is the frame).
+wxWindow* OwnerOr(wxWindow* parent) {
+  if (parent) return wxGetTopLevelParent(parent);
+  return GetMainFrame();
+}
 
 } // namespace
 
