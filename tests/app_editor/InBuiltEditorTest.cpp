@@ -387,6 +387,21 @@ TEST_F(EditorTest, TheExternalEditorDialogStaysOpenWhenTheEditorCannotStart) {
     EXPECT_EQ(boxes_.Last().text, "Editor could not be started");
     EXPECT_EQ(boxes_.Last().caption, "/nonexistent/editor");
   }
+
+  // A relative path that cannot be made absolute (the current directory is gone) is kept.
+  boxes_.Clear();
+  auto cwd = std::filesystem::current_path();
+  auto gone = dir_ / "gone";
+  std::filesystem::create_directories(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  {
+    EditorInvoker dialog(nullptr, "body.java");
+    EXPECT_EQ(dialog.GetPath(), "body.java");
+  }
+  std::filesystem::current_path(cwd);
+  ASSERT_GE(boxes_.Count(), 1u);
+  EXPECT_EQ(boxes_.Boxes().front().text, "fpth err");
 }
 
 } // namespace
