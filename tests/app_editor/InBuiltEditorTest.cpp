@@ -37,11 +37,13 @@ bool StartToolkit() {
 }
 
 void Pump() {
+  wxGUIEventLoop loop;
+  wxEventLoopActivator activate(&loop);
   for (int i = 0; i < 20; ++i) {
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-      while (loop->Pending()) loop->Dispatch();
+    while (loop.Pending()) loop.Dispatch();
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
+    wxMilliSleep(2);
   }
 }
 
@@ -248,6 +250,28 @@ TEST_F(EditorTest, TheSaveCommandFollowsTheSavePoint) {
   EXPECT_TRUE(editor.Execute(InBuiltEditor::kCmSaveCode));
   EXPECT_EQ(GetEditorResult(), kEditorSaved);
   EXPECT_EQ(text, "z");
+}
+
+// Only a code brace just before the caret is matched; its indentation guide lights up.
+TEST_F(EditorTest, TheBraceBeforeTheCaretLightsTheGuideOfItsBlock) {
+  std::string text = "\tif (a) {\n\t\tx(\"{\");\n\t}";
+  InBuiltEditor& editor = Open(&text);
+  wxStyledTextCtrl* stc = editor.GetEditControl();
+  stc->Colourise(0, -1);
+  auto guideWithCaretAt = [&](int pos) {
+    // Scintilla reports the caret's move when it paints; wait for that (99: not yet).
+    stc->SetHighlightGuide(99);
+    stc->GotoPos(pos);
+    stc->Refresh();
+    for (int i = 0; i < 50 && stc->GetHighlightGuide() == 99; ++i) Pump();
+    return stc->GetHighlightGuide();
+  };
+  EXPECT_EQ(guideWithCaretAt(stc->GetLength()), 4);
+  int open = static_cast<int>(text.find('{'));
+  EXPECT_EQ(guideWithCaretAt(open + 1), 4);
+  EXPECT_EQ(guideWithCaretAt(open), 0); // the caret before the brace
+  int inString = static_cast<int>(text.find("\"{") + 1);
+  EXPECT_EQ(guideWithCaretAt(inString + 1), 0);
 }
 
 TEST_F(EditorTest, TheWindowOpensWhereItWasLeftUnlessThatIsOffEveryMonitor) {
