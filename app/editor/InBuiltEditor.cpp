@@ -265,9 +265,7 @@ void InBuiltEditor::LoadText() {
 }
 
 std::string InBuiltEditor::ReadText() {
-  int length = edit_->GetLength();
-  wxCharBuffer bytes = edit_->GetTextRangeRaw(0, length);
-  std::string text(bytes.data() ? bytes.data() : "", static_cast<std::size_t>(length));
+  std::string text = ReadTextKeepingSavePoint();
   edit_->SetSavePoint();
   return text;
 }
