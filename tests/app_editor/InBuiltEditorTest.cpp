@@ -12,6 +12,7 @@
 #include <wx/fdrepdlg.h>
 #include <wx/init.h>
 #include <wx/stc/stc.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include "app/editor/EditorInvoker.h"
@@ -382,6 +383,36 @@ TEST_F(EditorWriterTest, AMethodBodyEditedAndSavedReachesTheManagedFile) {
   });
   MethodPE::GetInstance(f)->EditBody(nullptr, nullptr);
   EXPECT_EQ(ReadBytes(path), before);
+}
+
+// The configured editor (here sed, changing the file in place) gets the body's file; OK in the
+// launcher's dialog takes the file as it is on disk into the managed file.
+TEST_F(EditorWriterTest, AMethodBodyChangedByTheExternalEditorReachesTheManagedFile) {
+  CClass* x = MakeClass("X");
+  Function* f = AddMethod(x, "void", "run");
+  ASSERT_EQ(Generate(x, true), 0);
+  project.editor = "sed -i 's/{/{ external();/'";
+  WritePrivateProfileString("Editor", "Editor", project.editor, kSettingsFile);
+
+  std::string edited;
+  wxTimer poll;
+  int ticks = 0;
+  poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<EditorInvoker*>(w);
+      if (!dialog || !dialog->IsModal()) continue;
+      edited = ReadBytes(dialog->GetPath());
+      if (edited.find("external") != std::string::npos || ++ticks > 250) {
+        poll.Stop();
+        dialog->EndModal(wxID_OK);
+      }
+    }
+  });
+  poll.Start(20);
+  MethodPE::GetInstance(f)->EditBody(nullptr, nullptr);
+  EXPECT_EQ(edited, "{ external();\r\n}");
+  EXPECT_NE(FileText(x).find("public void run()\r\n{ external();\r\n}"), std::string::npos) << FileText(x);
+  EXPECT_EQ(boxes.Count(), 0u);
 }
 
 TEST_F(EditorWriterTest, AKeepSectionEditedAndSavedReachesTheManagedFile) {
