@@ -99,6 +99,7 @@ void ProgramServices::Install() {
   model.classModelUi = &classModelUi_;
   model.code = &codeServices_;
   model.sampleApplet = &sampleApplet_;
+  model.textEditor = &annotationEditor_;
   GetModelServices() = model;
   CodegenServices codegen = HeadlessCodegenServices();
   codegen.javaProject = &javaContext_;
