@@ -84,6 +84,8 @@ private:
   void SkipRestOfLine(bool continuedByBackslash);
   Token* ReadIdentifier();
   Token* ReadStringLiteral();
+  // A text block: """, a line end, text, """; one token whatever quotes it holds.
+  Token* ReadTextBlock();
   Token* ReadCharLiteral();
   int MatchWord() const;
   void CompactFifo();
