@@ -87,7 +87,9 @@ class ImportClassWriter : public ClassPEj {
 public:
   using ClassPEj::ClassPEj;
 
-  bool WriteWithKeepSections(const char* const* names, const std::string* texts, int count) {
+  // classEnd goes before the class's closing brace, afterClass after it.
+  bool WriteWithKeepSections(const char* const* names, const std::string* texts, int count,
+                             const std::string& classEnd, const std::string& afterClass) {
     if (!InitAccess(kJavaFileKind, !FileExists(GetFilePath().c_str()))) return false;
     // No old text: every section from the model, the methods with their bodies. The old file
     // is the import's own, so it needs no backup.
@@ -104,6 +106,13 @@ public:
       std::size_t at = text.find(marker);
       if (at == std::string::npos) continue;
       text.insert(at + marker.size(), "\n" + texts[i]);
+    }
+    if (!classEnd.empty() || !afterClass.empty()) {
+      std::size_t close = text.rfind('}');
+      if (close != std::string::npos) {
+        if (!afterClass.empty()) text.insert(close + 1, "\n\n" + afterClass + "\n");
+        if (!classEnd.empty()) text.insert(close, classEnd + "\n");
+      }
     }
     newText_->str(std::string());
     *newText_ << text;
@@ -386,9 +395,19 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
     if (managed) {
       ExtractKeepSection(sourceText, kSections[0], keep[0]);
     } else {
-      keep[1] = s.captures[0].str();
-      keep[2] = s.captures[1].str();
+      keep[0] = s.captures[ImportState::kHeading].str();
+      keep[1] = s.captures[ImportState::kBeforeClass].str();
+      keep[2] = s.captures[ImportState::kWithinClass].str();
     }
+    auto trimmed = [](std::string t) {
+      std::size_t b = t.find_first_not_of(" \t\r\n\v\f");
+      if (b == std::string::npos) return std::string();
+      t.erase(0, b);
+      while (!t.empty() && std::strchr(" \t\r\n\v\f", t.back()) != nullptr) t.pop_back();
+      return t;
+    };
+    std::string classEnd = trimmed(s.captures[ImportState::kClassEnd].str());
+    std::string afterClass = trimmed(s.captures[ImportState::kAfterClass].str());
     // The writer keeps the blank lines before the next marker, so each text ends at its last
     // line that is not blank; a blank text leaves the section as it is.
     for (std::string& t : keep)
@@ -398,7 +417,7 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
       // the model (the members in their order, each method with the body read from the source)
       // and with the Keep sections filled.
       ImportClassWriter writer(first);
-      writer.WriteWithKeepSections(kSections, keep, 3);
+      writer.WriteWithKeepSections(kSections, keep, 3, classEnd, afterClass);
     } else {
       ClassPEj writer(first);
       writer.RegenerateFile();

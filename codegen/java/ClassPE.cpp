@@ -304,18 +304,35 @@ void ClassPEj::WriteClassDeclaration() {
   if (project.IsProjectOpen()) out << " * Project    : " << project.GetProjectName() << '\n';
   out << " * Type       : "
       << (c.IsInterface() ? "interface" : c.GetModifierKind() == kModifierAbstract ? "abstract" : "concrete") << '\n';
-  WriteCommentBlock(out, c.GetDescription().c_str(), 0, false);
+  // The developer's own class comment follows the generated one as it was written.
+  bool ownComment = IsCommentText(c.GetDescription());
+  if (!ownComment) WriteCommentBlock(out, c.GetDescription().c_str(), 0, false);
   out << " * \n";
   out << " * @author " << project.GetDesigner() << '\n';
   out << " */\n";
+  if (ownComment) WriteDescription(out, c.GetDescription().c_str(), 0);
+  const CClass::SourceDeclaration& source = c.GetSourceDeclaration();
   if (c.GetAccess() == kAccessPublic) out << "public ";
   else if (c.GetAccess() == kAccessPrivate) out << "private ";
   if (c.GetModifierKind() == kModifierAbstract) out << "abstract ";
   else if (c.GetModifierKind() == kModifierFinal) out << "final ";
+  if (!source.modifiers.empty()) out << source.modifiers << ' ';
   out << '\n';
   out << (c.IsInterface() ? "interface " : "class ") << c.GetNameText();
   if (c.IsTemplate() && !c.GetTemplateParameters().empty()) out << '<' << c.GetTemplateParameters() << ">\n";
   std::vector<CClass*> bases = project.GetBaseClasses(c);
+  // A base named in the source clause is written from its link once there is one.
+  auto linked = [&](const std::string& name) {
+    for (CClass* base : bases) {
+      const std::string& b = base->GetNameText();
+      std::size_t lt = name.find('<');
+      std::string plain = name.substr(0, lt);
+      if (plain == b || (plain.size() > b.size() && plain.compare(plain.size() - b.size(), b.size(), b) == 0 &&
+                         plain[plain.size() - b.size() - 1] == '.'))
+        return true;
+    }
+    return false;
+  };
   bool first = true;
   for (std::size_t i = 0; i < bases.size(); ++i) {
     if (bases[i]->IsInterface() != c.IsInterface()) continue;
@@ -324,6 +341,11 @@ void ClassPEj::WriteClassDeclaration() {
     std::string text;
     project.AppendBaseClassText(text, c, static_cast<int>(i));
     out << text;
+  }
+  for (const std::string& name : source.extends) {
+    if (linked(name)) continue;
+    out << (first ? " extends " : ", ") << name;
+    first = false;
   }
   if (!c.IsInterface()) {
     first = true;
@@ -335,7 +357,13 @@ void ClassPEj::WriteClassDeclaration() {
       project.AppendBaseClassText(text, c, static_cast<int>(i));
       out << text;
     }
+    for (const std::string& name : source.implements) {
+      if (linked(name)) continue;
+      out << (first ? " implements " : ", ") << name;
+      first = false;
+    }
   }
+  if (!source.permits.empty()) out << " permits " << source.permits;
   out << "\n{";
   if (!c.IsInterface()) GetJavaCodeGenerator().GenerateClassPersistence(out, c);
 }

@@ -1,6 +1,7 @@
 // Comment blocks and package spellings.
 #include "codegen/java/JavaText.h"
 
+#include <cctype>
 #include <cstring>
 #include <ostream>
 
@@ -36,6 +37,12 @@ void WriteCommentBlock(std::ostream& out, const char* text, int indent, bool wit
       out << '\n';
       StartLine(out, indent);
       column = indent;
+    } else if (c == '*' && p[1] == '/') {
+      // "*/" would end the comment early: the slash is written as its HTML character reference.
+      out << "*&#47;";
+      ++p;
+      column += 6;
+      c = '/';
     } else {
       out << c;
       ++column;
@@ -71,4 +78,122 @@ void CopyPathAsPackage(char* out, const char* path) {
 void CopyPackageAsPath(char* out, const char* package) {
   std::string s = PackageToPath(package ? package : "");
   std::memcpy(out, s.c_str(), s.size() + 1);
+}
+
+// ---- comments kept as written ------------------------------------------------------------------
+
+namespace {
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// The end of the comment starting at i (a "//" or "/*"), or npos when none starts there or a
+// block comment is not closed.
+std::size_t CommentEnd(const std::string& text, std::size_t i) {
+  if (text.compare(i, 2, "//") == 0) {
+    std::size_t nl = text.find('\n', i);
+    return nl == std::string::npos ? text.size() : nl;
+  }
+  if (text.compare(i, 2, "/*") == 0) {
+    std::size_t close = text.find("*/", i + 2);
+    return close == std::string::npos ? std::string::npos : close + 2;
+  }
+  return std::string::npos;
+}
+}  // namespace
+
+bool IsCommentText(const std::string& text) {
+  std::size_t i = 0;
+  bool any = false;
+  while (i < text.size()) {
+    if (IsSpace(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = CommentEnd(text, i);
+    if (end == std::string::npos) return false;
+    any = true;
+    i = end;
+  }
+  return any;
+}
+
+bool EndsInLineComment(const std::string& text) {
+  std::size_t i = 0;
+  bool lineComment = false;
+  while (i < text.size()) {
+    char c = text[i];
+    if (IsSpace(c)) {
+      if (c == '\n') lineComment = false;
+      ++i;
+      continue;
+    }
+    if (text.compare(i, 2, "//") == 0 || text.compare(i, 2, "/*") == 0) {
+      std::size_t end = CommentEnd(text, i);
+      lineComment = text[i + 1] == '/';
+      i = end == std::string::npos ? text.size() : end;
+      continue;
+    }
+    lineComment = false;
+    if (c == '"' || c == '\'') {
+      for (++i; i < text.size() && text[i] != c; ++i)
+        if (text[i] == '\\') ++i;
+    }
+    ++i;
+  }
+  return lineComment;
+}
+
+void WriteDescription(std::ostream& out, const char* text, int indent) {
+  std::string description = text ? text : "";
+  if (IsCommentText(description)) {
+    // The developer's own comments, as they were written.
+    std::size_t start = 0;
+    while (start < description.size() && IsSpace(description[start])) ++start;
+    for (int i = 0; i < indent; ++i) out << ' ';
+    out << description.substr(start) << '\n';
+    return;
+  }
+  WriteCommentBlock(out, text, indent, true);
+}
+
+std::size_t AnnotationPrefixLength(const std::string& text) {
+  std::size_t i = 0, kept = 0;
+  auto skipSpace = [&] {
+    for (;;) {
+      while (i < text.size() && IsSpace(text[i])) ++i;
+      std::size_t end = i < text.size() ? CommentEnd(text, i) : std::string::npos;
+      if (end == std::string::npos) return;
+      i = end;
+    }
+  };
+  skipSpace();
+  while (i < text.size() && text[i] == '@' && text.compare(i, 10, "@interface") != 0) {
+    ++i;
+    skipSpace();
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' ||
+                               text[i] == '$' || text[i] == '.' || static_cast<unsigned char>(text[i]) >= 128))
+      ++i;
+    std::size_t save = i;
+    skipSpace();
+    if (i < text.size() && text[i] == '(') {
+      int depth = 0;
+      for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"' || c == '\'') {
+          for (++i; i < text.size() && text[i] != c; ++i)
+            if (text[i] == '\\') ++i;
+          continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) {
+          ++i;
+          break;
+        }
+      }
+    } else {
+      i = save;
+    }
+    skipSpace();
+    kept = i;
+  }
+  return kept;
 }

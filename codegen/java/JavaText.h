@@ -16,3 +16,15 @@ void CopyPathAsPackage(char* out, const char* path);
 void CopyPackageAsPath(char* out, const char* package);
 std::string PathToPackage(const std::string& path);
 std::string PackageToPath(const std::string& package);
+
+// True when the text is nothing but comments and white space, at least one comment, every block
+// comment closed: a description kept as the developer wrote it.
+bool IsCommentText(const std::string& text);
+// True when the text's last non-blank part is a line comment (what follows must start a line).
+bool EndsInLineComment(const std::string& text);
+// A member's or class's description: comments kept as written go out as they are, any other
+// text as a comment block (WriteCommentBlock with delimiters).
+void WriteDescription(std::ostream& out, const char* text, int indent);
+// The length of the annotations (with the blanks and comments after them) that start a type
+// text; 0 when it starts with none.
+std::size_t AnnotationPrefixLength(const std::string& text);

@@ -313,6 +313,7 @@ Token* SourceAccess::NextToken() {
     }
 
     UngetChar();
+    tokenStart_ = fifo_.size();
     int word = MatchWord();
     if (word < 0) {
       c = GetChar();

@@ -76,6 +76,11 @@ public:
   bool AtEnd() const { return endOfInput_ != 0; }
   int GetLineNumber() const { return lineNumber_; }
   std::ostream* GetOutput() const { return output_; }
+  // Where the last token read starts and where reading stands, as offsets into the text read
+  // since the last Flush(true) or Discard(true) (a lexer over a text that is never flushed gives
+  // offsets into that text).
+  size_t LastTokenStart() const { return tokenStart_; }
+  size_t ReadCount() const { return fifo_.size(); }
   // Characters read and neither flushed nor discarded.
   size_t PendingSize() const { return fifo_.size() - readPos_; }
 
@@ -99,6 +104,7 @@ private:
   // front now and then.
   std::string fifo_;
   size_t mark_ = 0;
+  size_t tokenStart_ = 0;
   size_t readPos_ = 0;
   std::istream* input_;
   std::unique_ptr<std::istream> ownedInput_;
