@@ -164,7 +164,14 @@ void JavaImportGrammarTable::DoAction(Token* t, int rest) {
     if (state == 1) {
       // What stands before the closing brace (comments) stays at the end of the class body.
       std::size_t close = pending.rfind('}');
-      std::string before = TrimSource(pending.substr(0, close == std::string::npos ? 0 : close));
+      std::string before = pending.substr(0, close == std::string::npos ? 0 : close);
+      // A managed file's section markers and what stands before them are the writer's.
+      std::size_t marker = before.rfind("// -[");
+      if (marker != std::string::npos) {
+        std::size_t nl = before.find('\n', marker);
+        before = nl == std::string::npos ? std::string() : before.substr(nl + 1);
+      }
+      before = TrimSource(before);
       if (!before.empty()) s.captures[ImportState::kClassEnd] << "\n" << before << "\n";
     } else if (lexer) {
       // The end of a type kept whole is kept with it.
@@ -217,7 +224,17 @@ void JavaImportGrammarTable::DoAction(Token* t, int rest) {
     break;
   }
   case kOtherMember:
-    if (GetBraceDepth() == 0 && lexer) lexer->Flush(all);
+    if (GetBraceDepth() == 0 && lexer) {
+      FirstWordFinder first;
+      t->Accept(first);
+      if (first.word == kWordLeftBrace && s.sectionState == 1) {
+        // An instance initialiser runs with the field initialisers in their order; it is kept
+        // at the end of the class body, after every field.
+        s.captures[ImportState::kClassEnd] << lexer->TakePendingText(all);
+      } else {
+        lexer->Flush(all);
+      }
+    }
     break;
   default:
     break;
@@ -301,7 +318,8 @@ void ApplyClassHeaderText(CClass* cls, const std::string& header, bool isInterfa
       if (depth <= 0) break;
     }
     if (j < items.size()) {
-      cls->SetTemplateParameters(header.substr(items[i].end, items[j].begin - items[i].end).c_str());
+      // The last ">" of the closing word closes the parameters.
+      cls->SetTemplateParameters(header.substr(items[i].end, items[j].end - 1 - items[i].end).c_str());
       cls->SetFlags(static_cast<uint16_t>(cls->GetFlags() | kClassFlagTemplate));
       i = j + 1;
     }
@@ -639,6 +657,17 @@ bool FunctionDeclaration::CreateMembers(int, int) {
       break;
     case kMethodBody:
     case kBlock: {
+      if (source.IsComplete() && !tokens_.empty()) {
+        // Anything but a block or ";" after the header (a nested record's implements clause,
+        // say) is no method: the declaration stays text.
+        std::string rest = source.Between(source.End(static_cast<int>(tokens_.size()) - 1), pending.size());
+        std::size_t end = 0;
+        TakeDescriptionComment(rest, &end);
+        if (end < rest.size() && rest[end] != '{' && rest[end] != ';') {
+          KeepUnmodelledText(pending);
+          return true;
+        }
+      }
       bool overridable = classModifier_ != 2;
       abstract_ = classModifier_ == 1;
       // A method without a body that is not native can only be abstract (an interface's).

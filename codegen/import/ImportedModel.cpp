@@ -160,6 +160,12 @@ bool AddMethodCommon(CClass* cls, bool hasBody, bool isStatic, bool isConst, boo
     return false;
   }
   method->SetJavaModifiers(javaModifiers);
+  if (cls->IsInterface() && hasBody) {
+    // An interface's default, static and private methods (Java 8 and 9) keep their bodies and
+    // their access.
+    method->SetModifierKind(kModifierNormal);
+    method->SetAccess(access);
+  }
   if (kind == kKindConstructor) {
     method->SetStatic(false);
     // A constructor's annotations and type parameters are kept where a method has its type.
@@ -250,6 +256,8 @@ std::string TakeDescriptionText(const std::string& text, std::size_t* end, bool 
         return text.substr(spans[first + 1].begin, spans.back().end - spans[first + 1].begin);
       return StripGeneratedClassComment(TakeDescriptionComment(head, nullptr));
     }
+    // The developer's class comment is kept as written, after the writer's.
+    return text.substr(spans[first].begin, spans.back().end - spans[first].begin);
   }
   std::string region = text.substr(spans[first].begin, spans.back().end - spans[first].begin);
   // A comment in the form the writer gives a description is read back as that description;

@@ -25,6 +25,7 @@
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "platform/AtomicFile.h"
+#include "platform/MessageBox.h"
 #include "platform/TextMode.h"
 
 namespace {
@@ -69,6 +70,13 @@ std::string Resolve(const std::string& dir) {
 std::string JoinPath(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+// A name beside path that no file has yet: path ".bak", then ".bak1", ".bak2" ...
+std::string FreeBackupName(const std::string& path) {
+  std::string candidate = path + ".bak";
+  for (int i = 1; FileExists(candidate.c_str()); ++i) candidate = path + ".bak" + std::to_string(i);
+  return candidate;
 }
 
 bool IsBlankLine(const std::string& line) {
@@ -332,6 +340,13 @@ void ImportWin::ImportFile(const ImportSpecLine& spec) {
   }
   std::string text = TextModeFromDisk(bytes);
   ImportSourceText(text, s.sourcePath);
+  if (s.firstClass == nullptr) {
+    // Nothing the model can hold (an enum, a record, an annotation type, package-info.java,
+    // module-info.java): the file joins the destination as it is.
+    CopyUnmodelledFile(bytes, destination, spec.fileName + (tilde ? ".jav" : ".java"));
+    GetImportSlate().Redraw();
+    return;
+  }
   progress.ShowFile("Writing Keep Sections...");
   WriteKeepSections(text);
   GetImportSlate().Redraw();
@@ -432,6 +447,41 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
   if (FunctionArray* methods = first->GetMethods())
     for (Function* f : *methods)
       if (f) f->SetBodyText(nullptr);
+}
+
+void ImportWin::CopyUnmodelledFile(const std::string& bytes, const std::string& directory, const std::string& name) {
+  ImportState& s = GetImportState();
+  std::string target = JoinPath(directory, name);
+  std::string old;
+  if (ReadWholeFile(target, old)) {
+    if (old == bytes) {
+      LogImport("File \"" + s.sourcePath + "\" holds no class the model can hold; \"" + target + "\" has it already.\n");
+      return;
+    }
+    // An existing different file is the user's: it is replaced only when the user says so, and
+    // kept under a name of its own.
+    std::string keep = FreeBackupName(target);
+    MbAnswer answer = ShowMessageBox("A file already exists with the name: " + target +
+                                         ".\n\nDo you wish to replace it with the imported file? The existing file "
+                                         "will be kept as " + keep + ".",
+                                     "Import", MbIcon::Question, MbButtons::YesNo);
+    if (answer != MbAnswer::Yes) {
+      LogImportWarning("File \"" + s.sourcePath + "\" was not copied: \"" + target + "\" exists and was kept.\n");
+      return;
+    }
+    if (!WriteFileAtomically(keep, old)) {
+      LogImportWarning("File \"" + s.sourcePath + "\" was not copied: the existing file could not be kept as \"" +
+                       keep + "\".\n");
+      return;
+    }
+  }
+  FileWriteResult written = WriteFileAtomically(target, bytes);
+  if (!written) {
+    LogImportWarning("File \"" + s.sourcePath + "\" could not be copied: " + written.error + "\n");
+    return;
+  }
+  LogImport("File \"" + s.sourcePath + "\" holds no class the model can hold; copied unchanged to \"" + target +
+            "\".\n");
 }
 
 bool ExtractKeepSection(const std::string& text, const char* name, std::string& content) {

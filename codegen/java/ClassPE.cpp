@@ -333,14 +333,28 @@ void ClassPEj::WriteClassDeclaration() {
     }
     return false;
   };
+  // A linked base written without type arguments takes them from the source clause that named
+  // it (HashMap<K, V>), so that the imported class still compiles.
+  auto baseText = [&](std::size_t i) {
+    std::string text;
+    project.AppendBaseClassText(text, c, static_cast<int>(i));
+    if (text.find('<') != std::string::npos) return text;
+    for (const std::vector<std::string>* clause : {&source.extends, &source.implements})
+      for (const std::string& name : *clause) {
+        std::size_t lt = name.find('<');
+        if (lt == std::string::npos) continue;
+        std::string plain = name.substr(0, lt);
+        while (!plain.empty() && (plain.back() == ' ' || plain.back() == '\t')) plain.pop_back();
+        if (plain == text) return text + name.substr(lt);
+      }
+    return text;
+  };
   bool first = true;
   for (std::size_t i = 0; i < bases.size(); ++i) {
     if (bases[i]->IsInterface() != c.IsInterface()) continue;
     out << (first ? " extends " : ", ");
     first = false;
-    std::string text;
-    project.AppendBaseClassText(text, c, static_cast<int>(i));
-    out << text;
+    out << baseText(i);
   }
   for (const std::string& name : source.extends) {
     if (linked(name)) continue;
@@ -353,9 +367,7 @@ void ClassPEj::WriteClassDeclaration() {
       if (!bases[i]->IsInterface()) continue;
       out << (first ? " implements " : ", ");
       first = false;
-      std::string text;
-      project.AppendBaseClassText(text, c, static_cast<int>(i));
-      out << text;
+      out << baseText(i);
     }
     for (const std::string& name : source.implements) {
       if (linked(name)) continue;

@@ -104,7 +104,8 @@ void FeaturePEj::WriteStorage(std::ostream& out) {
   if (feature_->IsStatic()) out << "static ";
   if (auto* data = dynamic_cast<Data*>(feature_)) {
     if (data->IsConst()) out << "final ";
-    if (!data->IsPersistent()) out << "transient ";
+    // An interface's fields are constants: they cannot be transient.
+    if (!data->IsPersistent() && !(owner_ && owner_->IsInterface())) out << "transient ";
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -128,9 +129,7 @@ std::vector<std::string> Bodies(const std::string& s) {
     if (p.kind == Piece::Punct && p.text == "}") {
       if (!stack.empty()) {
         if (stack.back() == 'B') {
-          std::string body = s.substr(opens.back(), p.begin - opens.back());
-          while (!body.empty() && (body.back() == ' ' || body.back() == '\t')) body.pop_back();
-          bodies.push_back(body + "}");
+          bodies.push_back(s.substr(opens.back(), p.end - opens.back()));
         }
         stack.pop_back();
         opens.pop_back();
@@ -149,6 +148,13 @@ std::vector<std::string> Bodies(const std::string& s) {
     head.push_back(&p);
   }
   return bodies;
+}
+
+// The import drops the blanks and tabs before a member body's last brace.
+std::string TrimBeforeLastBrace(std::string body) {
+  body.pop_back();
+  while (!body.empty() && (body.back() == ' ' || body.back() == '\t')) body.pop_back();
+  return body + "}";
 }
 
 std::vector<std::string> Comments(const std::string& s) {
@@ -229,6 +235,8 @@ TEST_F(ImportCorpusTest, EveryFileCompilesKeepsItsTextAndImportsBackTheSame) {
   }
   ImportAll(dir_ + "/first", files);
 
+  if (const char* keep = std::getenv("TESSARY_CORPUS_DUMP"))
+    fs::copy(dir_ + "/first", keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   // (1) The written files compile.
   std::string javaFiles;
   for (const CorpusFile& f : files) {
@@ -249,7 +257,8 @@ TEST_F(ImportCorpusTest, EveryFileCompilesKeepsItsTextAndImportsBackTheSame) {
     std::string written = ReadText(Written(dir_ + "/first", f));
     std::vector<std::string> bodies = Bodies(source);
     for (const std::string& body : bodies)
-      EXPECT_NE(written.find(body), std::string::npos) << "body lost:\n" << body << "\nwritten:\n" << written;
+      EXPECT_TRUE(written.find(body) != std::string::npos || written.find(TrimBeforeLastBrace(body)) != std::string::npos)
+          << "body lost:\n" << body << "\nwritten:\n" << written;
     for (const std::string& comment : Comments(source))
       EXPECT_NE(written.find(comment), std::string::npos) << "comment lost:\n" << comment << "\nwritten:\n" << written;
   }
@@ -280,6 +289,7 @@ TEST(ImportCorpusExtractor, FindsBodiesAndCommentsButNotTypeBodiesOrInitialisers
       "  void m() throws E { d(); \t}\n"
       "  class N { void n() { e(); } } // c2\n"
       "  String s = \"/* no */\"; }\n";
-  EXPECT_EQ(Bodies(text), (std::vector<std::string>{"{ a();}", "{ b();}", "{ d();}", "{ e();}"}));
+  EXPECT_EQ(Bodies(text), (std::vector<std::string>{"{ a(); }", "{ b(); }", "{ d(); \t}", "{ e(); }"}));
+  EXPECT_EQ(TrimBeforeLastBrace("{ d(); \t}"), "{ d();}");
   EXPECT_EQ(Comments(text), (std::vector<std::string>{"/*c1*/", "// c2"}));
 }
