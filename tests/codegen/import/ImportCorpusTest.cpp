@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -235,8 +234,6 @@ TEST_F(ImportCorpusTest, EveryFileCompilesKeepsItsTextAndImportsBackTheSame) {
   }
   ImportAll(dir_ + "/first", files);
 
-  if (const char* keep = std::getenv("TESSARY_CORPUS_DUMP"))
-    fs::copy(dir_ + "/first", keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   // (1) The written files compile.
   std::string javaFiles;
   for (const CorpusFile& f : files) {

@@ -101,40 +101,43 @@ const char* const kShapeManaged =
     "/**\n"
     " * Class Name : Shape\n"
     " * Type       : abstract\n"
-    " * Kept before the class.\n"
-    " * A shape on the board.\n"
     " * \n"
     " * @author \n"
     " */\n"
+    "// Kept before the class.\n\n"
+    "/** A shape on the board. */\n"
     "public abstract \n"
     "class Shape extends Vector implements Cloneable, Serializable\n"
     "{\n"
     "// -[KeepWithinClass]-\n\n\n"
     "  private class Inner { int z; }\n\n\n"
     "// -[Fields]-\n\n\n\n"
-    "/**\n * The count.\n */\n"
+    "/** The count. */\n"
     "private static int count = 0;\n\n\n\n"
     "/**\n * Describe here\n */\n"
     "int a = 1;\n\n\n\n"
     "/**\n * Describe here\n */\n"
     "int b;\n\n\n\n"
     "/**\n * Describe here\n */\n"
-    "protected transient String name = f( x, y);\n\n\n\n"
+    "protected transient String name = f(x, y);\n\n\n\n"
     "/**\n * Describe here\n */\n"
     "public static final long ID = 42L;\n\n\n"
     "// -[Methods]-\n\n\n\n"
     "static \n"
     "{\n    count = 1;\n}\n\n\n\n"
-    "/**\n * Makes one.\n */\n"
+    "/** Makes one. */\n"
     "public Shape(int x, String s)\n"
     "  throws java.io.IOException\n"
     "{\n    super();\n}\n\n\n\n"
-    "/**\n * Area of it.\n */\n"
+    "// Area of it.\n"
     "public synchronized double area(int[] scale)\n"
     "{\n    if (a > 0) { return a * 2.0; }\n    return 0;\n}\n\n\n\n"
     "/**\n * Describe here\n */\n"
     "protected abstract void draw();\n\n"
-    "}\n\n\n";
+    "}\n\n"
+    "class Helper {\n"
+    "  void help() {}\n"
+    "}\n\n\n\n";
 
 std::string Crlf(const std::string& text) {
   std::string out;
@@ -159,12 +162,13 @@ TEST_F(ImportTest, ImportsAClassWithMembersBasesAndKeepSections) {
   EXPECT_EQ(shape->GetModifierKind(), kModifierAbstract);
   EXPECT_EQ(shape->GetPackage(), "shapes");
   EXPECT_EQ(shape->GetFileName(), "Shape");
-  EXPECT_EQ(shape->GetDescription(), "Kept before the class.\r\nA shape on the board.");
+  // The comments before the class are kept as they were written.
+  EXPECT_EQ(shape->GetDescription(), "// Kept before the class.\n\n/** A shape on the board. */");
   ExpectData(shape,
-             {{"int", "count", "0", kAccessPrivate, true, false, "The count."},
+             {{"int", "count", "0", kAccessPrivate, true, false, "/** The count. */"},
               {"int", "a", "1", kAccessPackage, false, false, "Describe here"},
               {"int", "b", "", kAccessPackage, false, false, "Describe here"},
-              {"String", "name", "f( x, y)", kAccessProtected, false, false, "Describe here"},
+              {"String", "name", "f(x, y)", kAccessProtected, false, false, "Describe here"},
               {"long", "ID", "42L", kAccessPublic, true, true, "Describe here"}},
              {true, true, true, false, true});
 
@@ -177,7 +181,7 @@ TEST_F(ImportTest, ImportsAClassWithMembersBasesAndKeepSections) {
   EXPECT_EQ(ctor->GetKind(), kKindConstructor);
   EXPECT_STREQ(ctor->GetParameters(), "int x, String s");
   EXPECT_STREQ(ctor->GetText(), "java.io.IOException");
-  EXPECT_STREQ(ctor->GetDescription(), "Makes one.");
+  EXPECT_STREQ(ctor->GetDescription(), "/** Makes one. */");
   Function* area = (*methods)[2];
   EXPECT_STREQ(area->GetType(), "double");
   EXPECT_STREQ(area->GetName(), "area");
@@ -206,7 +210,8 @@ TEST_F(ImportTest, ImportsAClassWithMembersBasesAndKeepSections) {
   EXPECT_EQ(bases[0], vector);
   EXPECT_EQ(slate_.shown.size(), 3u);
 
-  // The second top-level class is a library class, and the log says so.
+  // The second top-level class is a library class, and the log says so; its text is kept whole
+  // after the class in the managed file (see kShapeManaged).
   CClass* helper = FindClass("Helper");
   ASSERT_NE(helper, nullptr);
   EXPECT_TRUE(helper->IsLibraryClass());

@@ -35,7 +35,8 @@ TEST_F(JavaWriterTest, MethodTexts) {
   EXPECT_EQ(MethodText(blanks), "\n\n\n\n/**\n * F.\n */\npublic void f(int a) {\n}");
   Function* throwing = AddMethod(account, "void", "g", "", false, "G.", "IOException");
   throwing->SetJavaModifiers(3);
-  EXPECT_EQ(MethodText(throwing), "\n\n\n\n/**\n * G.\n */\npublic synchronized native void g()\n  throws IOException {\n}");
+  // A native method has no body: it ends with ";" (javac refuses a body).
+  EXPECT_EQ(MethodText(throwing), "\n\n\n\n/**\n * G.\n */\npublic synchronized native void g()\n  throws IOException;");
   Function* fin = AddMethod(account, "void", "h", "", false, "H.");
   fin->SetModifierKind(kModifierFinal);
   fin->SetBodyText("{\n  carried();\n}");
