@@ -1,6 +1,8 @@
 // The services the application installs into the libraries at start-up.
 #include "app/ProgramServices.h"
 
+#include "codegen/import/ImportServices.h"
+
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
 #include "codegen/CodegenFactory.h"
@@ -59,6 +61,7 @@ void ProgramServices::Install() {
   SetJavaProjectContext(&javaContext_);
   SetProjectCodeServices(&codeServices_);
   SetSampleAppletMaker(&sampleApplet_);
+  SetImportProgress(&importProgress_);
   installed_ = true;
 }
 
@@ -78,4 +81,6 @@ void ProgramServices::Remove() {
     SetProjectCodeServices(nullptr);
   if (GetSampleAppletMaker() == &sampleApplet_)
     SetSampleAppletMaker(nullptr);
+  if (&GetImportProgress() == &importProgress_)
+    SetImportProgress(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "app/import/ImportProgressWindow.h"
 #include "codegen/java/JavaClassModelUi.h"
 #include "codegen/java/ProjectJavaServices.h"
 #include "codegen/project/JavaSampleApplet.h"
@@ -46,7 +47,8 @@ public:
   static void ReportSourceMessage(int level, const std::string& text);
 
 private:
-  ProjectClassModelContext classModelContext_;
+  AppClassModelContext classModelContext_;
+  AppImportProgress importProgress_;
   AppClassModelUi classModelUi_;
   ProjectJavaContext javaContext_;
   AppCodeServices codeServices_;

@@ -225,7 +225,9 @@ ImportWin::~ImportWin() {
   windowOpen = false;
 }
 
-bool ImportWin::CheckCanClose() {
+bool ImportWin::CheckCanClose() { return CheckImportCanClose(); }
+
+bool CheckImportCanClose() {
   ImportProgress& progress = GetImportProgress();
   if (progress.IsClassDetailsDialogOpen()) {
     ShowMessageBox("Close Class Details dialog box and try again.", "Can not close Import window");
