@@ -245,109 +245,17 @@ void JavaImportGrammarTable::DoAction(Token* t, int rest) {
 
 // ---- the class header as written ---------------------------------------------------------------
 
-namespace {
-
-// The pieces of a header's text between the commas at bracket depth 0.
-std::vector<std::string> SplitTypes(const std::string& text) {
-  std::vector<std::string> out;
-  std::string piece;
-  int depth = 0;
-  for (char c : text) {
-    if (c == '<' || c == '(') ++depth;
-    if (c == '>' || c == ')') --depth;
-    if (c == ',' && depth == 0) {
-      out.push_back(TrimSource(piece));
-      piece.clear();
-      continue;
-    }
-    piece += c;
-  }
-  if (!TrimSource(piece).empty()) out.push_back(TrimSource(piece));
-  return out;
-}
-
-}  // namespace
-
-void ApplyClassHeaderText(CClass* cls, const std::string& header, bool isInterface) {
+void ApplyClassHeaderText(CClass* cls, const std::string& header, bool) {
   if (cls == nullptr || !cls->IsCodeManaged()) return;
-  auto lexer = SourceAccess::FromText(header, nullptr);
-  lexer->SetIgnoreMarkers(true);
-  struct Item {
-    std::unique_ptr<Token> token;
-    std::size_t begin, end;
-  };
-  std::vector<Item> items;
-  while (Token* token = lexer->NextToken()) items.push_back({std::unique_ptr<Token>(token), lexer->LastTokenStart(), lexer->ReadCount()});
-  CClass::SourceDeclaration source;
-  std::size_t i = 0;
-  uint16_t access = kAccessPackage;
-  // Modifiers up to "class" or "interface": those the model holds set it, the others are kept.
-  for (; i < items.size(); ++i) {
-    int w = WordOf(items[i].token.get());
-    if (w == kWordClass || w == kWordInterface) break;
-    if (w == kWordPublic) access = kAccessPublic;
-    else if (w == kWordProtected) access = kAccessProtected;
-    else if (w == kWordPrivate) access = kAccessPrivate;
-    else if (w == kWordAbstract) cls->SetModifierKind(kModifierAbstract);
-    else if (w == kWordFinal) cls->SetModifierKind(kModifierFinal);
-    else {
-      // Kept as written: non-sealed stays one word, an annotation's "@" stays on its name.
-      std::string word = header.substr(items[i].begin, items[i].end - items[i].begin);
-      bool glued = w == kWordMinus || (i > 0 && (WordOf(items[i - 1].token.get()) == kWordMinus ||
-                                                 header.compare(items[i - 1].begin, 1, "@") == 0));
-      if (!source.modifiers.empty() && !glued) source.modifiers += ' ';
-      source.modifiers += TrimSource(word);
-    }
+  ClassHeaderText parsed;
+  if (!ParseClassHeader(header, parsed)) return;
+  cls->SetAccess(parsed.access);
+  if (parsed.modifierKind != kModifierNormal) cls->SetModifierKind(parsed.modifierKind);
+  if (parsed.hasTemplateParameters) {
+    cls->SetTemplateParameters(parsed.templateParameters.c_str());
+    cls->SetFlags(static_cast<uint16_t>(cls->GetFlags() | kClassFlagTemplate));
   }
-  cls->SetAccess(access);
-  if (i + 1 >= items.size()) return;
-  i += 2;  // the keyword and the name
-  auto textUpTo = [&](std::size_t from, std::size_t to) {
-    return from < items.size() ? TrimSource(header.substr(items[from].begin, (to < items.size() ? items[to].begin : header.size()) - items[from].begin)) : std::string();
-  };
-  // Type parameters: "<" to the ">" that closes it.
-  if (i < items.size() && WordOf(items[i].token.get()) == kWordLess) {
-    int depth = 0;
-    std::size_t j = i;
-    for (; j < items.size(); ++j) {
-      int w = WordOf(items[j].token.get());
-      if (w == kWordLess) ++depth;
-      if (w == kWordGreater) --depth;
-      if (w == kWordShiftRight) depth -= 2;
-      if (w == kWordUnsignedShiftRight) depth -= 3;
-      if (depth <= 0) break;
-    }
-    if (j < items.size()) {
-      // The last ">" of the closing word closes the parameters.
-      cls->SetTemplateParameters(header.substr(items[i].end, items[j].end - 1 - items[i].end).c_str());
-      cls->SetFlags(static_cast<uint16_t>(cls->GetFlags() | kClassFlagTemplate));
-      i = j + 1;
-    }
-  }
-  // The clauses: extends, implements, permits, each up to the next clause or the "{".
-  while (i < items.size()) {
-    const Token* t = items[i].token.get();
-    int w = WordOf(t);
-    auto* id = dynamic_cast<const Identifier*>(t);
-    bool permits = id != nullptr && std::strcmp(id->GetText(), "permits") == 0;
-    if (w != kWordExtends && w != kWordImplements && !permits) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i + 1;
-    for (; j < items.size(); ++j) {
-      int v = WordOf(items[j].token.get());
-      auto* next = dynamic_cast<const Identifier*>(items[j].token.get());
-      if (v == kWordImplements || v == kWordLeftBrace || (next && std::strcmp(next->GetText(), "permits") == 0)) break;
-    }
-    std::string text = textUpTo(i + 1, j);
-    if (permits) source.permits = text;
-    else if (w == kWordExtends) source.extends = SplitTypes(text);
-    else source.implements = SplitTypes(text);
-    i = j;
-  }
-  (void)isInterface;
-  cls->SetSourceDeclaration(std::move(source));
+  cls->SetSourceDeclaration(std::move(parsed.source));
 }
 
 // ---- BaseBeaver -------------------------------------------------------------------------------

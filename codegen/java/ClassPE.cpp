@@ -231,9 +231,12 @@ bool ClassPEj::WriteSections(const SectionDef* table, int count) {
       in.Flush(true);
       std::ostream* saved = nullptr;
       bool keep = (row.flags & kSectionKeep) != 0;
-      if (!keep) saved = in.SetOutput(nullptr);
+      // The old class declaration is read for what the model keeps only as source text.
+      std::ostringstream oldText;
+      if (!keep) saved = in.SetOutput(row.kind == 2 ? &oldText : nullptr);
       int notFound = in.SkipToMarker(next);
       if (!keep) in.SetOutput(saved);
+      if (row.kind == 2 && !notFound) RecoverSourceDeclaration(oldText.str());
       if (notFound) {
         std::string text = std::string("Section: //-[") + next + "]- not found in file: " + class_->GetNameText() +
                            "." + "java" + "\nRegen aborted. Add this section at the appropriate position in the file.";
@@ -259,6 +262,16 @@ bool ClassPEj::WriteSections(const SectionDef* table, int count) {
       for (int n = 0; n <= row.blankLines; ++n) out << '\n';
   }
   return true;
+}
+
+void ClassPEj::RecoverSourceDeclaration(const std::string& oldClassSection) {
+  // A class read from the project file has none of the declaration text that the model keeps
+  // only as source text (bases not linked, sealed, permits): the file it wrote still has it, and
+  // it is written again rather than lost.
+  if (!class_->GetSourceDeclaration().IsEmpty()) return;
+  ClassHeaderText header;
+  if (!ParseClassHeader(oldClassSection, header)) return;
+  class_->SetSourceDeclaration(std::move(header.source));
 }
 
 void ClassPEj::WriteHeading() {

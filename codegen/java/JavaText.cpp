@@ -3,6 +3,12 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+#include "codegen/grammar/Token.h"
+#include "codegen/source/SourceAccess.h"
+#include "codegen/source/WordTable.h"
 #include <ostream>
 
 namespace {
@@ -197,3 +203,124 @@ std::size_t AnnotationPrefixLength(const std::string& text) {
   }
   return kept;
 }
+
+// ---- class headers as written -----------------------------------------------------------------
+
+namespace {
+
+int WordOf(const Token* t) {
+  auto* r = dynamic_cast<const Reserved*>(t);
+  return r ? r->GetIndex() : -1;
+}
+
+std::string TrimSource(const std::string& text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && IsSpace(text[b])) ++b;
+  while (e > b && IsSpace(text[e - 1])) --e;
+  std::string out = text.substr(b, e - b);
+  if (EndsInLineComment(out)) out += '\n';
+  return out;
+}
+
+// The pieces of a header's text between the commas at bracket depth 0.
+std::vector<std::string> SplitTypes(const std::string& text) {
+  std::vector<std::string> out;
+  std::string piece;
+  int depth = 0;
+  for (char c : text) {
+    if (c == '<' || c == '(') ++depth;
+    if (c == '>' || c == ')') --depth;
+    if (c == ',' && depth == 0) {
+      out.push_back(TrimSource(piece));
+      piece.clear();
+      continue;
+    }
+    piece += c;
+  }
+  if (!TrimSource(piece).empty()) out.push_back(TrimSource(piece));
+  return out;
+}
+
+}  // namespace
+
+bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
+  auto lexer = SourceAccess::FromText(header, nullptr);
+  lexer->SetIgnoreMarkers(true);
+  struct Item {
+    std::unique_ptr<Token> token;
+    std::size_t begin, end;
+  };
+  std::vector<Item> items;
+  while (Token* token = lexer->NextToken()) items.push_back({std::unique_ptr<Token>(token), lexer->LastTokenStart(), lexer->ReadCount()});
+  CClass::SourceDeclaration& source = out.source;
+  std::size_t i = 0;
+  uint16_t access = kAccessPackage;
+  // Modifiers up to "class" or "interface": those the model holds set it, the others are kept.
+  for (; i < items.size(); ++i) {
+    int w = WordOf(items[i].token.get());
+    if (w == kWordClass || w == kWordInterface) break;
+    if (w == kWordPublic) access = kAccessPublic;
+    else if (w == kWordProtected) access = kAccessProtected;
+    else if (w == kWordPrivate) access = kAccessPrivate;
+    else if (w == kWordAbstract) out.modifierKind = kModifierAbstract;
+    else if (w == kWordFinal) out.modifierKind = kModifierFinal;
+    else {
+      // Kept as written: non-sealed stays one word, an annotation's "@" stays on its name.
+      std::string word = header.substr(items[i].begin, items[i].end - items[i].begin);
+      bool glued = w == kWordMinus || (i > 0 && (WordOf(items[i - 1].token.get()) == kWordMinus ||
+                                                 header.compare(items[i - 1].begin, 1, "@") == 0));
+      if (!source.modifiers.empty() && !glued) source.modifiers += ' ';
+      source.modifiers += TrimSource(word);
+    }
+  }
+  out.access = access;
+  if (i + 1 >= items.size()) return false;
+  i += 2;  // the keyword and the name
+  auto textUpTo = [&](std::size_t from, std::size_t to) {
+    return from < items.size() ? TrimSource(header.substr(items[from].begin, (to < items.size() ? items[to].begin : header.size()) - items[from].begin)) : std::string();
+  };
+  // Type parameters: "<" to the ">" that closes it.
+  if (i < items.size() && WordOf(items[i].token.get()) == kWordLess) {
+    int depth = 0;
+    std::size_t j = i;
+    for (; j < items.size(); ++j) {
+      int w = WordOf(items[j].token.get());
+      if (w == kWordLess) ++depth;
+      if (w == kWordGreater) --depth;
+      if (w == kWordShiftRight) depth -= 2;
+      if (w == kWordUnsignedShiftRight) depth -= 3;
+      if (depth <= 0) break;
+    }
+    if (j < items.size()) {
+      // The last ">" of the closing word closes the parameters.
+      out.templateParameters = header.substr(items[i].end, items[j].end - 1 - items[i].end);
+      out.hasTemplateParameters = true;
+      i = j + 1;
+    }
+  }
+  // The clauses: extends, implements, permits, each up to the next clause or the "{".
+  while (i < items.size()) {
+    const Token* t = items[i].token.get();
+    int w = WordOf(t);
+    auto* id = dynamic_cast<const Identifier*>(t);
+    bool permits = id != nullptr && std::strcmp(id->GetText(), "permits") == 0;
+    if (w == kWordLeftBrace) break;  // the body starts
+    if (w != kWordExtends && w != kWordImplements && !permits) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    for (; j < items.size(); ++j) {
+      int v = WordOf(items[j].token.get());
+      auto* next = dynamic_cast<const Identifier*>(items[j].token.get());
+      if (v == kWordImplements || v == kWordLeftBrace || (next && std::strcmp(next->GetText(), "permits") == 0)) break;
+    }
+    std::string text = textUpTo(i + 1, j);
+    if (permits) source.permits = text;
+    else if (w == kWordExtends) source.extends = SplitTypes(text);
+    else source.implements = SplitTypes(text);
+    i = j;
+  }
+  return true;
+}
+

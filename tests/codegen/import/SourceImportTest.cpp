@@ -7,6 +7,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/project/ProjectState.h"
 #include "codegen/import/ImportState.h"
+#include "codegen/java/ClassPE.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -270,4 +271,41 @@ TEST_F(ImportTest, ReimportingAManagedFileGivesTheSameModelAndFile) {
   EXPECT_EQ(ReadFile("again/shapes/Shape.java"), managed);
   slate_.Clear();
   SetCurrentClassDiagram(diagram_.get());
+}
+
+namespace {
+// A drawing surface that makes no links (as the program's until links exist).
+class NoLinkSlate : public FakeImportSlate {
+public:
+  Icon* AddBaseClass(CClass&, CClass&, int) override { return nullptr; }
+};
+}  // namespace
+
+TEST_F(ImportTest, BasesWithoutLinksAndOtherDeclarationTextStayInTheWrittenClass) {
+  NoLinkSlate noLinks;
+  SetImportSlate(&noLinks);
+  WriteFile("src/P.java",
+            "package p;\n"
+            "public strictfp class P<T extends Comparable<? super T>> extends java.util.ArrayList<T>\n"
+            "    implements Cloneable, java.io.Serializable {\n"
+            "  int f() { return 1; }\n"
+            "}\n");
+  boxes_->Script(MbAnswer::Yes);
+  RunSpec("P src p UTO\n");
+  CClass* p = FindClass("P");
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->GetBaseClasses().empty());
+  EXPECT_EQ(p->GetTemplateParameters(), "T extends Comparable<? super T>");
+  const std::string declaration = "public strictfp \r\nclass P<T extends Comparable<? super T>>\r\n extends "
+                                  "java.util.ArrayList<T> implements Cloneable, java.io.Serializable\r\n{";
+  std::string written = ReadFile("p/P.java");
+  EXPECT_NE(written.find(declaration), std::string::npos) << written;
+
+  // A class read back from the project file holds none of that text: the file it wrote has it.
+  p->SetSourceDeclaration({});
+  std::unique_ptr<ClassPE> writer(ClassPE::Create(p));
+  writer->RegenerateFile();
+  EXPECT_EQ(ReadFile("p/P.java"), written);
+  EXPECT_FALSE(p->GetSourceDeclaration().IsEmpty());
+  SetImportSlate(&slate_);
 }
