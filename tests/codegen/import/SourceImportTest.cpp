@@ -309,3 +309,49 @@ TEST_F(ImportTest, BasesWithoutLinksAndOtherDeclarationTextStayInTheWrittenClass
   EXPECT_FALSE(p->GetSourceDeclaration().IsEmpty());
   SetImportSlate(&slate_);
 }
+
+TEST_F(ImportTest, NamesDifferingInCaseAndSeveralInitialisersAreSeparateMembers) {
+  WriteFile("src/Cases.java",
+            "class Cases {\n"
+            "  static final int INDEX = 1;\n"
+            "  Object index = new Object();\n"
+            "  static { a(); }\n"
+            "  int size() { return 1; }\n"
+            "  int SIZE() { return 2; }\n"
+            "  static { b(); }\n"
+            "  static { c(); }\n"
+            "}\n");
+  boxes_->Script(MbAnswer::Yes);
+  RunSpec("Cases src out UTO\n");
+  CClass* cases = FindClass("Cases");
+  ASSERT_NE(cases, nullptr);
+  ASSERT_EQ(cases->GetDataMembers()->size(), 2u);
+  EXPECT_STREQ((*cases->GetDataMembers())[1]->GetInitialValue(), "new Object()");
+  ASSERT_EQ(cases->GetMethods()->size(), 5u);
+  std::string written = ReadFile("out/Cases.java");
+  // (The blanks before a body's last brace are trimmed.)
+  for (const char* text : {"{ a();}", "{ b();}", "{ c();}", "int size()", "int SIZE()"})
+    EXPECT_NE(written.find(text), std::string::npos) << text;
+  EXPECT_LT(written.find("{ a();}"), written.find("{ b();}"));
+  EXPECT_LT(written.find("{ b();}"), written.find("{ c();}"));
+}
+
+TEST_F(ImportTest, AFileTheModelCannotHoldIsCopiedAndAnExistingDifferentFileIsAskedFor) {
+  const std::string record = "package q;\n\npublic record R(int x) {\n}\n";
+  WriteFile("src/R.java", record);
+  WriteFile("out/R.java", "old text\n");
+  boxes_->Script(MbAnswer::No);
+  RunSpec("R src out UTO\n");
+  EXPECT_EQ(ReadFile("out/R.java"), "old text\n");
+  ASSERT_FALSE(boxes_->Boxes().empty());
+  EXPECT_EQ(boxes_->Boxes()[0].caption, "Import");
+  EXPECT_NE(ReadFile("import.log").find("was not copied"), std::string::npos);
+
+  boxes_->Clear();
+  boxes_->Script(MbAnswer::Yes);
+  RunSpec("R src out UTO\n");
+  EXPECT_EQ(ReadFile("out/R.java"), record);
+  EXPECT_EQ(ReadFile("out/R.java.bak"), "old text\n");
+  EXPECT_NE(ReadFile("import.log").find("copied unchanged"), std::string::npos);
+  EXPECT_EQ(FindClass("R"), nullptr);
+}

@@ -25,6 +25,14 @@ TEST_F(JavaWriterTest, DataMemberDeclarations) {
   EXPECT_EQ(Member(plain), "\n\n\n\n/**\n * x\n */\ntransient raw;");
 }
 
+TEST_F(JavaWriterTest, ADescriptionCannotEndItsCommentEarlyAndOwnCommentsAreKeptAsWritten) {
+  CClass* account = MakeClass("Account");
+  Function* f = AddMethod(account, "int", "f", "", false, "Ends */ here.");
+  EXPECT_EQ(MethodText(f), "\n\n\n\n/**\n * Ends *&#47; here.\n */\npublic int f() {\n}");
+  f->SetDescription("  // mine\n  /* also mine */");
+  EXPECT_EQ(MethodText(f), "\n\n\n\n// mine\n  /* also mine */\npublic int f() {\n}");
+}
+
 TEST_F(JavaWriterTest, MethodTexts) {
   CClass* account = MakeClass("Account");
   Function* ctor = AddConstructor(account, "double amount", "Makes one.");
