@@ -4,6 +4,7 @@
 #include "codegen/import/ImportServices.h"
 
 #include "app/ToodFrame.h"
+#include "app/dialogs/ClassDialogs.h"
 #include "app/slate/TSlate.h"
 #include "codegen/CodegenFactory.h"
 #include "codegen/run/MakeRunOptions.h"
@@ -38,6 +39,21 @@ void AppClassModelUi::ZoomToRect(SlateWindow* window, const Rect& rect) {
   }
 }
 
+int AppClassModelUi::RunInheritanceDialog(wxWindow* parent, CClass& cls) {
+  BaseLinkArray* links = cls.GetBaseLinks();
+  if (links == nullptr || links->IsEmpty()) return 0;
+  InheritenceDlg dialog(parent, cls.GetNameText(), *links);
+  return ResultOf(dialog.ShowModal()) == 1 ? 1 : 0;
+}
+
+int AppJavaWriterUi::RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data) {
+  uint16_t phase = cls.GetPhase();
+  ClassDialog dialog(parent, cls, data, &phase);
+  if (dialog.ShowModal() != wxID_OK) return 0;
+  cls.SetPhase(phase);
+  return 1;
+}
+
 ProgramServices::ProgramServices() {
   RegisterModelClasses();
   RegisterCodegenClasses();
@@ -62,6 +78,8 @@ void ProgramServices::Install() {
   SetProjectCodeServices(&codeServices_);
   SetSampleAppletMaker(&sampleApplet_);
   SetImportProgress(&importProgress_);
+  SetJavaWriterUi(&writerUi_);
+  SetCompileRunOptionsDialog(&compileRunOptionsDialog_);
   installed_ = true;
 }
 
@@ -83,4 +101,8 @@ void ProgramServices::Remove() {
     SetSampleAppletMaker(nullptr);
   if (&GetImportProgress() == &importProgress_)
     SetImportProgress(nullptr);
+  if (&GetJavaWriterUi() == &writerUi_)
+    SetJavaWriterUi(nullptr);
+  if (GetCompileRunOptionsDialog() == &compileRunOptionsDialog_)
+    SetCompileRunOptionsDialog(nullptr);
 }
