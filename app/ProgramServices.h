@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/import/ImportProgressWindow.h"
 #include "app/dialogs/CodeDialogs.h"
 #include "app/dialogs/ProjectDialogs.h"
 #include "app/editor/EditorServices.h"
@@ -68,7 +69,8 @@ public:
   static void ReportSourceMessage(int level, const std::string& text);
 
 private:
-  ProjectClassModelContext classModelContext_;
+  AppClassModelContext classModelContext_;
+  AppImportProgress importProgress_;
   AppClassModelUi classModelUi_;
   ProjectJavaContext javaContext_;
   AppCodeServices codeServices_;
