@@ -24,11 +24,28 @@ int HexValue(int c) {
 
 // ---- OutputStream ---------------------------------------------------------------------------
 
-void OutputStream::AddToChecksum(const void* p, unsigned n) {
-  const auto* b = static_cast<const int8_t*>(p);
-  int32_t sum = checksum_;
-  for (unsigned i = 0; i < n; ++i) sum += b[i];
-  checksum_ = sum;
+int32_t OutputStream::ChecksumOf(const void* p, std::size_t n) {
+  // Eight bytes at a time: each byte biased by 0x80 is 0..255, so pairs summed into 16-bit
+  // lanes cannot overflow; the bias (128 a byte) is taken off at the end.
+  const auto* b = static_cast<const uint8_t*>(p);
+  int64_t sum = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, b + i, 8);
+    w ^= 0x8080808080808080ull;
+    w = (w & 0x00FF00FF00FF00FFull) + ((w >> 8) & 0x00FF00FF00FF00FFull);
+    sum += static_cast<int64_t>((w * 0x0001000100010001ull) >> 48);
+  }
+  sum -= static_cast<int64_t>(i) * 128;
+  if (i + 4 <= n) {
+    uint32_t w;
+    std::memcpy(&w, b + i, 4);
+    sum += SignedByteSum32(w);
+    i += 4;
+  }
+  for (; i < n; ++i) sum += static_cast<int8_t>(b[i]);
+  return static_cast<int32_t>(sum);
 }
 
 void OutputStream::NewLine() {
@@ -256,25 +273,33 @@ BufferOutputStream::BufferOutputStream(bool text) : OutputStream(text) {
   storage_ = capacity_;
   block_ = static_cast<uint8_t*>(std::malloc(storage_));
   if (block_ == nullptr) throw std::bad_alloc();
+  SetWindow(0);
 }
 
 BufferOutputStream::~BufferOutputStream() { std::free(block_); }
 
 void BufferOutputStream::Grow(unsigned n) {
+  const unsigned position = Position();
   capacity_ += std::max(n, kLeastGrowth);
-  if (capacity_ <= storage_) return;
-  std::size_t want = std::max<std::size_t>(capacity_, storage_ * 2);
-  auto* grown = static_cast<uint8_t*>(std::realloc(block_, want));
-  if (grown == nullptr) throw std::bad_alloc();
-  block_ = grown;
-  storage_ = want;
+  if (capacity_ > storage_) {
+    std::size_t want = std::max<std::size_t>(capacity_, storage_ * 2);
+    auto* grown = static_cast<uint8_t*>(std::realloc(block_, want));
+    if (grown == nullptr) {
+      capacity_ = static_cast<unsigned>(storage_);
+      SetWindow(position);
+      throw std::bad_alloc();
+    }
+    block_ = grown;
+    storage_ = want;
+  }
+  SetWindow(position);
 }
 
 unsigned BufferOutputStream::WriteRaw(const void* p, unsigned n) {
-  if (position_ + n > capacity_) Grow(position_ + n - capacity_);
-  std::memcpy(block_ + position_, p, n);
-  position_ += n;
-  length_ = std::max(length_, position_);
+  const unsigned position = Position();
+  if (position + n > capacity_) Grow(position + n - capacity_);
+  if (n > 0) std::memcpy(cur_, p, n);
+  cur_ += n;
   AddToChecksum(p, n);
   return n;
 }
@@ -282,24 +307,26 @@ unsigned BufferOutputStream::WriteRaw(const void* p, unsigned n) {
 void BufferOutputStream::SetPos(int32_t p) {
   if (p < 0) return;
   auto target = static_cast<unsigned>(p);
+  length_ = GetLength();
   if (target > length_) {
     Grow(target - length_);
     // A gap left behind the written bytes reads as zeros, never as stale memory.
     if (target > capacity_) Grow(target - capacity_);
     std::memset(block_ + length_, 0, target - length_);
   }
-  position_ = target;
+  SetWindow(target);
 }
 
 const char* BufferOutputStream::Terminate() {
-  position_ = length_;
+  length_ = GetLength();
+  SetWindow(length_);
   const char zero = 0;
   WriteRaw(&zero, 1);
   return reinterpret_cast<const char*>(block_);
 }
 
 std::string BufferOutputStream::Contents() const {
-  return std::string(reinterpret_cast<const char*>(block_), length_);
+  return std::string(reinterpret_cast<const char*>(block_), GetLength());
 }
 
 // ---- InputStream ----------------------------------------------------------------------------
@@ -317,7 +344,7 @@ int InputStream::ReadRawChar() {
     return -1;
   }
   auto c = static_cast<unsigned char>(bytes_[pos_++]);
-  checksum_ += static_cast<int8_t>(c);
+  AddSum(static_cast<int8_t>(c));
   return c;
 }
 
@@ -327,9 +354,7 @@ unsigned InputStream::ReadRaw(void* p, unsigned n) {
   auto* out = static_cast<char*>(p);
   if (take > 0) {
     std::memcpy(out, bytes_.data() + pos_, take);
-    int32_t sum = checksum_;
-    for (std::size_t i = 0; i < take; ++i) sum += static_cast<int8_t>(out[i]);
-    checksum_ = sum;
+    AddSum(OutputStream::ChecksumOf(out, take));
     pos_ += take;
   }
   if (take < n) {
