@@ -251,13 +251,19 @@ int main(int argc, char** argv) {
   // The lexer alone, to tell its share of the time from the matcher's.
   auto lexStart = std::chrono::steady_clock::now();
   long tokens = 0;
+  std::vector<double> lexRatios;
   for (const fs::path& file : files) {
+    const std::size_t before = gHeapInUse;
+    gHeapPeak = before;
     std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
     while (Token* t = lexer->NextToken()) {
       ++tokens;
       delete t;
       lexer->Discard(true);
     }
+    lexer.reset();
+    std::uintmax_t size = fs::file_size(file);
+    if (size > 0) lexRatios.push_back(static_cast<double>(gHeapPeak - before) / static_cast<double>(size));
   }
   double lexSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - lexStart).count();
@@ -303,6 +309,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::sort(ratios.begin(), ratios.end());
+  std::sort(lexRatios.begin(), lexRatios.end());
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -315,6 +322,8 @@ int main(int argc, char** argv) {
               lines / lexSeconds, tokens / lexSeconds, mb / lexSeconds);
   std::printf("a file's parse memory over its size: median %.1fx, largest %.1fx\n", ratios[ratios.size() / 2],
               ratios.back());
+  std::printf("of which the lexer alone: median %.1fx, largest %.1fx\n", lexRatios[lexRatios.size() / 2],
+              lexRatios.back());
   std::printf("peak memory of the process: %.1f MB\n", usage.ru_maxrss / 1024.0);
   return 0;
 }

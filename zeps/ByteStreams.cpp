@@ -50,7 +50,7 @@ int32_t OutputStream::ChecksumOf(const void* p, std::size_t n) {
 
 void OutputStream::NewLine() {
   if (!text_ || atLineStart_) return;
-  WriteRaw("\r\n", 2);
+  Raw("\r\n", 2);
   atLineStart_ = true;
 }
 
@@ -60,7 +60,7 @@ void OutputStream::WriteIndent() {
     static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
     for (int left = indent_; left > 0;) {
       int n = std::min(left, 16);
-      WriteRaw(tabs, static_cast<unsigned>(n));
+      Raw(tabs, static_cast<unsigned>(n));
       left -= n;
     }
   }
@@ -70,9 +70,9 @@ void OutputStream::WriteIndent() {
 void OutputStream::WriteComment(const char* text) {
   if (!text_) return;
   if (atLineStart_) WriteIndent();
-  WriteRaw("/", 1);
-  if (text != nullptr) WriteRaw(text, static_cast<unsigned>(std::strlen(text)));
-  WriteRaw("/ ", 2);
+  Raw("/", 1);
+  if (text != nullptr) Raw(text, static_cast<unsigned>(std::strlen(text)));
+  Raw("/ ", 2);
 }
 
 void OutputStream::WriteBrace(bool open) {
@@ -81,11 +81,11 @@ void OutputStream::WriteBrace(bool open) {
   if (!open) IndentOut();
   WriteIndent();
   if (open) {
-    WriteRaw("{", 1);
+    Raw("{", 1);
     IndentIn();
     NewLine();
   } else {
-    WriteRaw("}", 1);
+    Raw("}", 1);
     NewLine();
   }
 }
@@ -98,7 +98,7 @@ void OutputStream::WriteHex(uint32_t v, int digits) {
     v >>= 4;
   }
   buf[digits] = ' ';
-  WriteRaw(buf, static_cast<unsigned>(digits + 1));
+  Raw(buf, static_cast<unsigned>(digits + 1));
 }
 
 void OutputStream::WriteChar(char c) { WriteUChar(static_cast<uint8_t>(c)); }
@@ -107,7 +107,7 @@ void OutputStream::WriteUChar(uint8_t v) {
   if (text_) {
     WriteHex(v, 2);
   } else {
-    WriteRaw(&v, 1);
+    Raw(&v, 1);
   }
 }
 
@@ -118,7 +118,7 @@ void OutputStream::WriteUShort(uint16_t v) {
     WriteHex(v, 4);
   } else {
     uint8_t b[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-    WriteRaw(b, 2);
+    Raw(b, 2);
   }
 }
 
@@ -130,7 +130,7 @@ void OutputStream::WriteULong(uint32_t v) {
   } else {
     uint8_t b[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
                     static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-    WriteRaw(b, 4);
+    Raw(b, 4);
   }
 }
 
@@ -154,7 +154,7 @@ void OutputStream::WriteString(const char* s) { WriteStringN(s, s == nullptr ? 0
 void OutputStream::WriteStringN(const char* s, std::size_t n) {
   if (!text_) {
     WriteLengthPrefix(n);
-    if (n > 0) WriteRaw(s, static_cast<unsigned>(n));
+    if (n > 0) Raw(s, static_cast<unsigned>(n));
     return;
   }
   NewLine();
@@ -167,7 +167,7 @@ void OutputStream::WriteStringN(const char* s, std::size_t n) {
     line += s[i];
   }
   line += '"';
-  WriteRaw(line.data(), static_cast<unsigned>(line.size()));
+  Raw(line.data(), static_cast<unsigned>(line.size()));
   NewLine();
 }
 
@@ -188,7 +188,7 @@ void OutputStream::WriteWStringN(const char16_t* w, std::size_t n) {
       bytes += static_cast<char>(w[i] & 0xFF);
       bytes += static_cast<char>(w[i] >> 8);
     }
-    if (!bytes.empty()) WriteRaw(bytes.data(), static_cast<unsigned>(bytes.size()));
+    if (!bytes.empty()) Raw(bytes.data(), static_cast<unsigned>(bytes.size()));
     return;
   }
   NewLine();
@@ -207,7 +207,7 @@ void OutputStream::WriteWStringN(const char16_t* w, std::size_t n) {
     put(static_cast<uint8_t>(w[i] >> 8));
   }
   line += '"';
-  WriteRaw(line.data(), static_cast<unsigned>(line.size()));
+  Raw(line.data(), static_cast<unsigned>(line.size()));
   NewLine();
 }
 
@@ -215,12 +215,12 @@ void OutputStream::WriteBytes(const void* p, unsigned n) {
   const auto* b = static_cast<const uint8_t*>(p);
   if (!text_) {
     WriteLong(static_cast<int32_t>(n));
-    if (n > 0) WriteRaw(b, n);
+    if (n > 0) Raw(b, n);
     return;
   }
   NewLine();
   WriteIndent();
-  WriteRaw("[", 1);
+  Raw("[", 1);
   WriteLong(static_cast<int32_t>(n));
   WriteChar(0);
   std::string hex;
@@ -229,8 +229,8 @@ void OutputStream::WriteBytes(const void* p, unsigned n) {
     hex += kUpperHex[b[i] >> 4];
     hex += kUpperHex[b[i] & 0xF];
   }
-  if (!hex.empty()) WriteRaw(hex.data(), static_cast<unsigned>(hex.size()));
-  WriteRaw("]", 1);
+  if (!hex.empty()) Raw(hex.data(), static_cast<unsigned>(hex.size()));
+  Raw("]", 1);
   NewLine();
 }
 
@@ -373,6 +373,7 @@ char16_t InputStream::ReadRawWChar() {
 
 int InputStream::ScanToken() {
   if (!IsOk()) return kTokenNone;
+  if (int type = ScanTokenInPlace(); type != kTokenNone) return type;
   int c;
   do {
     c = ReadRawChar();
@@ -481,6 +482,46 @@ int InputStream::ScanToken() {
       }
       return kTokenWord;
   }
+}
+
+// The common tokens taken straight from memory: a word ended by a blank, a string without
+// escapes, a comment; the same text and checksum as the character-by-character scan below, which
+// takes everything else (escapes, wide strings, braces, the end of the data, overlong tokens).
+// Answers kTokenNone, with nothing consumed, when it does not apply.
+int InputStream::ScanTokenInPlace() {
+  const char* data = bytes_.data();
+  const std::size_t n = bytes_.size();
+  std::size_t p = pos_;
+  int32_t blanks = 0;
+  while (p < n && IsBlank(static_cast<unsigned char>(data[p]))) {
+    blanks += static_cast<int8_t>(data[p]);
+    ++p;
+  }
+  if (p >= n) return kTokenNone;
+  const char c = data[p];
+  const std::size_t limit = kTokenBufferSize - 1;
+  if (c == '"' || c == '/') {
+    const auto* close = static_cast<const char*>(std::memchr(data + p + 1, c, n - p - 1));
+    if (close == nullptr) return kTokenNone;
+    const std::size_t length = static_cast<std::size_t>(close - (data + p + 1));
+    if (length >= limit) return kTokenNone;
+    if (c == '"' && std::memchr(data + p + 1, '\\', length) != nullptr) return kTokenNone;
+    token_.assign(data + p + 1, length);
+    AddSum(blanks + OutputStream::ChecksumOf(data + p, length + 2));
+    pos_ = p + length + 2;
+    if (c == '/') return kTokenComment;
+    tokenType_ = kTokenString;
+    return kTokenString;
+  }
+  if (c == '^' || c == '[' || c == ']' || c == '{' || c == '}') return kTokenNone;
+  std::size_t end = p + 1;
+  while (end < n && !IsBlank(static_cast<unsigned char>(data[end]))) ++end;
+  const std::size_t length = end - p;
+  if (end >= n || length >= limit) return kTokenNone;
+  token_.assign(data + p, length);
+  AddSum(blanks + OutputStream::ChecksumOf(data + p, length + 1));  // the ending blank is read too
+  pos_ = end + 1;
+  return kTokenWord;
 }
 
 int InputStream::NextToken() {

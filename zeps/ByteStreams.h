@@ -112,10 +112,22 @@ protected:
   void AddSum(int32_t d) {
     checksum_ = static_cast<int32_t>(static_cast<uint32_t>(checksum_) + static_cast<uint32_t>(d));
   }
-  // The memory window a sink offers to the fast binary writers: bytes go to cur_, up to end_.
-  // A sink without one (a file, the text form) keeps end_ - cur_ at or below 0.
+  // Raw bytes through the sink's memory window when it has room, else through WriteRaw.
+  void Raw(const void* p, unsigned n) {
+    if (rawEnd_ - cur_ >= static_cast<std::ptrdiff_t>(n)) {
+      if (n > 0) std::memcpy(cur_, p, n);
+      cur_ += n;
+      AddToChecksum(p, n);
+    } else {
+      WriteRaw(p, n);
+    }
+  }
+  // The memory window a sink offers: raw bytes go to cur_, up to rawEnd_; the fast binary
+  // writers stop at end_. A sink without one (a file) leaves all null; the text form keeps
+  // end_ at or below cur_.
   uint8_t* cur_ = nullptr;
   uint8_t* end_ = nullptr;
+  uint8_t* rawEnd_ = nullptr;
 
 private:
   void WriteLengthPrefix(std::size_t n);
@@ -173,7 +185,8 @@ private:
   unsigned Position() const { return static_cast<unsigned>(cur_ - block_); }
   void SetWindow(unsigned position) {
     cur_ = block_ + position;
-    end_ = IsTextForm() ? block_ : block_ + capacity_;
+    rawEnd_ = block_ + capacity_;
+    end_ = IsTextForm() ? block_ : rawEnd_;
   }
 
   // Storage is malloc'd and grown with realloc, which large blocks move by remapping pages
@@ -306,6 +319,7 @@ protected:
 private:
   uint32_t ReadHexWord(int bits);
   uint32_t ReadBinaryLength();
+  int ScanTokenInPlace();
   void AddSum(int32_t d) {
     checksum_ = static_cast<int32_t>(static_cast<uint32_t>(checksum_) + static_cast<uint32_t>(d));
   }
