@@ -51,9 +51,7 @@ void ObjInputStream::PushBackToken() {
   if (in_->IsText()) in_->PushBackToken();
 }
 
-void ObjInputStream::CheckInput() const {
-  if (in_->Failed()) ThrowZeps("Damaged data: " + in_->FailureText());
-}
+void ObjInputStream::ThrowInputFailure() const { ThrowZeps("Damaged data: " + in_->FailureText()); }
 
 Pobject* ObjInputStream::ReadObject() {
   if (!refMgr_) ThrowZeps("The stream cannot be read: its header is invalid");

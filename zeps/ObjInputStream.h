@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zeps/ByteStreams.h"
+#include "zeps/Pobject.h"
 #include "zeps/RefMgr.h"
 #include "zeps/VersionManager.h"
 
@@ -36,7 +37,11 @@ public:
   virtual unsigned ReadRaw(void* p, unsigned n) { return in_->ReadRaw(p, n); }
   // Reads one object record; damaged input ends the read with a ZepsException.
   virtual Pobject* ReadObject();
-  virtual std::string ReadString() { return in_->ReadString(); }
+  virtual std::string ReadString() {
+    std::string s;
+    in_->GetString(s);
+    return s;
+  }
   // Copies at most size characters into target (rest NUL); target[size - 1] is always NUL.
   virtual void ReadStringBuffer(char* target, int size);
   virtual std::u16string ReadWString() { return in_->ReadWString(); }
@@ -63,7 +68,7 @@ public:
     bool made = false;
     Pobject* object = ReadObjectNotingMade(made);
     if (object == nullptr) return nullptr;
-    if (T* typed = dynamic_cast<T*>(object)) return typed;
+    if (T* typed = PobjectCast<T>(object)) return typed;
     if (made) DeleteAfterRead(object);
     return nullptr;
   }
@@ -75,7 +80,7 @@ public:
     bool made = false;
     Pobject* object = ReadObjectNotingMade(made);
     if (!made) return nullptr;
-    if (T* typed = dynamic_cast<T*>(object)) return typed;
+    if (T* typed = PobjectCast<T>(object)) return typed;
     DeleteAfterRead(object);
     return nullptr;
   }
@@ -84,25 +89,32 @@ public:
   // name them); they are freed when this stream is destroyed.
   void DeleteAfterRead(Pobject* object);
   RefMgr* GetRefMgr() const { return refMgr_.get(); }
+  // The byte stream without a virtual call, for the object-record reader.
+  InputStream* Bytes() const { return in_.get(); }
   const VersionManager& Versions() const { return *versions_; }
   // Throws the input's sticky failure, if any, as a ZepsException.
-  void CheckInput() const;
+  void CheckInput() const {
+    if (in_->Failed()) ThrowInputFailure();
+  }
   // Every object this stream made, in order: lets a reader that gives up on damaged data
   // free what was made (the objects are not linked into a finished graph then).
   void NoteCreated(Pobject* object) { created_.push_back(object); }
   const std::vector<Pobject*>& Created() const { return created_; }
 
-  ObjInputStream& operator>>(bool& v) { v = in_->ReadUChar() != 0; return *this; }
-  ObjInputStream& operator>>(char& v) { v = in_->ReadChar(); return *this; }
-  ObjInputStream& operator>>(uint8_t& v) { v = in_->ReadUChar(); return *this; }
-  ObjInputStream& operator>>(int16_t& v) { v = in_->ReadShort(); return *this; }
-  ObjInputStream& operator>>(uint16_t& v) { v = in_->ReadUShort(); return *this; }
-  ObjInputStream& operator>>(int32_t& v) { v = in_->ReadLong(); return *this; }
-  ObjInputStream& operator>>(uint32_t& v) { v = in_->ReadULong(); return *this; }
-  ObjInputStream& operator>>(int64_t& v) { v = in_->ReadInt64(); return *this; }
-  ObjInputStream& operator>>(std::string& s) { s = in_->ReadString(); return *this; }
+  // The field readers take the byte stream's non-virtual fast path.
+  ObjInputStream& operator>>(bool& v) { v = in_->GetUChar() != 0; return *this; }
+  ObjInputStream& operator>>(char& v) { v = static_cast<char>(in_->GetUChar()); return *this; }
+  ObjInputStream& operator>>(uint8_t& v) { v = in_->GetUChar(); return *this; }
+  ObjInputStream& operator>>(int16_t& v) { v = static_cast<int16_t>(in_->GetUShort()); return *this; }
+  ObjInputStream& operator>>(uint16_t& v) { v = in_->GetUShort(); return *this; }
+  ObjInputStream& operator>>(int32_t& v) { v = static_cast<int32_t>(in_->GetULong()); return *this; }
+  ObjInputStream& operator>>(uint32_t& v) { v = in_->GetULong(); return *this; }
+  ObjInputStream& operator>>(int64_t& v) { v = in_->GetInt64(); return *this; }
+  ObjInputStream& operator>>(std::string& s) { in_->GetString(s); return *this; }
 
 private:
+  [[noreturn]] void ThrowInputFailure() const;
+
   std::unique_ptr<InputStream> in_;
   bool valid_ = false;
   int32_t magicRead_ = 0;

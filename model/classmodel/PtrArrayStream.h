@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "model/classmodel/PtrArray.h"
 #include "zeps/ObjInputStream.h"
@@ -32,11 +33,20 @@ void WritePointerArray(ObjOutputStream& out, const PtrArray<T>* array) {
 // same object twice: a record that lists one entry twice is damaged and ends the read.
 template <class T, class OnEntry>
 void ReadPointerArray(ObjInputStream& in, PtrArray<T>*& array, bool owningWhenMade, OnEntry onEntry) {
+  // The owning check keeps the entries in a hash set: a search of the array for every entry
+  // would make a long list's read quadratic.
+  std::unordered_set<const T*> seen;
+  bool seeded = false;
   auto add = [&](T* item) {
     if (item == nullptr) return;
     if (array == nullptr) array = new PtrArray<T>(3, 3, owningWhenMade);
-    if (array->OwnsElements() && array->HasMember(item))
-      ThrowZeps("Damaged list: one object listed twice");
+    if (array->OwnsElements()) {
+      if (!seeded) {
+        for (std::size_t i = 0; i < array->size(); ++i) seen.insert((*array)[i]);
+        seeded = true;
+      }
+      if (!seen.insert(item).second) ThrowZeps("Damaged list: one object listed twice");
+    }
     onEntry(item);
     array->Add(item);
   };

@@ -15,13 +15,16 @@
 #include "zeps/ZepsException.h"
 
 namespace {
-std::string WriteDiagramStream(ClassDiagram& diagram, bool text, UoidRefMgr* mgr) {
+// Writes the diagram's stream; headerLength (when given) receives the length of the part before
+// the root object: the stream header and the product code.
+std::string WriteDiagramStream(ClassDiagram* diagram, bool text, UoidRefMgr* mgr, std::size_t* headerLength) {
   auto buffer = std::make_unique<BufferOutputStream>(text);
   BufferOutputStream* raw = buffer.get();
   ObjOutputStream out(std::move(buffer), kDiagramFileMagic,
                       std::make_unique<VersionManager>(kDiagramVersionKey, kDiagramFileVersion), mgr);
   out << kDiagramProductCode;
-  out.WriteObject(&diagram);
+  if (headerLength) *headerLength = raw->GetLength();
+  if (diagram) out.WriteObject(diagram);
   return raw->Contents();
 }
 }  // namespace
@@ -35,11 +38,23 @@ std::string BuildDiagramBytes(ClassDiagram& diagram, bool text, int* passes) {
   mgr->SetAutoAssign(true);
   const int64_t before = mgr->GetCounter();
   mgr->Reset();
-  std::string bytes = WriteDiagramStream(diagram, text, mgr);
+  std::size_t headerLength = 0;
+  std::string bytes = WriteDiagramStream(&diagram, text, mgr, &headerLength);
   int count = 1;
   if (mgr->GetCounter() != before) {
+    // Uoids were handed out while writing, so the header's counter is behind. Every field of
+    // the header has a fixed width in both forms, and nothing after it depends on the counter:
+    // the header written again with the final counter replaces the first one in place, which
+    // gives the bytes of a full second pass without writing the diagram again.
     mgr->Reset();
-    bytes = WriteDiagramStream(diagram, text, mgr);
+    std::size_t length = 0;
+    std::string header = WriteDiagramStream(nullptr, text, mgr, &length);
+    if (header.size() == headerLength && length == headerLength) {
+      bytes.replace(0, headerLength, header);
+    } else {
+      mgr->Reset();
+      bytes = WriteDiagramStream(&diagram, text, mgr, nullptr);
+    }
     count = 2;
   }
   mgr->Reset();

@@ -106,7 +106,10 @@ void ClassModifier::VisitDiagram(DiagramRef* ref) {
 
 // ---- Synchronizer ---------------------------------------------------------------------------
 
-Synchronizer::Synchronizer() : writesSummary_(true), metadata_(GetProjectCodeServices().BeginCodeBatch()) {
+Synchronizer::Synchronizer()
+    : writesSummary_(true),
+      files_(std::make_unique<FileWriteBatchScope>()),
+      metadata_(GetProjectCodeServices().BeginCodeBatch()) {
   // The summary file starts empty, even when no diagram is visited.
   WriteFileIfChanged(kSummaryFile, std::string());
 }

@@ -168,6 +168,23 @@ TEST_F(DiagramFileTest, SecondPassOnlyWhenUoidsWereHandedOut) {
   EXPECT_EQ(passes, 2);
 }
 
+// The first save rewrites only the header with the final counter: its bytes are those of a full
+// pass over the diagram once every uoid is handed out, in both forms.
+TEST_F(DiagramFileTest, FirstSaveGivesTheBytesOfAFullSecondPass) {
+  for (const char* name : {"first.qdm", "first.qdw"}) {
+    SCOPED_TRACE(name);
+    ClassDiagram d;
+    for (int i = 0; i < 50; ++i) AddClass(d, "p", "C" + std::to_string(i));
+    const std::string path = Proj(name);
+    int passes = 0;
+    ASSERT_EQ(SaveDiagramFile(d, path, &passes), DiagramSaveOutcome::Written);
+    EXPECT_EQ(passes, 2);
+    std::string again = BuildDiagramBytes(d, !IsBinaryDiagramPath(path), &passes);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(ReadBytes(path), again);
+  }
+}
+
 TEST_F(DiagramFileTest, LoadReusesTheDiagramWhileTheFileIsUnchanged) {
   ClassDiagram d;
   d.SetName("First");
