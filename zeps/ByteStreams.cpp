@@ -354,9 +354,6 @@ int InputStream::ScanToken() {
   } while (c >= 0 && IsBlank(c));
   if (c < 0) return kTokenNone;
 
-  auto tooLong = [this]() {
-    Fail("Token longer than " + std::to_string(kTokenBufferSize) + " characters");
-  };
   token_.clear();
   switch (c) {
     case '"':
@@ -374,10 +371,6 @@ int InputStream::ScanToken() {
             break;
           }
         }
-        if (token_.size() >= kTokenBufferSize - 1) {
-          tooLong();
-          break;
-        }
         token_ += static_cast<char>(c);
       }
       tokenType_ = kTokenString;
@@ -386,10 +379,6 @@ int InputStream::ScanToken() {
       for (;;) {
         c = ReadRawChar();
         if (c < 0 || c == '/') break;
-        if (token_.size() >= kTokenBufferSize - 1) {
-          tooLong();
-          break;
-        }
         token_ += static_cast<char>(c);
       }
       return kTokenComment;
@@ -422,10 +411,6 @@ int InputStream::ScanToken() {
           pair[k] = c;
         }
         if (ended) break;
-        if (wtoken_.size() >= kTokenBufferSize / 2 - 1) {
-          tooLong();
-          break;
-        }
         wtoken_ += static_cast<char16_t>(pair[0] | (pair[1] << 8));
       }
       tokenType_ = kTokenWString;
@@ -448,10 +433,6 @@ int InputStream::ScanToken() {
       for (;;) {
         c = ReadRawChar();
         if (c < 0 || IsBlank(c)) break;
-        if (token_.size() >= kTokenBufferSize - 1) {
-          tooLong();
-          break;
-        }
         token_ += static_cast<char>(c);
       }
       return kTokenWord;

@@ -89,6 +89,11 @@ Pobject* RefMgr::ReadObject(ObjInputStream* in) {
       if (UsesUoids()) object->SetUoid(uoid);
       Add(object);
       in->NoteCreated(object);
+      in->BeginRecord(object);
+      struct End {
+        ObjInputStream* in;
+        ~End() { in->EndRecord(); }
+      } end{in};
       object->Read(*in);
       return object;
     }

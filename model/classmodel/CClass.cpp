@@ -131,7 +131,7 @@ void CClass::Write(ObjOutputStream& out) {
 Pobject* CClass::Read(ObjInputStream& in) {
   const int16_t v = in.GetVersion(-1);
   Icon::Read(in);
-  owner_ = v >= 565 ? in.ReadObject() : nullptr;
+  owner_ = v >= 565 ? in.ReadReferenceAs<Pobject>() : nullptr;
   in >> memberDefault_;
   if (v >= 568) {
     in >> classNumber_;
@@ -178,8 +178,7 @@ Pobject* CClass::Read(ObjInputStream& in) {
   delete directives_;
   directives_ = nullptr;
   if (v >= 533) {
-    PersistenceDirectives* read = nullptr;
-    in >> read;
+    PersistenceDirectives* read = in.ReadOwnedObjectAs<PersistenceDirectives>();
     if (read != nullptr) {
       if (read->IsClaimed()) ThrowZeps("Damaged class: directives shared with another element");
       read->SetClaimed(true);
@@ -187,12 +186,16 @@ Pobject* CClass::Read(ObjInputStream& in) {
     }
   }
   if (v >= 552) {
-    // Only code injectors are taken; anything else in the list is left to whoever owns it.
+    // Only code injectors are taken; anything else in the list is dropped.
     PtrArray<Pobject>* read = nullptr;
-    ReadPointerArray(in, read, false);
+    ReadPointerArray(in, read, true);
     if (read != nullptr) {
+      read->OwnsElements(false);
       for (Pobject* object : *read) {
-        if (!IsCodeInjectorId(object->GetClassIdAsInt()) || injectors_->HasMember(object)) continue;
+        if (!IsCodeInjectorId(object->GetClassIdAsInt()) || injectors_->HasMember(object)) {
+          in.DeleteAfterRead(object);
+          continue;
+        }
         injectors_->Add(object);
       }
       delete read;

@@ -52,7 +52,7 @@ void DiagramCataloger::Write(ObjOutputStream& out) {
 Pobject* DiagramCataloger::Read(ObjInputStream& in) {
   DiagramProjectVisitor::Read(in);
   categories_.clear();
-  all_ = in.ReadObjectAs<DiagramCategory>();
+  all_ = in.ReadOwnedObjectAs<DiagramCategory>();
   if (all_ == nullptr) all_ = new DiagramCategory();
   categories_[kAllCategoryCode].reset(all_);
   return this;

@@ -122,23 +122,19 @@ DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::stri
       SetAutoAccessMethodsAnswer(answer == MbAnswer::Yes);
     }
     diagram = in.ReadObjectAs<ClassDiagram>();
+    if (diagram != nullptr) in.HandOver();
     if (diagram == nullptr) {
       result.status = DiagramReadStatus::WrongRoot;
       result.why = "its first object is not a class diagram";
     }
   } catch (const ZepsException& e) {
+    in.Abandon();
     result.status = DiagramReadStatus::Damaged;
     result.why = e.GetMessage();
     diagram = nullptr;
   }
-  if (diagram == nullptr) {
-    // A damaged file: the diagram made so far goes, with what it already holds. Objects made
-    // but not yet linked into it cannot be told apart from owned ones, so they are left alone
-    // rather than risk freeing one twice.
-    if (result.status == DiagramReadStatus::Damaged && !in.Created().empty())
-      delete dynamic_cast<ClassDiagram*>(in.Created().front());
-    return result;
-  }
+  // A damaged file: the stream frees everything it made.
+  if (diagram == nullptr) return result;
   std::unique_ptr<ClassDiagram> owned(diagram);
   owned->AdoptStreamRefMgr(in);
   if (v >= 567) {

@@ -221,9 +221,10 @@ ModelRepository* ModelRepository::LoadProjectBytes(std::string bytes, const std:
   ModelRepository* project = nullptr;
   try {
     project = in.ReadObjectAs<ModelRepository>();
+    if (project != nullptr) in.HandOver();
   } catch (const ZepsException& e) {
-    // The project made so far goes with what it already holds; the file stays as it is.
-    if (!in.Created().empty()) delete dynamic_cast<ModelRepository*>(in.Created().front());
+    // The stream frees everything it made; the file stays as it is.
+    in.Abandon();
     ShowProjectMessage(std::string("The project file could not be read: ") + e.GetMessage() +
                            "\n\nThe project has not been opened and the file has not been changed.",
                        path);
