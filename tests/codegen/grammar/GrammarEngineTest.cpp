@@ -255,7 +255,7 @@ TEST(GrammarSourceIds, OutOfRangeIdsAreReportedNotThrown) {
     CompiledGrammar compiled = CompileGrammar(source);
     EXPECT_EQ(compiled.error, "line 1: bad production id") << source;
   }
-  EXPECT_EQ(CompileGrammar("a 65535 = seq IDENT ;").error, "");
+  EXPECT_NE(Grammar("a 65535 = seq IDENT ;"), nullptr);  // the largest id compiles
 }
 
 }  // namespace
