@@ -187,18 +187,18 @@ Pobject* CClass::Read(ObjInputStream& in) {
   }
   if (v >= 552) {
     // Only code injectors are taken; anything else in the list is dropped.
-    PtrArray<Pobject>* read = nullptr;
+    // The list owns what it read until the entries are sorted out, so that a read failing
+    // half-way through the list frees them.
+    auto list = std::make_unique<PtrArray<Pobject>>(3, 3, true);
+    PtrArray<Pobject>* read = list.get();
     ReadPointerArray(in, read, true);
-    if (read != nullptr) {
-      read->OwnsElements(false);
-      for (Pobject* object : *read) {
-        if (!IsCodeInjectorId(object->GetClassIdAsInt()) || injectors_->HasMember(object)) {
-          in.DeleteAfterRead(object);
-          continue;
-        }
-        injectors_->Add(object);
+    list->OwnsElements(false);
+    for (Pobject* object : *list) {
+      if (!IsCodeInjectorId(object->GetClassIdAsInt()) || injectors_->HasMember(object)) {
+        in.DeleteAfterRead(object);
+        continue;
       }
-      delete read;
+      injectors_->Add(object);
     }
   }
   in.CheckInput();
