@@ -380,9 +380,6 @@ int InputStream::ScanToken() {
   } while (c >= 0 && IsBlank(c));
   if (c < 0) return kTokenNone;
 
-  auto tooLong = [this]() {
-    Fail("Token longer than " + std::to_string(kTokenBufferSize) + " characters");
-  };
   token_.clear();
   switch (c) {
     case '"':
@@ -400,10 +397,6 @@ int InputStream::ScanToken() {
             break;
           }
         }
-        if (token_.size() >= kTokenBufferSize - 1) {
-          tooLong();
-          break;
-        }
         token_ += static_cast<char>(c);
       }
       tokenType_ = kTokenString;
@@ -412,10 +405,6 @@ int InputStream::ScanToken() {
       for (;;) {
         c = ReadRawChar();
         if (c < 0 || c == '/') break;
-        if (token_.size() >= kTokenBufferSize - 1) {
-          tooLong();
-          break;
-        }
         token_ += static_cast<char>(c);
       }
       return kTokenComment;
@@ -448,10 +437,6 @@ int InputStream::ScanToken() {
           pair[k] = c;
         }
         if (ended) break;
-        if (wtoken_.size() >= kTokenBufferSize / 2 - 1) {
-          tooLong();
-          break;
-        }
         wtoken_ += static_cast<char16_t>(pair[0] | (pair[1] << 8));
       }
       tokenType_ = kTokenWString;
@@ -474,10 +459,6 @@ int InputStream::ScanToken() {
       for (;;) {
         c = ReadRawChar();
         if (c < 0 || IsBlank(c)) break;
-        if (token_.size() >= kTokenBufferSize - 1) {
-          tooLong();
-          break;
-        }
         token_ += static_cast<char>(c);
       }
       return kTokenWord;
@@ -486,7 +467,7 @@ int InputStream::ScanToken() {
 
 // The common tokens taken straight from memory: a word ended by a blank, a string without
 // escapes, a comment; the same text and checksum as the character-by-character scan below, which
-// takes everything else (escapes, wide strings, braces, the end of the data, overlong tokens).
+// takes everything else (escapes, wide strings, braces, the end of the data).
 // Answers kTokenNone, with nothing consumed, when it does not apply.
 int InputStream::ScanTokenInPlace() {
   const char* data = bytes_.data();
@@ -499,12 +480,10 @@ int InputStream::ScanTokenInPlace() {
   }
   if (p >= n) return kTokenNone;
   const char c = data[p];
-  const std::size_t limit = kTokenBufferSize - 1;
   if (c == '"' || c == '/') {
     const auto* close = static_cast<const char*>(std::memchr(data + p + 1, c, n - p - 1));
     if (close == nullptr) return kTokenNone;
     const std::size_t length = static_cast<std::size_t>(close - (data + p + 1));
-    if (length >= limit) return kTokenNone;
     if (c == '"' && std::memchr(data + p + 1, '\\', length) != nullptr) return kTokenNone;
     token_.assign(data + p + 1, length);
     AddSum(blanks + OutputStream::ChecksumOf(data + p, length + 2));
@@ -517,7 +496,7 @@ int InputStream::ScanTokenInPlace() {
   std::size_t end = p + 1;
   while (end < n && !IsBlank(static_cast<unsigned char>(data[end]))) ++end;
   const std::size_t length = end - p;
-  if (end >= n || length >= limit) return kTokenNone;
+  if (end >= n) return kTokenNone;
   token_.assign(data + p, length);
   AddSum(blanks + OutputStream::ChecksumOf(data + p, length + 1));  // the ending blank is read too
   pos_ = end + 1;

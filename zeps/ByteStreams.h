@@ -216,8 +216,6 @@ enum TokenType : int {
 // data can be checked against what is left before anything is allocated for it.
 class InputStream {
 public:
-  static constexpr std::size_t kTokenBufferSize = 50000;
-
   InputStream(std::string bytes, bool text);
   virtual ~InputStream() = default;
   InputStream(const InputStream&) = delete;

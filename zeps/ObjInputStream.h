@@ -1,9 +1,11 @@
 // ObjInputStream: reads the header and the objects that an ObjOutputStream wrote.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "zeps/ByteStreams.h"
@@ -16,6 +18,8 @@ class Pobject;
 class ObjInputStream {
 public:
   static constexpr int32_t kDefaultVersionKey = 5;
+  // Deepest nesting of object records a read accepts.
+  static constexpr int kMaxDepth = 400;
 
   ObjInputStream(std::unique_ptr<InputStream> in, uint32_t expectedMagic,
                  int32_t versionKey = kDefaultVersionKey);
@@ -51,11 +55,16 @@ public:
   std::string ReadStringMax(std::size_t size);
 
   // Reads one object record and tells whether this read made the object (false for null and
-  // for a reference back to an object read earlier).
+  // for a reference back to an object read earlier). A reference to an object that a reader
+  // dropped reads as null: the stream frees dropped objects, so nothing may point at them.
   Pobject* ReadObjectNotingMade(bool& made) {
     const std::size_t before = created_.size();
     Pobject* object = ReadObject();
     made = object != nullptr && created_.size() > before && created_[before] == object;
+    if (object != nullptr && droppedSet_.count(object) != 0) {
+      made = false;
+      return nullptr;
+    }
     return object;
   }
 
@@ -73,21 +82,58 @@ public:
     return nullptr;
   }
 
-  // The same for a field that owns its object: a reference back to an object read earlier is
-  // refused too (it is owned elsewhere), so that nothing is owned twice.
+  // The same for a field that owns its object. Ownership is checked across the whole read:
+  // the object must be one this stream made, whose record is complete (not itself or an
+  // object still being read around this field) and that no other field owns yet; anything
+  // else reads as null, so that nothing is owned twice. If the read fails later, the owner
+  // frees it.
   template <class T>
   T* ReadOwnedObjectAs() {
     bool made = false;
     Pobject* object = ReadObjectNotingMade(made);
-    if (!made) return nullptr;
-    if (T* typed = PobjectCast<T>(object)) return typed;
-    DeleteAfterRead(object);
+    if (object == nullptr || !MayOwn(object)) return nullptr;
+    if (T* typed = PobjectCast<T>(object)) {
+      claimed_.insert(object);
+      referencedOnly_.erase(object);
+      return typed;
+    }
+    if (made) DeleteAfterRead(object);
     return nullptr;
   }
 
-  // Objects that a reader drops while reading stay registered (later references may still
-  // name them); they are freed when this stream is destroyed.
+  // The same for a field that refers to an object owned elsewhere. An object first met here
+  // must be taken by an owning field later in the read; HandOver refuses the read otherwise.
+  template <class T>
+  T* ReadReferenceAs() {
+    bool made = false;
+    Pobject* object = ReadObjectNotingMade(made);
+    if (object == nullptr) return nullptr;
+    T* typed = dynamic_cast<T*>(object);
+    if (typed == nullptr) {
+      if (made) DeleteAfterRead(object);
+      return nullptr;
+    }
+    if (made) referencedOnly_.insert(object);
+    return typed;
+  }
+
+  // Objects that a reader drops while reading stay registered (later references read as
+  // null); they are freed when this stream is destroyed.
   void DeleteAfterRead(Pobject* object);
+  bool IsDropped(Pobject* object) const { return droppedSet_.count(object) != 0; }
+  bool IsOwned(Pobject* object) const { return claimed_.count(object) != 0; }
+  // The stream owns every object it makes until a read at the top hands its root over by
+  // returning. When a read fails (a ZepsException leaves ReadObject), the stream frees, when it
+  // is destroyed, every object it made and has not handed over, each once: an object owned by
+  // another one goes with its owner. A reader that gives up calls Abandon: the roots it was
+  // handed are freed too.
+  void Abandon() { failed_ = abandoned_ = true; }
+  // Checks, at the end of a read, that every object a reference field met first was taken by
+  // an owner; throws (and abandons the read) otherwise.
+  void HandOver();
+  // Record nesting kept by the reference manager: an object is being read between the two.
+  void BeginRecord(Pobject* object) { reading_.push_back(object); }
+  void EndRecord() { reading_.pop_back(); }
   RefMgr* GetRefMgr() const { return refMgr_.get(); }
   // The byte stream without a virtual call, for the object-record reader.
   InputStream* Bytes() const { return in_.get(); }
@@ -98,7 +144,10 @@ public:
   }
   // Every object this stream made, in order: lets a reader that gives up on damaged data
   // free what was made (the objects are not linked into a finished graph then).
-  void NoteCreated(Pobject* object) { created_.push_back(object); }
+  void NoteCreated(Pobject* object) {
+    created_.push_back(object);
+    createdSet_.insert(object);
+  }
   const std::vector<Pobject*>& Created() const { return created_; }
 
   // The field readers take the byte stream's non-virtual fast path.
@@ -121,5 +170,18 @@ private:
   std::unique_ptr<RefMgr> refMgr_;
   std::unique_ptr<VersionManager> versions_;
   std::vector<Pobject*> dropped_;
+  std::unordered_set<Pobject*> droppedSet_;
+  std::unordered_set<Pobject*> claimed_;
   std::vector<Pobject*> created_;
+  std::unordered_set<Pobject*> createdSet_;
+  std::unordered_set<Pobject*> referencedOnly_;
+  std::vector<Pobject*> reading_;
+  std::unordered_set<Pobject*> handedRoots_;
+  bool failed_ = false;
+  bool abandoned_ = false;
+
+  // False for an object that is not this stream's to give (a root already handed over, or one
+  // still being read around the field); throws for one that another field owns already.
+  bool MayOwn(Pobject* object) const;
+  int depth_ = 0;
 };

@@ -92,6 +92,11 @@ Pobject* RefMgr::ReadObject(ObjInputStream* in) {
       if (uoids) object->SetUoid(uoid);
       Add(object);
       in->NoteCreated(object);
+      in->BeginRecord(object);
+      struct End {
+        ObjInputStream* in;
+        ~End() { in->EndRecord(); }
+      } end{in};
       object->Read(*in);
       return object;
     }

@@ -97,7 +97,8 @@ void ClassModifier::VisitDiagram(DiagramRef* ref) {
   CClass* found = finder.GetFound();
   if (found == nullptr) return;
   found->SetName(newName_.substr(0, kMaxClassNameLength));
-  found->SetPackage(newPackage_.substr(0, kMaxClassNameLength));
+  // Only names are limited; a package path may be longer.
+  found->SetPackage(newPackage_);
   found->SetFileName(newFileName_.substr(0, kMaxClassNameLength));
   GetProjectCodeServices().ApplyClassChanges(*found, *cls_);
   classRef->Save();
