@@ -10,6 +10,7 @@
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/MemberPE.h"
+#include "model/elements/Notation.h"
 #include "model/project/DiagramProject.h"
 #include "model/project/DiagramRef.h"
 #include "model/util/Environment.h"
@@ -55,6 +56,7 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
   SetSlateAccess(slate_);
   SetImportSlate(slate_);
   controller_.SetApplication(this);
+  notation_ = std::make_unique<NotationManager>();
   SetIcon(wxIcon(tessary_xpm));
   SetMenuBar(BuildMenuBar(GetOodMenu(), &recentMenu_));
   CreateStatusBar();
@@ -101,10 +103,29 @@ void ToodFrame::InstallHandlers() {
   handlers_[kCmEntireSlate] = [this] { slate_->ShowEntireSlate(); };
   handlers_[kCmSaveProject] = [this] { CmSaveProject(); };
   handlers_[kCmCompile] = [this] { slate_->CompileProject(); };
+  handlers_[kCmShowInheritance] = [this] { CmShowLinks(kCmShowInheritance); };
+  handlers_[kCmShowAssociations] = [this] { CmShowLinks(kCmShowAssociations); };
+  handlers_[kCmShowDependencies] = [this] { CmShowLinks(kCmShowDependencies); };
   handlers_[kCmRun] = [this] { slate_->RunProject(); };
 }
 
 void ToodFrame::CmSaveProject() { controller_.SaveProject(); }
+
+void ToodFrame::CmShowLinks(int id) {
+  wxMenuBar* bar = GetMenuBar();
+  Environment* env = GetEnvironment();
+  if (!bar || !env || !bar->FindItem(id))
+    return;
+  const bool show = !bar->IsChecked(id);
+  if (id == kCmShowInheritance)
+    env->SetShowInheritance(show);
+  else if (id == kCmShowAssociations)
+    env->SetShowAssociations(show);
+  else
+    env->SetShowDepends(show);
+  bar->Check(id, show);
+  slate_->ApplyLinkVisibility(true);
+}
 
 void ToodFrame::SetupWindow(const std::string& commandFile) {
   System::LoadResources();

@@ -64,7 +64,7 @@ void BaseClassRef::Paint(wxDC& dc, const Rect& paintRect) {
 void CardinalityAnchor::Paint(wxDC& dc, const Rect& paintRect) {
   if (!visible) return;
   CardinalityAnchor* other = GetOtherAnchor();
-  const int otherNav = other != nullptr ? other->GetNavigability() : kNavUses;
+  const int otherNav = other != nullptr ? int{other->GetNavigability()} : int{kNavUses};
   int symbol = kSymbolLine;
   if (otherNav == kNavContains) symbol = kSymbolDiamond;
   else if (otherNav == kNavNone) symbol = kSymbolArrow;
