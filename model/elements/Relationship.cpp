@@ -483,9 +483,10 @@ void AssociationChain::WriteReferenceCode(std::ostream& out, CClass* forClass, i
   CardinalityAnchor* anchor = nullptr;
   CClass* other = nullptr;
   if (source == target) {
-    selfToggle = selfToggle ? 0 : 1;
+    // Two calls in a row give both ends: end 1 first, then end 0.
     anchor = GetAnchor(selfToggle == 0 ? 1 : 0);
     other = selfToggle == 0 ? target : source;
+    selfToggle = selfToggle ? 0 : 1;
   } else if (forClass == source) {
     anchor = GetAnchor(1);
     other = target;
