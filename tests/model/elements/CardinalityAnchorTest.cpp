@@ -4,6 +4,7 @@
 
 #include "tests/model/elements/RelationshipTestSupport.h"
 #include "model/classmodel/ClassModelState.h"
+#include "model/elements/DragState.h"
 #include "zeps/ZepsException.h"
 
 namespace {
@@ -52,6 +53,28 @@ TEST_F(CardinalityAnchorTest, AnEndDraggedPastACornerTakesTheSideOfThatSector) {
   end->SetSide(0);
   end->GetLinkPoint(link);
   EXPECT_EQ(link, (Point{390, -20}));
+}
+
+TEST_F(CardinalityAnchorTest, DraggingAnEndAroundACornerMovesItAndTheLineToTheNewSide) {
+  CClass* a = Class("A", {0, 0, 400, 100});
+  CClass* b = Class("B", {1000, 0, 1200, 100});
+  AssociationChain* assoc = Associate(a, b, 2);
+  CardinalityAnchor* end = assoc->GetAnchor(0);
+  ASSERT_EQ(end->GetSide(), 1);
+  const Rect start = end->RectValue();
+  DragState& drag = GetDragState();
+  drag.buttonState = 2;
+  // Dragged from the right side round the corner to below the class.
+  end->TrackDrag(300, 160, 0, 0, 0, -100, 120, kTrackDraw);
+  EXPECT_EQ(drag.outlines[end].size(), 2u);
+  EXPECT_EQ(end->RectValue(), start); // nothing moves before the commit
+  end->TrackDrag(300, 160, 0, -100, 120, -100, 120, kTrackErase | kTrackCommit);
+  EXPECT_EQ(end->GetSide(), 2);
+  EXPECT_EQ(end->RectValue().top, 100);
+  Point p;
+  end->GetLinkPoint(p);
+  EXPECT_EQ(assoc->GetFirstPoint(), p);
+  EXPECT_EQ(drag.outlines.count(end), 0u);
 }
 
 TEST_F(CardinalityAnchorTest, FlushEndsSurviveTheClassGrowing) {

@@ -2,6 +2,7 @@
 // segment, following the ends, the record and its damaged forms.
 #include <gtest/gtest.h>
 
+#include "model/classmodel/ClassModelState.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/LinkChain.h"
 #include "platform/MessageBox.h"
@@ -216,6 +217,24 @@ TEST_P(LinkChainRecord, PointsRoundTripAndDamagedCountsAreRefused) {
     auto badIn = OpenStream(damaged, text);
     EXPECT_THROW(badIn->ReadObjectAs<LinkChain>(), ZepsException) << count;
     for (Pobject* made : badIn->Created()) delete made;
+  }
+}
+
+TEST_P(LinkChainRecord, FilesBeforeFormat268AreSnappedToTheGrid) {
+  const bool text = GetParam();
+  // A remainder of 6 or more rounds up, else down.
+  auto link = Link({14, 25}, {306, 404}, {{33, 47}});
+  const std::string bytes = StreamBytes(text, [&](ObjOutputStream& out) { out.WriteObject(link.get()); });
+  link->Detach(nullptr);
+  for (int16_t version : {int16_t{267}, int16_t{268}}) {
+    FormatVersionScope reading(version);
+    auto in = OpenStream(bytes, text);
+    std::unique_ptr<LinkChain> back(in->ReadObjectAs<LinkChain>());
+    ASSERT_NE(back, nullptr);
+    const bool snapped = version < 268;
+    EXPECT_EQ(back->GetPoint(0), (snapped ? Point{10, 20} : Point{14, 25}));
+    EXPECT_EQ(back->GetPoint(1), (snapped ? Point{30, 50} : Point{33, 47}));
+    EXPECT_EQ(back->GetLastPoint(), (snapped ? Point{310, 400} : Point{306, 404}));
   }
 }
 
