@@ -19,6 +19,7 @@ class RecentFiles;
 class ModelRepository;
 class wxMenu;
 class NotationManager;
+class LinkDialogs;
 
 class ToodFrame : public wxFrame, public ControllerApplication {
 public:
@@ -86,6 +87,8 @@ private:
   std::map<int, std::function<void()>> handlers_;
   // The association ends' symbol table, for as long as the frame lives.
   std::unique_ptr<NotationManager> notation_;
+  // The dialogs links open (text entry; the end details come with the association dialogs).
+  std::unique_ptr<LinkDialogs> linkDialogs_;
 };
 
 // The main frame, or null before it exists and after it is destroyed.

@@ -27,8 +27,8 @@ namespace {
 Rect dragRect;
 uint8_t dragSide = 0;
 
-AssociationEndDialogs defaultDialogs;
-AssociationEndDialogs* endDialogs = &defaultDialogs;
+LinkDialogs defaultDialogs;
+LinkDialogs* linkDialogs = &defaultDialogs;
 
 constexpr int16_t kPersistentVersion = 521;
 constexpr int16_t kVisibilityVersion = 528;
@@ -38,8 +38,8 @@ constexpr int16_t kAccessorVersion = 561;
 constexpr int16_t kOneValueLocationVersion = 567;
 } // namespace
 
-AssociationEndDialogs& GetAssociationEndDialogs() { return *endDialogs; }
-void SetAssociationEndDialogs(AssociationEndDialogs* d) { endDialogs = d ? d : &defaultDialogs; }
+LinkDialogs& GetLinkDialogs() { return *linkDialogs; }
+void SetLinkDialogs(LinkDialogs* d) { linkDialogs = d ? d : &defaultDialogs; }
 
 int GetReferenceOptionKind(uint8_t option) {
   if (option & 0x80) return 2;
@@ -307,7 +307,7 @@ bool CardinalityAnchor::BuildContextMenu(ContextMenu& menu) {
 
 bool CardinalityAnchor::HandleCommand(SlateWindow* slate, int command) {
   if (command != kCmEndProperties) return false;
-  if (GetAssociationEndDialogs().RunEndDetails(slate, *this)) {
+  if (GetLinkDialogs().RunEndDetails(slate, *this)) {
     if (roleText != nullptr) roleText->RecalcBounds();
     if (AssociationChain* association = GetAssociation()) association->Invalidate();
     if (CClass* cls = GetConnectedClass()) GetProjectCodeServices().RegenerateClassSource(*cls);

@@ -3,6 +3,7 @@
 // visibility, accessor switches, persistence and directives of that end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,15 +37,21 @@ void ClearReferenceOption(uint8_t& option);
 // "0..1", "0..m", "1", "1..m"; "??" otherwise.
 const char* GetCardinalityText(int cardinality);
 
-// The end's details dialog (reference options, role, visibility, accessors); the application
-// installs it. Answers true when confirmed.
-class AssociationEndDialogs {
+// The dialogs links open; the application installs them. Each answers true when confirmed.
+class LinkDialogs {
 public:
-  virtual ~AssociationEndDialogs() = default;
+  virtual ~LinkDialogs() = default;
+  // The end's details dialog (reference options, role, visibility, accessors).
   virtual bool RunEndDetails(SlateWindow* /*slate*/, CardinalityAnchor& /*end*/) { return false; }
+  // A one-line text (at most maxLength characters) under a title and a prompt; text holds the
+  // current value and, when confirmed, the new one.
+  virtual bool EnterText(const std::string& /*title*/, const std::string& /*prompt*/, std::string& /*text*/,
+                         std::size_t /*maxLength*/) {
+    return false;
+  }
 };
-AssociationEndDialogs& GetAssociationEndDialogs();
-void SetAssociationEndDialogs(AssociationEndDialogs* dialogs);
+LinkDialogs& GetLinkDialogs();
+void SetLinkDialogs(LinkDialogs* dialogs);
 
 class CardinalityAnchor : public Icon, public PersistenceDirectivesProvider, public RoleTextAnchor {
 public:

@@ -202,6 +202,17 @@ std::string BaseClassRef::GetTemplateArgs() const {
   return baseClass != nullptr && baseClass->IsTemplate() ? templateArgs : std::string();
 }
 
+std::string BaseClassRef::EditTemplateArgs() {
+  if (baseClass == nullptr || !baseClass->IsTemplate()) {
+    ReportMessage(5, "Base class is not a template class");
+    return std::string();
+  }
+  std::string args = templateArgs;
+  if (GetLinkDialogs().EnterText(baseClass->GetNameText(), "Enter template parameters for base class", args, 99))
+    templateArgs = args.substr(0, 99);
+  return templateArgs;
+}
+
 void BaseClassRef::Write(ObjOutputStream& out) {
   Relationship::Write(out);
   out << value16 << baseIndex;

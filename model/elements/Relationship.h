@@ -77,6 +77,9 @@ public:
   // The arguments for a template base; empty otherwise.
   virtual std::string GetTemplateArgs() const;
   virtual bool IsSame(const void* other) const { return other == this; }
+  // Asks for the arguments of a template base (at most 99 characters); a base that is no
+  // template is reported. Answers the arguments.
+  virtual std::string EditTemplateArgs();
   virtual CClass* GetSubclass() const { return subclass; }
   virtual CClass* GetBaseClass() const { return baseClass; }
   virtual void SetBaseIndex(uint16_t index) { baseIndex = index; }

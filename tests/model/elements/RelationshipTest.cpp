@@ -209,7 +209,24 @@ TEST_F(RelationshipTest, InheritanceLinksAndTheirRefusals) {
   EXPECT_FALSE(dog->InheritsFrom(animal, true));
   diagram->GetIcons()->Destroy(toAnimal);
 
-  toPet->SetTemplateArgs("T");
+  // Template arguments are asked for only for a template base.
+  struct Answer : LinkDialogs {
+    bool EnterText(const std::string& t, const std::string& p, std::string& text, std::size_t max) override {
+      title = t + "|" + p + "|" + text + "|" + std::to_string(max);
+      text = "T";
+      return true;
+    }
+    std::string title;
+  } answer;
+  SetLinkDialogs(&answer);
+  boxes.Clear();
+  EXPECT_EQ(toPet->EditTemplateArgs(), "");
+  EXPECT_EQ(boxes.Last().text, "Base class is not a template class");
+  pet->SetFlags(kClassFlagInterface | kClassFlagTemplate);
+  EXPECT_EQ(toPet->EditTemplateArgs(), "T");
+  EXPECT_EQ(answer.title, "Pet|Enter template parameters for base class||99");
+  SetLinkDialogs(nullptr);
+  pet->SetFlags(kClassFlagInterface);
   std::string text;
   toPet->AppendBaseClassText(text);
   EXPECT_EQ(text, "Pet");
