@@ -5,6 +5,7 @@
 #include "model/classmodel/ClassModelState.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/LinkChain.h"
+#include "zeps/ClassRegistry.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "tests/model/elements/ElementFakes.h"
@@ -240,5 +241,25 @@ TEST_P(LinkChainRecord, FilesBeforeFormat268AreSnappedToTheGrid) {
 
 INSTANTIATE_TEST_SUITE_P(BothForms, LinkChainRecord, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Text" : "Binary"; });
+
+} // namespace
+
+namespace {
+
+TEST(LinkFactory, TheFactoryMakesEveryLinkClassAndNotTheAbstractRelationship) {
+  RegisterModelClasses();
+  struct Row {
+    int32_t id;
+    const char* name;
+  };
+  const Row rows[] = {{20, "LinkChain"}, {105, "AssociationChain"}, {107, "BaseClassRef"}, {108, "CardinalityAnchor"}};
+  for (const Row& r : rows) {
+    std::unique_ptr<Pobject> made(CreatePersistentObject(r.id, nullptr));
+    ASSERT_NE(made, nullptr) << r.id;
+    EXPECT_STREQ(made->GetClassName(), r.name);
+    EXPECT_EQ(made->GetClassIdAsInt(), r.id);
+  }
+  EXPECT_EQ(CreatePersistentObject(116, nullptr), nullptr);
+}
 
 } // namespace
