@@ -2,6 +2,7 @@
 #include "app/ProgramServices.h"
 
 #include "app/ToodFrame.h"
+#include "app/dialogs/ClassDialogs.h"
 #include "app/slate/TSlate.h"
 #include "codegen/CodegenFactory.h"
 #include "codegen/run/MakeRunOptions.h"
@@ -36,6 +37,21 @@ void AppClassModelUi::ZoomToRect(SlateWindow* window, const Rect& rect) {
   }
 }
 
+int AppClassModelUi::RunInheritanceDialog(wxWindow* parent, CClass& cls) {
+  BaseLinkArray* links = cls.GetBaseLinks();
+  if (links == nullptr || links->IsEmpty()) return 0;
+  InheritenceDlg dialog(parent, cls.GetNameText(), *links);
+  return ResultOf(dialog.ShowModal()) == 1 ? 1 : 0;
+}
+
+int AppJavaWriterUi::RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data) {
+  uint16_t phase = cls.GetPhase();
+  ClassDialog dialog(parent, cls, data, &phase);
+  if (dialog.ShowModal() != wxID_OK) return 0;
+  cls.SetPhase(phase);
+  return 1;
+}
+
 ProgramServices::ProgramServices() {
   RegisterModelClasses();
   RegisterCodegenClasses();
@@ -59,6 +75,8 @@ void ProgramServices::Install() {
   SetJavaProjectContext(&javaContext_);
   SetProjectCodeServices(&codeServices_);
   SetSampleAppletMaker(&sampleApplet_);
+  SetJavaWriterUi(&writerUi_);
+  SetCompileRunOptionsDialog(&compileRunOptionsDialog_);
   installed_ = true;
 }
 
@@ -78,4 +96,8 @@ void ProgramServices::Remove() {
     SetProjectCodeServices(nullptr);
   if (GetSampleAppletMaker() == &sampleApplet_)
     SetSampleAppletMaker(nullptr);
+  if (&GetJavaWriterUi() == &writerUi_)
+    SetJavaWriterUi(nullptr);
+  if (GetCompileRunOptionsDialog() == &compileRunOptionsDialog_)
+    SetCompileRunOptionsDialog(nullptr);
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "app/dialogs/CodeDialogs.h"
+#include "app/dialogs/ProjectDialogs.h"
 #include "codegen/java/JavaClassModelUi.h"
 #include "codegen/java/ProjectJavaServices.h"
 #include "codegen/project/JavaSampleApplet.h"
@@ -26,6 +28,13 @@ public:
 class AppClassModelUi : public JavaClassModelUi {
 public:
   void ZoomToRect(SlateWindow* window, const Rect& rect) override;
+  int RunInheritanceDialog(wxWindow* parent, CClass& cls) override;
+};
+
+// The dialogs the Java writers open.
+class AppJavaWriterUi : public JavaWriterUi {
+public:
+  int RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data) override;
 };
 
 class ProgramServices {
@@ -40,6 +49,9 @@ public:
   // Restores the libraries' defaults (only what this object installed).
   void Remove();
 
+  // The project controller's dialogs (the frame's controller is handed them when it exists).
+  ProjectDialogs* GetProjectDialogs() { return &projectDialogs_; }
+
   // What the two libraries' message hooks do: the object-stream library's box with its own
   // title; the tokenizer's notes by level through ReportMessage.
   static void ShowZepsMessage(const std::string& text, const std::string& title);
@@ -51,5 +63,8 @@ private:
   ProjectJavaContext javaContext_;
   AppCodeServices codeServices_;
   JavaSampleApplet sampleApplet_;
+  AppJavaWriterUi writerUi_;
+  AppProjectDialogs projectDialogs_;
+  AppCompileRunOptionsDialog compileRunOptionsDialog_;
   bool installed_ = false;
 };

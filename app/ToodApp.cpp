@@ -89,6 +89,7 @@ bool ToodApp::InitInstance() {
 
 ToodFrame* ToodApp::InitMainWindow() {
   auto* frame = new ToodFrame(kTitle, recentFiles_.get());
+  frame->GetController()->SetDialogs(services_->GetProjectDialogs());
   // Like a program started normally: the whole screen, where the window manager allows.
   frame->Maximize();
   return frame;

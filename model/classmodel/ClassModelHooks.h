@@ -48,6 +48,9 @@ public:
   virtual void RecalcLayout(CClass& /*cls*/) {}
   // Zooms the surface to show the rectangle and repaints it completely.
   virtual void ZoomToRect(SlateWindow* /*window*/, const Rect& /*rect*/) {}
+  // The base-class order dialog on the class's base links; 1 when confirmed (the links then
+  // stand in the new order).
+  virtual int RunInheritanceDialog(wxWindow* /*parent*/, CClass& /*cls*/) { return 0; }
   // Runs a member's properties dialog through its writer; answers the dialog's result.
   virtual int EditMemberProperties(Feature& /*member*/, wxWindow* /*parent*/, int /*mode*/) { return 0; }
   // The method writer's signature text of a method.

@@ -1,0 +1,47 @@
+// The class dialog's close check and field limits.
+#include "app/dialogs/model/ClassDialogModel.h"
+
+#include "app/dialogs/model/DialogText.h"
+#include "codegen/java/JavaWriterServices.h"
+
+namespace ClassDialogModel {
+
+NameCheck CheckName(const std::string& entered, const std::string& current,
+                    const std::function<bool(const std::string&)>& onDiagram) {
+  if (entered == kDefaultName) return NameCheck::DefaultName;
+  if (entered == current) return NameCheck::Ok;
+  if (onDiagram && onDiagram(entered)) return NameCheck::Duplicate;
+  return NameCheck::Ok;
+}
+
+const char* Message(NameCheck check) {
+  switch (check) {
+    case NameCheck::DefaultName: return kChangeName;
+    case NameCheck::Duplicate: return kNameExists;
+    default: return "";
+  }
+}
+
+std::string CheckRange(const std::string& text, int low, int high) {
+  std::size_t first = text.find_first_not_of(' ');
+  std::size_t last = text.find_last_not_of(' ');
+  bool number = first != std::string::npos && last - first < 9;
+  long value = 0;
+  for (std::size_t i = first; number && i <= last; ++i) {
+    if (text[i] < '0' || text[i] > '9') number = false;
+    else value = value * 10 + (text[i] - '0');
+  }
+  if (number && value >= low && value <= high) return std::string();
+  return "Value is not in the range " + std::to_string(low) + " to " + std::to_string(high) + ".";
+}
+
+void ClipFields(ClassDialogData& d) {
+  d.name = ClipText(d.name, kNameSize - 1);
+  d.templateParameters = ClipText(d.templateParameters, kTemplateSize - 1);
+  d.package = ClipText(d.package, kPackageSize - 1);
+  d.description = ClipText(TextFromControl(d.description), kDescriptionSize - 1);
+  d.estimate = ClipText(d.estimate, kNumberSize - 1);
+  d.progress = ClipText(d.progress, kNumberSize - 1);
+}
+
+}  // namespace ClassDialogModel

@@ -1,0 +1,80 @@
+// The base-class order dialog's rules.
+#include "app/dialogs/model/InheritanceModel.h"
+
+#include "app/dialogs/model/OrderedList.h"
+#include "model/util/ReportMessage.h"
+
+namespace {
+BaseLinkAccess defaultAccess;
+BaseLinkAccess* installedAccess = nullptr;
+}  // namespace
+
+std::string BaseLinkAccess::GetBaseClassName(Icon* link) {
+  auto* base = link != nullptr ? dynamic_cast<CClass*>(link->GetAttached(1)) : nullptr;
+  return base != nullptr ? base->GetNameText() : std::string();
+}
+
+void SetBaseLinkAccess(BaseLinkAccess* access) { installedAccess = access; }
+BaseLinkAccess& GetBaseLinkAccess() { return installedAccess != nullptr ? *installedAccess : defaultAccess; }
+
+InheritanceModel::InheritanceModel(BaseLinkArray& links) : links_(links) {
+  for (Icon* link : links_)
+    if (link != nullptr) rows_.push_back(link);
+}
+
+Icon* InheritanceModel::GetLink(int row) const {
+  return row >= 0 && row < GetRowCount() ? rows_[static_cast<std::size_t>(row)] : nullptr;
+}
+
+std::string InheritanceModel::GetRowText(int row) const {
+  Icon* link = GetLink(row);
+  return link != nullptr ? GetBaseLinkAccess().GetBaseClassName(link) : std::string();
+}
+
+bool InheritanceModel::Drop(int from, int to) { return MoveRow(rows_, from, to); }
+
+InheritanceModel::LinkState InheritanceModel::Show(int row) const {
+  LinkState s;
+  Icon* link = GetLink(row);
+  if (link == nullptr) return s;
+  BaseLinkAccess& access = GetBaseLinkAccess();
+  uint16_t value = access.GetAccess(link);
+  if (value == 1) s.isPublic = true;
+  else if (value == 2) s.isProtected = true;
+  else ReportMessage(kLevelError, "E7");
+  s.isVirtual = access.IsVirtual(link);
+  s.templateArgs = access.GetTemplateArgs(link);
+  return s;
+}
+
+void InheritanceModel::SetPublic(int row) {
+  if (Icon* link = GetLink(row)) GetBaseLinkAccess().SetAccess(link, 1);
+}
+
+void InheritanceModel::SetProtected(int row) {
+  if (Icon* link = GetLink(row)) GetBaseLinkAccess().SetAccess(link, 2);
+}
+
+void InheritanceModel::SetVirtual(int row, bool on) {
+  if (Icon* link = GetLink(row)) GetBaseLinkAccess().SetVirtual(link, on);
+}
+
+void InheritanceModel::Store() {
+  std::vector<Icon*> ordered;
+  for (Icon* link : rows_) {
+    if (!links_.Detach(link)) continue;
+    GetBaseLinkAccess().SetBaseIndex(link, static_cast<int>(ordered.size()));
+    ordered.push_back(link);
+  }
+  // Links the rows did not name stay the class's, after the others, so that none is lost
+  // while the diagram still shows it.
+  if (!links_.IsEmpty()) {
+    ReportMessage(kLevelError, "ID:#5");
+    for (Icon* link : links_) ordered.push_back(link);
+  }
+  const bool owning = links_.OwnsElements();
+  links_.OwnsElements(false);
+  links_.Flush();
+  links_.OwnsElements(owning);
+  for (Icon* link : ordered) links_.Add(link);
+}

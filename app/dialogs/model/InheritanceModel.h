@@ -1,0 +1,64 @@
+// The base-class order dialog's rules. Each row carries its base link itself, so that two
+// links to bases of the same name stay apart; what the dialog reads and sets on a link goes
+// through BaseLinkAccess, which the code that owns the link class installs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/classmodel/CClass.h"
+
+class wxWindow;
+
+class BaseLinkAccess {
+public:
+  virtual ~BaseLinkAccess() = default;
+  // The name of the link's base class. The default: the name of the class at the link's end.
+  virtual std::string GetBaseClassName(Icon* link);
+  // The link's access: 1 public, 2 protected. The default knows none and answers 1.
+  virtual uint16_t GetAccess(Icon* /*link*/) { return 1; }
+  virtual void SetAccess(Icon* /*link*/, uint16_t /*access*/) {}
+  virtual bool IsVirtual(Icon* /*link*/) { return false; }
+  virtual void SetVirtual(Icon* /*link*/, bool /*on*/) {}
+  virtual std::string GetTemplateArgs(Icon* /*link*/) { return std::string(); }
+  // Asks for the link's template arguments; true when the user gave new ones (args holds them).
+  virtual bool EditTemplateArgs(wxWindow* /*parent*/, Icon* /*link*/, std::string& /*args*/) { return false; }
+  // The link's place among the class's base links.
+  virtual void SetBaseIndex(Icon* /*link*/, int /*index*/) {}
+};
+
+// The installed access (not owned; null restores the default).
+void SetBaseLinkAccess(BaseLinkAccess* access);
+BaseLinkAccess& GetBaseLinkAccess();
+
+class InheritanceModel {
+public:
+  // links: the class's base-link list, reordered by Store.
+  explicit InheritanceModel(BaseLinkArray& links);
+
+  int GetRowCount() const { return static_cast<int>(rows_.size()); }
+  Icon* GetLink(int row) const;
+  std::string GetRowText(int row) const;
+  // A drop from row from to row to; false when the row stays where it was.
+  bool Drop(int from, int to);
+
+  struct LinkState {
+    bool isPublic = false;
+    bool isProtected = false;
+    bool isVirtual = false;
+    std::string templateArgs;
+  };
+  // The selected link's state as the controls show it; an access other than 1 or 2 reports
+  // "E7" and leaves both access buttons clear.
+  LinkState Show(int row) const;
+  void SetPublic(int row);
+  void SetProtected(int row);
+  void SetVirtual(int row, bool on);
+  // OK: the class's list takes the order of the rows; each link learns its index.
+  void Store();
+
+private:
+  BaseLinkArray& links_;
+  std::vector<Icon*> rows_;
+};

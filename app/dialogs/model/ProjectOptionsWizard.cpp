@@ -1,0 +1,123 @@
+// The project options wizard's page flow and close check.
+#include "app/dialogs/model/ProjectOptionsWizard.h"
+
+#include <cstdlib>
+
+#include "app/dialogs/model/DialogText.h"
+#include "model/util/FileUtil.h"
+#include "platform/MessageBox.h"
+
+namespace {
+// Width and height are read from at most this many characters.
+constexpr std::size_t kNumberChars = 18;
+
+int32_t ReadNumber(const std::string& text) {
+  return static_cast<int32_t>(std::strtol(text.substr(0, kNumberChars).c_str(), nullptr, 10));
+}
+}  // namespace
+
+ProjectOptionsWizard::ProjectOptionsWizard(ProjectOptionsData& data, bool newProject)
+    : data_(data), newProject_(newProject), lastPage_(newProject || data.applet ? 4 : 1), applet_(data.applet) {}
+
+std::string ProjectOptionsWizard::PackageForm(const std::string& path) {
+  std::string out = path;
+  for (char& c : out)
+    if (c == '\\' || c == '/') c = '.';
+  return out;
+}
+
+std::string ProjectOptionsWizard::PathForm(const std::string& package) {
+  std::string out = package;
+  for (char& c : out)
+    if (c == '.' || c == '/') c = '\\';
+  return out;
+}
+
+ProjectOptionsControls ProjectOptionsWizard::Load() const {
+  ProjectOptionsControls c;
+  c.projectName = data_.projectName;
+  c.designer = data_.designer;
+  c.company = data_.company;
+  c.copyright = data_.copyright;
+  c.defaultPackage = PackageForm(data_.defaultPackage);
+  c.bindingPackage = PackageForm(data_.bindingPackage);
+  c.bindingClass = data_.bindingClass;
+  c.projectFile = data_.projectFile;
+  c.mainAppletClass = data_.mainAppletClass;
+  c.applet = data_.applet;
+  c.width = std::to_string(data_.appletWidth);
+  c.height = std::to_string(data_.appletHeight);
+  return c;
+}
+
+std::string ProjectOptionsWizard::PageTitle(int page) {
+  switch (page) {
+    case 1: return "Project Details";
+    case 2: return "Project Filename";
+    case 3: return "Type of Application";
+    case 4: return "Applet Details";
+    default: return std::string();
+  }
+}
+
+const std::vector<int>& ProjectOptionsWizard::PageControls(int page) {
+  static const std::vector<int> kPages[5] = {
+      {},
+      {107, 103, 123, 102, 124, 101, 125, 104, 106, 108, 126, 127, 128, 119, 129},
+      {105, 114, 115},
+      {111, 110},
+      {116, 117, 118, 122, 120, 121},
+  };
+  return kPages[page >= 1 && page <= 4 ? page : 0];
+}
+
+std::vector<int> ProjectOptionsWizard::AllPageControls() {
+  std::vector<int> all;
+  for (int p = 1; p <= 4; ++p) all.insert(all.end(), PageControls(p).begin(), PageControls(p).end());
+  return all;
+}
+
+std::string ProjectOptionsWizard::NextText() const {
+  return page_ == lastPage_ || (page_ == 3 && !applet_) ? "&Finish" : "&Next";
+}
+
+ProjectOptionsWizard::Step ProjectOptionsWizard::Next() {
+  if (page_ == lastPage_ || (page_ == 3 && !applet_)) return Step::Finish;
+  ++page_;
+  if (!newProject_ && page_ == 2) page_ = 4;
+  return Step::Moved;
+}
+
+void ProjectOptionsWizard::Back() {
+  if (page_ <= 1) return;
+  // Outside new-project mode only pages 1 and 4 are ever shown, so Back from either of the
+  // pages after 1 returns to page 1.
+  page_ = newProject_ ? page_ - 1 : 1;
+}
+
+bool ProjectOptionsWizard::Close(const ProjectOptionsControls& c) {
+  data_.projectName = c.projectName;
+  data_.designer = c.designer;
+  data_.company = c.company;
+  data_.copyright = TextFromControl(c.copyright);
+  data_.defaultPackage = PathForm(c.defaultPackage);
+  data_.bindingPackage = PathForm(c.bindingPackage);
+  data_.bindingClass = c.bindingClass;
+  data_.projectFile = c.projectFile;
+  data_.mainAppletClass = c.mainAppletClass;
+  data_.applet = c.applet;
+  data_.appletWidth = ReadNumber(c.width);
+  data_.appletHeight = ReadNumber(c.height);
+  data_.Clip();
+  if (data_.applet && data_.mainAppletClass.empty()) {
+    ShowMessageBox("Must specify applet class name", "Tessary", MbIcon::Error);
+    return false;
+  }
+  if (!newProject_) return true;
+  if (FileExists(data_.projectFile.c_str())) {
+    return ShowMessageBox("A file already exists with the name: " + data_.projectFile +
+                              ".\n\nDo you wish to overwrite this file?",
+                          "New Project", MbIcon::Question, MbButtons::YesNo) == MbAnswer::Yes;
+  }
+  return true;
+}

@@ -1,0 +1,22 @@
+// Dialog tests on the test display: one wx application for the test program, running a dialog
+// modally while a script works its controls, and the layout check of a shown dialog.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+
+// Shows the dialog modally and runs script once its loop runs; a dialog the script leaves open
+// is ended after a time limit with wxID_ABORT. Answers the modal result.
+int RunModal(wxDialog& dialog, const std::function<void()>& script);
+// Sends a button click of control id to the dialog.
+void Click(wxWindow* dialog, int id);
+// The text of a control's label or value.
+std::string LabelOf(wxWindow* dialog, int id);
+// Every visible control of the dialog (containers left out) whose rectangle lies outside the
+// dialog's client area, overlaps another control, or is smaller than its best size.
+std::vector<std::string> LayoutProblems(wxWindow* dialog);
+// Saves what the display shows of the window into a PNG file.
+bool SaveScreenshot(wxWindow* window, const std::string& path);
