@@ -2,7 +2,7 @@
 # Installs what the build and the tests need, only when something is missing.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libwxgtk3.2-dev xvfb xauth xdg-utils)
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libwxgtk3.2-dev xvfb xauth xdg-utils ghostscript)
 
 missing=()
 for p in "${packages[@]}"; do
