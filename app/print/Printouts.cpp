@@ -75,8 +75,19 @@ private:
     auto it = fonts_.find(key);
     if (it != fonts_.end())
       return it->second;
-    const double points = std::max(f.height * sy_ * 72.0 / ppiY_, 1.0);
-    wxFont font(wxFontInfo(static_cast<float>(points)).FaceName(f.face).Bold(f.weight >= 700).Italic(f.italic));
+    // Devices differ in how they scale point sizes: a probe font is measured and scaled so that
+    // the cell comes out at the height asked for.
+    auto make = [&f](double points) {
+      return wxFont(wxFontInfo(static_cast<float>(points)).FaceName(f.face).Bold(f.weight >= 700).Italic(f.italic));
+    };
+    constexpr double kProbePoints = 20.0;
+    dc_.SetFont(make(kProbePoints));
+    wxCoord w = 0, probeHeight = 0;
+    dc_.GetTextExtent("ABC", &w, &probeHeight);
+    const double wanted = f.height * sy_;
+    double points = probeHeight > 0 ? kProbePoints * wanted / probeHeight : wanted * 72.0 / ppiY_;
+    points = std::max(points, 0.5);
+    wxFont font = make(points);
     return fonts_.emplace(key, font).first->second;
   }
 
@@ -109,6 +120,13 @@ const std::vector<std::unique_ptr<SControl>>& TitleBlock() {
     return c;
   }();
   return controls;
+}
+
+// Without the print dialog nobody chooses a range: every page the printout has.
+void AllPages(wxPrintDialogData& data) {
+  data.SetAllPages(true);
+  data.SetFromPage(1);
+  data.SetToPage(9999);
 }
 
 wxSize PpiOf(const wxSize& ppi) { return wxSize(std::max(ppi.x, 1), std::max(ppi.y, 1)); }
@@ -257,6 +275,7 @@ wxPrintData& GetProgramPrintData() {
 
 bool PrintThroughPrinter(wxWindow* parent, wxPrintout& printout, bool prompt) {
   wxPrintDialogData dialogData(GetProgramPrintData());
+  AllPages(dialogData);
   wxPrinter printer(&dialogData);
   if (printer.Print(parent, &printout, prompt)) {
     GetProgramPrintData() = printer.GetPrintDialogData().GetPrintData();
@@ -277,6 +296,7 @@ bool PrintToPostScriptFile(wxPrintout& printout, const std::string& path) {
   data.SetPrintMode(wxPRINT_MODE_FILE);
   data.SetFilename(wxString::FromUTF8(path));
   wxPrintDialogData dialogData(data);
+  AllPages(dialogData);
   wxPostScriptPrinter printer(&dialogData);
   return printer.Print(nullptr, &printout, false);
 }
