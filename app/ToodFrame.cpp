@@ -1,6 +1,7 @@
 // The main window: menu, status bar, command routing and enabling, caption, closing.
 #include "app/ToodFrame.h"
 
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 #include <wx/textdlg.h>
@@ -11,6 +12,7 @@
 #include "app/print/Printouts.h"
 #include "app/slate/TSlate.h"
 #include "codegen/CodegenServices.h"
+#include "codegen/import/SourceImport.h"
 #include "codegen/java/MemberPE.h"
 #include "model/ModelServices.h"
 #include "model/project/DiagramProject.h"
@@ -49,6 +51,7 @@ constexpr int kCmPrintSlate = 24337;
 constexpr int kCmPrinterSetup = 24338;
 constexpr int kCmClassDocumentation = 1101;
 constexpr int kCmAllClassDocumentation = 1103;
+constexpr int kCmImportUsingSpec = 1010;
 
 } // namespace
 
@@ -119,9 +122,20 @@ void ToodFrame::InstallHandlers() {
   handlers_[kCmPrinterSetup] = [this] { CmPrinterSetup(this); };
   handlers_[kCmClassDocumentation] = [this] { PrintClassDocumentation(slate_, false); };
   handlers_[kCmAllClassDocumentation] = [this] { PrintClassDocumentation(slate_, true); };
+  handlers_[kCmImportUsingSpec] = [this] { CmImportUsingSpec(); };
 }
 
 void ToodFrame::CmSaveProject() { controller_.SaveProject(); }
+
+void ToodFrame::CmImportUsingSpec() {
+  wxFileDialog dialog(slate_, "Import Using Import Spec", "", "", "Import Spec (*.imp)|*.imp",
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (dialog.ShowModal() != wxID_OK)
+    return;
+  RunImportSpec(dialog.GetPath().utf8_string().c_str());
+  // What the import brought in is saved at once.
+  CmSaveProject();
+}
 
 void ToodFrame::SetupWindow(const std::string& commandFile) {
   System::LoadResources();
