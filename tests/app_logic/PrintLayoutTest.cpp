@@ -14,6 +14,7 @@
 #include "model/classmodel/Function.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectState.h"
+#include "model/util/System.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -273,4 +274,23 @@ TEST(MosaicTest, PreviewOfTwoByTwoShowsPagesTwoThreeFourThenOne) {
   EXPECT_EQ(shown, (std::vector<int>{2, 3, 4, 1}));
   EXPECT_EQ(captions.front(), "Print Preview Page: 2");
   EXPECT_EQ(captions.back(), "Print Preview Page: 1");
+}
+
+TEST(PrintLookUpTest, LookedUpTextsFollowTheTable) {
+  ClassDiagram diagram;
+  diagram.SetName("Orders");
+  diagram.SetAnalyst("Ann");
+  CurrentDiagramScope current(&diagram);
+  // ctime's text without its line end: "Mon Dec 14 21:00:00 2026".
+  const std::string date = LookUpText(0);
+  EXPECT_EQ(date.size(), 24u);
+  EXPECT_EQ(date[3], ' ');
+  EXPECT_EQ(date[13], ':');
+  EXPECT_EQ(LookUpText(1), "Orders");
+  EXPECT_EQ(LookUpText(4), "Ann");
+  System::SetPrintPageNumber(12);
+  EXPECT_EQ(LookUpText(6), "12");
+  EXPECT_EQ(LookUpText(7), "Unknown string");
+  EXPECT_EQ(LookUpText(-1), "Unknown string");
+  System::SetPrintPageNumber(0);
 }
