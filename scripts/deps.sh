@@ -2,8 +2,10 @@
 # Installs what the build and the tests need, only when something is missing.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libwxgtk3.2-dev xvfb xauth xdg-utils ghostscript
-  openjdk-17-jdk-headless)  # javac: the tests compile the Java files the writers and the import write
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libwxgtk3.2-dev xvfb xauth xdg-utils
+  openjdk-17-jdk-headless  # javac: the tests compile the Java files the writers and the import write
+  libcereal-dev            # the stream benchmark compares with cereal's binary archive
+  ghostscript)             # the print tests render PostScript pages to images
 
 missing=()
 for p in "${packages[@]}"; do
