@@ -15,6 +15,8 @@
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/MemberPE.h"
 #include "model/ModelServices.h"
+#include "model/elements/CardinalityAnchor.h"
+#include "model/elements/Notation.h"
 #include "model/project/DiagramProject.h"
 #include "model/project/DiagramRef.h"
 #include "model/util/Environment.h"
@@ -27,6 +29,25 @@
 namespace {
 
 ToodFrame* g_mainFrame = nullptr;
+
+// Text entry for the links (the template arguments of a base class).
+class FrameLinkDialogs : public LinkDialogs {
+public:
+  explicit FrameLinkDialogs(wxWindow* parent) : parent_(parent) {}
+  bool EnterText(const std::string& title, const std::string& prompt, std::string& text,
+                 std::size_t maxLength) override {
+    wxTextEntryDialog dialog(parent_, wxString::FromUTF8(prompt), wxString::FromUTF8(title),
+                             wxString::FromUTF8(text));
+    dialog.SetMaxLength(static_cast<unsigned long>(maxLength));
+    if (dialog.ShowModal() != wxID_OK)
+      return false;
+    text = dialog.GetValue().utf8_string();
+    return true;
+  }
+
+private:
+  wxWindow* parent_;
+};
 bool g_frameClosing = false;
 
 constexpr int kCmExit = 24310;
@@ -67,6 +88,9 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
   GetModelServices().slate = slate_;
   GetCodegenServices().importSlate = slate_;
   controller_.SetApplication(this);
+  notation_ = std::make_unique<NotationManager>();
+  linkDialogs_ = std::make_unique<FrameLinkDialogs>(this);
+  SetLinkDialogs(linkDialogs_.get());
   SetIcon(wxIcon(tessary_xpm));
   SetMenuBar(BuildMenuBar(GetOodMenu(), &recentMenu_));
   CreateStatusBar();
@@ -95,6 +119,8 @@ ToodFrame::~ToodFrame() {
   // The controller (destroyed after this body) still reaches the slate and the caption while it
   // closes a project that is open; it must not reach this window any more.
   controller_.SetApplication(nullptr);
+  if (&GetLinkDialogs() == linkDialogs_.get())
+    SetLinkDialogs(nullptr);
   if (g_mainFrame == this)
     g_mainFrame = nullptr;
 }
@@ -115,6 +141,9 @@ void ToodFrame::InstallHandlers() {
   handlers_[kCmEntireSlate] = [this] { slate_->ShowEntireSlate(); };
   handlers_[kCmSaveProject] = [this] { CmSaveProject(); };
   handlers_[kCmCompile] = [this] { slate_->CompileProject(); };
+  handlers_[kCmShowInheritance] = [this] { CmShowLinks(kCmShowInheritance); };
+  handlers_[kCmShowAssociations] = [this] { CmShowLinks(kCmShowAssociations); };
+  handlers_[kCmShowDependencies] = [this] { CmShowLinks(kCmShowDependencies); };
   handlers_[kCmRun] = [this] { slate_->RunProject(); };
   handlers_[kCmTileOptions] = [this] { CmTileOptions(this); };
   handlers_[kCmPrintPreview] = [this] { CmPrintPreview(slate_); };
@@ -135,6 +164,22 @@ void ToodFrame::CmImportUsingSpec() {
   RunImportSpec(dialog.GetPath().utf8_string().c_str());
   // What the import brought in is saved at once.
   CmSaveProject();
+}
+
+void ToodFrame::CmShowLinks(int id) {
+  wxMenuBar* bar = GetMenuBar();
+  Environment* env = GetEnvironment();
+  if (!bar || !env || !bar->FindItem(id))
+    return;
+  const bool show = !bar->IsChecked(id);
+  if (id == kCmShowInheritance)
+    env->SetShowInheritance(show);
+  else if (id == kCmShowAssociations)
+    env->SetShowAssociations(show);
+  else
+    env->SetShowDepends(show);
+  bar->Check(id, show);
+  slate_->ApplyLinkVisibility(true);
 }
 
 void ToodFrame::SetupWindow(const std::string& commandFile) {
