@@ -9,6 +9,7 @@
 #include "app/RecentFiles.h"
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
+#include "app/print/Printouts.h"
 #include "app/slate/TSlate.h"
 #include "codegen/CodegenServices.h"
 #include "codegen/import/SourceImport.h"
@@ -65,6 +66,12 @@ constexpr int kCmShowDependencies = 11853;
 constexpr int kCmCompile = 1700;
 constexpr int kCmRun = 1701;
 constexpr int kCmSaveProject = 24333;
+constexpr int kCmTileOptions = 7000;
+constexpr int kCmPrintPreview = 350;
+constexpr int kCmPrintSlate = 24337;
+constexpr int kCmPrinterSetup = 24338;
+constexpr int kCmClassDocumentation = 1101;
+constexpr int kCmAllClassDocumentation = 1103;
 constexpr int kCmImportUsingSpec = 1010;
 
 } // namespace
@@ -138,6 +145,12 @@ void ToodFrame::InstallHandlers() {
   handlers_[kCmShowAssociations] = [this] { CmShowLinks(kCmShowAssociations); };
   handlers_[kCmShowDependencies] = [this] { CmShowLinks(kCmShowDependencies); };
   handlers_[kCmRun] = [this] { slate_->RunProject(); };
+  handlers_[kCmTileOptions] = [this] { CmTileOptions(this); };
+  handlers_[kCmPrintPreview] = [this] { CmPrintPreview(slate_); };
+  handlers_[kCmPrintSlate] = [this] { CmPrintSlate(this, slate_); };
+  handlers_[kCmPrinterSetup] = [this] { CmPrinterSetup(this); };
+  handlers_[kCmClassDocumentation] = [this] { PrintClassDocumentation(slate_, false); };
+  handlers_[kCmAllClassDocumentation] = [this] { PrintClassDocumentation(slate_, true); };
   handlers_[kCmImportUsingSpec] = [this] { CmImportUsingSpec(); };
 }
 
