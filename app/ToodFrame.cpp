@@ -67,7 +67,6 @@ constexpr int kCmShowDependencies = 11853;
 constexpr int kCmCompile = 1700;
 constexpr int kCmRun = 1701;
 constexpr int kCmSaveProject = 24333;
-constexpr int kCmTileOptions = 7000;
 constexpr int kCmPrintPreview = 350;
 constexpr int kCmPrintSlate = 24337;
 constexpr int kCmPrinterSetup = 24338;
@@ -146,7 +145,6 @@ void ToodFrame::InstallHandlers() {
   handlers_[kCmShowAssociations] = [this] { CmShowLinks(kCmShowAssociations); };
   handlers_[kCmShowDependencies] = [this] { CmShowLinks(kCmShowDependencies); };
   handlers_[kCmRun] = [this] { slate_->RunProject(); };
-  handlers_[kCmTileOptions] = [this] { CmTileOptions(this); };
   handlers_[kCmPrintPreview] = [this] { CmPrintPreview(slate_); };
   handlers_[kCmPrintSlate] = [this] { CmPrintSlate(this, slate_); };
   handlers_[kCmPrinterSetup] = [this] { CmPrinterSetup(this); };

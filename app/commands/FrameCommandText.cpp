@@ -1,6 +1,8 @@
 // Window-free parts of the main window's commands.
 #include "app/commands/FrameCommandText.h"
 
+#include "app/print/Mosaic.h"
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -120,26 +122,14 @@ bool WriteProgressReportFile(const std::string& path, const std::vector<Progress
   return !out.fail();
 }
 
-namespace {
-int g_mosaicAcross = 1;
-int g_mosaicDown = 1;
-} // namespace
-
+// The printouts keep the mosaic; the tiling command reads and sets it there.
 void GetPrintMosaic(int& across, int& down) {
-  across = g_mosaicAcross;
-  down = g_mosaicDown;
+  const MosaicSize mosaic = GetMosaic();
+  across = mosaic.across;
+  down = mosaic.down;
 }
 
-bool SetPrintMosaic(int across, int down) {
-  if (across < 1 || across > 5 || down < 1 || down > 5) {
-    ShowMessageBox("Allowable range of sizes for mosaic: 1-5 horizontally, 1-5 vertically.", "Out of range",
-                   MbIcon::Information);
-    return false;
-  }
-  g_mosaicAcross = across;
-  g_mosaicDown = down;
-  return true;
-}
+bool SetPrintMosaic(int across, int down) { return SetMosaic(across, down); }
 
 int TileFieldValue(const std::string& text) {
   int value = 0;

@@ -324,35 +324,6 @@ void CmPrinterSetup(wxWindow* parent) {
     GetProgramPrintData() = dialog.GetPageSetupDialogData().GetPrintData();
 }
 
-namespace {
-// The tiling values: a text of digits gives its value, anything else 0.
-int TileValue(const wxString& text) {
-  long value = 0;
-  if (text.empty() || !text.IsNumber() || text.Contains("-") || !text.ToLong(&value))
-    return 0;
-  return static_cast<int>(value);
-}
-} // namespace
-
-void CmTileOptions(wxWindow* parent) {
-  wxDialog dialog(parent, 4000, "Design Slate Printout Tiling Options");
-  auto* grid = new wxFlexGridSizer(2, 5, 5);
-  const MosaicSize current = GetMosaic();
-  auto* across = new wxTextCtrl(&dialog, 101, wxString::Format("%d", current.across));
-  auto* down = new wxTextCtrl(&dialog, 102, wxString::Format("%d", current.down));
-  across->SetMaxLength(2);
-  down->SetMaxLength(2);
-  grid->Add(new wxStaticText(&dialog, wxID_ANY, "Pages across:"), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(across);
-  grid->Add(new wxStaticText(&dialog, wxID_ANY, "Pages down:"), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(down);
-  auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(grid, 0, wxALL, 10);
-  top->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
-  dialog.SetSizerAndFit(top);
-  if (dialog.ShowModal() == wxID_OK)
-    SetMosaic(TileValue(across->GetValue()), TileValue(down->GetValue()));
-}
 
 void PrintClassDocumentation(TSlate* slate, bool allClasses) {
   if (!slate)

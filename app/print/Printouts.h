@@ -85,7 +85,6 @@ bool PrintToPostScriptFile(wxPrintout& printout, const std::string& path);
 void CmPrintPreview(TSlate* slate);
 void CmPrintSlate(wxWindow* parent, TSlate* slate);
 void CmPrinterSetup(wxWindow* parent);
-void CmTileOptions(wxWindow* parent);
 // Class documentation: the selected classes, each its own job (allClasses false), or one job
 // for every class of the diagram.
 void PrintClassDocumentation(TSlate* slate, bool allClasses);
