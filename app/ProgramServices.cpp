@@ -105,6 +105,7 @@ void ProgramServices::Install() {
   codegen.sourceReporter = &ReportSourceMessage;
   codegen.javaUi = &writerUi_;
   codegen.runOptionsDialog = &compileRunOptionsDialog_;
+  codegen.injectorDialogs = &injectorDialogs_;
   GetCodegenServices() = codegen;
   installed_ = true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/dialogs/CodeDialogs.h"
+#include "app/dialogs/InjectorDialogs.h"
 #include "app/dialogs/ProjectDialogs.h"
 #include "codegen/CodegenServices.h"
 #include "codegen/java/JavaClassModelUi.h"
@@ -75,6 +76,7 @@ private:
   AppJavaWriterUi writerUi_;
   AppProjectDialogs projectDialogs_;
   AppCompileRunOptionsDialog compileRunOptionsDialog_;
+  AppCodeInjectorDialogs injectorDialogs_;
   ZepsServices savedZeps_;
   ModelServices savedModel_;
   CodegenServices savedCodegen_;
