@@ -1,6 +1,8 @@
 // The services the application installs into the libraries at start-up.
 #include "app/ProgramServices.h"
 
+#include "codegen/import/ImportServices.h"
+
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/slate/TSlate.h"
@@ -99,11 +101,13 @@ void ProgramServices::Install() {
   model.classModelUi = &classModelUi_;
   model.code = &codeServices_;
   model.sampleApplet = &sampleApplet_;
+  model.textEditor = &annotationEditor_;
   GetModelServices() = model;
   CodegenServices codegen = HeadlessCodegenServices();
   codegen.javaProject = &javaContext_;
   codegen.sourceReporter = &ReportSourceMessage;
   codegen.javaUi = &writerUi_;
+  codegen.importProgress = &importProgress_;
   codegen.runOptionsDialog = &compileRunOptionsDialog_;
   codegen.injectorDialogs = &injectorDialogs_;
   GetCodegenServices() = codegen;

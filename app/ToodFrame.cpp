@@ -1,6 +1,7 @@
 // The main window: menu, status bar, command routing and enabling, caption, closing.
 #include "app/ToodFrame.h"
 
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 #include <wx/textdlg.h>
@@ -10,6 +11,7 @@
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
 #include "codegen/CodegenServices.h"
+#include "codegen/import/SourceImport.h"
 #include "codegen/java/MemberPE.h"
 #include "model/ModelServices.h"
 #include "model/project/DiagramProject.h"
@@ -42,6 +44,7 @@ constexpr int kCmShowDependencies = 11853;
 constexpr int kCmCompile = 1700;
 constexpr int kCmRun = 1701;
 constexpr int kCmSaveProject = 24333;
+constexpr int kCmImportUsingSpec = 1010;
 
 } // namespace
 
@@ -106,9 +109,20 @@ void ToodFrame::InstallHandlers() {
   handlers_[kCmSaveProject] = [this] { CmSaveProject(); };
   handlers_[kCmCompile] = [this] { slate_->CompileProject(); };
   handlers_[kCmRun] = [this] { slate_->RunProject(); };
+  handlers_[kCmImportUsingSpec] = [this] { CmImportUsingSpec(); };
 }
 
 void ToodFrame::CmSaveProject() { controller_.SaveProject(); }
+
+void ToodFrame::CmImportUsingSpec() {
+  wxFileDialog dialog(slate_, "Import Using Import Spec", "", "", "Import Spec (*.imp)|*.imp",
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (dialog.ShowModal() != wxID_OK)
+    return;
+  RunImportSpec(dialog.GetPath().utf8_string().c_str());
+  // What the import brought in is saved at once.
+  CmSaveProject();
+}
 
 void ToodFrame::SetupWindow(const std::string& commandFile) {
   System::LoadResources();

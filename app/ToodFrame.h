@@ -55,6 +55,8 @@ public:
 
   // Saves the project file and the diagram on show.
   void CmSaveProject();
+  // Runs an import specification chosen in a file dialog, then saves the project.
+  void CmImportUsingSpec();
   bool HasHandler(int id) const { return handlers_.count(id) != 0; }
   // What the enabling rule answers for a command now.
   bool IsEnabled(int id) const;

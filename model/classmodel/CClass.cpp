@@ -82,7 +82,7 @@ CClass::CClass(const CClass& other)
       package_(other.package_), description_(other.description_), access_(other.access_),
       modifierKind_(other.modifierKind_), persistent_(other.persistent_), library_(other.library_),
       reservedFlag_(other.reservedFlag_), flags_(other.flags_), templateParameters_(other.templateParameters_),
-      headerExtension_(other.headerExtension_), sourceExtension_(other.sourceExtension_), phase_(other.phase_) {}
+      sourceDeclaration_(other.sourceDeclaration_), headerExtension_(other.headerExtension_), sourceExtension_(other.sourceExtension_), phase_(other.phase_) {}
 
 CClass::CClass(ObjInputStream* in) : Icon(in), flags_(0) { MakeLists(3); }
 
