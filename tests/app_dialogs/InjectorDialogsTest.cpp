@@ -8,8 +8,11 @@
 #include <wx/textctrl.h>
 
 #include "DialogHarness.h"
+#include "app/ProgramServices.h"
 #include "app/dialogs/InjectorDialogs.h"
 #include "codegen/CodegenServices.h"
+#include "model/ModelServices.h"
+#include "model/classmodel/CClass.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -87,3 +90,49 @@ TEST(InjectorDialogTest, TransactionProxyDialogOnlyOffersHelp) {
 }
 
 }  // namespace
+
+// The class's pattern-wizard commands with the program's services: the class model's hooks make
+// and tell the injectors apart, and "Configure" opens the injector's dialog.
+class CountingClassModelUi : public AppClassModelUi {
+public:
+  void RegenerateSource(CClass&) override { ++regenerated; }
+  int regenerated = 0;
+};
+
+TEST(InjectorDialogTest, PatternWizardCommandsWorkWithTheProgramServices) {
+  MessageBoxRecorder boxes;
+  ProgramServices program;
+  program.Install();
+  CountingClassModelUi ui;
+  ScopedModelServices model;
+  model->classModelUi = &ui;
+  CClass cls(nullptr, "Shop", Rect{0, 0, 100, 60});
+
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23024), 1);
+  EXPECT_NE(dynamic_cast<LoggerCodeInjector*>(cls.GetCodeInjector(0)), nullptr);
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23024), 0) << "the same kind again changes nothing";
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23020), 2);
+  EXPECT_EQ(boxes.Last().caption, "Nothing to configure");
+
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23023), 1);
+  ASSERT_EQ(cls.GetCodeInjectors()->size(), 1u);
+  auto* proxy = dynamic_cast<CustomProxyCodeInjector*>(cls.GetCodeInjector(0));
+  ASSERT_NE(proxy, nullptr);
+  wxTheApp->CallAfter([&] {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<CustomProxyDlg*>(w); d != nullptr && d->IsModal()) {
+        SetText(d, 106, "begin();");
+        Click(d, 1);
+      }
+  });
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23020), 1);
+  EXPECT_EQ(proxy->GetPreCallCode(), "begin();");
+
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23022), 1);
+  EXPECT_NE(dynamic_cast<TxnManagerProxyCodeInjector*>(cls.GetCodeInjector(0)), nullptr);
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23021), 1);
+  EXPECT_EQ(cls.GetCodeInjector(0), nullptr);
+  EXPECT_EQ(ui.regenerated, 5);
+  model.Restore();
+  program.Remove();
+}
