@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libwxgtk3.2-dev xvfb xauth xdg-utils
-  openjdk-17-jdk-headless)  # javac: the tests compile the Java files the writers and the import write
+  openjdk-17-jdk-headless  # javac: the tests compile the Java files the writers and the import write
+  libcereal-dev)           # the stream benchmark compares with cereal's binary archive
 
 missing=()
 for p in "${packages[@]}"; do

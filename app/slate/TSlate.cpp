@@ -413,12 +413,7 @@ CClass* TSlate::FindClass(const std::string& package, const std::string& name) {
 CClass* TSlate::FindClassIcon(const std::string& name) const {
   if (!icons_)
     return nullptr;
-  for (Icon* icon : *icons_) {
-    auto* cls = dynamic_cast<CClass*>(icon);
-    if (cls && cls->GetName() == name)
-      return cls;
-  }
-  return nullptr;
+  return classIndex_.Find(*icons_, name);
 }
 
 CClass* TSlate::FindOrCreateClassIcon(const std::string& package, const std::string& name) {

@@ -28,7 +28,9 @@ ParseSource& Source() {
 
 // ---- TokenStack -------------------------------------------------------------------------------
 
-TokenStack::TokenStack() { slots_.assign(kInitialCapacity, nullptr); }
+// The slots start small and double as a deep parse needs them: a file's parse should not cost
+// many times the file's size before it holds a token.
+TokenStack::TokenStack() { slots_.assign(kInitialSlots, nullptr); }
 
 TokenStack::~TokenStack() {
   for (int i = 0; i <= top_; ++i) delete slots_[static_cast<size_t>(i)];

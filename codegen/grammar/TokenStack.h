@@ -14,6 +14,7 @@ class SourceAccess;
 class TokenStack {
 public:
   static constexpr int kInitialCapacity = 4000;
+  static constexpr int kInitialSlots = 256;
 
   TokenStack();
   ~TokenStack();

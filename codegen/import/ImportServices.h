@@ -4,7 +4,10 @@
 // and the benchmark need no UI.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class CClass;
 class Icon;
@@ -23,6 +26,28 @@ struct ImportedClassAttributes {
   bool isInterface = false;
 };
 
+// Classes on a diagram by name, for the import's find-or-create: a scan of every icon per
+// imported class would make an import quadratic in the diagram's size. The index follows the
+// icon list as it grows; when the list shrank or changed under it, it is built again.
+class ClassIconIndex {
+public:
+  // The first class of that name in icons, or null.
+  CClass* Find(const std::vector<Icon*>& icons, const std::string& name);
+
+private:
+  struct Entry {
+    CClass* cls;
+    std::size_t position;
+  };
+  void Rebuild(const std::vector<Icon*>& icons);
+  void Extend(const std::vector<Icon*>& icons);
+
+  const std::vector<Icon*>* icons_ = nullptr;
+  std::size_t indexed_ = 0;
+  Icon* last_ = nullptr;
+  std::unordered_map<std::string, Entry> byName_;
+};
+
 class ImportSlate {
 public:
   virtual ~ImportSlate() = default;
@@ -37,6 +62,9 @@ public:
   virtual void AddLink(Icon* /*link*/) {}
   // Refresh and redraw after a file or the run.
   virtual void Redraw() {}
+
+private:
+  ClassIconIndex index_;
 };
 
 class ImportProgress {

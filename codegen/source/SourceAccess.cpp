@@ -225,16 +225,42 @@ void SourceAccess::PushBack(Token* token) {
   pushedBack_.reset(token);
 }
 
+namespace {
+// The words grouped by their first character, each group in table order with the spellings'
+// lengths, so that a token start is compared only with the few words that can match there.
+struct WordBuckets {
+  struct Entry {
+    int index;
+    std::size_t length;
+    const char* spelling;
+  };
+  std::vector<Entry> byFirst[256];
+  WordBuckets() {
+    for (int i = 0; i < kWordCount; ++i) {
+      const char* word = WordSpelling(i);
+      byFirst[static_cast<unsigned char>(word[0])].push_back({i, std::strlen(word), word});
+    }
+  }
+};
+
+const WordBuckets& Buckets() {
+  static const WordBuckets buckets;
+  return buckets;
+}
+}  // namespace
+
 int SourceAccess::MatchWord() const {
   size_t rest = line_.size() - linePos_;
-  for (int i = 0; i < kWordCount; ++i) {
-    const char* word = WordSpelling(i);
-    size_t length = std::strlen(word);
-    if (length <= rest && line_.compare(linePos_, length, word) == 0) {
-      if (i >= kFirstKeywordWord && linePos_ + length < line_.size() &&
-          IsIdentChar(static_cast<unsigned char>(line_[linePos_ + length])))
+  if (rest == 0) return -1;
+  const char* at = line_.data() + linePos_;
+  // The first word of the table that the text starts with wins, as a search of the whole
+  // table in order would find it: only words with the same first character can.
+  for (const WordBuckets::Entry& e : Buckets().byFirst[static_cast<unsigned char>(at[0])]) {
+    if (e.length <= rest && std::memcmp(at, e.spelling, e.length) == 0) {
+      if (e.index >= kFirstKeywordWord && e.length < rest &&
+          IsIdentChar(static_cast<unsigned char>(at[e.length])))
         return -1;  // the first prefix wins: "double" is "do" and more, hence an identifier
-      return i;
+      return e.index;
     }
   }
   return -1;

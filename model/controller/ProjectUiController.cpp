@@ -116,6 +116,10 @@ void ProjectUiController::ProjectDestroyed(DiagramProject* project) {
   if (project_ == project) project_ = nullptr;
 }
 
+void ProjectUiController::DiagramRefDestroyed(DiagramRef* ref) {
+  if (currentDiagram_ == ref) currentDiagram_ = nullptr;
+}
+
 void ProjectUiController::SetCurrentProject(DiagramProject* project, const std::string& diagramName,
                                             bool addToHistory) {
   if (project != nullptr && project != project_) {

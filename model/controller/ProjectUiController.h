@@ -75,6 +75,7 @@ public:
   // ProjectControllerAccess
   DiagramProject* GetCurrentProject() override { return project_; }
   void ProjectDestroyed(DiagramProject* project) override;
+  void DiagramRefDestroyed(DiagramRef* ref) override;
 
   // The project dialogs (not owned; null: every dialog answers Cancel).
   void SetDialogs(ProjectDialogs* dialogs) { dialogs_ = dialogs; }

@@ -1,4 +1,5 @@
 // Drawing and screen measuring of the text elements.
+#include <wx/app.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
@@ -29,10 +30,22 @@ private:
   wxDC& dc_;
 };
 
-// The headless one: the screen, as the elements are measured for the drawing surface.
+// Without a running GUI (tools, tests, benchmarks reading files) there is no screen to measure
+// on: a fixed cell per character stands in, as nothing is drawn then.
+Point EstimatedExtent(const std::string& line) {
+  constexpr int32_t kCellWidth = 8;
+  constexpr int32_t kLineHeight = 16;
+  int32_t characters = 0;
+  for (unsigned char c : line)
+    if ((c & 0xC0) != 0x80) ++characters;  // count UTF-8 characters, not bytes
+  return Point{characters * kCellWidth, kLineHeight};
+}
+
+// The default: the screen, as the elements are measured for the drawing surface.
 class ScreenTextMeasurer : public TextMeasurer {
 public:
   Point Extent(const std::string& line, int fontSlot) override {
+    if (wxTheApp == nullptr || !wxTheApp->IsGUI()) return EstimatedExtent(line);
     wxScreenDC dc;
     return DcTextMeasurer(dc).Extent(line, fontSlot);
   }

@@ -52,6 +52,9 @@ public:
   virtual void SetCurrentDiagram(DiagramRef* ref, bool addToHistory);
   // Called when a project is destroyed, so that nothing keeps pointing at it.
   virtual void ProjectDestroyed(DiagramProject* project);
+  // Called when a diagram reference is destroyed (a project walk drops one whose diagram
+  // cannot be loaded), so that nothing keeps pointing at it.
+  virtual void DiagramRefDestroyed(DiagramRef*) {}
 
 private:
   DiagramProject* project_ = nullptr;

@@ -246,3 +246,17 @@ TEST(GrammarEngine, FindSpecUsesTheIndexAndCountsLookups) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ids outside 1 to 65535 are refused with the same message, however many digits they have.
+TEST(GrammarSourceIds, OutOfRangeIdsAreReportedNotThrown) {
+  for (const char* source : {"a 4000404004 = seq IDENT ;", "a 99999999999999999999999 = seq IDENT ;",
+                             "a 65536 = seq IDENT ;", "a 0 = seq IDENT ;"}) {
+    CompiledGrammar compiled = CompileGrammar(source);
+    EXPECT_EQ(compiled.error, "line 1: bad production id") << source;
+  }
+  EXPECT_NE(Grammar("a 65535 = seq IDENT ;"), nullptr);  // the largest id compiles
+}
+
+}  // namespace

@@ -242,9 +242,7 @@ TEST_P(RecordTest, TruncatedRecordThrows) {
   try {
     delete in.ReadObject();
   } catch (const ZepsException&) {
-    threw = true;
-    // A reader that gives up frees what the stream made.
-    for (Pobject* made : in.Created()) delete made;
+    threw = true;  // the stream frees what it made
   }
   EXPECT_TRUE(threw);
 }
