@@ -7,13 +7,17 @@
 #include <wx/textdlg.h>
 
 #include "app/RecentFiles.h"
+#include "app/commands/FrameCommandText.h"
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
+#include "app/print/Printouts.h"
 #include "app/slate/TSlate.h"
 #include "codegen/CodegenServices.h"
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/MemberPE.h"
 #include "model/ModelServices.h"
+#include "model/elements/CardinalityAnchor.h"
+#include "model/elements/Notation.h"
 #include "model/project/DiagramProject.h"
 #include "model/project/DiagramRef.h"
 #include "model/util/Environment.h"
@@ -26,6 +30,25 @@
 namespace {
 
 ToodFrame* g_mainFrame = nullptr;
+
+// Text entry for the links (the template arguments of a base class).
+class FrameLinkDialogs : public LinkDialogs {
+public:
+  explicit FrameLinkDialogs(wxWindow* parent) : parent_(parent) {}
+  bool EnterText(const std::string& title, const std::string& prompt, std::string& text,
+                 std::size_t maxLength) override {
+    wxTextEntryDialog dialog(parent_, wxString::FromUTF8(prompt), wxString::FromUTF8(title),
+                             wxString::FromUTF8(text));
+    dialog.SetMaxLength(static_cast<unsigned long>(maxLength));
+    if (dialog.ShowModal() != wxID_OK)
+      return false;
+    text = dialog.GetValue().utf8_string();
+    return true;
+  }
+
+private:
+  wxWindow* parent_;
+};
 bool g_frameClosing = false;
 
 constexpr int kCmExit = 24310;
@@ -44,6 +67,12 @@ constexpr int kCmShowDependencies = 11853;
 constexpr int kCmCompile = 1700;
 constexpr int kCmRun = 1701;
 constexpr int kCmSaveProject = 24333;
+constexpr int kCmTileOptions = 7000;
+constexpr int kCmPrintPreview = 350;
+constexpr int kCmPrintSlate = 24337;
+constexpr int kCmPrinterSetup = 24338;
+constexpr int kCmClassDocumentation = 1101;
+constexpr int kCmAllClassDocumentation = 1103;
 constexpr int kCmImportUsingSpec = 1010;
 
 } // namespace
@@ -60,6 +89,9 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
   GetModelServices().slate = slate_;
   GetCodegenServices().importSlate = slate_;
   controller_.SetApplication(this);
+  notation_ = std::make_unique<NotationManager>();
+  linkDialogs_ = std::make_unique<FrameLinkDialogs>(this);
+  SetLinkDialogs(linkDialogs_.get());
   SetIcon(wxIcon(tessary_xpm));
   SetMenuBar(BuildMenuBar(GetOodMenu(), &recentMenu_));
   CreateStatusBar();
@@ -88,6 +120,8 @@ ToodFrame::~ToodFrame() {
   // The controller (destroyed after this body) still reaches the slate and the caption while it
   // closes a project that is open; it must not reach this window any more.
   controller_.SetApplication(nullptr);
+  if (&GetLinkDialogs() == linkDialogs_.get())
+    SetLinkDialogs(nullptr);
   if (g_mainFrame == this)
     g_mainFrame = nullptr;
 }
@@ -108,20 +142,70 @@ void ToodFrame::InstallHandlers() {
   handlers_[kCmEntireSlate] = [this] { slate_->ShowEntireSlate(); };
   handlers_[kCmSaveProject] = [this] { CmSaveProject(); };
   handlers_[kCmCompile] = [this] { slate_->CompileProject(); };
+  handlers_[kCmShowInheritance] = [this] { CmShowLinks(kCmShowInheritance); };
+  handlers_[kCmShowAssociations] = [this] { CmShowLinks(kCmShowAssociations); };
+  handlers_[kCmShowDependencies] = [this] { CmShowLinks(kCmShowDependencies); };
   handlers_[kCmRun] = [this] { slate_->RunProject(); };
+  handlers_[kCmTileOptions] = [this] { CmTileOptions(this); };
+  handlers_[kCmPrintPreview] = [this] { CmPrintPreview(slate_); };
+  handlers_[kCmPrintSlate] = [this] { CmPrintSlate(this, slate_); };
+  handlers_[kCmPrinterSetup] = [this] { CmPrinterSetup(this); };
+  handlers_[kCmClassDocumentation] = [this] { PrintClassDocumentation(slate_, false); };
+  handlers_[kCmAllClassDocumentation] = [this] { PrintClassDocumentation(slate_, true); };
   handlers_[kCmImportUsingSpec] = [this] { CmImportUsingSpec(); };
+  // Projects and diagrams.
+  handlers_[24331] = [this] { CmNewProject(); };
+  handlers_[24332] = [this] { CmOpenProject(); };
+  handlers_[24334] = [this] { CmSaveProjectAs(); };
+  handlers_[11854] = [this] { controller_.EditDiagramProperties(true); };
+  handlers_[1400] = [this] { controller_.EditDiagramProperties(false); };
+  handlers_[1430] = [this] { CmOpenDiagramExplorer(); };
+  handlers_[1431] = [this] { CmSelectCategory(); };
+  handlers_[11851] = [] {
+    ShowMessageBox("To import a diagram from another project copy the diagram file (*.qdm) and the files for the "
+                   "classes it manages (maintaining the directory structure in which they reside) into the source "
+                   "directory of this project and then select 'Project | Refresh diagram list' to add the diagram "
+                   "to this project.",
+                   "Importing a diagram", MbIcon::Information);
+  };
+  handlers_[11850] = [this] { CmRefreshDiagramList(); };
+  handlers_[2324] = [this] { CmListDiagrams(); };
+  handlers_[11849] = [this] { CmResynchronizeProject(); };
+  handlers_[11852] = [this] {
+    SetNewProjectFlag(false);
+    controller_.EditProjectProperties();
+  };
+  handlers_[1499] = [this] { CmPhaseMonitoring(); };
+  handlers_[11855] = [this] { CmProgressReport(); };
+  handlers_[1702] = [this] { CmCompileRunOptions(); };
+  // Classes.
+  handlers_[1000] = [this] { AddClassIcon(false, true); };
+  handlers_[1001] = [this] { AddClassIcon(true, true); };
+  handlers_[11846] = [this] { AddClassIcon(false, false); };
+  handlers_[11847] = [this] { AddClassIcon(true, false); };
+  handlers_[1002] = [this] { ShowSelectedClass(23003); };
+  handlers_[1003] = [this] { ShowSelectedClass(23004); };
+  // View, print and import.
+  handlers_[1357] = [this] { slate_->ResizeClassIcons(); };
+  handlers_[1356] = [this] { CmShowPhaseIcons(); };
+  handlers_[7000] = [this] { CmTileOptions(); };
+  handlers_[1114] = [this] { CmBuildImportSpec(); };
 }
 
-void ToodFrame::CmSaveProject() { controller_.SaveProject(); }
-
-void ToodFrame::CmImportUsingSpec() {
-  wxFileDialog dialog(slate_, "Import Using Import Spec", "", "", "Import Spec (*.imp)|*.imp",
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (dialog.ShowModal() != wxID_OK)
+void ToodFrame::CmShowLinks(int id) {
+  wxMenuBar* bar = GetMenuBar();
+  Environment* env = GetEnvironment();
+  if (!bar || !env || !bar->FindItem(id))
     return;
-  RunImportSpec(dialog.GetPath().utf8_string().c_str());
-  // What the import brought in is saved at once.
-  CmSaveProject();
+  const bool show = !bar->IsChecked(id);
+  if (id == kCmShowInheritance)
+    env->SetShowInheritance(show);
+  else if (id == kCmShowAssociations)
+    env->SetShowAssociations(show);
+  else
+    env->SetShowDepends(show);
+  bar->Check(id, show);
+  slate_->ApplyLinkVisibility(true);
 }
 
 void ToodFrame::SetupWindow(const std::string& commandFile) {
@@ -150,7 +234,7 @@ void ToodFrame::ChooseSlateColour(int which) {
 
 std::string ToodFrame::FormatCaption(const std::string& diagramName, const std::string& projectFile,
                                      const std::string& title) {
-  return diagramName + ", " + projectFile + " - " + title;
+  return FrameCaption(diagramName, projectFile, title);
 }
 
 void ToodFrame::UpdateCaption() {

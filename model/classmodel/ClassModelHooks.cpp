@@ -1,6 +1,8 @@
 // The installed seams of the class model and their neutral (headless) bodies.
 #include "model/classmodel/ClassModelHooks.h"
 
+#include "model/elements/Relationship.h"
+
 #include <cctype>
 #include <sstream>
 
@@ -88,3 +90,9 @@ bool TokenizeParameters(const std::string& text, std::vector<std::string>& token
   }
   return true;
 }
+
+void ClassModelUi::RerouteLink(Icon& link, bool association) {
+  if (auto* chain = dynamic_cast<LinkChain*>(&link)) chain->Reroute(true, association);
+}
+
+bool ClassModelUi::IsAssociation(const Icon& link) { return dynamic_cast<const AssociationChain*>(&link) != nullptr; }

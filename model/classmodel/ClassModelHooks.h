@@ -106,9 +106,9 @@ public:
   virtual int ConfigureCodeInjector(SlateWindow* /*slate*/, CClass& /*cls*/, Pobject* /*injector*/) { return 0; }
   // Re-routes a link attached to a class after the class changed size: an association with
   // both ends, an inheritance link without redrawing its far end.
-  virtual void RerouteLink(Icon& /*link*/, bool /*association*/) {}
+  virtual void RerouteLink(Icon& link, bool association);
   // Whether a link icon is an association (else an inheritance link).
-  virtual bool IsAssociation(const Icon& /*link*/) { return false; }
+  virtual bool IsAssociation(const Icon& link);
   // The whole slate is drawn again.
   virtual void RepaintSlate(SlateWindow* /*slate*/) {}
   // Whether a class made on the slate still waits for its first file.

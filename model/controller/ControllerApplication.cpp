@@ -5,6 +5,7 @@
 #include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
+#include "model/elements/Relationship.h"
 #include "model/project/ProjectState.h"
 
 SampleAppletMaker* GetSampleAppletMaker() { return GetModelServices().sampleApplet; }
@@ -26,3 +27,6 @@ bool ControllerApplication::AddIcon(Icon* icon) {
   diagram->AddIcon(icon);
   return true;
 }
+
+// The sample applet's link: public inheritance (kind 1) with the flag set.
+Icon* ControllerApplication::AddBaseClass(CClass& derived, CClass& base) { return derived.AddBaseClass(&base, 1, true); }
