@@ -109,6 +109,7 @@ void ProgramServices::Install() {
   codegen.javaUi = &writerUi_;
   codegen.importProgress = &importProgress_;
   codegen.runOptionsDialog = &compileRunOptionsDialog_;
+  codegen.injectorDialogs = &injectorDialogs_;
   GetCodegenServices() = codegen;
   installed_ = true;
 }

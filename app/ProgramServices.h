@@ -10,6 +10,7 @@
 
 #include "app/import/ImportProgressWindow.h"
 #include "app/dialogs/CodeDialogs.h"
+#include "app/dialogs/InjectorDialogs.h"
 #include "app/dialogs/ProjectDialogs.h"
 #include "app/editor/EditorServices.h"
 #include "codegen/CodegenServices.h"
@@ -79,6 +80,7 @@ private:
   AnnotationEditor annotationEditor_;
   AppProjectDialogs projectDialogs_;
   AppCompileRunOptionsDialog compileRunOptionsDialog_;
+  AppCodeInjectorDialogs injectorDialogs_;
   ZepsServices savedZeps_;
   ModelServices savedModel_;
   CodegenServices savedCodegen_;

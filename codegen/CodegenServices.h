@@ -6,6 +6,7 @@
 #include "codegen/grammar/GrammarReport.h"
 #include "codegen/source/SourceMessages.h"
 
+class CodeInjectorDialogs;
 class CompileRunOptionsDialog;
 class ImportProgress;
 class ImportSlate;
@@ -24,6 +25,8 @@ struct CodegenServices {
   GrammarReporter grammarReporter;
   // Optional: without a dialog the compile and run options cannot be edited.
   CompileRunOptionsDialog* runOptionsDialog = nullptr;
+  // Optional: without them the code injectors' settings cannot be edited.
+  CodeInjectorDialogs* injectorDialogs = nullptr;
 };
 
 // The installed services (not owned).

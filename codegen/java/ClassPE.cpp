@@ -256,7 +256,7 @@ bool ClassPEj::WriteSections(const SectionDef* table, int count) {
     }
     if (InjectorArray* injectors = class_->GetCodeInjectors()) {
       for (std::size_t k = 0; k < injectors->size(); ++k)
-        if (auto* injector = dynamic_cast<ICodeInjector*>((*injectors)[k])) injector->Inject(*class_, row.kind, out);
+        if (auto* injector = dynamic_cast<ICodeInjector*>((*injectors)[k])) injector->Inject(class_, row.kind, out);
     }
     if (fresh)
       for (int n = 0; n <= row.blankLines; ++n) out << '\n';

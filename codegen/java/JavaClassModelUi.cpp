@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "codegen/java/ClassPE.h"
+#include "codegen/java/CodeInjector.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
@@ -44,3 +45,25 @@ void JavaClassModelUi::UpdateGeneralization(CClass& cls) {
 }
 
 bool JavaClassModelUi::IsNewClassPending() { return ::IsNewClassPending(); }
+
+Pobject* JavaClassModelUi::MakeCodeInjector(int kind) {
+  switch (kind) {
+  case kInjectorTxnManagerProxy: return new TxnManagerProxyCodeInjector();
+  case kInjectorCustomProxy: return new CustomProxyCodeInjector();
+  case kInjectorLogger: return new LoggerCodeInjector();
+  default: return nullptr;
+  }
+}
+
+int JavaClassModelUi::GetCodeInjectorKind(Pobject* injector) {
+  if (dynamic_cast<TxnManagerProxyCodeInjector*>(injector)) return kInjectorTxnManagerProxy;
+  if (dynamic_cast<CustomProxyCodeInjector*>(injector)) return kInjectorCustomProxy;
+  if (dynamic_cast<LoggerCodeInjector*>(injector)) return kInjectorLogger;
+  return kInjectorNone;
+}
+
+int JavaClassModelUi::ConfigureCodeInjector(SlateWindow* slate, CClass&, Pobject* injector) {
+  auto* configurable = dynamic_cast<ICodeInjector*>(injector);
+  if (configurable == nullptr) return 0;
+  return configurable->Configure(GetDialogParent(slate)) ? 1 : 0;
+}

@@ -15,4 +15,8 @@ public:
   void EditKeepSection(CClass& cls, const std::string& section) override;
   void UpdateGeneralization(CClass& cls) override;
   bool IsNewClassPending() override;
+  // The three code injectors: made by kind, told apart, configured through their own dialogs.
+  Pobject* MakeCodeInjector(int kind) override;
+  int GetCodeInjectorKind(Pobject* injector) override;
+  int ConfigureCodeInjector(SlateWindow* slate, CClass& cls, Pobject* injector) override;
 };

@@ -1,0 +1,138 @@
+// The code injectors' dialogs: caption and help from the injector, the four code texts loaded
+// and stored on OK only, multi-line code kept line by line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/textctrl.h>
+
+#include "DialogHarness.h"
+#include "app/ProgramServices.h"
+#include "app/dialogs/InjectorDialogs.h"
+#include "codegen/CodegenServices.h"
+#include "model/ModelServices.h"
+#include "model/classmodel/CClass.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+void SetText(wxWindow* dialog, int id, const std::string& text) {
+  auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+  ASSERT_NE(edit, nullptr) << id;
+  edit->SetValue(wxString::FromUTF8(text));
+}
+
+CustomProxyTransfer Sample() { return {"int a = 0;\nint b = 1;", "pre", "post", "epi"}; }
+
+TEST(InjectorDialogTest, CustomProxyShowsTheTextsAndStoresThemOnOk) {
+  CustomProxyCodeInjector injector;
+  CustomProxyTransfer transfer = Sample();
+  CustomProxyDlg dialog(nullptr, injector, transfer);
+  EXPECT_EQ(dialog.GetHelpContext(), 45);
+  int result = RunModal(dialog, [&] {
+    EXPECT_EQ(dialog.GetTitle(), "Customizable proxy");
+    EXPECT_EQ(LabelOf(&dialog, 105), "int a = 0;\nint b = 1;");
+    EXPECT_EQ(LabelOf(&dialog, 106), "pre");
+    EXPECT_EQ(LabelOf(&dialog, 107), "post");
+    EXPECT_EQ(LabelOf(&dialog, 108), "epi");
+    SetText(&dialog, 107, "commit();\nlog();");
+    Click(&dialog, 1);
+  });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(transfer.prologue, "int a = 0;\nint b = 1;");
+  EXPECT_EQ(transfer.preCall, "pre");
+  EXPECT_EQ(transfer.postCall, "commit();\nlog();");
+  EXPECT_EQ(transfer.epilogue, "epi");
+}
+
+// Through the injector's Configure, as the class's context menu runs it.
+TEST(InjectorDialogTest, ConfigureStoresOnOkAndNothingOnCancel) {
+  AppCodeInjectorDialogs installed;
+  ScopedCodegenServices seams;
+  seams->injectorDialogs = &installed;
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    CustomProxyCodeInjector injector;
+    CustomProxyTransfer start = Sample();
+    start.StoreTo(injector);
+    bool shown = false;
+    wxTheApp->CallAfter([&] {
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<CustomProxyDlg*>(w); d != nullptr && d->IsModal()) {
+          shown = true;
+          SetText(d, 105, "changed");
+          Click(d, ok ? 1 : 2);
+        }
+    });
+    EXPECT_EQ(injector.Configure(nullptr), ok);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(injector.GetPrologueCode(), ok ? "changed" : start.prologue);
+    EXPECT_EQ(injector.GetPreCallCode(), "pre");
+  }
+}
+
+TEST(InjectorDialogTest, TransactionProxyDialogOnlyOffersHelp) {
+  TxnManagerProxyCodeInjector injector;
+  TxnManagerProxyDlg dialog(nullptr, injector);
+  EXPECT_EQ(dialog.GetHelpContext(), 44);
+  int result = RunModal(dialog, [&] {
+    EXPECT_EQ(dialog.GetTitle(), "Transaction Manager Proxy");
+    std::string label = LabelOf(&dialog, 101);
+    std::replace(label.begin(), label.end(), '\n', ' ');  // wrapped to the dialog's width
+    EXPECT_EQ(label,
+              "There are no editable properties for a transaction manager proxy. Click on the Help button to read "
+              "more about this Pattern Wizard.");
+    EXPECT_NE(dialog.FindWindow(777), nullptr);
+    Click(&dialog, 2);
+  });
+  EXPECT_EQ(result, wxID_CANCEL);
+}
+
+}  // namespace
+
+// The class's pattern-wizard commands with the program's services: the class model's hooks make
+// and tell the injectors apart, and "Configure" opens the injector's dialog.
+class CountingClassModelUi : public AppClassModelUi {
+public:
+  void RegenerateSource(CClass&) override { ++regenerated; }
+  int regenerated = 0;
+};
+
+TEST(InjectorDialogTest, PatternWizardCommandsWorkWithTheProgramServices) {
+  MessageBoxRecorder boxes;
+  ProgramServices program;
+  program.Install();
+  CountingClassModelUi ui;
+  ScopedModelServices model;
+  model->classModelUi = &ui;
+  CClass cls(nullptr, "Shop", Rect{0, 0, 100, 60});
+
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23024), 1);
+  EXPECT_NE(dynamic_cast<LoggerCodeInjector*>(cls.GetCodeInjector(0)), nullptr);
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23024), 0) << "the same kind again changes nothing";
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23020), 2);
+  EXPECT_EQ(boxes.Last().caption, "Nothing to configure");
+
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23023), 1);
+  ASSERT_EQ(cls.GetCodeInjectors()->size(), 1u);
+  auto* proxy = dynamic_cast<CustomProxyCodeInjector*>(cls.GetCodeInjector(0));
+  ASSERT_NE(proxy, nullptr);
+  wxTheApp->CallAfter([&] {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<CustomProxyDlg*>(w); d != nullptr && d->IsModal()) {
+        SetText(d, 106, "begin();");
+        Click(d, 1);
+      }
+  });
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23020), 1);
+  EXPECT_EQ(proxy->GetPreCallCode(), "begin();");
+
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23022), 1);
+  EXPECT_NE(dynamic_cast<TxnManagerProxyCodeInjector*>(cls.GetCodeInjector(0)), nullptr);
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23021), 1);
+  EXPECT_EQ(cls.GetCodeInjector(0), nullptr);
+  EXPECT_EQ(ui.regenerated, 5);
+  model.Restore();
+  program.Remove();
+}
