@@ -10,6 +10,8 @@
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/MemberPE.h"
+#include "model/elements/CardinalityAnchor.h"
+#include "model/elements/Notation.h"
 #include "model/project/DiagramProject.h"
 #include "model/project/DiagramRef.h"
 #include "model/util/Environment.h"
@@ -22,6 +24,25 @@
 namespace {
 
 ToodFrame* g_mainFrame = nullptr;
+
+// Text entry for the links (the template arguments of a base class).
+class FrameLinkDialogs : public LinkDialogs {
+public:
+  explicit FrameLinkDialogs(wxWindow* parent) : parent_(parent) {}
+  bool EnterText(const std::string& title, const std::string& prompt, std::string& text,
+                 std::size_t maxLength) override {
+    wxTextEntryDialog dialog(parent_, wxString::FromUTF8(prompt), wxString::FromUTF8(title),
+                             wxString::FromUTF8(text));
+    dialog.SetMaxLength(static_cast<unsigned long>(maxLength));
+    if (dialog.ShowModal() != wxID_OK)
+      return false;
+    text = dialog.GetValue().utf8_string();
+    return true;
+  }
+
+private:
+  wxWindow* parent_;
+};
 bool g_frameClosing = false;
 
 constexpr int kCmExit = 24310;
@@ -55,6 +76,9 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
   SetSlateAccess(slate_);
   SetImportSlate(slate_);
   controller_.SetApplication(this);
+  notation_ = std::make_unique<NotationManager>();
+  linkDialogs_ = std::make_unique<FrameLinkDialogs>(this);
+  SetLinkDialogs(linkDialogs_.get());
   SetIcon(wxIcon(tessary_xpm));
   SetMenuBar(BuildMenuBar(GetOodMenu(), &recentMenu_));
   CreateStatusBar();
@@ -81,6 +105,8 @@ ToodFrame::~ToodFrame() {
   // The controller (destroyed after this body) still reaches the slate and the caption while it
   // closes a project that is open; it must not reach this window any more.
   controller_.SetApplication(nullptr);
+  if (&GetLinkDialogs() == linkDialogs_.get())
+    SetLinkDialogs(nullptr);
   if (g_mainFrame == this)
     g_mainFrame = nullptr;
 }
@@ -101,10 +127,29 @@ void ToodFrame::InstallHandlers() {
   handlers_[kCmEntireSlate] = [this] { slate_->ShowEntireSlate(); };
   handlers_[kCmSaveProject] = [this] { CmSaveProject(); };
   handlers_[kCmCompile] = [this] { slate_->CompileProject(); };
+  handlers_[kCmShowInheritance] = [this] { CmShowLinks(kCmShowInheritance); };
+  handlers_[kCmShowAssociations] = [this] { CmShowLinks(kCmShowAssociations); };
+  handlers_[kCmShowDependencies] = [this] { CmShowLinks(kCmShowDependencies); };
   handlers_[kCmRun] = [this] { slate_->RunProject(); };
 }
 
 void ToodFrame::CmSaveProject() { controller_.SaveProject(); }
+
+void ToodFrame::CmShowLinks(int id) {
+  wxMenuBar* bar = GetMenuBar();
+  Environment* env = GetEnvironment();
+  if (!bar || !env || !bar->FindItem(id))
+    return;
+  const bool show = !bar->IsChecked(id);
+  if (id == kCmShowInheritance)
+    env->SetShowInheritance(show);
+  else if (id == kCmShowAssociations)
+    env->SetShowAssociations(show);
+  else
+    env->SetShowDepends(show);
+  bar->Check(id, show);
+  slate_->ApplyLinkVisibility(true);
+}
 
 void ToodFrame::SetupWindow(const std::string& commandFile) {
   System::LoadResources();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <wx/frame.h>
@@ -17,6 +18,8 @@ class TSlate;
 class RecentFiles;
 class ModelRepository;
 class wxMenu;
+class NotationManager;
+class LinkDialogs;
 
 class ToodFrame : public wxFrame, public ControllerApplication {
 public:
@@ -72,6 +75,8 @@ private:
   void OnClose(wxCloseEvent& event);
   void OnRecentFile(wxCommandEvent& event);
   void CmEditorSettings();
+  // Toggles one of the link-display switches from its menu check mark and applies it.
+  void CmShowLinks(int id);
   void InstallHandlers();
 
   TSlate* slate_ = nullptr;
@@ -80,6 +85,10 @@ private:
   wxMenu* recentMenu_ = nullptr;
   std::string title_;
   std::map<int, std::function<void()>> handlers_;
+  // The association ends' symbol table, for as long as the frame lives.
+  std::unique_ptr<NotationManager> notation_;
+  // The dialogs links open (text entry; the end details come with the association dialogs).
+  std::unique_ptr<LinkDialogs> linkDialogs_;
 };
 
 // The main frame, or null before it exists and after it is destroyed.

@@ -3,7 +3,10 @@
 #include "model/ModelFactory.h"
 
 #include "zeps/ClassRegistry.h"
+#include "model/elements/CardinalityAnchor.h"
 #include "model/elements/Icon.h"
+#include "model/elements/LinkChain.h"
+#include "model/elements/Relationship.h"
 #include "model/elements/RoleText.h"
 #include "model/elements/TextBase.h"
 #include "model/util/Stereotype.h"
@@ -26,6 +29,11 @@ void RegisterModelClasses() {
   RegisterPersistentClass(Annotation::kClassId, &MakePersistent<Annotation>);
   RegisterPersistentClass(TextBase::kClassId, &MakePersistent<TextBase>);
   RegisterPersistentClass(RoleText::kClassId, &MakePersistent<RoleText>);
+  // Links, relationships and association ends.
+  RegisterPersistentClass(LinkChain::kClassId, &MakePersistent<LinkChain>);
+  RegisterPersistentClass(AssociationChain::kClassId, &MakePersistent<AssociationChain>);
+  RegisterPersistentClass(BaseClassRef::kClassId, &MakePersistent<BaseClassRef>);
+  RegisterPersistentClass(CardinalityAnchor::kClassId, &MakePersistent<CardinalityAnchor>);
   RegisterPersistentClass(Stereotype::kClassId, &MakePersistent<Stereotype>);
   // Diagrams and projects. Id 10 is the class diagram's id in older files.
   RegisterPersistentClass(ClassDiagram::kOldClassId, &MakePersistent<ClassDiagram>);

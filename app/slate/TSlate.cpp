@@ -13,12 +13,15 @@
 #include "model/controller/ProjectUiController.h"
 #include "model/elements/DragState.h"
 #include "model/elements/FontSelect.h"
+#include "model/elements/CardinalityAnchor.h"
 #include "model/elements/IconManager.h"
+#include "model/elements/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
 #include "model/project/ProjectState.h"
+#include "model/util/Environment.h"
 #include "model/util/System.h"
 
 namespace {
@@ -290,6 +293,7 @@ void TSlate::SetDiagram(ClassDiagram* d) {
       bar->Check(kCmShowPhaseIcons, ShowPhaseIcons());
     frame->UpdateCaption();
   }
+  ApplyLinkVisibility(false);
   NormaliseDiagram();
   FitAll();
 }
@@ -431,6 +435,53 @@ bool TSlate::AddIcon(Icon* icon) {
   ApplyMapping();
   SetScrollRanges(x, y);
   return true;
+}
+
+bool TSlate::RemoveIcon(Icon* icon) {
+  if (!diagram_ || !icon || !diagram_->GetIcons() || !diagram_->GetIcons()->Detach(icon))
+    return false;
+  icons_ = &diagram_->GetIcons()->Items();
+  GetSelection().SetSelected(icon, false);
+  delete icon;
+  Refresh(false);
+  return true;
+}
+
+void TSlate::AddLink(Icon* link) {
+  if (!link)
+    return;
+  if (!AddIcon(link)) {
+    // Without a diagram to own it the link leaves both classes and goes.
+    link->Detach(nullptr);
+    delete link;
+    return;
+  }
+  ApplyLinkVisibility(false);
+}
+
+void TSlate::ApplyLinkVisibility(bool repaint) {
+  Environment* env = GetEnvironment();
+  int switches = 0;
+  if (!env || env->GetShowInheritance())
+    switches |= 4;
+  if (!env || env->GetShowAssociations())
+    switches |= 8;
+  if (!env || env->GetShowDepends())
+    switches |= 16;
+  if (icons_) {
+    for (Icon* icon : *icons_) {
+      if (dynamic_cast<BaseClassRef*>(icon)) {
+        icon->SetVisible((switches & 4) ? 1 : 0);
+      } else if (auto* association = dynamic_cast<AssociationChain*>(icon)) {
+        CardinalityAnchor* a0 = association->GetAnchor(0);
+        CardinalityAnchor* a1 = association->GetAnchor(1);
+        const bool depends = (a0 && a0->IsDependency()) || (a1 && a1->IsDependency());
+        icon->SetVisible((switches & (depends ? 16 : 8)) ? 1 : 0);
+      }
+    }
+  }
+  if (repaint)
+    Refresh(false);
 }
 
 void TSlate::CompileProject() {

@@ -28,6 +28,8 @@ public:
   // SlateWindow: what the icons need of the window that shows them.
   Point ToDevice(Point p) const override;
   void InvalidateDeviceRect(const Rect& deviceRect, bool erase) override;
+  // Takes the icon off the diagram on show and deletes it.
+  bool RemoveIcon(Icon* icon) override;
 
   SlateView& View() { return view_; }
   const SlateView& View() const { return view_; }
@@ -57,6 +59,8 @@ public:
   // is repainted), or a new class made from them and added (the new-class flag is then set);
   // null without a diagram.
   CClass* FindOrCreateClassIcon(const ImportedClassAttributes& attributes) override;
+  // Puts an imported base link on the diagram on show.
+  void AddLink(Icon* link) override;
   void Redraw() override { Refresh(false); }
   void Invalidate() override { Refresh(false); }
   void ZoomToRect(const Rect& rect) override { ZoomToRect(rect, true); }
@@ -66,6 +70,9 @@ public:
   CClass* FindClassIcon(const std::string& name) const;
   // Adds an icon to the diagram on show; false without a diagram.
   bool AddIcon(Icon* icon);
+  // Inheritance links, associations and dependencies are shown as the three display switches
+  // of the settings say.
+  void ApplyLinkVisibility(bool repaint);
   // The open project's compile and run commands (nothing without a project).
   void CompileProject();
   void RunProject();

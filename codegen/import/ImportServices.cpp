@@ -3,6 +3,7 @@
 
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
+#include "model/elements/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectState.h"
 
@@ -28,7 +29,21 @@ CClass* ImportSlate::FindOrCreateClassIcon(const ImportedClassAttributes& a) {
   return cls;
 }
 
-Icon* ImportSlate::AddBaseClass(CClass&, CClass&, int) { return nullptr; }
+Icon* ImportSlate::AddBaseClass(CClass& derived, CClass& base, int kind) {
+  return derived.AddBaseClass(&base, kind, false);
+}
+
+void ImportSlate::AddLink(Icon* link) {
+  if (link == nullptr) return;
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  if (diagram == nullptr) {
+    // No diagram to own it: the link leaves both classes and goes.
+    link->Detach(nullptr);
+    delete link;
+    return;
+  }
+  diagram->AddIcon(link);
+}
 
 namespace {
 ImportSlate defaultSlate;

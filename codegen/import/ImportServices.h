@@ -31,10 +31,11 @@ public:
   // flag is set. Null when there is no diagram. The default works on the current class diagram.
   virtual CClass* FindOrCreateClassIcon(const ImportedClassAttributes& attributes);
   // Makes derived inherit from base (kind 1), rewriting derived's file; answers the new link, or
-  // null when refused or when links cannot be made. The default makes none.
+  // null when refused (the refusal is reported).
   virtual Icon* AddBaseClass(CClass& derived, CClass& base, int kind);
-  // Shows a link that AddBaseClass made.
-  virtual void AddLink(Icon* /*link*/) {}
+  // Puts a link that AddBaseClass made on the diagram, which owns it from then on. The default
+  // adds it to the current class diagram (without one the link is dropped).
+  virtual void AddLink(Icon* link);
   // Refresh and redraw after a file or the run.
   virtual void Redraw() {}
 };

@@ -4,6 +4,7 @@
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaText.h"
 #include "model/classmodel/CClass.h"
+#include "model/elements/Relationship.h"
 #include "model/util/System.h"
 
 #include <memory>
@@ -26,8 +27,21 @@ std::string JavaProjectContext::MakeFilePath(const std::string& packagePath, con
 std::vector<CClass*> JavaProjectContext::GetBaseClasses(CClass& cls) { return cls.GetBaseClasses(); }
 
 void JavaProjectContext::AppendBaseClassText(std::string& text, CClass& cls, int index) {
+  // The link knows the template arguments; a base listed without one is written by name.
+  BaseLinkArray* links = cls.GetBaseLinks();
   std::vector<CClass*> bases = GetBaseClasses(cls);
+  if (links != nullptr && links->size() == bases.size() && index >= 0 && index < static_cast<int>(links->size()))
+    if (auto* link = dynamic_cast<BaseClassRef*>((*links)[static_cast<std::size_t>(index)])) {
+      link->AppendBaseClassText(text);
+      return;
+    }
   if (index >= 0 && index < static_cast<int>(bases.size())) text += bases[index]->GetNameText();
+}
+
+std::vector<CClass*> JavaProjectContext::GetRelatedClasses(CClass& cls) {
+  std::vector<CClass*> related;
+  cls.GetRelatedClasses(related);
+  return related;
 }
 
 std::string JavaProjectContext::GetEditorSetting() {
@@ -45,6 +59,14 @@ void JavaProjectContext::UpdateAbstractState(CClass& cls) {
       return;
     }
   }
+}
+
+void JavaCodeGenerator::WriteAssociationCode(std::ostream& out, CClass& cls, int sectionKind) {
+  // A copy: the attached list is the class's own and writing must not depend on it staying put.
+  std::vector<Icon*> attached = cls.GetAttachedIcons();
+  for (Icon* icon : attached)
+    if (auto* association = dynamic_cast<AssociationChain*>(icon))
+      association->WriteReferenceCode(out, &cls, sectionKind);
 }
 
 namespace {

@@ -38,10 +38,10 @@ public:
   // The class's base classes and interfaces in the order of its base links.
   virtual std::vector<CClass*> GetBaseClasses(CClass& cls);
   // Appends base class number index of cls as written in an extends clause: its name and, for
-  // a template base with arguments, "<" arguments ">". The default writes the name.
+  // a template base with arguments, "<" arguments ">".
   virtual void AppendBaseClassText(std::string& text, CClass& cls, int index);
   // The classes at the other end of the class's relationships, without cls and duplicates.
-  virtual std::vector<CClass*> GetRelatedClasses(CClass& /*cls*/) { return {}; }
+  virtual std::vector<CClass*> GetRelatedClasses(CClass& cls);
   // [Editor] "Editor" of the settings file ("none" when not set).
   virtual std::string GetEditorSetting();
   // The class's phase follows its members (after the class dialog).
@@ -52,15 +52,15 @@ public:
 };
 
 // The code that the persistence generator and the associations contribute to a managed file.
-// Section kinds: 40 member declarations, 41 import lines. Until the generators exist nothing is
-// written.
+// Section kinds: 40 member declarations, 41 import lines.
 class JavaCodeGenerator {
 public:
   virtual ~JavaCodeGenerator() = default;
   // The class-level persistence code written after the class's opening brace.
   virtual void GenerateClassPersistence(std::ostream& /*out*/, CClass& /*cls*/) {}
-  // The code of every association attached to cls for the given section kind.
-  virtual void WriteAssociationCode(std::ostream& /*out*/, CClass& /*cls*/, int /*sectionKind*/) {}
+  // The code of every association attached to cls for the given section kind: each expands the
+  // template the current diagram's generator gives for the end cls refers to.
+  virtual void WriteAssociationCode(std::ostream& out, CClass& cls, int sectionKind);
 };
 
 // The class dialog's values, in the form the controls show them.

@@ -213,11 +213,6 @@ void CClass::FixUpAfterRead(int16_t version) {
   Icon::FixUpAfterRead(version);
 }
 
-void CClass::Detach(Icon* other) {
-  if (baseLinks_ != nullptr && other != nullptr) baseLinks_->Detach(other);
-  Icon::Detach(other);
-}
-
 bool CClass::IsLessThan(const CClass& other) const { return CompareNoCase(name_, other.name_) < 0; }
 
 PersistenceDirectives* CClass::GetPersistenceDirectives() {

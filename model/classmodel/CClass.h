@@ -13,6 +13,8 @@
 #include "model/elements/Icon.h"
 
 class wxWindow;
+class BaseClassRef;
+class LinkChain;
 
 // The list types a class keeps. Base links are the inheritance link icons in which the class
 // is the subclass (not owned: they are icons of the diagram); injectors are the code injectors
@@ -58,6 +60,7 @@ public:
   void DetachLists() override;
   uint32_t GetColour() const override { return 0xFFFFFF; }
   std::string GetName() const override { return name_; }
+  // A base link leaving the class gives the remaining ones their new positions.
   void Detach(Icon* other) override;
   int OnRButtonDown(int32_t, int32_t, unsigned) override { return kShowContextMenu; }
   int16_t GetTypeCode() const override { return kIconTypeClass; }
@@ -174,6 +177,23 @@ public:
   // class once, so a cycle of base links ends the walk.
   void SelectWithSubclasses(bool recursive);
 
+  // Inheritance and relationship links (CClassLinks.cpp).
+  // Makes this class extend or implement base through a link made from a drawn chain that starts
+  // here; refusals are reported and answer null with the chain detached from this class.
+  BaseClassRef* AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag);
+  // The same from a temporary chain starting at the class's top left corner.
+  BaseClassRef* AddBaseClass(CClass* base, int kind, bool flag);
+  // The first base that is persistent and not an interface, in base-link order.
+  CClass* GetPersistentSuperclass() const;
+  // Whether this class inherits, directly or not, from the class "Subject" of the current diagram.
+  bool DerivesFromSubject() const;
+  // The classes at the other end of the attached relationships, without this class, each once.
+  void GetRelatedClasses(std::vector<CClass*>& out) const;
+  void GetSubclasses(std::vector<CClass*>& out) const { out = GetSubclasses(); }
+  // For diagrams older than format 264: the stored base links become this class's links and are
+  // listed for the slate to add to the diagram.
+  void UpgradeBaseClassLinks();
+
 private:
   void MakeLists(std::size_t baseRoom);
   void PlaceInCascade();
@@ -207,6 +227,10 @@ private:
   int16_t progress_ = 0;
   bool classNumberFixPending_ = false; // not stored
 };
+
+// The base links that UpgradeBaseClassLinks took from old diagrams, for the slate to add to the
+// diagram after loading (it empties the list).
+std::vector<BaseClassRef*>& GetUpgradedBaseLinks();
 
 // Reads an object reference; an object that is not a CClass reads as null.
 ObjInputStream& operator>>(ObjInputStream& in, CClass*& cls);

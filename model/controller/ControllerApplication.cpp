@@ -4,6 +4,7 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
+#include "model/elements/Relationship.h"
 #include "model/project/ProjectState.h"
 
 namespace {
@@ -30,3 +31,6 @@ bool ControllerApplication::AddIcon(Icon* icon) {
   diagram->AddIcon(icon);
   return true;
 }
+
+// The sample applet's link: public inheritance (kind 1) with the flag set.
+Icon* ControllerApplication::AddBaseClass(CClass& derived, CClass& base) { return derived.AddBaseClass(&base, 1, true); }

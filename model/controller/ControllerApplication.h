@@ -37,8 +37,8 @@ public:
   virtual bool AddIcon(Icon* icon);
   virtual void FitAllAndRepaint() {}
   // Makes derived extend base (public inheritance) and answers the inheritance link, which is
-  // not yet on the diagram; null when none was made. The default makes none.
-  virtual Icon* AddBaseClass(CClass& /*derived*/, CClass& /*base*/) { return nullptr; }
+  // not yet on the diagram; null when none was made (refusals are reported).
+  virtual Icon* AddBaseClass(CClass& derived, CClass& base);
 };
 
 // The project dialogs. Each answers 1 for OK, anything else for Cancel.

@@ -4,10 +4,14 @@
 
 #include "model/elements/RectOps.h"
 
+class Icon;
+
 class SlateWindow : public DeviceMapping {
 public:
   // Marks an area of the window, in device pixels, for repainting.
   virtual void InvalidateDeviceRect(const Rect& deviceRect, bool erase) = 0;
+  // Takes an icon off the diagram on show and deletes it; false when it is not there.
+  virtual bool RemoveIcon(Icon* /*icon*/) { return false; }
 };
 
 // Repaints a slate-unit area on the window (mapped to pixels, widened by 5 pixels on every

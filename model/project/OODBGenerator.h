@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "model/elements/AssociationCode.h"
 #include "zeps/Pobject.h"
 
 class CClass;
 class PersistenceDirectives;
 
-class OODBGenerator : public Pobject {
+class OODBGenerator : public Pobject, public AssociationCodeSource {
 public:
   static constexpr int16_t kClassId = 1133;
   static constexpr std::size_t kDatabaseFileNameSize = 81; // 80 characters and the zero
@@ -46,6 +47,14 @@ public:
   virtual uint8_t GetInheritanceMapping() const { return inheritanceMapping_; }
   virtual void SetInheritanceMapping(uint8_t mapping) { inheritanceMapping_ = mapping; }
   virtual const char* GetTypeName() const { return "OODBGenerator"; }
+  // Association code. A new end takes the first custom template; the templates themselves and
+  // the mapping text come with the generators' code.
+  uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 1; }
+  std::optional<std::string> GetReferenceCode(int /*section*/, CardinalityAnchor& /*end*/, int /*cardinality*/,
+                                              uint16_t /*option*/, int /*navigability*/) override {
+    return std::nullopt;
+  }
+  void WriteRelationshipMappingFor(std::ostream& /*out*/, CardinalityAnchor& /*end*/) override {}
   // Called by ClassDiagram::SetGenerator on the generator it takes.
   virtual void Installed() {}
 

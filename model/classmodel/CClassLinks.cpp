@@ -1,0 +1,109 @@
+// CClass: the operations on inheritance links and relationships (adding a base class with its
+// refusals, detaching links, related classes, persistent superclass, the "Subject" test).
+#include <algorithm>
+
+#include "model/classmodel/CClass.h"
+#include "model/elements/LinkChain.h"
+#include "model/elements/Relationship.h"
+#include "model/project/Diagram.h"
+#include "model/project/ProjectSeams.h"
+#include "model/project/ProjectState.h"
+#include "model/util/ReportMessage.h"
+
+namespace {
+constexpr int kStringAlreadyInherits = 22;
+constexpr int kStringCyclicInheritance = 23;
+} // namespace
+
+std::vector<BaseClassRef*>& GetUpgradedBaseLinks() {
+  static std::vector<BaseClassRef*> links;
+  return links;
+}
+
+void CClass::Detach(Icon* other) {
+  if (baseLinks_ != nullptr && other != nullptr && baseLinks_->Detach(other)) {
+    uint16_t index = 0;
+    for (Icon* link : *baseLinks_)
+      if (auto* ref = dynamic_cast<BaseClassRef*>(link)) ref->SetBaseIndex(index++);
+  }
+  Icon::Detach(other);
+}
+
+BaseClassRef* CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag) {
+  if (base == this) {
+    ReportMessage(5, "A class can not extend or inherit from itself");
+    drawn.Detach(this);
+    return nullptr;
+  }
+  if (base == nullptr) {
+    drawn.Detach(this);
+    return nullptr;
+  }
+  if (InheritsFrom(base, false)) {
+    ReportResourceMessage(5, kStringAlreadyInherits);
+    drawn.Detach(this);
+    return nullptr;
+  }
+  if (base->InheritsFrom(this, true)) {
+    ReportResourceMessage(5, kStringCyclicInheritance);
+    drawn.Detach(this);
+    return nullptr;
+  }
+  if (baseLinks_ == nullptr) baseLinks_ = new BaseLinkArray(7, 3, false);
+  std::unique_ptr<BaseClassRef> link = BaseClassRef::Make(drawn, base, static_cast<uint16_t>(baseLinks_->size()),
+                                                          static_cast<uint16_t>(kind), flag);
+  if (!link) {
+    drawn.Detach(this);
+    return nullptr;
+  }
+  baseLinks_->Add(link.get());
+  // The extends/implements clause of the managed source follows the base links.
+  GetProjectCodeServices().RegenerateClassSource(*this);
+  return link.release();
+}
+
+BaseClassRef* CClass::AddBaseClass(CClass* base, int kind, bool flag) {
+  LinkChain drawn(window, this, rect.left, rect.top);
+  BaseClassRef* link = AddBaseClassLink(drawn, base, kind, flag);
+  // The temporary chain must not stay recorded on the class it started from.
+  if (drawn.GetAttachedCount() > 0) drawn.Detach(nullptr);
+  return link;
+}
+
+CClass* CClass::GetPersistentSuperclass() const {
+  for (CClass* base : GetBaseClasses())
+    if (base->IsPersistent() && !base->IsInterface()) return base;
+  return nullptr;
+}
+
+bool CClass::DerivesFromSubject() const {
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  if (diagram == nullptr || diagram->GetIcons() == nullptr) return false;
+  for (Icon* icon : *diagram->GetIcons()) {
+    auto* cls = dynamic_cast<CClass*>(icon);
+    if (cls != nullptr && cls->GetNameText() == "Subject") return InheritsFrom(cls, true);
+  }
+  return false;
+}
+
+void CClass::GetRelatedClasses(std::vector<CClass*>& out) const {
+  out.clear();
+  for (Icon* icon : GetAttachedIcons()) {
+    auto* relationship = dynamic_cast<Relationship*>(icon);
+    if (relationship == nullptr) continue;
+    CClass* other = relationship->GetOtherEnd(const_cast<CClass*>(this));
+    if (other == nullptr || other == this || std::find(out.begin(), out.end(), other) != out.end()) continue;
+    out.push_back(other);
+  }
+}
+
+void CClass::UpgradeBaseClassLinks() {
+  if (baseLinks_ == nullptr) return;
+  for (Icon* icon : *baseLinks_) {
+    auto* link = dynamic_cast<BaseClassRef*>(icon);
+    if (link == nullptr) continue;
+    link->SetWindow(window);
+    link->SetSubclass(this);
+    GetUpgradedBaseLinks().push_back(link);
+  }
+}

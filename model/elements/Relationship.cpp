@@ -1,0 +1,583 @@
+// Relationships: the directives every relationship carries, inheritance links, and associations
+// with their ends, re-laying and reference-code expansion.
+#include "model/elements/Relationship.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/PersistenceDirectives.h"
+#include "model/elements/CardinalityAnchor.h"
+#include "model/elements/ContextMenu.h"
+#include "model/elements/ElementReport.h"
+#include "model/project/ModelRepository.h"
+#include "model/project/ProjectSeams.h"
+#include "model/util/Geometry.h"
+#include "model/util/System.h"
+#include "zeps/ObjInputStream.h"
+#include "zeps/ObjOutputStream.h"
+#include "zeps/ZepsException.h"
+
+namespace {
+constexpr int16_t kDirectivesVersion = 533;
+constexpr int16_t kComputedEndsVersion = 567;
+constexpr int32_t kCorridorMargin = 20;
+constexpr int kAxisTolerance = 20;
+
+const AssociationKind kKinds[kAssociationKindCount] = {
+    {"1 to 0..1", 2, 0}, {"1 to 1", 2, 2}, {"1 to m", 2, 1},   {"m to 0..1", 1, 0},
+    {"m to 1", 1, 2},    {"m to m", 1, 1}, {"depends", 2, 2},
+};
+
+Rect BoundsOf(const Icon* icon) {
+  Rect r{};
+  if (icon != nullptr) icon->GetBoundingRect(r);
+  return r;
+}
+
+// Package paths use '.' whatever separator they were written with.
+std::string DottedPackage(const std::string& package) {
+  std::string p = package;
+  for (char& c : p)
+    if (c == '\\' || c == '/') c = '.';
+  return p;
+}
+
+void RegenerateSource(CClass* cls) {
+  if (cls != nullptr) GetProjectCodeServices().RegenerateClassSource(*cls);
+}
+
+ModelRepository* OpenRepository() { return dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()); }
+} // namespace
+
+PersistenceDirectives* ReadClaimedDirectives(ObjInputStream& in) {
+  PersistenceDirectives* read = nullptr;
+  in >> read;
+  if (read == nullptr) return nullptr;
+  if (read->IsClaimed()) ThrowZeps("Damaged relationship: directives shared with another element");
+  read->SetClaimed(true);
+  return read;
+}
+
+const AssociationKind& GetAssociationKind(int kind) {
+  if (kind < 0 || kind >= kAssociationKindCount) kind = 0;
+  return kKinds[kind];
+}
+
+// ---- Relationship ------------------------------------------------------------------------------
+
+Relationship::Relationship(const LinkChain& drawn) : LinkChain(drawn) {}
+Relationship::Relationship(ObjInputStream* in) : LinkChain(in) {}
+Relationship::~Relationship() { delete directives; }
+
+void Relationship::Write(ObjOutputStream& out) {
+  LinkChain::Write(out);
+  out.WriteObject(directives);
+}
+
+Pobject* Relationship::Read(ObjInputStream& in) {
+  LinkChain::Read(in);
+  delete directives;
+  directives = in.GetVersion(-1) >= kDirectivesVersion ? ReadClaimedDirectives(in) : nullptr;
+  return this;
+}
+
+// ---- BaseClassRef ------------------------------------------------------------------------------
+
+std::unique_ptr<BaseClassRef> BaseClassRef::Make(LinkChain& drawn, CClass* base, uint16_t baseIndex,
+                                                 uint16_t value16, bool flag) {
+  if (base == nullptr) return nullptr;
+  Icon* start = drawn.GetAttached(0);
+  auto* sub = dynamic_cast<CClass*>(start);
+  if (sub == nullptr || start->GetTypeCode() != kIconTypeClass) {
+    ShowResourceMessage(2002);
+    return nullptr;
+  }
+  if (sub == base) {
+    ReportMessage(5, "fst bs");
+    return nullptr;
+  }
+  return std::unique_ptr<BaseClassRef>(new BaseClassRef(drawn, base, sub, baseIndex, value16, flag));
+}
+
+BaseClassRef::BaseClassRef(LinkChain& drawn, CClass* base, CClass* sub, uint16_t index, uint16_t v16, bool f)
+    : Relationship(drawn), value16(v16), baseIndex(index), baseClass(base), flag(f) {
+  drawn.Invalidate();
+  // The subclass stays element 0 and the base element 1 of the shared list.
+  drawn.Detach(sub);
+  subclass = sub;
+  sub->Attach(this);
+  Attach(base);
+  drawn.DetachLists();
+  Reroute(true, false);
+}
+
+BaseClassRef::BaseClassRef(ObjInputStream* in) : Relationship(in) {}
+BaseClassRef::~BaseClassRef() = default;
+
+CClass* BaseClassRef::GetOtherEnd(CClass* cls) const { return cls == baseClass ? subclass : baseClass; }
+
+Point BaseClassRef::ClipToRectBorder(Point target, const Rect& r) {
+  const Point c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  const int32_t dx = target.x - c.x, dy = target.y - c.y;
+  if (dy == 0) return Point{dx < 0 ? 2 * c.x - r.right : r.right, c.y};
+  if (dx == 0) return Point{c.x, dy < 0 ? 2 * c.y - r.bottom : r.bottom};
+  const double m = static_cast<double>(dy) / dx;
+  const int32_t xs = static_cast<int32_t>(std::fabs((r.bottom - c.y) / m));
+  const double ys = std::fabs(m * (r.right - c.x));
+  if (xs > r.right - c.x)
+    return Point{dx < 0 ? r.left : r.right, static_cast<int32_t>(dy < 0 ? c.y - ys : c.y + ys)};
+  return Point{dx < 0 ? c.x - xs : c.x + xs, dy >= 0 ? r.bottom : r.top};
+}
+
+bool BaseClassRef::Reroute(bool redraw, bool relay) {
+  if (redraw) Invalidate();
+  if (subclass != nullptr && baseClass != nullptr) {
+    const Rect sub = BoundsOf(subclass), base = BoundsOf(baseClass);
+    const bool bends = pointCount > 2;
+    const Point subTarget = bends ? At(1) : GetRectCentre(base);
+    const Point baseTarget = bends ? At(pointCount - 2) : GetRectCentre(sub);
+    At(0) = ClipToRectBorder(subTarget, sub);
+    At(pointCount - 1) = ClipToRectBorder(baseTarget, base);
+  }
+  RecalcBounds();
+  if (redraw) Invalidate();
+  return LinkChain::Reroute(false, relay);
+}
+
+int BaseClassRef::GetPenStyle() const { return baseClass != nullptr && baseClass->IsInterface() ? 1 : 0; }
+
+void BaseClassRef::Detach(Icon* other) {
+  if (other == nullptr) {
+    LinkChain::Detach(nullptr);
+    return;
+  }
+  if (other == subclass) {
+    // The subclass's source loses the clause once the link has left its base links.
+    CClass* sub = subclass;
+    subclass = nullptr;
+    LinkChain::Detach(other);
+    RegenerateSource(sub);
+    return;
+  }
+  if (other == baseClass) baseClass = nullptr;
+  LinkChain::Detach(other);
+}
+
+void BaseClassRef::FixUpAfterRead(int16_t version) {
+  Reroute(false, false);
+  Icon::FixUpAfterRead(version);
+}
+
+void BaseClassRef::ReadLocation(ObjInputStream& in) {
+  if (in.GetVersion(-1) < kComputedEndsVersion) Icon::ReadLocation(in);
+}
+void BaseClassRef::WriteLocation(ObjOutputStream&) {}
+void BaseClassRef::WriteEndPoint(ObjOutputStream&, int) {}
+void BaseClassRef::ReadEndPoint(ObjInputStream& in, int which) {
+  if (in.GetVersion(-1) < kComputedEndsVersion) LinkChain::ReadEndPoint(in, which);
+}
+
+void BaseClassRef::SetSubclass(CClass* cls) {
+  const auto& ends = GetAttachedIcons();
+  if (cls != nullptr && std::find(ends.begin(), ends.end(), cls) == ends.end()) Attach(cls);
+  if (baseClass != nullptr && std::find(ends.begin(), ends.end(), baseClass) == ends.end()) Attach(baseClass);
+  subclass = cls;
+  ResetToEnds();
+  Reroute(true, false);
+  templateArgs.clear();
+}
+
+std::string BaseClassRef::GetBaseClassName() const { return baseClass != nullptr ? baseClass->GetNameText() : ""; }
+
+void BaseClassRef::AppendBaseClassText(std::string& text) const {
+  text += GetBaseClassName();
+  if (baseClass != nullptr && baseClass->IsTemplate() && !templateArgs.empty()) text += "<" + templateArgs + ">";
+}
+
+std::string BaseClassRef::GetTemplateArgs() const {
+  return baseClass != nullptr && baseClass->IsTemplate() ? templateArgs : std::string();
+}
+
+std::string BaseClassRef::EditTemplateArgs() {
+  if (baseClass == nullptr || !baseClass->IsTemplate()) {
+    ReportMessage(5, "Base class is not a template class");
+    return std::string();
+  }
+  std::string args = templateArgs;
+  if (GetLinkDialogs().EnterText(baseClass->GetNameText(), "Enter template parameters for base class", args, 99))
+    templateArgs = args.substr(0, 99);
+  return templateArgs;
+}
+
+void BaseClassRef::Write(ObjOutputStream& out) {
+  Relationship::Write(out);
+  out << value16 << baseIndex;
+  out.WriteObject(baseClass);
+  out << flag;
+  out.WriteObject(subclass);
+  out.WriteString(templateArgs);
+  out << reservedA << reservedB;
+}
+
+Pobject* BaseClassRef::Read(ObjInputStream& in) {
+  Relationship::Read(in);
+  in >> value16 >> baseIndex;
+  baseClass = in.ReadObjectAs<CClass>();
+  in >> flag;
+  subclass = in.ReadObjectAs<CClass>();
+  templateArgs = in.ReadString();
+  in >> reservedA >> reservedB;
+  in.CheckInput();
+  if (subclass != nullptr) Attach(subclass);
+  if (baseClass != nullptr) Attach(baseClass);
+  return this;
+}
+
+// ---- AssociationChain --------------------------------------------------------------------------
+
+std::unique_ptr<AssociationChain> AssociationChain::Make(SlateWindow* w, LinkChain& drawn, CClass* target, int kind,
+                                                         bool bidirectional) {
+  if (drawn.GetAttachedCount() == 0) {
+    ReportMessage(5, "A9");
+    return nullptr;
+  }
+  auto* source = dynamic_cast<CClass*>(drawn.GetAttached(0));
+  if (source == nullptr) {
+    ReportMessage(5, "#6");
+    return nullptr;
+  }
+  if (target == nullptr) return nullptr;
+  return std::unique_ptr<AssociationChain>(new AssociationChain(w, drawn, source, target, kind, bidirectional));
+}
+
+AssociationChain::AssociationChain(SlateWindow* w, LinkChain& drawn, CClass* src, CClass* tgt, int kind,
+                                   bool bidirectional)
+    : Relationship(drawn), target(tgt), source(src) {
+  window = w != nullptr ? w : window;
+  drawn.Detach(src);
+  src->Attach(this);
+  drawn.DetachLists();
+  Attach(tgt);
+  if (kind < 0 || kind >= kAssociationKindCount) kind = 0;
+  const bool depends = kind == kAssociationDepends;
+  if (depends) bidirectional = false;
+  const AssociationKind& k = GetAssociationKind(kind);
+  CardinalityAnchor* anchors[2] = {
+      new CardinalityAnchor(window, this, 0, k.sourceCardinality, bidirectional ? kNavUses : kNavNone, bidirectional),
+      new CardinalityAnchor(window, this, 1, k.targetCardinality, kNavUses, !depends)};
+  for (int e = 0; e < 2; ++e) {
+    const Point facing = e == 0 ? At(1) : At(pointCount - 2);
+    Rect r;
+    anchors[e]->GetRect(r);
+    uint8_t side = kNoSide;
+    anchors[e]->PlaceFacing(facing.x, facing.y, r, side);
+    anchors[e]->SetRect(r);
+    AddChild(anchors[e]);
+  }
+  for (CardinalityAnchor* anchor : anchors) {
+    anchor->CreateRoleText(anchor);
+    anchor->PlaceRoleText();
+  }
+  Reroute(true, false);
+  Reroute(true, true);
+  RegenerateSource(source);
+  if (target != source) RegenerateSource(target);
+  selfToggle = 0;
+}
+
+AssociationChain::AssociationChain(ObjInputStream* in) : Relationship(in) {}
+AssociationChain::~AssociationChain() = default;
+
+CClass* AssociationChain::GetOtherEnd(CClass* cls) const { return cls == source ? target : source; }
+
+void AssociationChain::GetEnds(CClass*& s, CClass*& t) const {
+  s = source;
+  t = target;
+}
+
+CardinalityAnchor* AssociationChain::GetAnchor(int e) const {
+  if (!children) {
+    ReportMessage(5, "AE: NF");
+    return nullptr;
+  }
+  for (Icon* child : GetChildren())
+    if (auto* anchor = dynamic_cast<CardinalityAnchor*>(child))
+      if (anchor->GetEnd() == e) return anchor;
+  return nullptr;
+}
+
+CClass* AssociationChain::GetClassAt(const CardinalityAnchor* anchor, bool own) const {
+  if (anchor == nullptr) return nullptr;
+  if (anchor->GetEnd() == 0) return own ? source : target;
+  return own ? target : source;
+}
+
+int AssociationChain::GetPenStyle() const {
+  for (Icon* child : GetChildren())
+    if (auto* anchor = dynamic_cast<CardinalityAnchor*>(child))
+      if (anchor->IsDependency()) return 1;
+  return 0;
+}
+
+bool AssociationChain::RecalcBounds() {
+  for (Icon* child : GetChildren()) child->RecalcBounds();
+  return LinkChain::RecalcBounds();
+}
+
+void AssociationChain::RelayEnd(int e, bool relay, bool& sideChanged) {
+  CardinalityAnchor* anchor = GetAnchor(e);
+  if (anchor == nullptr) return;
+  Icon* own = GetEnd(e);
+  Icon* other = GetEnd(e == 0 ? 1 : 0);
+  if (own == nullptr || other == nullptr) {
+    ReportMessage(5, "#5");
+    return;
+  }
+  if (relay) {
+    Point facing = GetRectCentre(BoundsOf(other));
+    if (pointCount > 2) facing = e == 0 ? At(1) : At(pointCount - 2);
+    Rect r;
+    anchor->GetRect(r);
+    uint8_t side = anchor->GetSide();
+    anchor->PlaceFacing(facing.x, facing.y, r, side);
+    const bool changed = side != anchor->GetSide();
+    anchor->SetSide(side);
+    Rect now;
+    anchor->GetRect(now);
+    anchor->MoveBy(r.left - now.left, r.top - now.top);
+    if (changed) {
+      anchor->PlaceRoleText();
+      sideChanged = true;
+    }
+  }
+  Point p;
+  anchor->GetLinkPoint(p);
+  if (e == 0)
+    At(0) = p;
+  else
+    At(pointCount - 1) = p;
+}
+
+bool AssociationChain::Reroute(bool redraw, bool relay) {
+  if (redraw) Invalidate();
+  if (relay && pointCount <= 2 && GetEnd(0) != nullptr && GetEnd(1) != nullptr) {
+    bool sideChange = false;
+    for (int e = 0; e < 2; ++e) {
+      CardinalityAnchor* anchor = GetAnchor(e);
+      if (anchor == nullptr) continue;
+      const Point c = GetRectCentre(BoundsOf(GetEnd(e == 0 ? 1 : 0)));
+      Rect trial;
+      anchor->GetRect(trial);
+      uint8_t side = anchor->GetSide();
+      anchor->PlaceFacing(c.x, c.y, trial, side);
+      if (side != anchor->GetSide()) sideChange = true;
+    }
+    const Point p0 = At(0), p1 = At(pointCount - 1);
+    const Rect r0 = BoundsOf(GetEnd(0)), r1 = BoundsOf(GetEnd(1));
+    Rect corridor;
+    const bool hasCorridor = GetCorridorBetweenRects(corridor, r0, r1);
+    if (hasCorridor) corridor = InflateRect(corridor, -kCorridorMargin);
+    bool have = false;
+    Point candidate;
+    if (IsNearlyAxisAligned(p0, p1, kAxisTolerance) && !sideChange) {
+      candidate = GetMidpoint(p0, p1);
+      have = true;
+    } else if (hasCorridor) {
+      candidate = sideChange ? GetMidpointOfCentres(r0, r1) : GetMidpoint(p0, p1);
+      have = true;
+    }
+    if (have && hasCorridor) candidate = ClampPointToRect(candidate, corridor);
+    if (have && !RectContains(r0, candidate.x, candidate.y) && !RectContains(r1, candidate.x, candidate.y)) {
+      System::SnapToGrid(candidate);
+      AddBend(candidate.x, candidate.y, 0, true);
+    }
+  }
+  bool anySide = false;
+  for (int e = 0; e < 2; ++e) RelayEnd(e, relay, anySide);
+  RecalcBounds();
+  if (redraw) Invalidate();
+  return LinkChain::Reroute(false, false);
+}
+
+void AssociationChain::MoveEndPoint(int32_t dx, int32_t dy, bool last) {
+  const int e = last ? 1 : 0;
+  Icon* own = GetEnd(e);
+  Icon* other = GetEnd(1 - e);
+  if (own != nullptr && own->IsSelected() && (other == nullptr || !other->IsSelected())) {
+    Reroute(true, true);
+  } else if (CardinalityAnchor* anchor = GetAnchor(e)) {
+    anchor->MoveBy(dx, dy);
+  }
+  LinkChain::MoveEndPoint(dx, dy, last);
+}
+
+void AssociationChain::Detach(Icon* other) {
+  if (other == nullptr) {
+    LinkChain::Detach(nullptr);
+    return;
+  }
+  auto* cls = dynamic_cast<CClass*>(other);
+  if (cls != nullptr && (cls == source || cls == target)) {
+    // Regenerated once the association has left the class, so its member goes from the source.
+    if (cls == source) source = nullptr;
+    if (cls == target) target = nullptr;
+    LinkChain::Detach(other);
+    RegenerateSource(cls);
+    return;
+  }
+  LinkChain::Detach(other);
+}
+
+bool AssociationChain::BuildContextMenu(ContextMenu& menu) {
+  LinkChain::BuildContextMenu(menu);
+  menu.AppendSeparator();
+  if (CardinalityAnchor* a1 = GetAnchor(1))
+    menu.Append(kCmTargetEndProperties, "Properties of '" + a1->DescribeRelationship() + "' ...");
+  if (CardinalityAnchor* a0 = GetAnchor(0))
+    menu.Append(kCmSourceEndProperties, "Properties of '" + a0->DescribeRelationship() + "' ...");
+  return true;
+}
+
+bool AssociationChain::HandleCommand(SlateWindow* slate, int command) {
+  if (command == kCmTargetEndProperties || command == kCmSourceEndProperties) {
+    CardinalityAnchor* anchor = GetAnchor(command == kCmTargetEndProperties ? 1 : 0);
+    return anchor != nullptr && anchor->HandleCommand(slate, kCmEndProperties);
+  }
+  return LinkChain::HandleCommand(slate, command);
+}
+
+void AssociationChain::FixUpAfterRead(int16_t version) {
+  Icon::FixUpAfterRead(version);
+  Point p;
+  if (CardinalityAnchor* a0 = GetAnchor(0)) {
+    a0->GetLinkPoint(p);
+    At(0) = p;
+  }
+  if (CardinalityAnchor* a1 = GetAnchor(1)) {
+    a1->GetLinkPoint(p);
+    At(pointCount - 1) = p;
+  }
+  RecalcBounds();
+}
+
+void AssociationChain::ReadLocation(ObjInputStream& in) {
+  if (in.GetVersion(-1) < kComputedEndsVersion) Icon::ReadLocation(in);
+}
+void AssociationChain::WriteLocation(ObjOutputStream&) {}
+void AssociationChain::WriteEndPoint(ObjOutputStream&, int) {}
+void AssociationChain::ReadEndPoint(ObjInputStream& in, int which) {
+  if (in.GetVersion(-1) < kComputedEndsVersion) LinkChain::ReadEndPoint(in, which);
+}
+
+void AssociationChain::Write(ObjOutputStream& out) {
+  Relationship::Write(out);
+  out.WriteObject(target);
+  out.WriteObject(source);
+}
+
+Pobject* AssociationChain::Read(ObjInputStream& in) {
+  Relationship::Read(in);
+  target = in.ReadObjectAs<CClass>();
+  source = in.ReadObjectAs<CClass>();
+  in.CheckInput();
+  selfToggle = 0;
+  if (source != nullptr) Attach(source);
+  if (target != nullptr) Attach(target);
+  return this;
+}
+
+void AssociationChain::WriteReferenceCode(std::ostream& out, CClass* forClass, int kind) {
+  CardinalityAnchor* anchor = nullptr;
+  CClass* other = nullptr;
+  if (source == target) {
+    // Two calls in a row give both ends: end 1 first, then end 0.
+    anchor = GetAnchor(selfToggle == 0 ? 1 : 0);
+    other = selfToggle == 0 ? target : source;
+    selfToggle = selfToggle ? 0 : 1;
+  } else if (forClass == source) {
+    anchor = GetAnchor(1);
+    other = target;
+  } else {
+    anchor = GetAnchor(0);
+    other = source;
+  }
+  if (anchor == nullptr) return;
+  std::optional<std::string> code = anchor->GetReferenceCode(kind);
+  if (!code) return;
+  ExpandReferenceCode(out, code->c_str(), forClass, other, anchor);
+}
+
+void AssociationChain::ExpandReferenceCode(std::ostream& out, const char* templateText, CClass* forClass,
+                                           CClass* otherClass, CardinalityAnchor* anchor) {
+  if (templateText == nullptr || *templateText == '\0') return;
+  const std::string lead = "\n    ";
+  std::string text = lead;
+  const std::string role = anchor != nullptr ? anchor->GetRoleName() : std::string();
+  auto package = [](CClass* cls) { return cls != nullptr ? DottedPackage(cls->GetPackage()) : std::string(); };
+  for (const char* p = templateText; *p != '\0'; ++p) {
+    if (*p != '%') {
+      text += *p;
+      continue;
+    }
+    const char code = *++p;
+    if (code == '\0') break;
+    switch (code) {
+    case '%': text += '%'; break;
+    case 'C': text += forClass != nullptr ? forClass->GetNameText() : ""; break;
+    case 'c': text += otherClass != nullptr ? otherClass->GetNameText() : ""; break;
+    case 'r': text += role; break;
+    case 'R': {
+      CardinalityAnchor* own = anchor != nullptr ? anchor->GetOtherAnchor() : nullptr;
+      if (own != nullptr) text += own->GetRoleName();
+      break;
+    }
+    case 'u': {
+      std::string upper = role;
+      if (!upper.empty()) upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
+      text += upper;
+      break;
+    }
+    case 'p':
+      if (!package(otherClass).empty()) text += package(otherClass) + ".";
+      break;
+    case 'i':
+      if (!package(otherClass).empty()) text += "\nimport " + package(otherClass) + "." + otherClass->GetNameText() + ";";
+      break;
+    case 'I': {
+      text += "\nimport ";
+      ModelRepository* project = OpenRepository();
+      if (project != nullptr && !project->GetBindingClassName().empty()) {
+        std::string pkg = DottedPackage(project->GetBindingClassPackage());
+        text += (pkg.empty() ? std::string() : pkg + ".") + project->GetBindingClassName() + ";";
+      } else {
+        text += "Please specify a detachable a GUI/Model binding class (eg., a Wicket IDetachable impl) in "
+                "Project | Options or do not use the \"GUI classes bound to domain objects\" persistence "
+                "option for this class diagram.";
+      }
+      break;
+    }
+    case 's': text += ';'; break;
+    case 't': text += "    "; break;
+    case 'd':
+      if (otherClass != nullptr && otherClass->DerivesFromSubject())
+        text += "if ( " + role + ")\n  {\n    " + role + "->destroy();\n    " + role + " = 0;\n  }";
+      else
+        text += "delete " + role + ";";
+      break;
+    default: {
+      std::string message = "Illegal special character: '";
+      message += code;
+      message += "' in reference code generation string: ";
+      message += templateText;
+      ReportMessage(5, message.c_str());
+      break;
+    }
+    }
+  }
+  if (text == lead) return;
+  out << text;
+}

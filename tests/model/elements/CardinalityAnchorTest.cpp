@@ -1,0 +1,241 @@
+// CardinalityAnchor: placement facing a point and in corner sectors, flush ends kept through a
+// class growing, label placement, the record and every version gate of older files.
+#include <gtest/gtest.h>
+
+#include "tests/model/elements/RelationshipTestSupport.h"
+#include "model/classmodel/ClassModelState.h"
+#include "model/elements/DragState.h"
+#include "zeps/ZepsException.h"
+
+namespace {
+
+class CardinalityAnchorTest : public RelationshipTest {
+protected:
+  // Frees what a read made. The classes name their diagram, so a read of an association brings
+  // the whole diagram along, which owns every icon.
+  static void FreeRead(ObjInputStream& in) {
+    std::vector<Pobject*> roots;
+    for (Pobject* made : in.Created())
+      if (dynamic_cast<ClassDiagram*>(made) != nullptr) roots.push_back(made);
+    ASSERT_EQ(roots.size(), 1u);
+    delete roots[0];
+  }
+};
+
+TEST_F(CardinalityAnchorTest, AnEndDraggedPastACornerTakesTheSideOfThatSector) {
+  CClass* a = Class("A", {0, 0, 400, 100});
+  CClass* b = Class("B", {1000, 0, 1200, 100});
+  AssociationChain* assoc = Associate(a, b, 0);
+  CardinalityAnchor* end = assoc->GetAnchor(0);
+  struct Case {
+    Point p;
+    int side;
+    bool straight; // true: beside a side; false: in a corner region
+  };
+  const Case cases[] = {
+      {{200, -10}, 0, true}, {{200, 110}, 2, true}, {{-10, 50}, 3, true}, {{410, 50}, 1, true},
+      {{500, 0}, 1, false}, {{500, -30}, 0, false}, {{450, -300}, 0, false}, {{-300, 150}, 3, false}, {{-100, 500}, 2, false},
+  };
+  for (const Case& c : cases) {
+    Rect r{0, 0, 20, 20};
+    uint8_t side = kNoSide;
+    EXPECT_EQ(end->PlaceFacing(c.p.x, c.p.y, r, side), c.straight) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(side, c.side) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(end->GetSide(), c.side);
+  }
+  // Flush outside the side it sits on, slid into the class's extent.
+  Rect r{0, 0, 20, 20};
+  uint8_t side = kNoSide;
+  end->PlaceFacing(395, -5, r, side);
+  EXPECT_EQ(r, (Rect{380, -20, 400, 0}));
+  Point link;
+  end->SetRect(r);
+  end->SetSide(0);
+  end->GetLinkPoint(link);
+  EXPECT_EQ(link, (Point{390, -20}));
+}
+
+TEST_F(CardinalityAnchorTest, DraggingAnEndAroundACornerMovesItAndTheLineToTheNewSide) {
+  CClass* a = Class("A", {0, 0, 400, 100});
+  CClass* b = Class("B", {1000, 0, 1200, 100});
+  AssociationChain* assoc = Associate(a, b, 2);
+  CardinalityAnchor* end = assoc->GetAnchor(0);
+  ASSERT_EQ(end->GetSide(), 1);
+  const Rect start = end->RectValue();
+  DragState& drag = GetDragState();
+  drag.buttonState = 2;
+  // Dragged from the right side round the corner to below the class.
+  end->TrackDrag(300, 160, 0, 0, 0, -100, 120, kTrackDraw);
+  EXPECT_EQ(drag.outlines[end].size(), 2u);
+  EXPECT_EQ(end->RectValue(), start); // nothing moves before the commit
+  end->TrackDrag(300, 160, 0, -100, 120, -100, 120, kTrackErase | kTrackCommit);
+  EXPECT_EQ(end->GetSide(), 2);
+  EXPECT_EQ(end->RectValue().top, 100);
+  Point p;
+  end->GetLinkPoint(p);
+  EXPECT_EQ(assoc->GetFirstPoint(), p);
+  EXPECT_EQ(drag.outlines.count(end), 0u);
+}
+
+TEST_F(CardinalityAnchorTest, FlushEndsSurviveTheClassGrowing) {
+  CClass* a = Class("A", {0, 0, 400, 100});
+  CClass* b = Class("B", {1000, 0, 1200, 100});
+  AssociationChain* assoc = Associate(a, b, 2);
+  CardinalityAnchor* atA = assoc->GetAnchor(0);
+  CardinalityAnchor* atB = assoc->GetAnchor(1);
+  atA->SetSide(0);
+  atA->SetRect(Rect{0, -20, 20, 0});    // flush with the left end of A's top side
+  atB->SetSide(2);
+  atB->SetRect(Rect{1180, 100, 1200, 120}); // flush with the right end of B's bottom side
+  const std::string location = StreamBytes(false, [&](ObjOutputStream& out) { atA->WriteLocation(out); });
+  const std::string header = StreamBytes(false, [](ObjOutputStream&) {});
+  EXPECT_EQ(location.substr(header.size()), std::string("\x80\0\0\0", 4));
+
+  for (bool text : {false, true}) {
+    const std::string bytes = StreamBytes(text, [&](ObjOutputStream& out) { out.WriteObject(assoc); });
+    auto in = OpenStream(bytes, text);
+    auto* back = in->ReadObjectAs<AssociationChain>();
+    ASSERT_NE(back, nullptr);
+    back->GetSource()->SetRect(Rect{-200, -50, 400, 100});
+    back->GetTarget()->SetRect(Rect{1000, 0, 1500, 300});
+    back->FixUpAfterRead(kCurrentFormatVersion);
+    EXPECT_EQ(back->GetAnchor(0)->RectValue(), (Rect{-200, -70, -180, -50}));
+    EXPECT_EQ(back->GetAnchor(1)->RectValue(), (Rect{1480, 300, 1500, 320}));
+    Point p;
+    back->GetAnchor(0)->GetLinkPoint(p);
+    EXPECT_EQ(back->GetFirstPoint(), p);
+    EXPECT_EQ(back->GetAnchor(1)->GetRoleText()->GetAnchor(), back->GetAnchor(1));
+    FreeRead(*in);
+  }
+}
+
+TEST_F(CardinalityAnchorTest, LabelsSitBesideTheLinkPointOfEachSide) {
+  CClass* a = Class("Order", {0, 0, 400, 100});
+  CClass* b = Class("LineItem", {1000, 0, 1200, 100});
+  AssociationChain* assoc = Associate(a, b, 2);
+  CardinalityAnchor* end = assoc->GetAnchor(1);
+  RoleText* label = end->GetRoleText();
+  ASSERT_NE(label, nullptr);
+  // The label measures 160 by 25 ("lineItems 0..*" at 10 units a character, plus margins).
+  label->RecalcBounds();
+  ASSERT_EQ(label->RectValue().Width(), 160);
+  ASSERT_EQ(label->RectValue().Height(), 25);
+  struct Case {
+    uint8_t side;
+    Point topLeft;
+  };
+  // Link point of the end at (500, 500) as 20 by 20: side 0 (510, 500), 1 (520, 510),
+  // 2 (510, 520), 3 (500, 510).
+  const Case cases[] = {{0, {430, 463}}, {1, {520, 473}}, {2, {430, 532}}, {3, {340, 473}}};
+  for (const Case& c : cases) {
+    end->SetRect(Rect{500, 500, 520, 520});
+    end->SetSide(c.side);
+    end->PlaceRoleText();
+    EXPECT_EQ((Point{label->RectValue().left, label->RectValue().top}), c.topLeft) << int{c.side};
+  }
+}
+
+// Writes an association end's record as a file of an older format held it.
+class OldEndRecord : public Pobject {
+public:
+  explicit OldEndRecord(int16_t v) : version(v) {}
+  int16_t GetClassId() const override { return CardinalityAnchor::kClassId; }
+  const char* GetClassName() const override { return "OldEndRecord"; }
+  void Write(ObjOutputStream& out) override {
+    if (version < 567)
+      out << int32_t{5} << int32_t{6} << int32_t{25} << int32_t{26};
+    else
+      out << int32_t{70};
+    if (out.IsText()) {
+      out.WriteBrace(true);
+      out.WriteBrace(false);
+    } else {
+      out << uint16_t{0};
+    }
+    out << uint8_t{1} << uint16_t{1} << uint8_t{1};
+    if (version >= 521) out << false;
+    if (version >= 528) out << uint16_t{3};
+    out << uint16_t{0x81} << uint8_t{2};
+    out.WriteString("items");
+    out.WriteObject(nullptr);
+    out << uint8_t{0} << uint8_t{127};
+    if (version == 533) out.WriteString("dropped");
+    if (version >= 561) out << true << false << true << false;
+    if (version >= 534) out.WriteObject(nullptr);
+  }
+  Pobject* Read(ObjInputStream&) override { return this; }
+  int16_t version;
+};
+
+template <class WriteFn>
+std::string VersionedBytes(bool text, int16_t version, WriteFn write) {
+  auto buffer = std::make_unique<BufferOutputStream>(text);
+  BufferOutputStream* raw = buffer.get();
+  ObjOutputStream out(std::move(buffer), kTestMagic, std::make_unique<VersionManager>(5, version));
+  write(out);
+  return raw->Contents();
+}
+
+TEST_F(CardinalityAnchorTest, OlderRecordsReadWithTheirDefaults) {
+  struct Case {
+    int16_t version;
+    bool answer; // the access-methods question
+    bool persistent;
+    uint16_t visibility;
+    bool getter, setter;
+    Rect rect;
+  };
+  const Case cases[] = {
+      {520, false, true, 1, false, false, {5, 6, 25, 26}},
+      {527, true, false, 1, true, true, {5, 6, 25, 26}},
+      {533, true, false, 3, true, true, {5, 6, 25, 26}},
+      {560, false, false, 3, false, false, {5, 6, 25, 26}},
+      {561, false, false, 3, true, false, {5, 6, 25, 26}},
+      {567, false, false, 3, true, false, {70, 0, 0, 0}},
+      {576, true, false, 3, true, false, {70, 0, 0, 0}},
+  };
+  for (bool text : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.version << (text ? " text" : " binary"));
+      SetAutoAccessMethodsAnswer(c.answer);
+      OldEndRecord old(c.version);
+      const std::string bytes = VersionedBytes(text, c.version, [&](ObjOutputStream& out) { out.WriteObject(&old); });
+      auto in = OpenStream(bytes, text);
+      ASSERT_TRUE(in->IsValid());
+      std::unique_ptr<CardinalityAnchor> end(in->ReadObjectAs<CardinalityAnchor>());
+      ASSERT_NE(end, nullptr);
+      EXPECT_EQ(end->GetNavigability(), 1);
+      EXPECT_EQ(end->GetCardinality(), 1);
+      EXPECT_EQ(end->GetEnd(), 1);
+      EXPECT_EQ(end->IsPersistent(), c.persistent);
+      EXPECT_EQ(end->GetVisibility(), c.visibility);
+      EXPECT_EQ(*end->GetReferenceOption(), 0x81);
+      EXPECT_EQ(end->GetReferenceOptionKind(), 2);
+      EXPECT_EQ(end->GetSide(), 2);
+      EXPECT_EQ(end->GetRoleName(), "items");
+      EXPECT_EQ(end->GetGenerateGetter(), c.getter);
+      EXPECT_EQ(end->GetGenerateSetter(), c.setter);
+      EXPECT_EQ(end->GetGenerateAddTo(), c.version >= 561 ? true : c.answer);
+      // From 567 on the one stored value waits in the left edge for the fix-up.
+      if (c.version >= 567)
+        EXPECT_EQ(end->RectValue().left, c.rect.left);
+      else
+        EXPECT_EQ(end->RectValue(), c.rect);
+      EXPECT_FALSE(end->HasPersistenceDirectives());
+    }
+  }
+}
+
+TEST_F(CardinalityAnchorTest, ReferenceOptionHelpers) {
+  EXPECT_EQ(GetReferenceOptionKind(0x80), 2);
+  EXPECT_EQ(GetReferenceOptionKind(0x05), 1);
+  EXPECT_EQ(GetReferenceOptionKind(0x00), 0);
+  uint16_t option = 0x1C3;
+  SetReferenceOptionIndex(option, 5);
+  EXPECT_EQ(option, 0x105);
+  EXPECT_STREQ(GetCardinalityText(1), "0..m");
+  EXPECT_STREQ(GetCardinalityText(4), "??");
+  EXPECT_STREQ(CardinalityAnchor::GetKindText(2), "contains");
+}
+
+} // namespace
