@@ -13,7 +13,7 @@
 #include "model/classmodel/ClassModelState.h"
 #include "model/elements/Relationship.h"
 #include "model/project/Diagram.h"
-#include "model/project/DiagramProject.h"
+#include "model/project/ModelRepository.h"
 
 class FakeQuerySource : public QueryModelSource {
 public:
@@ -42,7 +42,7 @@ protected:
     // Access 2 is protected; the flag marks a virtual base.
     BaseClassRef* link = gamma_->AddBaseClass(alpha_, 2, true);
     if (link) diagram_->AddIcon(link);
-    project_ = std::make_unique<DiagramProject>();
+    project_ = std::make_unique<ModelRepository>();
     project_->SetCopyright("(c) Tessary tests");
     source_.diagram = diagram_.get();
     source_.project = project_.get();
@@ -67,7 +67,7 @@ protected:
   }
 
   std::unique_ptr<ClassDiagram> diagram_;
-  std::unique_ptr<DiagramProject> project_;
+  std::unique_ptr<ModelRepository> project_;
   FakeQuerySource source_;
   CClass* alpha_ = nullptr;
   CClass* beta_ = nullptr;

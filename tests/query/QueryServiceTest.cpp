@@ -16,6 +16,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/socket.h>
+#include <wx/evtloop.h>
 #include <wx/unix/evtloop.h>
 
 #include "tests/query/QueryFixture.h"
