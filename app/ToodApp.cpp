@@ -6,6 +6,7 @@
 #include "app/ProgramServices.h"
 #include "app/RecentFiles.h"
 #include "app/ToodFrame.h"
+#include "app/service/OODService.h"
 #include "app/slate/TSlate.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
@@ -73,6 +74,7 @@ bool ToodApp::OnInit() {
   if (!GetMessageBoxHandler())
     SetMessageBoxHandler(&messageBoxes_);
   System::SetColourChooser(&ChooseColourWithDialog);
+  SetHelpViewer(&helpViewer_);
   // The libraries reach the user and the code writers before the command-line project opens.
   services_->Install();
   return InitInstance();
@@ -84,6 +86,10 @@ bool ToodApp::InitInstance() {
   frame->SetupWindow(commandFile_);
   frame->Show();
   SetTopWindow(frame);
+  // The query service starts once the main window and the command-line project are there; a
+  // service that cannot start stays silent.
+  queryService_ = std::make_unique<OODService>();
+  queryService_->Initialize();
   return true;
 }
 
@@ -101,6 +107,10 @@ int ToodApp::OnExit() {
   if (exited_)
     return 0;
   exited_ = true;
+  queryService_.reset();
+  // Only this application's viewer is taken out again.
+  if (HelpViewer* previous = SetHelpViewer(nullptr); previous != &helpViewer_)
+    SetHelpViewer(previous);
   System::SetColourChooser(nullptr);
   services_->Remove();
   recentFiles_->SaveToSettings();

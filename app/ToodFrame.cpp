@@ -5,7 +5,9 @@
 #include <wx/utils.h>
 #include <wx/textdlg.h>
 
+#include "app/OODToolBar.h"
 #include "app/RecentFiles.h"
+#include "app/TSplash.h"
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
@@ -16,6 +18,7 @@
 #include "model/project/DiagramRef.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
+#include "platform/HelpLauncher.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -61,6 +64,10 @@ constexpr int kCmShowDependencies = 11853;
 constexpr int kCmCompile = 1700;
 constexpr int kCmRun = 1701;
 constexpr int kCmSaveProject = 24333;
+constexpr int kCmHelpIndex = 1900;
+constexpr int kCmTechnicalSupport = 1901;
+constexpr int kCmAbout = 1902;
+constexpr int kCmTutorial = 1904;
 
 } // namespace
 
@@ -72,6 +79,12 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
               wxDEFAULT_FRAME_STYLE, "oodFrame"),
       recentFiles_(recentFiles), title_(title) {
   slate_ = new TSlate(this);
+  // The tool bar docks at the top; the slate fills the rest.
+  toolBar_ = new OODToolBar(this);
+  dock_.SetManagedWindow(this);
+  dock_.AddPane(toolBar_, wxAuiPaneInfo().Name("toolbar").Caption(OODToolBar::kCaption).ToolbarPane().Top());
+  dock_.AddPane(slate_, wxAuiPaneInfo().Name("slate").CenterPane());
+  dock_.Update();
   // The slate shows the controller's diagrams and places the classes the import brings in.
   SetSlateAccess(slate_);
   SetImportSlate(slate_);
@@ -96,6 +109,7 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
 }
 
 ToodFrame::~ToodFrame() {
+  dock_.UnInit();
   System::FreeResources();
   if (recentFiles_ && recentMenu_)
     recentFiles_->RemoveMenu(recentMenu_);
@@ -131,6 +145,13 @@ void ToodFrame::InstallHandlers() {
   handlers_[kCmShowAssociations] = [this] { CmShowLinks(kCmShowAssociations); };
   handlers_[kCmShowDependencies] = [this] { CmShowLinks(kCmShowDependencies); };
   handlers_[kCmRun] = [this] { slate_->RunProject(); };
+  for (int id : {kCmHelpIndex, kCmTechnicalSupport, kCmTutorial}) {
+    handlers_[id] = [id] {
+      const HelpCall call = *GetHelpMenuCall(id);
+      LaunchHelp(call.file, call.command, call.data);
+    };
+  }
+  handlers_[kCmAbout] = [this] { CmAbout(); };
 }
 
 void ToodFrame::CmSaveProject() { controller_.SaveProject(); }
@@ -166,7 +187,13 @@ void ToodFrame::SetupWindow(const std::string& commandFile) {
 }
 
 void ToodFrame::ShowSplash() {
-  // The start-up splash box is shown here once it is part of the program.
+  // Modeless: it closes itself after four seconds, on a click or on Space.
+  (new TSplash(this, true))->Show();
+}
+
+void ToodFrame::CmAbout() {
+  TSplash about(this, false);
+  about.ShowModal();
 }
 
 Rect ToodFrame::NewClassIconRect() const {

@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
+#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectUiController.h"
 #include "model/elements/RectOps.h"
 
+class OODToolBar;
 class TSlate;
 class RecentFiles;
 class ModelRepository;
@@ -44,6 +46,7 @@ public:
   void UpdateCaption() override;
 
   TSlate* GetSlate() const { return slate_; }
+  OODToolBar* GetOODToolBar() const { return toolBar_; }
   ProjectUiController* GetController() { return &controller_; }
   // The open project, null while the placeholder is on show.
   ModelRepository* GetModelRepository() const { return controller_.GetRepository(); }
@@ -78,8 +81,11 @@ private:
   // Toggles one of the link-display switches from its menu check mark and applies it.
   void CmShowLinks(int id);
   void InstallHandlers();
+  void CmAbout();
 
   TSlate* slate_ = nullptr;
+  OODToolBar* toolBar_ = nullptr;
+  wxAuiManager dock_;
   ProjectUiController controller_;
   RecentFiles* recentFiles_ = nullptr;
   wxMenu* recentMenu_ = nullptr;
