@@ -4,7 +4,10 @@
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/slate/TSlate.h"
+#include <wx/settings.h>
+
 #include "codegen/CodegenFactory.h"
+#include "model/classmodel/CClass.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "codegen/source/SourceMessages.h"
 #include "model/ModelFactory.h"
@@ -51,6 +54,21 @@ int AppJavaWriterUi::RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogDa
   cls.SetPhase(phase);
   return 1;
 }
+
+void AppClassModelUi::RecalcLayout(CClass& cls) { cls.RecalcLayout(); }
+
+void AppClassModelUi::RepaintSlate(SlateWindow* window) {
+  if (auto* slate = dynamic_cast<TSlate*>(window))
+    slate->Refresh();
+}
+
+wxWindow* AppClassModelUi::GetDialogParent(SlateWindow* window) {
+  if (auto* slate = dynamic_cast<TSlate*>(window))
+    return slate->GetParent();
+  return GetMainFrame();
+}
+
+int AppClassModelUi::GetScreenWidth() { return wxSystemSettings::GetMetric(wxSYS_SCREEN_X); }
 
 ProgramServices::ProgramServices() {
   RegisterModelClasses();

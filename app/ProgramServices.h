@@ -29,6 +29,11 @@ class AppClassModelUi : public JavaClassModelUi {
 public:
   void ZoomToRect(SlateWindow* window, const Rect& rect) override;
   int RunInheritanceDialog(wxWindow* parent, CClass& cls) override;
+  // Classes size themselves from their texts measured with the diagram fonts.
+  void RecalcLayout(CClass& cls) override;
+  void RepaintSlate(SlateWindow* slate) override;
+  wxWindow* GetDialogParent(SlateWindow* slate) override;
+  int GetScreenWidth() override;
 };
 
 // The dialogs the Java writers open.

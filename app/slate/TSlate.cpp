@@ -11,6 +11,8 @@
 #include "app/service/OODService.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/Phase.h"
 #include "model/controller/ProjectUiController.h"
 #include "model/elements/DragState.h"
 #include "model/elements/FontSelect.h"
@@ -24,6 +26,7 @@
 #include "model/project/ProjectState.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
+#include "resources/images/memberpic.xpm"
 
 namespace {
 
@@ -75,6 +78,7 @@ TSlate::TSlate(wxWindow* parent)
   SetScrollRate(SlateView::kScrollUnit, SlateView::kScrollUnit);
   ShowScrollbars(wxSHOW_SB_ALWAYS, wxSHOW_SB_ALWAYS);
   UpdateBackgroundBrush();
+  LoadPhaseImages();
   Bind(wxEVT_PAINT, &TSlate::OnPaint, this);
   Bind(wxEVT_SIZE, &TSlate::OnSize, this);
   Bind(wxEVT_ERASE_BACKGROUND, &TSlate::OnEraseBackground, this);
@@ -89,6 +93,39 @@ TSlate::~TSlate() {
   if (&GetImportSlate() == this)
     SetImportSlate(nullptr);
   Brushes().reset();
+  FreePhaseImages();
+}
+
+const wxBitmap& TSlate::GetMemberPicture() {
+  static const wxBitmap picture(memberpic_xpm);
+  return picture;
+}
+
+void TSlate::SetShowPhaseIcons(bool show) {
+  ModelRepository* repository = CurrentRepository();
+  if (!repository || repository->GetShowPhaseIcons() == show)
+    return;
+  repository->SetShowPhaseIcons(show);
+  Refresh(false);
+}
+
+void TSlate::ResizeClassIcons() {
+  // Measured at the largest scale a fit allows, so that the texts fit at every zoom.
+  ZoomToRect(Rect{0, 0, 100, 100}, true);
+  if (icons_) {
+    std::vector<Icon*> icons = *icons_;
+    for (Icon* icon : icons)
+      if (auto* cls = dynamic_cast<CClass*>(icon))
+        cls->RecalcLayout();
+    ClassModelUi& ui = GetClassModelUi();
+    for (Icon* icon : icons)
+      if (icon->GetTypeCode() == kIconTypeLink)
+        ui.RerouteLink(*icon, ui.IsAssociation(*icon));
+  }
+  Refresh(false);
+  FitAll();
+  Refresh(false);
+  Update();
 }
 
 void TSlate::UpdateBackgroundBrush() {

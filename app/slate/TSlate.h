@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/scrolwin.h>
 
@@ -89,6 +90,14 @@ public:
   void ShowEntireSlate();
   // The visible client area in slate units.
   Rect GetVisibleLogicalRect();
+
+  // Stores the open project's show-phase-icons option and repaints when it changes.
+  void SetShowPhaseIcons(bool show);
+  // Sizes every class icon to its texts at the largest scale a fit allows, re-routes the links
+  // and fits the view to the diagram.
+  void ResizeClassIcons();
+  // The member-row picture: 20 by 20 cells (access 0-4 and 10-12, modifiers 5-7, phases 13-17).
+  static const wxBitmap& GetMemberPicture();
 
   // Rebuilds the three brushes from the colour settings (after a colour change).
   static void UpdateBackgroundBrush();

@@ -1,7 +1,12 @@
 // The class model's calls into the member writers.
 #include "codegen/java/JavaClassModelUi.h"
 
+#include <memory>
+
+#include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
+#include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 
@@ -15,3 +20,27 @@ int JavaClassModelUi::EditMemberProperties(Feature& member, wxWindow* parent, in
 std::string JavaClassModelUi::GetSignatureText(Function& method) {
   return MethodPE::GetInstance(&method)->GetPrototypeText(false);
 }
+
+int JavaClassModelUi::RunClassDialog(wxWindow* parent, CClass& cls) {
+  std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
+  return writer->RunDialog(parent, cls);
+}
+
+void JavaClassModelUi::RegenerateSource(CClass& cls) {
+  std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
+  writer->RegenerateFile();
+}
+
+void JavaClassModelUi::EditKeepSection(CClass& cls, const std::string& section) {
+  // Mode 2: the inbuilt editor.
+  ClassPEj writer(&cls);
+  writer.EditSection(nullptr, 2, section.c_str());
+}
+
+void JavaClassModelUi::UpdateGeneralization(CClass& cls) {
+  std::unique_ptr<GeneralizationPE> writer(GeneralizationPE::Create(&cls));
+  const BaseLinkArray* links = cls.GetBaseLinks();
+  writer->Update(links ? static_cast<int>(links->size()) : 0);
+}
+
+bool JavaClassModelUi::IsNewClassPending() { return ::IsNewClassPending(); }

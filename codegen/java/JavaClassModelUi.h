@@ -9,4 +9,10 @@ class JavaClassModelUi : public ClassModelUi {
 public:
   int EditMemberProperties(Feature& member, wxWindow* parent, int mode) override;
   std::string GetSignatureText(Function& method) override;
+  // The class's own writer for its dialog, its file and its Keep sections.
+  int RunClassDialog(wxWindow* parent, CClass& cls) override;
+  void RegenerateSource(CClass& cls) override;
+  void EditKeepSection(CClass& cls, const std::string& section) override;
+  void UpdateGeneralization(CClass& cls) override;
+  bool IsNewClassPending() override;
 };

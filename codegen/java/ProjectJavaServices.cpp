@@ -52,3 +52,5 @@ void JavaCodeServices::ApplyClassChanges(CClass& target, CClass& changed) {
   std::unique_ptr<ClassPE> writer(ClassPE::Create(&target));
   writer->ApplyClassChanges(changed);
 }
+
+void ProjectJavaContext::SyncPhaseWithMembers(CClass& cls) { cls.SyncPhaseWithMembers(false); }

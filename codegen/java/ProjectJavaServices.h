@@ -15,6 +15,8 @@ public:
   std::string GetCopyright() override;
   bool GetDiagramName(CClass& cls, std::string& name) override;
   std::string GetDesigner() override;
+  // The class's own phase rule (it follows the project's switches).
+  void SyncPhaseWithMembers(CClass& cls) override;
 };
 
 // Overrides the two class-file services; the application derives its services from this one

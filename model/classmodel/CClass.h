@@ -15,6 +15,7 @@
 class wxWindow;
 class BaseClassRef;
 class LinkChain;
+class DiagramProjectVisitor;
 
 // The list types a class keeps. Base links are the inheritance link icons in which the class
 // is the subclass (not owned: they are icons of the diagram); injectors are the code injectors
@@ -63,6 +64,14 @@ public:
   // A base link leaving the class gives the remaining ones their new positions.
   void Detach(Icon* other) override;
   int OnRButtonDown(int32_t, int32_t, unsigned) override { return kShowContextMenu; }
+  // Drawing, hit tests, the press and the context menu of the class icon.
+  void Paint(wxDC& dc, const Rect& paintRect) override;
+  // As an icon's; also records whether the point lies in the launch strip (IsLaunchStripHit).
+  Icon* HitTest(int32_t x, int32_t y) override;
+  int OnLButtonDown(int32_t x, int32_t y, unsigned keys) override;
+  bool BuildContextMenu(ContextMenu& menu) override;
+  // True when the command was handled with a non-zero answer (HandleClassCommand).
+  bool HandleCommand(SlateWindow* slate, int command) override;
   int16_t GetTypeCode() const override { return kIconTypeClass; }
   const char* GetTypeName() const override { return "CClass"; }
   // Adds the generator's first class id to a class number read from a file before format 568.
@@ -74,6 +83,17 @@ public:
   virtual void SetEstimate(int16_t hours) { estimate_ = hours; }
   virtual int16_t GetProgress() const { return progress_; }
   virtual void SetProgress(int16_t percent) { progress_ = percent; }
+  // The file extension of a kind: 0 header, 1 mapping file, 2 source; backup gives the
+  // extension of the kind's backup copy. Unknown kinds report string 24 and give "xxx_".
+  virtual std::string GetFileExtension(int kind, bool backup);
+  // Applies the phase rule to the class's own phase; true when it was left as it was.
+  virtual bool SyncPhaseWithMembers(bool force);
+  // The phase rule on phase; true when the phase was left as it was.
+  virtual bool SyncPhase(uint16_t& phase, bool force);
+  // The lowest phase of all data members and methods; Complete (4) without members.
+  virtual uint16_t GetLowestMemberPhase() const;
+  // The members dialog on this class; answers 1.
+  virtual int ShowMembersDialog(wxWindow* parent);
   // Object identity.
   virtual bool IsEqual(const Icon& other) const { return other.IsSameIcon(this); }
   // By name, without regard to case.
@@ -90,6 +110,34 @@ public:
   std::string GetColumnNameLabel() const override {
     return "Column name of object identity field (JDO/datastore identity only)";
   }
+
+  // The answer of a context-menu command (0: nothing done).
+  int HandleClassCommand(SlateWindow* slate, int command);
+  // Sizes the icon from its name and shown member lines, then re-routes the attached links.
+  void RecalcLayout();
+  // Re-routes every link attached to the class once (a self-association is attached twice).
+  void RerouteAttachedLinks();
+  // The class properties dialog on a working copy; answers the dialog's result.
+  int EditProperties(wxWindow* parent);
+  // The class's writer regenerates its managed file.
+  void RegenerateSource();
+  // A class without data members whose methods are all abstract becomes an interface.
+  bool ConvertToInterface();
+  // An interface becomes a class again.
+  bool ConvertToClass();
+  // True for a class without methods.
+  bool AreAllMethodsAbstract() const;
+  bool HasAbstractMethod() const;
+  // A class with an abstract method becomes abstract (telling the user when a window is given).
+  void UpdateAbstractState(wxWindow* window);
+  // The visitor's class visit, unless the class is a library class it does not want.
+  void AcceptVisitor(DiagramProjectVisitor& visitor);
+  // Whether the last hit test on a class lay in its launch strip (the connection cursor).
+  static bool IsLaunchStripHit();
+  // Heights of the icon's sections, in slate units.
+  static constexpr int32_t kNameSectionHeight = 100;
+  static constexpr int32_t kLaunchStripHeight = 20;
+  static constexpr int32_t kMemberLineHeight = 60;
 
   // Applies the pending class-number fix once: a file before format 568 stored the number
   // relative to the generator's first class id. FixUpAfterRead calls it; a diagram reader that

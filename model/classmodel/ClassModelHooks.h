@@ -15,6 +15,7 @@ class Pobject;
 class Data;
 class Feature;
 class Function;
+class Icon;
 class SlateWindow;
 class wxWindow;
 
@@ -38,6 +39,33 @@ public:
   virtual std::string GetGeneratedMapping(Data& /*member*/) { return std::string(); }
   // True while the source import's window is open (new members then start Complete).
   virtual bool IsImportWindowOpen() { return false; }
+
+  // The open project's phase switches (no project: no automatic checking, nothing shown).
+  virtual bool GetAutoPhaseChecking() { return false; }
+  virtual bool GetSilentPhaseChecking() { return false; }
+  virtual bool GetShowPhaseIcons() { return false; }
+  // The file of a class in the current diagram's project: package path, name and extension.
+  virtual std::string MakeClassFilePath(const std::string& /*package*/, const std::string& name,
+                                        const std::string& extension) {
+    return name + "." + extension;
+  }
+  // Whether the current diagram's generator writes mapping files.
+  virtual bool HasMappingFiles() { return false; }
+  // The mapping file of a class: false when the current generator is not a mapping generator.
+  virtual bool GetMappingFilePath(CClass& /*cls*/, std::string& /*path*/) { return false; }
+  // The current diagram generator's mapping-file extension for a persistent class.
+  virtual std::string GetMappingFileExtension(CClass& /*cls*/) { return std::string(); }
+  // The open project updates its other diagrams after a class was renamed or moved.
+  virtual void PropagateClassChange(const CClass& /*old*/, const std::string& /*name*/,
+                                    const std::string& /*package*/, const std::string& /*fileName*/) {}
+};
+
+// Code injector kinds a class can hold (0: none or unknown).
+enum CodeInjectorKind : int {
+  kInjectorNone = 0,
+  kInjectorTxnManagerProxy = 1,
+  kInjectorCustomProxy = 2,
+  kInjectorLogger = 3,
 };
 
 class ClassModelUi {
@@ -58,6 +86,35 @@ public:
   // Whether two parameter texts are the same list once default values are left out; the
   // default compares word and punctuation tokens (the code writers install their tokenizer).
   virtual bool ParametersMatch(const std::string& a, const std::string& b);
+
+  // The class dialog through the class's writer; 1 when confirmed.
+  virtual int RunClassDialog(wxWindow* /*parent*/, CClass& /*cls*/) { return 0; }
+  // The class's writer regenerates its managed file.
+  virtual void RegenerateSource(CClass& /*cls*/) {}
+  // The class's writer opens a Keep section ("KeepBeforeClass", "KeepWithinClass") in the editor.
+  virtual void EditKeepSection(CClass& /*cls*/, const std::string& /*section*/) {}
+  // The class's generalization writer rewrites the extends/implements part.
+  virtual void UpdateGeneralization(CClass& /*cls*/) {}
+  // The members dialog on the class (template 4002 or 4902), modal.
+  virtual void ShowMembersDialog(wxWindow* /*parent*/, CClass& /*cls*/, int /*templateId*/) {}
+  // The screen width in pixels (the members dialog's template follows it).
+  virtual int GetScreenWidth() { return 1024; }
+  // Code injectors: a new one of a kind (null when that kind is not available), the kind of
+  // one held, and its configuration dialog (answers 1 when confirmed).
+  virtual Pobject* MakeCodeInjector(int /*kind*/) { return nullptr; }
+  virtual int GetCodeInjectorKind(Pobject* /*injector*/) { return kInjectorNone; }
+  virtual int ConfigureCodeInjector(SlateWindow* /*slate*/, CClass& /*cls*/, Pobject* /*injector*/) { return 0; }
+  // Re-routes a link attached to a class after the class changed size: an association with
+  // both ends, an inheritance link without redrawing its far end.
+  virtual void RerouteLink(Icon& /*link*/, bool /*association*/) {}
+  // Whether a link icon is an association (else an inheritance link).
+  virtual bool IsAssociation(const Icon& /*link*/) { return false; }
+  // The whole slate is drawn again.
+  virtual void RepaintSlate(SlateWindow* /*slate*/) {}
+  // Whether a class made on the slate still waits for its first file.
+  virtual bool IsNewClassPending() { return false; }
+  // The parent window of the dialogs a class opens on the slate.
+  virtual wxWindow* GetDialogParent(SlateWindow* /*slate*/) { return nullptr; }
 };
 
 ClassModelContext& GetClassModelContext();

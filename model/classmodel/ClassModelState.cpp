@@ -5,6 +5,7 @@ namespace {
 int16_t formatVersionBeingRead = kCurrentFormatVersion;
 int memberChangeMask = 0;
 CascadePosition cascade;
+bool printingDiagram = false;
 } // namespace
 
 int16_t GetFormatVersionBeingRead() { return formatVersionBeingRead; }
@@ -20,4 +21,8 @@ void ResetClassModelState() {
   formatVersionBeingRead = kCurrentFormatVersion;
   memberChangeMask = 0;
   cascade = CascadePosition();
+  printingDiagram = false;
 }
+
+bool IsPrintingDiagram() { return printingDiagram; }
+void SetPrintingDiagram(bool printing) { printingDiagram = printing; }

@@ -43,3 +43,8 @@ struct CascadePosition {
 CascadePosition& ClassCascadePosition();
 
 void ResetClassModelState();
+
+// True while a diagram is being printed: the icons then draw their monochrome forms and no
+// on-screen marks (launch strips, selection handles).
+bool IsPrintingDiagram();
+void SetPrintingDiagram(bool printing);

@@ -10,10 +10,16 @@ public:
   struct Item {
     int command = 0; // 0 for a separator
     std::string text;
+    std::string submenu; // the pop-up the item lies in; empty for the menu itself
+    bool checked = false;
   };
 
-  void Append(int command, const std::string& text) { items_.push_back({command, text}); }
-  void AppendSeparator() { items_.push_back({0, std::string()}); }
+  void Append(int command, const std::string& text) { items_.push_back({command, text, std::string(), false}); }
+  void AppendSeparator() { items_.push_back({0, std::string(), std::string(), false}); }
+  // An item (command 0: a separator) in the named pop-up; consecutive items of one pop-up form it.
+  void AppendTo(const std::string& submenu, int command, const std::string& text, bool checked = false) {
+    items_.push_back({command, text, submenu, checked});
+  }
   const std::vector<Item>& Items() const { return items_; }
   bool IsEmpty() const { return items_.empty(); }
 

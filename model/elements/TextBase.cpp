@@ -1,6 +1,8 @@
 // TextBase and Annotation: text, layout, the annotation's resize strip, menus and records.
 #include "model/elements/TextBase.h"
 
+#include <algorithm>
+
 #include "model/elements/ContextMenu.h"
 #include "model/elements/DragState.h"
 #include "model/elements/TextEditorService.h"
@@ -50,7 +52,9 @@ bool TextBase::RecalcBounds() {
     rect.right = left + width;
     rect.bottom = rect.top + needed.Height() + 5;
   } else {
-    rect.right = needed.right + 20;
+    // The frame keeps its width, so that every line measured here still fits when drawn at
+    // another zoom; only a word wider than the frame widens it.
+    rect.right = std::max(rect.right, needed.right + 20);
     rect.bottom = needed.bottom + 10;
   }
   Icon::RecalcBounds();

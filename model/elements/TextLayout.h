@@ -28,6 +28,8 @@ public:
   virtual ~TextMeasurer() = default;
   // Width and height of the line (the height of an empty line is the font's line height).
   virtual Point Extent(const std::string& line, int fontSlot) = 0;
+  // Whether the slot holds a font to measure with.
+  virtual bool HasFont(int /*fontSlot*/) { return true; }
 };
 
 // The measurer used to compute the elements' bounds. Tests install a fixed one; null restores

@@ -35,6 +35,7 @@ public:
     wxScreenDC dc;
     return DcTextMeasurer(dc).Extent(line, fontSlot);
   }
+  bool HasFont(int fontSlot) override { return GetDiagramFont(fontSlot) != nullptr; }
 };
 } // namespace
 
@@ -57,8 +58,9 @@ void TextBase::PaintText(wxDC& dc) {
   wxFont previous = SelectDiagramFont(dc, fontSlot);
   dc.SetTextForeground(*wxBLACK);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  DcTextMeasurer measurer(dc);
-  TextLayoutResult layout = Layout(measurer);
+  // Lines break where measuring the bounds broke them: the drawing context's own extents at
+  // another zoom may differ by a little and would otherwise wrap a line more and cut it off.
+  TextLayoutResult layout = Layout(GetTextMeasurer());
   {
     std::unique_ptr<wxDCClipper> clip;
     if (!(format & kDtNoClip)) clip = std::make_unique<wxDCClipper>(dc, rect.left, rect.top, rect.Width(), rect.Height());

@@ -11,4 +11,13 @@ public:
   std::string GetHeaderExtension() override;
   std::string GetSourceExtension() override;
   uint16_t GetFirstClassId(Pobject* diagram) override;
+  bool GetAutoPhaseChecking() override;
+  bool GetSilentPhaseChecking() override;
+  bool GetShowPhaseIcons() override;
+  // The package's dots become directories below the project directory.
+  std::string MakeClassFilePath(const std::string& package, const std::string& name,
+                                const std::string& extension) override;
+  bool HasMappingFiles() override;
+  void PropagateClassChange(const CClass& old, const std::string& name, const std::string& package,
+                            const std::string& fileName) override;
 };

@@ -97,7 +97,7 @@ TEST(ElementPaint, AnnotationDrawsItsTextInsideItsFrameAndTheStripWhenSelected) 
   const Rect r = note.RectValue();
   ASSERT_GT(r.Width(), 40);
   ASSERT_GT(r.Height(), 20);
-  ASSERT_LT(r.right, 400);
+  ASSERT_EQ(r.right, 400) << "the frame keeps the width it was given";
 
   GetSelection().SetSelected(&note, true);
   wxImage image = Render(420, 120, [&](wxDC& dc) { note.Paint(dc, Rect{0, 0, 420, 120}); });

@@ -39,8 +39,8 @@ TEST_F(TextElements, WrappedTextIsMeasuredAtTheFramesWidth) {
   EXPECT_EQ(layout.lines[1].text, "ccc");
   EXPECT_EQ(layout.lines[1].y, 20);
 
-  note.SetText("one\ntwo three"); // "one" / "two" / "three"
-  EXPECT_EQ(note.RectValue(), (Rect{0, 0, 70, 70}));
+  note.SetText("one\ntwo three"); // "one" / "two" / "three"; the frame keeps its width
+  EXPECT_EQ(note.RectValue(), (Rect{0, 0, 90, 70}));
   note.SetText("a-very-long-word");
   EXPECT_EQ(note.RectValue(), (Rect{0, 0, 180, 30})) << "a word wider than the frame widens it";
 }
@@ -70,7 +70,7 @@ TEST_F(TextElements, ResizingAnAnnotationStopsAtTheStripWidth) {
   // Widening: the text fits on one line.
   note.HitTest(45, 5);
   note.TrackDrag(0, 0, 0, 0, 0, 100, 0, kTrackDraw | kTrackErase | kTrackCommit);
-  EXPECT_EQ(note.RectValue(), (Rect{0, 0, 130, 30}));
+  EXPECT_EQ(note.RectValue(), (Rect{0, 0, 150, 30})) << "the frame keeps the width it was given";
   Annotation::ResetMoveHit();
 }
 
@@ -95,7 +95,7 @@ TEST_F(TextElements, EditTextReplacesTheTextOnlyWhenSaved) {
   editor.reply = "first line\nsecond";
   EXPECT_TRUE(note.HandleCommand(nullptr, 23003));
   EXPECT_EQ(note.GetText(), "first line\nsecond");
-  EXPECT_EQ(note.RectValue(), (Rect{0, 0, 120, 50}));
+  EXPECT_EQ(note.RectValue(), (Rect{0, 0, 200, 50})) << "re-measured: the height follows, the width stays";
 
   EXPECT_TRUE(note.HandleCommand(nullptr, 23001)) << "Font goes to the text base";
   EXPECT_FALSE(note.HandleCommand(nullptr, 23002));

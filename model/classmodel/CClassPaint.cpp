@@ -1,0 +1,131 @@
+// Drawing of the class icon, its hit tests and the left-button press.
+#include <wx/dc.h>
+
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/ClassModelState.h"
+#include "model/classmodel/Phase.h"
+#include "model/elements/FontSelect.h"
+#include "model/util/System.h"
+
+namespace {
+// Whether the last class hit test lay in a launch strip.
+bool launchStripHit = false;
+
+constexpr int kNameFont = 0;
+constexpr int kItalicFont = 5;
+constexpr int kUnderlinedFont = 6;
+constexpr int kConnectAreaColour = 0;
+constexpr int kNameTextColour = 1;
+constexpr int kNameSectionColour = 3;
+constexpr int32_t kTriangleSize = 30;
+
+wxColour ColourSetting(int index) {
+  RgbColour c = RgbFromWindowsValue(System::GetColour(index));
+  return wxColour(c.red, c.green, c.blue);
+}
+
+int LineFont(const Feature& member) {
+  if (member.IsStatic()) return kUnderlinedFont;
+  auto* method = dynamic_cast<const Function*>(&member);
+  if (method != nullptr && method->GetModifierKind() == kModifierAbstract) return kItalicFont;
+  return kNameFont;
+}
+
+void FillRect(wxDC& dc, const Rect& r, const wxBrush& brush) {
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(brush);
+  dc.DrawRectangle(r.left, r.top, r.Width(), r.Height());
+}
+
+void OutlineRect(wxDC& dc, const Rect& r) {
+  dc.SetPen(*wxBLACK_PEN);
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawRectangle(r.left, r.top, r.Width(), r.Height());
+}
+
+// One line, vertically centred in box, starting at its left edge.
+void DrawLine(wxDC& dc, const std::string& text, const Rect& box, int fontSlot) {
+  wxFont previous = SelectDiagramFont(dc, fontSlot);
+  wxString s = wxString::FromUTF8(text);
+  wxCoord w = 0, h = 0;
+  dc.GetTextExtent(s, &w, &h);
+  dc.DrawText(s, box.left, box.top + (box.Height() - h) / 2);
+  if (previous.IsOk()) dc.SetFont(previous);
+}
+} // namespace
+
+bool CClass::IsLaunchStripHit() { return launchStripHit; }
+
+Icon* CClass::HitTest(int32_t x, int32_t y) {
+  Icon* hit = Icon::HitTest(x, y);
+  launchStripHit = hit == this && y < rect.top + kLaunchStripHeight;
+  return hit;
+}
+
+int CClass::OnLButtonDown(int32_t x, int32_t y, unsigned keys) {
+  if (keys & kKeyShift) {
+    SelectWithSubclasses(true);
+    return kDragMove;
+  }
+  if (RectContains(Rect{rect.left, rect.top, rect.right, rect.top + kLaunchStripHeight}, x, y)) return kDragConnect;
+  return Icon::OnLButtonDown(x, y, keys);
+}
+
+void CClass::Paint(wxDC& dc, const Rect& /*paintRect*/) {
+  if (!IsVisible()) return;
+  const int32_t l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+  const bool printing = IsPrintingDiagram();
+  wxFont previousFont = SelectDiagramFont(dc, kNameFont);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+
+  FillRect(dc, Rect{l, t + kNameSectionHeight, r, b}, *wxWHITE_BRUSH);
+  if (!library_) FillRect(dc, Rect{l, t, r, t + kNameSectionHeight}, wxBrush(ColourSetting(kNameSectionColour)));
+  if (!printing) FillRect(dc, Rect{l, t, r, t + kLaunchStripHeight}, wxBrush(ColourSetting(kConnectAreaColour)));
+  if (IsInterface()) {
+    wxPoint corner[3] = {wxPoint(r - kTriangleSize, t), wxPoint(r, t), wxPoint(r, t + kTriangleSize)};
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.DrawPolygon(3, corner);
+  }
+
+  Rect nameBox{l, t + kLaunchStripHeight, r, t + kNameSectionHeight};
+  if (!library_ && GetClassModelContext().GetShowPhaseIcons()) {
+    DrawPhaseIcon(dc, Rect{l + 10, t + 30, l + 60, t + 80}, 0, phase_);
+    nameBox = Rect{l + 60, t + 30, r, t + kNameSectionHeight};
+  }
+
+  OutlineRect(dc, rect);
+  OutlineRect(dc, Rect{l, t, r, t + kNameSectionHeight});
+
+  dc.SetTextForeground(*wxBLACK);
+  Rect line{l + 10, t + kNameSectionHeight, r + 10, t + kNameSectionHeight + kMemberLineHeight};
+  if (dataMembers_ != nullptr) {
+    for (Data* d : *dataMembers_) {
+      if (d == nullptr || !d->IsShownInIcon()) continue;
+      DrawLine(dc, std::string(d->GetName()) + ": " + d->GetType(), line, LineFont(*d));
+      line = OffsetRect(line, 0, kMemberLineHeight);
+    }
+  }
+  // The frame down to the last data-member line separates the data members from the methods.
+  OutlineRect(dc, Rect{l, t, r, line.top});
+  if (methods_ != nullptr) {
+    for (Function* f : *methods_) {
+      if (f == nullptr || !f->IsShownInIcon()) continue;
+      DrawLine(dc, std::string(f->GetName()) + ": " + f->GetType(), line, LineFont(*f));
+      line = OffsetRect(line, 0, kMemberLineHeight);
+    }
+  }
+
+  // An abstract class's name stays italic whether or not the phase icon is shown.
+  wxFont nameFont = SelectDiagramFont(dc, modifierKind_ == kModifierAbstract ? kItalicFont : kNameFont);
+  dc.SetTextForeground(ColourSetting(kNameTextColour));
+  dc.DrawLabel(wxString::FromUTF8(name_), wxRect(nameBox.left, nameBox.top, nameBox.Width(), nameBox.Height()),
+               wxALIGN_CENTRE);
+  dc.SetTextForeground(*wxBLACK);
+  if (previousFont.IsOk()) dc.SetFont(previousFont);
+  dc.SetBrush(wxNullBrush);
+  dc.SetPen(wxNullPen);
+
+  if (IsSelected() && !printing) DrawHandles(dc);
+}
