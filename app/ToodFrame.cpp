@@ -187,8 +187,13 @@ void ToodFrame::SetupWindow(const std::string& commandFile) {
 }
 
 void ToodFrame::ShowSplash() {
-  // Modeless: it closes itself after four seconds, on a click or on Space.
-  (new TSplash(this, true))->Show();
+  // Modeless: it closes itself after four seconds, on a click or on Space. It is made once the
+  // frame is on screen, so that it lies above it.
+  CallAfter([this] {
+    auto* splash = new TSplash(this, true);
+    splash->Show();
+    splash->Raise();
+  });
 }
 
 void ToodFrame::CmAbout() {
