@@ -119,12 +119,12 @@ protected:
         break;
       }
       loop.DispatchTimeout(10);
-      wxTheApp->ProcessPendingEvents();
+      wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     // Let the service see the end of the conversation.
     for (int i = 0; i < 20 && server_->GetConversationCount() > 0; ++i) {
       loop.DispatchTimeout(10);
-      wxTheApp->ProcessPendingEvents();
+      wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     std::stringstream text;
     text << std::ifstream(out).rdbuf();
