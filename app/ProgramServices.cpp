@@ -1,35 +1,39 @@
 // The services the application installs into the libraries at start-up.
 #include "app/ProgramServices.h"
 
+#include "codegen/import/ImportServices.h"
+
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/slate/TSlate.h"
 #include <wx/settings.h>
 
 #include "codegen/CodegenFactory.h"
+#include "codegen/CodegenServices.h"
 #include "model/classmodel/CClass.h"
 #include "codegen/run/MakeRunOptions.h"
-#include "codegen/source/SourceMessages.h"
 #include "model/ModelFactory.h"
+#include "model/ModelServices.h"
+#include "model/project/CompileRunOptions.h"
 #include "model/util/ReportMessage.h"
 #include "zeps/ZepsReport.h"
 
 Pobject* AppCodeServices::MakeRunOptions() { return new ::MakeRunOptions; }
 
 int AppCodeServices::EditCompileRunOptions(Pobject* options) {
-  auto* runOptions = dynamic_cast<::MakeRunOptions*>(options);
+  auto* runOptions = dynamic_cast<CompileRunOptions*>(options);
   if (!runOptions)
     return 2;
   return runOptions->EditOptions(GetMainFrame()) ? 1 : 2;
 }
 
 void AppCodeServices::Compile(Pobject* options) {
-  if (auto* runOptions = dynamic_cast<::MakeRunOptions*>(options))
+  if (auto* runOptions = dynamic_cast<CompileRunOptions*>(options))
     runOptions->Compile();
 }
 
 void AppCodeServices::Run(Pobject* options) {
-  if (auto* runOptions = dynamic_cast<::MakeRunOptions*>(options))
+  if (auto* runOptions = dynamic_cast<CompileRunOptions*>(options))
     runOptions->Run();
 }
 
@@ -86,15 +90,26 @@ void ProgramServices::ReportSourceMessage(int level, const std::string& text) {
 }
 
 void ProgramServices::Install() {
-  SetZepsMessageHook(&ShowZepsMessage);
-  SetSourceReporter(&ReportSourceMessage);
-  SetClassModelContext(&classModelContext_);
-  SetClassModelUi(&classModelUi_);
-  SetJavaProjectContext(&javaContext_);
-  SetProjectCodeServices(&codeServices_);
-  SetSampleAppletMaker(&sampleApplet_);
-  SetJavaWriterUi(&writerUi_);
-  SetCompileRunOptionsDialog(&compileRunOptionsDialog_);
+  savedZeps_ = GetZepsServices();
+  GetZepsServices().showMessage = &ShowZepsMessage;
+  savedModel_ = GetModelServices();
+  savedCodegen_ = GetCodegenServices();
+  // What has no window of its own yet works without one; the frame installs the slate and the
+  // project controller installs itself.
+  ModelServices model = HeadlessModelServices();
+  model.classModel = &classModelContext_;
+  model.classModelUi = &classModelUi_;
+  model.code = &codeServices_;
+  model.sampleApplet = &sampleApplet_;
+  model.textEditor = &annotationEditor_;
+  GetModelServices() = model;
+  CodegenServices codegen = HeadlessCodegenServices();
+  codegen.javaProject = &javaContext_;
+  codegen.sourceReporter = &ReportSourceMessage;
+  codegen.javaUi = &writerUi_;
+  codegen.importProgress = &importProgress_;
+  codegen.runOptionsDialog = &compileRunOptionsDialog_;
+  GetCodegenServices() = codegen;
   installed_ = true;
 }
 
@@ -102,20 +117,7 @@ void ProgramServices::Remove() {
   if (!installed_)
     return;
   installed_ = false;
-  SetZepsMessageHook(nullptr);
-  SetSourceReporter(nullptr);
-  if (&GetClassModelContext() == &classModelContext_)
-    SetClassModelContext(nullptr);
-  if (&GetClassModelUi() == &classModelUi_)
-    SetClassModelUi(nullptr);
-  if (&GetJavaProjectContext() == &javaContext_)
-    SetJavaProjectContext(nullptr);
-  if (&GetProjectCodeServices() == &codeServices_)
-    SetProjectCodeServices(nullptr);
-  if (GetSampleAppletMaker() == &sampleApplet_)
-    SetSampleAppletMaker(nullptr);
-  if (&GetJavaWriterUi() == &writerUi_)
-    SetJavaWriterUi(nullptr);
-  if (GetCompileRunOptionsDialog() == &compileRunOptionsDialog_)
-    SetCompileRunOptionsDialog(nullptr);
+  GetZepsServices() = savedZeps_;
+  GetModelServices() = savedModel_;
+  GetCodegenServices() = savedCodegen_;
 }

@@ -1,18 +1,24 @@
 // ProgramServices: the implementations the application installs into the libraries below it at
-// start-up (message hooks, the class model's context and UI calls, the Java writers' project
-// context, the project's code services with the compile and run options, the sample applet),
-// and takes out again at exit.
+// start-up (the object-stream library's message hook, the model's and the code-engineering
+// library's services: the class model's context and UI calls, the Java writers' project context,
+// the project's code services with the compile and run options, the sample applet, the editors), and takes
+// out again at exit, putting back what was installed before.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "app/import/ImportProgressWindow.h"
 #include "app/dialogs/CodeDialogs.h"
 #include "app/dialogs/ProjectDialogs.h"
+#include "app/editor/EditorServices.h"
+#include "codegen/CodegenServices.h"
 #include "codegen/java/JavaClassModelUi.h"
 #include "codegen/java/ProjectJavaServices.h"
 #include "codegen/project/JavaSampleApplet.h"
+#include "model/ModelServices.h"
 #include "model/project/ProjectClassModelContext.h"
+#include "zeps/ZepsReport.h"
 
 // The Java writers' class-file services plus a project's compile and run options.
 class AppCodeServices : public JavaCodeServices {
@@ -36,8 +42,8 @@ public:
   int GetScreenWidth() override;
 };
 
-// The dialogs the Java writers open.
-class AppJavaWriterUi : public JavaWriterUi {
+// The dialogs and editors the Java writers open.
+class AppJavaWriterUi : public EditorWriterUi {
 public:
   int RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data) override;
 };
@@ -63,13 +69,18 @@ public:
   static void ReportSourceMessage(int level, const std::string& text);
 
 private:
-  ProjectClassModelContext classModelContext_;
+  AppClassModelContext classModelContext_;
+  AppImportProgress importProgress_;
   AppClassModelUi classModelUi_;
   ProjectJavaContext javaContext_;
   AppCodeServices codeServices_;
   JavaSampleApplet sampleApplet_;
   AppJavaWriterUi writerUi_;
+  AnnotationEditor annotationEditor_;
   AppProjectDialogs projectDialogs_;
   AppCompileRunOptionsDialog compileRunOptionsDialog_;
+  ZepsServices savedZeps_;
+  ModelServices savedModel_;
+  CodegenServices savedCodegen_;
   bool installed_ = false;
 };

@@ -8,6 +8,7 @@
 #include "app/ToodFrame.h"
 #include "app/service/OODService.h"
 #include "app/slate/TSlate.h"
+#include "model/ModelServices.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
 #include "platform/Profile.h"
@@ -73,10 +74,10 @@ bool ToodApp::OnInit() {
   // A handler installed before start-up (a test's recorder) stays in charge.
   if (!GetMessageBoxHandler())
     SetMessageBoxHandler(&messageBoxes_);
-  System::SetColourChooser(&ChooseColourWithDialog);
-  SetHelpViewer(&helpViewer_);
   // The libraries reach the user and the code writers before the command-line project opens.
+  SetHelpViewer(&helpViewer_);
   services_->Install();
+  GetModelServices().colourChooser = &ChooseColourWithDialog;
   return InitInstance();
 }
 
@@ -111,7 +112,6 @@ int ToodApp::OnExit() {
   // Only this application's viewer is taken out again.
   if (HelpViewer* previous = SetHelpViewer(nullptr); previous != &helpViewer_)
     SetHelpViewer(previous);
-  System::SetColourChooser(nullptr);
   services_->Remove();
   recentFiles_->SaveToSettings();
   // Writes the display switches and the recent-diagram history.

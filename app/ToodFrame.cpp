@@ -1,6 +1,7 @@
 // The main window: menu, status bar, command routing and enabling, caption, closing.
 #include "app/ToodFrame.h"
 
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 #include <wx/textdlg.h>
@@ -11,7 +12,10 @@
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
+#include "codegen/CodegenServices.h"
+#include "codegen/import/SourceImport.h"
 #include "codegen/java/MemberPE.h"
+#include "model/ModelServices.h"
 #include "model/elements/CardinalityAnchor.h"
 #include "model/elements/Notation.h"
 #include "model/project/DiagramProject.h"
@@ -68,6 +72,7 @@ constexpr int kCmHelpIndex = 1900;
 constexpr int kCmTechnicalSupport = 1901;
 constexpr int kCmAbout = 1902;
 constexpr int kCmTutorial = 1904;
+constexpr int kCmImportUsingSpec = 1010;
 
 } // namespace
 
@@ -86,8 +91,8 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
   dock_.AddPane(slate_, wxAuiPaneInfo().Name("slate").CenterPane());
   dock_.Update();
   // The slate shows the controller's diagrams and places the classes the import brings in.
-  SetSlateAccess(slate_);
-  SetImportSlate(slate_);
+  GetModelServices().slate = slate_;
+  GetCodegenServices().importSlate = slate_;
   controller_.SetApplication(this);
   notation_ = std::make_unique<NotationManager>();
   linkDialogs_ = std::make_unique<FrameLinkDialogs>(this);
@@ -106,6 +111,8 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
   Bind(wxEVT_MENU, &ToodFrame::OnRecentFile, this, RecentFiles::kFirstId,
        RecentFiles::kFirstId + RecentFiles::kMaxFiles - 1);
   g_mainFrame = this;
+  // A new main window is not closing (tests make several in one process).
+  g_frameClosing = false;
 }
 
 ToodFrame::~ToodFrame() {
@@ -152,9 +159,20 @@ void ToodFrame::InstallHandlers() {
     };
   }
   handlers_[kCmAbout] = [this] { CmAbout(); };
+  handlers_[kCmImportUsingSpec] = [this] { CmImportUsingSpec(); };
 }
 
 void ToodFrame::CmSaveProject() { controller_.SaveProject(); }
+
+void ToodFrame::CmImportUsingSpec() {
+  wxFileDialog dialog(slate_, "Import Using Import Spec", "", "", "Import Spec (*.imp)|*.imp",
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (dialog.ShowModal() != wxID_OK)
+    return;
+  RunImportSpec(dialog.GetPath().utf8_string().c_str());
+  // What the import brought in is saved at once.
+  CmSaveProject();
+}
 
 void ToodFrame::CmShowLinks(int id) {
   wxMenuBar* bar = GetMenuBar();
@@ -203,16 +221,6 @@ void ToodFrame::CmAbout() {
 
 Rect ToodFrame::NewClassIconRect() const {
   return SlateView::NewClassRect(slate_->GetVisibleLogicalRect());
-}
-
-void ToodFrame::AddClassIcon(bool isInterface, bool managed) {
-  if (!slate_)
-    return;
-  // Creating the class (and its dialog) belongs to the slate's diagram operations; until they
-  // are part of the program the class commands have no handler and stay disabled.
-  (void)isInterface;
-  (void)managed;
-  (void)NewClassIconRect();
 }
 
 void ToodFrame::ChooseSlateColour(int which) {

@@ -32,10 +32,9 @@ public:
   // After the window exists: shared resources, the command-line project, the splash and the
   // check marks of the link-display items.
   virtual void SetupWindow(const std::string& commandFile);
+  // The start-up splash, shown once the frame is on screen.
   virtual void ShowSplash();
-  // A class icon 300 by 100 units from the centre of the visible area.
-  virtual void AddClassIcon(bool isInterface, bool managed);
-  // The rectangle AddClassIcon gives the slate.
+  // Where a new class icon goes: 300 by 100 units from the centre of the visible area.
   Rect NewClassIconRect() const;
   virtual void ChooseSlateColour(int which);
 
@@ -64,6 +63,8 @@ public:
 
   // Saves the project file and the diagram on show.
   void CmSaveProject();
+  // Runs an import specification chosen in a file dialog, then saves the project.
+  void CmImportUsingSpec();
   bool HasHandler(int id) const { return handlers_.count(id) != 0; }
   // What the enabling rule answers for a command now.
   bool IsEnabled(int id) const;
@@ -99,5 +100,6 @@ private:
 
 // The main frame, or null before it exists and after it is destroyed.
 ToodFrame* GetMainFrame();
-// Set once the close check has agreed; stays set until the process ends.
+// Set once the close check has agreed; stays set until the process ends or a new main window
+// is made.
 bool IsFrameClosing();

@@ -1,4 +1,3 @@
-// links: tessary_codegen
 // Regenerates 1,000 managed classes of 20 members each (10 fields, 10 methods) from files with
 // hand-written method bodies: once with every class changed and once unchanged, and prints
 // the milliseconds of each pass.
@@ -12,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "codegen/CodegenServices.h"
+#include "model/ModelServices.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
+#include "model/util/FileUtil.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -27,11 +29,19 @@ public:
   std::vector<CClass*> GetBaseClasses(CClass&) override { return {}; }
 };
 
+// One regeneration of every class, written as one batch as the project's regeneration does.
 double Pass(std::vector<std::unique_ptr<CClass>>& classes) {
   auto start = std::chrono::steady_clock::now();
-  for (auto& c : classes) {
-    ClassPEj writer(c.get());
-    writer.WriteFile(false);
+  {
+    FileWriteBatchScope batch;
+    for (auto& c : classes) {
+      ClassPEj writer(c.get());
+      writer.WriteFile(false);
+    }
+    if (!batch.Commit()) {
+      std::fprintf(stderr, "codegen_bench: the batch of files was not written\n");
+      std::exit(1);
+    }
   }
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -44,10 +54,15 @@ int main() {
   std::string templ = std::string(base && *base ? base : "/tmp") + "/codegen-bench-XXXXXX";
   std::vector<char> pattern(templ.begin(), templ.end());
   pattern.push_back('\0');
-  if (!mkdtemp(pattern.data())) return 1;
+  if (!mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "codegen_bench: cannot make a directory under %s\n", templ.c_str());
+    return 1;
+  }
   BenchProject project;
   project.dir = pattern.data();
-  SetJavaProjectContext(&project);
+  ScopedModelServices modelSeams{HeadlessModelServices()};
+  ScopedCodegenServices seams{HeadlessCodegenServices()};
+  seams->javaProject = &project;
   MessageBoxRecorder boxes;
 
   std::vector<std::unique_ptr<CClass>> classes;
@@ -72,9 +87,13 @@ int main() {
   for (auto& c : classes) c->SetDescription("Changed description.");
   double changed = Pass(classes);
   double unchanged = Pass(classes);
+  seams.Restore();
+  std::filesystem::remove_all(pattern.data());
+  if (boxes.Count() != 0) {
+    std::fprintf(stderr, "codegen_bench: the regeneration showed %zu messages\n", boxes.Count());
+    return 1;
+  }
   std::printf("regenerate %d classes x 20 members: changed %.1f ms, unchanged %.1f ms (%zu messages)\n", kClasses,
               changed, unchanged, boxes.Count());
-  SetJavaProjectContext(nullptr);
-  std::filesystem::remove_all(pattern.data());
   return 0;
 }

@@ -1,10 +1,12 @@
-// links: tessary_codegen
-// Imports a generated corpus of 500 Java files (about 100,000 lines) as managed classes into a
-// new diagram, managed files written, and prints lines per second, total time and peak memory.
+// Imports a generated corpus of 500 Java files (about 100,000 lines) into a new diagram twice:
+// as library classes (the import alone) and as managed classes with their files written. Prints
+// lines and megabytes per second of each, and no figure (exit 1, with the reason) when an import
+// fails.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,8 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
+#include "codegen/CodegenServices.h"
+#include "model/ModelServices.h"
 #include "codegen/CodegenFactory.h"
 #include "codegen/import/SourceImport.h"
 #include "model/ModelFactory.h"
@@ -64,50 +68,96 @@ double CpuSeconds() {
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-}  // namespace
+struct RunResult {
+  double seconds = 0;
+  double cpu = 0;
+  int classes = 0;
+  int members = 0;
+  std::string failure;  // empty when the run imported everything
+};
 
-int main() {
-  RegisterModelClasses();
-  RegisterCodegenClasses();
-  std::string pattern = (fs::temp_directory_path() / "tessary-import-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  fs::path dir = pattern;
-  fs::create_directories(dir / "src");
-  fs::create_directories(dir / "corpus");
-  long lines = 0;
+// Imports the corpus with the given flags into a new diagram, destination "corpus".
+RunResult ImportCorpus(const fs::path& dir, const char* flags, int files) {
+  RunResult result;
   std::ostringstream spec;
-  for (int n = 0; n < kFiles; ++n) {
-    std::ofstream(dir / "src" / ("C" + std::to_string(n) + ".java")) << MakeClass(n, lines);
-    spec << 'C' << n << " src corpus UPO\n";
-  }
+  for (int n = 0; n < files; ++n) spec << 'C' << n << " src corpus " << flags << "\n";
   std::ofstream(dir / "import.spec") << spec.str();
-  if (chdir(dir.c_str()) != 0) return 1;
-
   MessageBoxRecorder boxes;  // no display: boxes are recorded
   ClassDiagram diagram;
   SetCurrentClassDiagram(&diagram);
   double cpuStart = CpuSeconds();
   auto start = std::chrono::steady_clock::now();
   RunImportSpec((dir / "import.spec").c_str());
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  double cpu = CpuSeconds() - cpuStart;
-
-  int classes = 0, members = 0;
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.cpu = CpuSeconds() - cpuStart;
+  int userClasses = 0;
   for (Icon* icon : *diagram.GetIcons())
     if (auto* cls = dynamic_cast<CClass*>(icon)) {
-      ++classes;
-      members += static_cast<int>(cls->GetDataMembers()->size() + cls->GetMethods()->size());
+      ++result.classes;
+      userClasses += cls->GetNameText().rfind('C', 0) == 0 && cls->GetNameText().size() > 1 &&
+                     std::isdigit(static_cast<unsigned char>(cls->GetNameText()[1]));
+      result.members += static_cast<int>(cls->GetDataMembers()->size() + cls->GetMethods()->size());
     }
+  SetCurrentClassDiagram(nullptr);
+  std::ifstream logFile(dir / "import.log");
+  std::ostringstream log;
+  log << logFile.rdbuf();
+  if (boxes.Count() != 0) result.failure = "the import showed " + std::to_string(boxes.Count()) + " message box(es)";
+  else if (log.str().find("Error ") != std::string::npos) result.failure = "the import logged parse errors";
+  else if (userClasses != files) result.failure = "the import made " + std::to_string(userClasses) + " of " + std::to_string(files) + " classes";
+  else if (result.members < files * 30) result.failure = "the import made only " + std::to_string(result.members) + " members";
+  return result;
+}
+
+}  // namespace
+
+int main() {
+  RegisterModelClasses();
+  RegisterCodegenClasses();
+  GetModelServices() = HeadlessModelServices();
+  GetCodegenServices() = HeadlessCodegenServices();
+  std::string pattern = (fs::temp_directory_path() / "tessary-import-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "import_bench: cannot make a temporary directory\n");
+    return 1;
+  }
+  fs::path dir = pattern;
+  fs::create_directories(dir / "src");
+  fs::create_directories(dir / "corpus");
+  long lines = 0;
+  double bytes = 0;
+  for (int n = 0; n < kFiles; ++n) {
+    std::string text = MakeClass(n, lines);
+    bytes += static_cast<double>(text.size());
+    std::ofstream(dir / "src" / ("C" + std::to_string(n) + ".java")) << text;
+  }
+  if (chdir(dir.c_str()) != 0) return 1;
+
+  // The import alone: library classes, no file written. Then the import with every managed
+  // file written.
+  RunResult parse = ImportCorpus(dir, "LTO", kFiles);
+  RunResult write = parse.failure.empty() ? ImportCorpus(dir, "UPO", kFiles) : RunResult{};
   int managed = 0;
   for (const auto& entry : fs::directory_iterator(dir / "corpus")) managed += entry.path().extension() == ".java";
-  std::printf("files %d, lines %ld, classes %d, members %d, managed files %d, boxes %zu\n", kFiles, lines, classes,
-              members, managed, boxes.Count());
-  std::printf("total %.3f s, %.0f lines per second, peak memory %ld KB\n", seconds, lines / seconds, PeakMemoryKb());
-  // The rest of the wall time is spent waiting for the atomic writes' fsync.
-  std::printf("cpu %.3f s, %.0f lines per cpu second\n", cpu, lines / cpu);
-  SetCurrentClassDiagram(nullptr);
+  if (parse.failure.empty() && write.failure.empty() && managed != kFiles)
+    write.failure = "the import wrote " + std::to_string(managed) + " of " + std::to_string(kFiles) + " managed files";
   if (chdir("/") != 0) return 1;
   std::error_code ec;
   fs::remove_all(dir, ec);
-  return managed == kFiles && classes > kFiles ? 0 : 1;
+  const std::string& failure = !parse.failure.empty() ? parse.failure : write.failure;
+  if (!failure.empty()) {
+    // No figure for an import that did not import.
+    std::fprintf(stderr, "import_bench: %s\n", failure.c_str());
+    return 1;
+  }
+  const double mb = bytes / (1024.0 * 1024.0);
+  std::printf("files %d, lines %ld, %.2f MB, classes %d, members %d, managed files %d\n", kFiles, lines, mb,
+              write.classes, write.members, managed);
+  std::printf("import alone:       %.3f s, %.0f lines/s, %.2f MB/s (cpu %.3f s, %.0f lines per cpu second)\n",
+              parse.seconds, lines / parse.seconds, mb / parse.seconds, parse.cpu, lines / parse.cpu);
+  std::printf("import and writing: %.3f s, %.0f lines/s, %.2f MB/s (cpu %.3f s, %.0f lines per cpu second)\n",
+              write.seconds, lines / write.seconds, mb / write.seconds, write.cpu, lines / write.cpu);
+  // The rest of the wall time of the writing run is spent waiting for the atomic writes' fsync.
+  std::printf("peak memory %ld KB\n", PeakMemoryKb());
+  return 0;
 }

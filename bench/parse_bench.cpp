@@ -1,4 +1,3 @@
-// links: tessary_codegen
 // parse_bench: generates a corpus of Java files (over 100,000 lines, every construct the
 // import's grammar covers) in a temporary directory, parses each with the Java grammar the way
 // the import does, and prints lines per second and peak memory. Given a directory, it parses
@@ -6,8 +5,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,15 +20,39 @@
 #include <string>
 #include <vector>
 
+#include "codegen/CodegenServices.h"
+#include "model/ModelServices.h"
 #include "codegen/CodegenFactory.h"
 #include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/JavaGrammarTable.h"
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/source/SourceAccess.h"
 
 namespace fs = std::filesystem;
 using namespace grammar_ids;
+
+// Heap bytes in use and their peak, counted by the bench's own operator new, so that each
+// file's parse can be measured on its own.
+static std::size_t gHeapInUse = 0;
+static std::size_t gHeapPeak = 0;
+
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n == 0 ? 1 : n);
+  if (p == nullptr) throw std::bad_alloc();
+  gHeapInUse += malloc_usable_size(p);
+  gHeapPeak = std::max(gHeapPeak, gHeapInUse);
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  gHeapInUse -= malloc_usable_size(p);
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -193,6 +222,8 @@ long CountLines(const fs::path& file) {
 
 int main(int argc, char** argv) {
   RegisterCodegenClasses();
+  GetModelServices() = HeadlessModelServices();
+  GetCodegenServices() = HeadlessCodegenServices();
   fs::path dir = fs::temp_directory_path() / ("parse_bench_" + std::to_string(::getpid()));
   std::vector<fs::path> files;
   long lines = 0;
@@ -224,13 +255,19 @@ int main(int argc, char** argv) {
   // The lexer alone, to tell its share of the time from the matcher's.
   auto lexStart = std::chrono::steady_clock::now();
   long tokens = 0;
+  std::vector<double> lexRatios;
   for (const fs::path& file : files) {
+    const std::size_t before = gHeapInUse;
+    gHeapPeak = before;
     std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
     while (Token* t = lexer->NextToken()) {
       ++tokens;
       delete t;
       lexer->Discard(true);
     }
+    lexer.reset();
+    std::uintmax_t size = fs::file_size(file);
+    if (size > 0) lexRatios.push_back(static_cast<double>(gHeapPeak - before) / static_cast<double>(size));
   }
   double lexSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - lexStart).count();
@@ -240,33 +277,54 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "javagram.dat not found beside the program\n");
     return 1;
   }
-  SetCurrentGrammarTable(&table);
+  std::optional<CurrentGrammarScope> current(std::in_place, &table);
   int failed = 0;
-  auto start = std::chrono::steady_clock::now();
+  // Each file's parse is timed with the rest; its own memory (the heap's growth from before the
+  // file to its peak) is set against the file's size.
+  std::vector<double> ratios;
+  std::uintmax_t bytes = 0;
+  double parseSeconds = 0;
   for (const fs::path& file : files) {
+    std::uintmax_t size = fs::file_size(file);
+    bytes += size;
+    const std::size_t before = gHeapInUse;
+    gHeapPeak = before;
+    auto start = std::chrono::steady_clock::now();
     std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
-    SetCurrentLexer(lexer.get());
-    CreateTokenStack();
-    CreateNameTable();
-    if (ParseCompilationUnit() == nullptr) {
-      ++failed;
-      std::fprintf(stderr, "parse error: %s\n", file.c_str());
+    {
+      ParseSession session(lexer.get());
+      if (ParseCompilationUnit() == nullptr) {
+        ++failed;
+        std::fprintf(stderr, "parse error: %s\n", file.c_str());
+      }
     }
-    DeleteNameTable();
-    DeleteTokenStack();
-    SetCurrentLexer(nullptr);
+    lexer.reset();
+    parseSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (size > 0) ratios.push_back(static_cast<double>(gHeapPeak - before) / static_cast<double>(size));
   }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  SetCurrentGrammarTable(nullptr);
+  const double seconds = parseSeconds;
+  current.reset();
+  if (generated) fs::remove_all(dir);
+  if (failed != 0 || files.empty()) {
+    std::fprintf(stderr, "parse_bench: %d of %zu files did not parse\n", failed, files.size());
+    return 1;
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::sort(lexRatios.begin(), lexRatios.end());
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("files: %zu, lines: %ld, declarations: %ld, parse errors: %d\n", files.size(), lines,
               table.declarations, failed);
-  std::printf("time: %.3f s, %.0f lines per second\n", seconds, lines / seconds);
-  std::printf("of which the lexer alone: %.3f s for %ld tokens (%.0f lines per second)\n", lexSeconds,
-              tokens, lines / lexSeconds);
-  std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
-  if (generated) fs::remove_all(dir);
-  return failed == 0 ? 0 : 1;
+  const double mb = static_cast<double>(bytes) / 1e6;
+  std::printf("parse: %.3f s, %.0f lines/s, %.0f tokens/s, %.1f MB/s (%.2f MB, %ld tokens)\n", seconds,
+              lines / seconds, tokens / seconds, mb / seconds, mb, tokens);
+  std::printf("of which the lexer alone: %.3f s, %.0f lines/s, %.0f tokens/s, %.1f MB/s\n", lexSeconds,
+              lines / lexSeconds, tokens / lexSeconds, mb / lexSeconds);
+  std::printf("a file's parse memory over its size: median %.1fx, largest %.1fx\n", ratios[ratios.size() / 2],
+              ratios.back());
+  std::printf("of which the lexer alone: median %.1fx, largest %.1fx\n", lexRatios[lexRatios.size() / 2],
+              lexRatios.back());
+  std::printf("peak memory of the process: %.1f MB\n", usage.ru_maxrss / 1024.0);
+  return 0;
 }

@@ -1,4 +1,3 @@
-// links: tessary_app
 // Start-up with a project of 1,000 classes named on the command line, until the slate's first
 // paint is done; needs a display (run it under xvfb-run). The project is built through the model
 // API first. Prints the time to the shown frame, to the end of the first paint, and of one full
@@ -19,7 +18,7 @@
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
-#include "tests/app/ProjectFixture.h"
+#include "tests/support/ProjectFixture.h"
 
 namespace {
 

@@ -1,12 +1,33 @@
-// links: zeps
-// Writes and reads back a graph of 1,000,000 small persistent objects in both stream forms
-// with both reference managers, and prints objects per second, MB per second and peak memory.
+// Writes and reads back a graph of small persistent objects (default 300,000) in each stream
+// form and in cereal's binary archive, one form per process, and prints them side by side:
+// objects/s and MB/s of the write and the read, the size, and the read's own memory growth.
+//   stream_bench [count] [rounds]          runs every form in turn, rounds times, in child
+//                                           processes and prints the medians
+//   stream_bench --form NAME [count]       runs one form in this process and prints one line
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <istream>
+#include <map>
 #include <memory>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
+
+#include <cereal/archives/binary.hpp>
+#include <cereal/types/memory.hpp>
+#include <cereal/types/string.hpp>
+#include <cereal/types/vector.hpp>
 
 #include "bench/BenchSupport.h"
 #include "zeps/ClassRegistry.h"
@@ -15,6 +36,21 @@
 #include "zeps/Pobject.h"
 
 namespace {
+
+constexpr uint32_t kMagic = 0x7ABBFAB0;
+
+// The graph, the same for every form: item i holds i, i & 0x7FFF, 7i and "item<i mod 1000>";
+// one item in ten links to a random earlier item (a shared object met again).
+uint64_t Mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+long LinkOf(long i) { return (i % 10 == 0 && i > 0) ? static_cast<long>(Mix(static_cast<uint64_t>(i)) % static_cast<uint64_t>(i)) : -1; }
+std::string NameOf(long i) { return "item" + std::to_string(i % 1000); }
+
+// ---- the object-stream form --------------------------------------------------------------
 
 class Item : public Pobject {
 public:
@@ -29,18 +65,17 @@ public:
   }
   Pobject* Read(ObjInputStream& in) override {
     in >> a >> b >> c;
-    name = in.ReadString();
-    link = in.ReadObject();
+    in >> name;
+    link = in.ReadObjectAs<Item>();
     return this;
   }
   int32_t a = 0;
   int16_t b = 0;
   int32_t c = 0;
   std::string name;
-  Pobject* link = nullptr;
+  Item* link = nullptr;
 };
 
-// The root holds every item; one item in ten points back at an earlier item (a shared object).
 class Root : public Pobject {
 public:
   Root() = default;
@@ -54,6 +89,7 @@ public:
   Pobject* Read(ObjInputStream& in) override {
     int32_t n = 0;
     in >> n;
+    if (n < 0 || static_cast<std::size_t>(n) > in.GetInputStream()->Remaining()) return this;
     items.reserve(static_cast<std::size_t>(n));
     for (int32_t i = 0; i < n; ++i) items.push_back(in.ReadObjectAs<Item>());
     return this;
@@ -61,73 +97,313 @@ public:
   std::vector<Item*> items;
 };
 
+// ---- the cereal form ---------------------------------------------------------------------
+
+struct CItem {
+  int32_t a = 0;
+  int16_t b = 0;
+  int32_t c = 0;
+  std::string name;
+  std::shared_ptr<CItem> link;
+  template <class Archive>
+  void serialize(Archive& ar) {
+    ar(a, b, c, name, link);
+  }
+};
+
+struct CRoot {
+  std::vector<std::shared_ptr<CItem>> items;
+  template <class Archive>
+  void serialize(Archive& ar) {
+    ar(items);
+  }
+};
+
+// Growable memory sink and a memory source for the iostreams that cereal writes through, so
+// that neither side pays for a file.
+class VectorBuf : public std::streambuf {
+public:
+  std::string bytes;
+protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    bytes.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  int overflow(int c) override {
+    if (c != EOF) bytes.push_back(static_cast<char>(c));
+    return c;
+  }
+};
+
+class MemoryBuf : public std::streambuf {
+public:
+  explicit MemoryBuf(std::string& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
+};
+
+// ---- measuring ---------------------------------------------------------------------------
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+long CurrentRssKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+struct Figures {
+  double writeSeconds = 0;
+  double readSeconds = 0;
+  std::size_t bytes = 0;
+  long readGrowthKb = 0;
+};
+
+[[noreturn]] void Fail(const std::string& why) {
+  std::fprintf(stderr, "stream_bench: %s\n", why.c_str());
+  std::exit(1);
+}
+
+// Run before the read: the originals are gone and their memory returned, so that the peak
+// seen during the read is the reader's own (the input bytes are in the baseline).
+long StartReadMeasure() {
+  malloc_trim(0);
+  ResetPeakMemory();
+  return CurrentRssKb();
+}
+
+// The two halves of each form are functions of their own, so that callgrind can count them
+// apart (--toggle-collect='*WriteZeps*' or '*ReadZeps*').
+__attribute__((noinline)) std::string WriteZeps(Root& root, bool text, RefMgr* mgr) {
+  auto buffer = std::make_unique<BufferOutputStream>(text);
+  BufferOutputStream* raw = buffer.get();
+  ObjOutputStream out(std::move(buffer), kMagic, std::make_unique<VersionManager>(5, 576), mgr);
+  out.WriteObject(&root);
+  return raw->Contents();
+}
+
+__attribute__((noinline)) Root* ReadZeps(std::string bytes, bool text) {
+  ObjInputStream in(std::make_unique<MemoryInputStream>(std::move(bytes), text), kMagic);
+  if (!in.IsValid()) Fail("the stream header did not read back");
+  return in.ReadObjectAs<Root>();
+}
+
+__attribute__((noinline)) std::string WriteCereal(const CRoot& root) {
+  VectorBuf buf;
+  {
+    std::ostream os(&buf);
+    cereal::BinaryOutputArchive ar(os);
+    ar(root);
+  }
+  return std::move(buf.bytes);
+}
+
+__attribute__((noinline)) std::unique_ptr<CRoot> ReadCereal(std::string& bytes) {
+  MemoryBuf buf(bytes);
+  std::istream is(&buf);
+  cereal::BinaryInputArchive ar(is);
+  auto root = std::make_unique<CRoot>();
+  ar(*root);
+  return root;
+}
+
+template <class ItemT, class Deref>
+void CheckItems(const std::vector<ItemT>& items, long count, Deref deref) {
+  if (static_cast<long>(items.size()) != count) Fail("the read gave " + std::to_string(items.size()) + " items");
+  for (long i = 0; i < count; ++i) {
+    const auto* item = deref(items[static_cast<std::size_t>(i)]);
+    if (item == nullptr) Fail("item " + std::to_string(i) + " read as null");
+    if (item->a != i || item->b != static_cast<int16_t>(i & 0x7FFF) || item->c != static_cast<int32_t>(i * 7) ||
+        item->name != NameOf(i))
+      Fail("item " + std::to_string(i) + " read back with other fields");
+    long link = LinkOf(i);
+    const auto* got = deref(item->link);
+    const auto* want = link < 0 ? nullptr : deref(items[static_cast<std::size_t>(link)]);
+    if (got != want) Fail("item " + std::to_string(i) + " read back with another link");
+  }
+}
+
+Figures RunZeps(long count, bool text, bool uoids) {
+  RegisterPersistentClass(30100, &MakePersistent<Root>);
+  RegisterPersistentClass(30101, &MakePersistent<Item>);
+  Figures f;
+  std::string bytes;
+  {
+    auto root = std::make_unique<Root>();
+    std::vector<std::unique_ptr<Item>> owned;
+    owned.reserve(static_cast<std::size_t>(count));
+    for (long i = 0; i < count; ++i) {
+      auto item = std::make_unique<Item>();
+      item->a = static_cast<int32_t>(i);
+      item->b = static_cast<int16_t>(i & 0x7FFF);
+      item->c = static_cast<int32_t>(i * 7);
+      item->name = NameOf(i);
+      long link = LinkOf(i);
+      if (link >= 0) item->link = owned[static_cast<std::size_t>(link)].get();
+      root->items.push_back(item.get());
+      owned.push_back(std::move(item));
+    }
+    // The application's uoid manager: random high bits over a counter (mode 1), uoids handed
+    // out as objects are first written.
+    std::unique_ptr<UoidRefMgr> mgr;
+    if (uoids) {
+      mgr = std::make_unique<UoidRefMgr>(true, 1);
+      mgr->SetUoidMode(1);
+    }
+    auto start = std::chrono::steady_clock::now();
+    bytes = WriteZeps(*root, text, mgr.get());
+    f.writeSeconds = Seconds(start);
+  }
+  f.bytes = bytes.size();
+  long base = StartReadMeasure();
+  auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<Root> back(ReadZeps(std::move(bytes), text));
+  f.readSeconds = Seconds(start);
+  f.readGrowthKb = PeakMemoryKb() - base;
+  if (!back) Fail("the root did not read back");
+  CheckItems(back->items, count, [](const Item* item) { return item; });
+  for (Item* item : back->items) delete item;
+  return f;
+}
+
+Figures RunCereal(long count) {
+  Figures f;
+  std::string bytes;
+  {
+    CRoot root;
+    root.items.reserve(static_cast<std::size_t>(count));
+    for (long i = 0; i < count; ++i) {
+      auto item = std::make_shared<CItem>();
+      item->a = static_cast<int32_t>(i);
+      item->b = static_cast<int16_t>(i & 0x7FFF);
+      item->c = static_cast<int32_t>(i * 7);
+      item->name = NameOf(i);
+      long link = LinkOf(i);
+      if (link >= 0) item->link = root.items[static_cast<std::size_t>(link)];
+      root.items.push_back(item);
+    }
+    auto start = std::chrono::steady_clock::now();
+    bytes = WriteCereal(root);
+    f.writeSeconds = Seconds(start);
+  }
+  f.bytes = bytes.size();
+  long base = StartReadMeasure();
+  auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<CRoot> back;
+  try {
+    back = ReadCereal(bytes);
+  } catch (const std::exception& e) {
+    Fail(std::string("cereal read failed: ") + e.what());
+  }
+  f.readSeconds = Seconds(start);
+  f.readGrowthKb = PeakMemoryKb() - base;
+  CheckItems(back->items, count, [](const std::shared_ptr<CItem>& item) { return item.get(); });
+  return f;
+}
+
+const char* const kForms[] = {"zeps-binary-uoid", "zeps-binary-index", "zeps-text-uoid", "zeps-text-index",
+                              "cereal-binary"};
+
+int RunForm(const std::string& form, long count) {
+  Figures f;
+  try {
+    if (form == "cereal-binary") {
+      f = RunCereal(count);
+    } else if (form.rfind("zeps-", 0) == 0) {
+      bool text = form.find("-text-") != std::string::npos;
+      bool uoids = form.size() > 5 && form.compare(form.size() - 5, 5, "-uoid") == 0;
+      if (!text && form.find("-binary-") == std::string::npos) Fail("unknown form " + form);
+      f = RunZeps(count, text, uoids);
+    } else {
+      Fail("unknown form " + form);
+    }
+  } catch (const std::exception& e) {
+    Fail(form + ": " + e.what());
+  }
+  std::printf("%s %.6f %.6f %zu %ld\n", form.c_str(), f.writeSeconds, f.readSeconds, f.bytes, f.readGrowthKb);
+  return 0;
+}
+
+// Runs this program for one form in a child process and parses its line.
+bool RunChild(const std::string& form, long count, Figures& f) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    std::string countText = std::to_string(count);
+    execl("/proc/self/exe", "stream_bench", "--form", form.c_str(), countText.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  char name[64];
+  return std::sscanf(out.c_str(), "%63s %lf %lf %zu %ld", name, &f.writeSeconds, &f.readSeconds, &f.bytes,
+                     &f.readGrowthKb) == 5;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
-  RegisterPersistentClass(30100, &MakePersistent<Root>);
-  RegisterPersistentClass(30101, &MakePersistent<Item>);
+  if (argc >= 3 && std::strcmp(argv[1], "--form") == 0) {
+    long count = argc > 3 ? std::atol(argv[3]) : 300000;
+    if (count <= 0) Fail("bad object count");
+    return RunForm(argv[2], count);
+  }
+  const long count = argc > 1 ? std::atol(argv[1]) : 300000;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  if (count <= 0 || rounds <= 0) Fail("usage: stream_bench [count] [rounds]");
 
-  Root root;
-  std::vector<std::unique_ptr<Item>> owned;
-  owned.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    auto item = std::make_unique<Item>();
-    item->a = i;
-    item->b = static_cast<int16_t>(i & 0x7FFF);
-    item->c = i * 7;
-    item->name = "item" + std::to_string(i % 1000);
-    if (i % 10 == 0 && i > 0) item->link = owned[static_cast<std::size_t>(i - 1)].get();
-    root.items.push_back(item.get());
-    owned.push_back(std::move(item));
+  // Forms alternate within each round, so that a change in the machine's load hits all alike.
+  std::map<std::string, std::vector<Figures>> runs;
+  for (int r = 0; r < rounds; ++r) {
+    for (const char* form : kForms) {
+      Figures f;
+      if (!RunChild(form, count, f)) Fail(std::string("the ") + form + " run failed");
+      runs[form].push_back(f);
+    }
   }
 
-  std::printf("%d objects (one in ten shared)\n", count);
-  std::printf("%-14s %12s %10s %12s %10s %10s %12s\n", "form", "write obj/s", "write MB/s", "read obj/s",
-              "read MB/s", "size MB", "peak read MB");
-  for (bool text : {false, true}) {
-    for (bool uoids : {false, true}) {
-      for (auto& item : owned) item->SetUoid(-1);
-      root.SetUoid(-1);
-
-      auto start = std::chrono::steady_clock::now();
-      auto buffer = std::make_unique<BufferOutputStream>(text);
-      BufferOutputStream* raw = buffer.get();
-      std::unique_ptr<UoidRefMgr> mgr;
-      if (uoids) mgr = std::make_unique<UoidRefMgr>(true, 1);
-      std::string bytes;
-      {
-        ObjOutputStream out(std::move(buffer), 0x7ABBFAB0, std::make_unique<VersionManager>(5, 576), mgr.get());
-        out.WriteObject(&root);
-        double writeSeconds = Seconds(start);
-        bytes = raw->Contents();
-        double mb = static_cast<double>(bytes.size()) / 1e6;
-
-        ResetPeakMemory();
-        start = std::chrono::steady_clock::now();
-        Root* back = nullptr;
-        {
-          ObjInputStream in(std::make_unique<MemoryInputStream>(std::move(bytes), text), 0x7ABBFAB0);
-          back = dynamic_cast<Root*>(in.ReadObject());
-        }
-        double readSeconds = Seconds(start);
-        long peak = PeakMemoryKb();
-        std::size_t got = back ? back->items.size() : 0;
-        if (back) {
-          for (Item* item : back->items) delete item;
-          delete back;
-        }
-        std::printf("%-14s %12.0f %10.1f %12.0f %10.1f %10.1f %12.1f%s\n",
-                    (std::string(text ? "text" : "binary") + (uoids ? "/uoid" : "/index")).c_str(),
-                    count / writeSeconds, mb / writeSeconds, count / readSeconds, mb / readSeconds, mb,
-                    static_cast<double>(peak) / 1024.0, got == static_cast<std::size_t>(count) ? "" : "  (read mismatch!)");
-      }
+  std::printf("%ld objects, one in ten linking to a random earlier one; median of %d runs, one form per process\n",
+              count, rounds);
+  std::printf("%-18s %12s %10s %12s %10s %9s %13s\n", "form", "write obj/s", "write MB/s", "read obj/s", "read MB/s",
+              "size MB", "read grew MB");
+  std::map<std::string, std::pair<double, double>> rates;
+  for (const char* form : kForms) {
+    std::vector<double> w, rd, g;
+    for (const Figures& f : runs[form]) {
+      w.push_back(f.writeSeconds);
+      rd.push_back(f.readSeconds);
+      g.push_back(static_cast<double>(f.readGrowthKb));
     }
+    double ws = Median(w), rs = Median(rd);
+    double mb = static_cast<double>(runs[form].front().bytes) / 1e6;
+    rates[form] = {count / ws, count / rs};
+    std::printf("%-18s %12.0f %10.1f %12.0f %10.1f %9.1f %13.1f\n", form, count / ws, mb / ws, count / rs, mb / rs, mb,
+                Median(g) / 1024.0);
+  }
+  const auto& cereal = rates["cereal-binary"];
+  for (const char* form : {"zeps-binary-uoid", "zeps-binary-index"}) {
+    std::printf("%s vs cereal binary: write %.2fx, read %.2fx\n", form, rates[form].first / cereal.first,
+                rates[form].second / cereal.second);
   }
   return 0;
 }

@@ -16,8 +16,6 @@
 #include "model/project/ModelRepository.h"
 #include "model/project/OODBGenerator.h"
 #include "model/project/UnloadedDiagramProject.h"
-#include "model/controller/ProjectUiController.h"
-#include "model/util/ProjectDiagramRef.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
@@ -55,7 +53,6 @@ void RegisterModelClasses() {
   RegisterPersistentClass(MessageResponse::kClassId, &MakePersistent<MessageResponse>);
   RegisterPersistentClass(FReadWrite::kClassId, &MakePersistent<FReadWrite>);
   RegisterPersistentClass(PersistenceDirectives::kClassId, &MakePersistent<PersistenceDirectives>);
-  // The project controller and the entries of its recent-diagram history.
-  RegisterPersistentClass(ProjectUiController::kClassId, &MakePersistent<ProjectUiController>);
-  RegisterPersistentClass(ProjectDiagramRef::kClassId, &MakePersistent<ProjectDiagramRef>);
+  // The project controller (15522) and its history entries (15530) are written but never
+  // read back as such: a file holding them must not replace the program's own controller.
 }

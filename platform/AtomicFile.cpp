@@ -42,7 +42,160 @@ int CreateUniqueBeside(const std::string& path, std::string& tmpPath) {
   return -1;
 }
 
+// A link stays a link: the file it points to is the one replaced.
+std::string ResolveTarget(const std::string& pathIn) {
+  struct stat lst;
+  if (::lstat(pathIn.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char* real = ::realpath(pathIn.c_str(), nullptr)) {
+      std::string path = real;
+      std::free(real);
+      return path;
+    }
+  }
+  return pathIn;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 } // namespace
+
+void AtomicWriteBatch::Add(const std::string& path, std::string bytes) {
+  for (Entry& e : entries_) {
+    if (e.path == path) {
+      e.bytes = std::move(bytes);
+      return;
+    }
+  }
+  entries_.push_back(Entry{path, std::move(bytes)});
+}
+
+FileWriteResult AtomicWriteBatch::Commit() {
+  std::vector<Entry> entries;
+  entries.swap(entries_);
+  FileWriteResult result;
+  struct Staged {
+    std::string path;     // the target
+    std::string tmpPath;  // the new content, beside it
+    std::string keepPath; // a second link to the old content while the targets are replaced
+    int fd = -1;
+  };
+  std::vector<Staged> staged;
+  staged.reserve(entries.size());
+  auto cleanUp = [&staged]() {
+    for (Staged& s : staged) {
+      if (s.fd >= 0) ::close(s.fd);
+      s.fd = -1;
+      if (!s.tmpPath.empty()) ::unlink(s.tmpPath.c_str());
+      if (!s.keepPath.empty()) ::unlink(s.keepPath.c_str());
+    }
+  };
+  auto fail = [&](const char* what, const std::string& path, int err) {
+    cleanUp();
+    result.error = Reason(what, path, err);
+    return result;
+  };
+
+  // 1. Every new content into its temporary, with the old file's permissions.
+  for (const Entry& e : entries) {
+    if (e.path.empty()) return fail("Cannot write a file without a name", "", EINVAL);
+    Staged s;
+    s.path = ResolveTarget(e.path);
+    s.fd = CreateUniqueBeside(s.path, s.tmpPath);
+    if (s.fd < 0) {
+      int err = errno;
+      s.tmpPath.clear();
+      return fail("Cannot create a temporary file beside", s.path, err);
+    }
+    staged.push_back(s);
+    Staged& t = staged.back();
+    if (!WriteAll(t.fd, e.bytes)) return fail("Cannot write", t.path, errno);
+    struct stat st;
+    if (::stat(t.path.c_str(), &st) == 0 && ::fchmod(t.fd, st.st_mode & 07777) != 0)
+      return fail("Cannot set the permissions of", t.path, errno);
+  }
+
+  // 2. One flush for the batch: a syncfs for each file system the temporaries are on.
+  std::vector<dev_t> flushed;
+  for (const Staged& s : staged) {
+    struct stat st;
+    if (::fstat(s.fd, &st) != 0) return fail("Cannot flush", s.path, errno);
+    bool seen = false;
+    for (dev_t d : flushed) seen = seen || d == st.st_dev;
+    if (seen) continue;
+    if (::syncfs(s.fd) != 0) return fail("Cannot flush", s.path, errno);
+    flushed.push_back(st.st_dev);
+  }
+  for (Staged& s : staged) {
+    int closeResult = ::close(s.fd);
+    s.fd = -1;
+    if (closeResult != 0) return fail("Cannot close", s.path, errno);
+  }
+
+  // 3. A second name for every old file, so that a failed replacement can be undone.
+  for (Staged& s : staged) {
+    struct stat st;
+    if (::lstat(s.path.c_str(), &st) != 0) continue;  // a new file: nothing to keep
+    s.keepPath = s.tmpPath + ".old";
+    if (::link(s.path.c_str(), s.keepPath.c_str()) != 0) {
+      int err = errno;
+      s.keepPath.clear();
+      return fail("Cannot keep the old content of", s.path, err);
+    }
+  }
+
+  // 4. The replacements; on a failure the ones made are undone.
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    if (::rename(staged[i].tmpPath.c_str(), staged[i].path.c_str()) == 0) {
+      staged[i].tmpPath.clear();
+      continue;
+    }
+    int err = errno;
+    for (std::size_t k = 0; k < i; ++k) {
+      Staged& done = staged[k];
+      if (!done.keepPath.empty()) {
+        if (::rename(done.keepPath.c_str(), done.path.c_str()) == 0) done.keepPath.clear();
+      } else {
+        ::unlink(done.path.c_str());
+      }
+    }
+    return fail("Cannot replace", staged[i].path, err);
+  }
+
+  // 5. Each directory flushed once, so that the renames are durable; then the old names go.
+  std::vector<std::string> directories;
+  for (const Staged& s : staged) {
+    std::string dir = DirectoryOf(s.path);
+    bool seen = false;
+    for (const std::string& d : directories) seen = seen || d == dir;
+    if (!seen) directories.push_back(dir);
+  }
+  for (const std::string& dir : directories) {
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+      ::fsync(dirFd);
+      ::close(dirFd);
+    }
+  }
+  for (Staged& s : staged) {
+    if (!s.keepPath.empty()) ::unlink(s.keepPath.c_str());
+    s.keepPath.clear();
+  }
+  result.ok = true;
+  return result;
+}
 
 FileWriteResult WriteFileAtomically(const std::string& pathIn, std::string_view bytes) {
   FileWriteResult result;

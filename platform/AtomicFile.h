@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct FileWriteResult {
   bool ok = false;
@@ -14,6 +15,26 @@ struct FileWriteResult {
 
 // Replaces (or creates) path with exactly bytes. The directory must exist.
 FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Many files replaced as one batch: every file goes to a temporary beside its target, one
+// flush covers them all (one per file system), then the targets are replaced and each
+// directory is flushed once. Each file is its old or its new content after a crash at any
+// point; a failure leaves every target as it was and is reported.
+class AtomicWriteBatch {
+public:
+  // Queues path to be replaced (or created) with bytes; a later Add of the same path wins.
+  void Add(const std::string& path, std::string bytes);
+  std::size_t Size() const { return entries_.size(); }
+  // Writes every queued file; the queue is empty afterwards, whatever the outcome.
+  FileWriteResult Commit();
+
+private:
+  struct Entry {
+    std::string path;
+    std::string bytes;
+  };
+  std::vector<Entry> entries_;
+};
 
 // Reads the whole file as bytes; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);

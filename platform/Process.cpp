@@ -147,5 +147,7 @@ int OpenWithDesktop(const std::string& pathOrUrl) {
     if (target.front() == '-') target.insert(0, "./");
   }
   if (!FoundInPath("xdg-open")) return kShellNoAssociation;
-  return StartProgram({"xdg-open", target});
+  return StartProgram(DesktopOpenCommand(target));
 }
+
+std::vector<std::string> DesktopOpenCommand(const std::string& target) { return {"xdg-open", target}; }

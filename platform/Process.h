@@ -32,6 +32,8 @@ int RunProgramAndWait(const std::vector<std::string>& argv);
 // Opens a file, directory or web address with the desktop's handler (xdg-open); a missing
 // local file answers kShellFileNotFound (kShellPathNotFound when its directory is missing).
 int OpenWithDesktop(const std::string& pathOrUrl);
+// The argument vector that opens target with the desktop's handler.
+std::vector<std::string> DesktopOpenCommand(const std::string& target);
 
 // The shell code for an errno value of a failed start.
 int ShellCodeFromErrno(int err);

@@ -280,7 +280,7 @@ int ProfileFile::GetInt(std::string_view section, std::string_view key, int def)
     negative = s.front() == '-';
     s.remove_prefix(1);
   }
-  uint32_t v = 0; // wraps like the 32-bit original
+  uint32_t v = 0; // wraps at 32 bits, as the stored numbers always have
   for (char c : s) {
     if (c < '0' || c > '9') break;
     v = v * 10u + static_cast<uint32_t>(c - '0');

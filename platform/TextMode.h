@@ -8,6 +8,6 @@
 // Reading in text mode: every CR LF pair becomes one LF; a lone CR or LF is kept.
 std::string TextModeFromDisk(std::string_view bytes);
 
-// Writing in text mode: every LF becomes CR LF, also one that already follows a CR (as the
-// text-mode writers of the original platform did).
+// Writing in text mode: every LF becomes CR LF, also one that already follows a CR (a text
+// that already holds CR LF gets CR CR LF, as the files on disk have always been written).
 std::string TextModeToDisk(std::string_view text);

@@ -24,16 +24,33 @@ int HexValue(int c) {
 
 // ---- OutputStream ---------------------------------------------------------------------------
 
-void OutputStream::AddToChecksum(const void* p, unsigned n) {
-  const auto* b = static_cast<const int8_t*>(p);
-  int32_t sum = checksum_;
-  for (unsigned i = 0; i < n; ++i) sum += b[i];
-  checksum_ = sum;
+int32_t OutputStream::ChecksumOf(const void* p, std::size_t n) {
+  // Eight bytes at a time: each byte biased by 0x80 is 0..255, so pairs summed into 16-bit
+  // lanes cannot overflow; the bias (128 a byte) is taken off at the end.
+  const auto* b = static_cast<const uint8_t*>(p);
+  int64_t sum = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, b + i, 8);
+    w ^= 0x8080808080808080ull;
+    w = (w & 0x00FF00FF00FF00FFull) + ((w >> 8) & 0x00FF00FF00FF00FFull);
+    sum += static_cast<int64_t>((w * 0x0001000100010001ull) >> 48);
+  }
+  sum -= static_cast<int64_t>(i) * 128;
+  if (i + 4 <= n) {
+    uint32_t w;
+    std::memcpy(&w, b + i, 4);
+    sum += SignedByteSum32(w);
+    i += 4;
+  }
+  for (; i < n; ++i) sum += static_cast<int8_t>(b[i]);
+  return static_cast<int32_t>(sum);
 }
 
 void OutputStream::NewLine() {
   if (!text_ || atLineStart_) return;
-  WriteRaw("\r\n", 2);
+  Raw("\r\n", 2);
   atLineStart_ = true;
 }
 
@@ -43,7 +60,7 @@ void OutputStream::WriteIndent() {
     static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
     for (int left = indent_; left > 0;) {
       int n = std::min(left, 16);
-      WriteRaw(tabs, static_cast<unsigned>(n));
+      Raw(tabs, static_cast<unsigned>(n));
       left -= n;
     }
   }
@@ -53,9 +70,9 @@ void OutputStream::WriteIndent() {
 void OutputStream::WriteComment(const char* text) {
   if (!text_) return;
   if (atLineStart_) WriteIndent();
-  WriteRaw("/", 1);
-  if (text != nullptr) WriteRaw(text, static_cast<unsigned>(std::strlen(text)));
-  WriteRaw("/ ", 2);
+  Raw("/", 1);
+  if (text != nullptr) Raw(text, static_cast<unsigned>(std::strlen(text)));
+  Raw("/ ", 2);
 }
 
 void OutputStream::WriteBrace(bool open) {
@@ -64,11 +81,11 @@ void OutputStream::WriteBrace(bool open) {
   if (!open) IndentOut();
   WriteIndent();
   if (open) {
-    WriteRaw("{", 1);
+    Raw("{", 1);
     IndentIn();
     NewLine();
   } else {
-    WriteRaw("}", 1);
+    Raw("}", 1);
     NewLine();
   }
 }
@@ -81,7 +98,7 @@ void OutputStream::WriteHex(uint32_t v, int digits) {
     v >>= 4;
   }
   buf[digits] = ' ';
-  WriteRaw(buf, static_cast<unsigned>(digits + 1));
+  Raw(buf, static_cast<unsigned>(digits + 1));
 }
 
 void OutputStream::WriteChar(char c) { WriteUChar(static_cast<uint8_t>(c)); }
@@ -90,7 +107,7 @@ void OutputStream::WriteUChar(uint8_t v) {
   if (text_) {
     WriteHex(v, 2);
   } else {
-    WriteRaw(&v, 1);
+    Raw(&v, 1);
   }
 }
 
@@ -101,7 +118,7 @@ void OutputStream::WriteUShort(uint16_t v) {
     WriteHex(v, 4);
   } else {
     uint8_t b[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-    WriteRaw(b, 2);
+    Raw(b, 2);
   }
 }
 
@@ -113,7 +130,7 @@ void OutputStream::WriteULong(uint32_t v) {
   } else {
     uint8_t b[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
                     static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-    WriteRaw(b, 4);
+    Raw(b, 4);
   }
 }
 
@@ -137,7 +154,7 @@ void OutputStream::WriteString(const char* s) { WriteStringN(s, s == nullptr ? 0
 void OutputStream::WriteStringN(const char* s, std::size_t n) {
   if (!text_) {
     WriteLengthPrefix(n);
-    if (n > 0) WriteRaw(s, static_cast<unsigned>(n));
+    if (n > 0) Raw(s, static_cast<unsigned>(n));
     return;
   }
   NewLine();
@@ -150,7 +167,7 @@ void OutputStream::WriteStringN(const char* s, std::size_t n) {
     line += s[i];
   }
   line += '"';
-  WriteRaw(line.data(), static_cast<unsigned>(line.size()));
+  Raw(line.data(), static_cast<unsigned>(line.size()));
   NewLine();
 }
 
@@ -171,7 +188,7 @@ void OutputStream::WriteWStringN(const char16_t* w, std::size_t n) {
       bytes += static_cast<char>(w[i] & 0xFF);
       bytes += static_cast<char>(w[i] >> 8);
     }
-    if (!bytes.empty()) WriteRaw(bytes.data(), static_cast<unsigned>(bytes.size()));
+    if (!bytes.empty()) Raw(bytes.data(), static_cast<unsigned>(bytes.size()));
     return;
   }
   NewLine();
@@ -190,7 +207,7 @@ void OutputStream::WriteWStringN(const char16_t* w, std::size_t n) {
     put(static_cast<uint8_t>(w[i] >> 8));
   }
   line += '"';
-  WriteRaw(line.data(), static_cast<unsigned>(line.size()));
+  Raw(line.data(), static_cast<unsigned>(line.size()));
   NewLine();
 }
 
@@ -198,12 +215,12 @@ void OutputStream::WriteBytes(const void* p, unsigned n) {
   const auto* b = static_cast<const uint8_t*>(p);
   if (!text_) {
     WriteLong(static_cast<int32_t>(n));
-    if (n > 0) WriteRaw(b, n);
+    if (n > 0) Raw(b, n);
     return;
   }
   NewLine();
   WriteIndent();
-  WriteRaw("[", 1);
+  Raw("[", 1);
   WriteLong(static_cast<int32_t>(n));
   WriteChar(0);
   std::string hex;
@@ -212,8 +229,8 @@ void OutputStream::WriteBytes(const void* p, unsigned n) {
     hex += kUpperHex[b[i] >> 4];
     hex += kUpperHex[b[i] & 0xF];
   }
-  if (!hex.empty()) WriteRaw(hex.data(), static_cast<unsigned>(hex.size()));
-  WriteRaw("]", 1);
+  if (!hex.empty()) Raw(hex.data(), static_cast<unsigned>(hex.size()));
+  Raw("]", 1);
   NewLine();
 }
 
@@ -256,25 +273,33 @@ BufferOutputStream::BufferOutputStream(bool text) : OutputStream(text) {
   storage_ = capacity_;
   block_ = static_cast<uint8_t*>(std::malloc(storage_));
   if (block_ == nullptr) throw std::bad_alloc();
+  SetWindow(0);
 }
 
 BufferOutputStream::~BufferOutputStream() { std::free(block_); }
 
 void BufferOutputStream::Grow(unsigned n) {
+  const unsigned position = Position();
   capacity_ += std::max(n, kLeastGrowth);
-  if (capacity_ <= storage_) return;
-  std::size_t want = std::max<std::size_t>(capacity_, storage_ * 2);
-  auto* grown = static_cast<uint8_t*>(std::realloc(block_, want));
-  if (grown == nullptr) throw std::bad_alloc();
-  block_ = grown;
-  storage_ = want;
+  if (capacity_ > storage_) {
+    std::size_t want = std::max<std::size_t>(capacity_, storage_ * 2);
+    auto* grown = static_cast<uint8_t*>(std::realloc(block_, want));
+    if (grown == nullptr) {
+      capacity_ = static_cast<unsigned>(storage_);
+      SetWindow(position);
+      throw std::bad_alloc();
+    }
+    block_ = grown;
+    storage_ = want;
+  }
+  SetWindow(position);
 }
 
 unsigned BufferOutputStream::WriteRaw(const void* p, unsigned n) {
-  if (position_ + n > capacity_) Grow(position_ + n - capacity_);
-  std::memcpy(block_ + position_, p, n);
-  position_ += n;
-  length_ = std::max(length_, position_);
+  const unsigned position = Position();
+  if (position + n > capacity_) Grow(position + n - capacity_);
+  if (n > 0) std::memcpy(cur_, p, n);
+  cur_ += n;
   AddToChecksum(p, n);
   return n;
 }
@@ -282,24 +307,26 @@ unsigned BufferOutputStream::WriteRaw(const void* p, unsigned n) {
 void BufferOutputStream::SetPos(int32_t p) {
   if (p < 0) return;
   auto target = static_cast<unsigned>(p);
+  length_ = GetLength();
   if (target > length_) {
     Grow(target - length_);
     // A gap left behind the written bytes reads as zeros, never as stale memory.
     if (target > capacity_) Grow(target - capacity_);
     std::memset(block_ + length_, 0, target - length_);
   }
-  position_ = target;
+  SetWindow(target);
 }
 
 const char* BufferOutputStream::Terminate() {
-  position_ = length_;
+  length_ = GetLength();
+  SetWindow(length_);
   const char zero = 0;
   WriteRaw(&zero, 1);
   return reinterpret_cast<const char*>(block_);
 }
 
 std::string BufferOutputStream::Contents() const {
-  return std::string(reinterpret_cast<const char*>(block_), length_);
+  return std::string(reinterpret_cast<const char*>(block_), GetLength());
 }
 
 // ---- InputStream ----------------------------------------------------------------------------
@@ -317,7 +344,7 @@ int InputStream::ReadRawChar() {
     return -1;
   }
   auto c = static_cast<unsigned char>(bytes_[pos_++]);
-  checksum_ += static_cast<int8_t>(c);
+  AddSum(static_cast<int8_t>(c));
   return c;
 }
 
@@ -327,9 +354,7 @@ unsigned InputStream::ReadRaw(void* p, unsigned n) {
   auto* out = static_cast<char*>(p);
   if (take > 0) {
     std::memcpy(out, bytes_.data() + pos_, take);
-    int32_t sum = checksum_;
-    for (std::size_t i = 0; i < take; ++i) sum += static_cast<int8_t>(out[i]);
-    checksum_ = sum;
+    AddSum(OutputStream::ChecksumOf(out, take));
     pos_ += take;
   }
   if (take < n) {
@@ -348,15 +373,13 @@ char16_t InputStream::ReadRawWChar() {
 
 int InputStream::ScanToken() {
   if (!IsOk()) return kTokenNone;
+  if (int type = ScanTokenInPlace(); type != kTokenNone) return type;
   int c;
   do {
     c = ReadRawChar();
   } while (c >= 0 && IsBlank(c));
   if (c < 0) return kTokenNone;
 
-  auto tooLong = [this]() {
-    Fail("Token longer than " + std::to_string(kTokenBufferSize) + " characters");
-  };
   token_.clear();
   switch (c) {
     case '"':
@@ -374,10 +397,6 @@ int InputStream::ScanToken() {
             break;
           }
         }
-        if (token_.size() >= kTokenBufferSize - 1) {
-          tooLong();
-          break;
-        }
         token_ += static_cast<char>(c);
       }
       tokenType_ = kTokenString;
@@ -386,10 +405,6 @@ int InputStream::ScanToken() {
       for (;;) {
         c = ReadRawChar();
         if (c < 0 || c == '/') break;
-        if (token_.size() >= kTokenBufferSize - 1) {
-          tooLong();
-          break;
-        }
         token_ += static_cast<char>(c);
       }
       return kTokenComment;
@@ -422,10 +437,6 @@ int InputStream::ScanToken() {
           pair[k] = c;
         }
         if (ended) break;
-        if (wtoken_.size() >= kTokenBufferSize / 2 - 1) {
-          tooLong();
-          break;
-        }
         wtoken_ += static_cast<char16_t>(pair[0] | (pair[1] << 8));
       }
       tokenType_ = kTokenWString;
@@ -448,14 +459,48 @@ int InputStream::ScanToken() {
       for (;;) {
         c = ReadRawChar();
         if (c < 0 || IsBlank(c)) break;
-        if (token_.size() >= kTokenBufferSize - 1) {
-          tooLong();
-          break;
-        }
         token_ += static_cast<char>(c);
       }
       return kTokenWord;
   }
+}
+
+// The common tokens taken straight from memory: a word ended by a blank, a string without
+// escapes, a comment; the same text and checksum as the character-by-character scan below, which
+// takes everything else (escapes, wide strings, braces, the end of the data).
+// Answers kTokenNone, with nothing consumed, when it does not apply.
+int InputStream::ScanTokenInPlace() {
+  const char* data = bytes_.data();
+  const std::size_t n = bytes_.size();
+  std::size_t p = pos_;
+  int32_t blanks = 0;
+  while (p < n && IsBlank(static_cast<unsigned char>(data[p]))) {
+    blanks += static_cast<int8_t>(data[p]);
+    ++p;
+  }
+  if (p >= n) return kTokenNone;
+  const char c = data[p];
+  if (c == '"' || c == '/') {
+    const auto* close = static_cast<const char*>(std::memchr(data + p + 1, c, n - p - 1));
+    if (close == nullptr) return kTokenNone;
+    const std::size_t length = static_cast<std::size_t>(close - (data + p + 1));
+    if (c == '"' && std::memchr(data + p + 1, '\\', length) != nullptr) return kTokenNone;
+    token_.assign(data + p + 1, length);
+    AddSum(blanks + OutputStream::ChecksumOf(data + p, length + 2));
+    pos_ = p + length + 2;
+    if (c == '/') return kTokenComment;
+    tokenType_ = kTokenString;
+    return kTokenString;
+  }
+  if (c == '^' || c == '[' || c == ']' || c == '{' || c == '}') return kTokenNone;
+  std::size_t end = p + 1;
+  while (end < n && !IsBlank(static_cast<unsigned char>(data[end]))) ++end;
+  const std::size_t length = end - p;
+  if (end >= n) return kTokenNone;
+  token_.assign(data + p, length);
+  AddSum(blanks + OutputStream::ChecksumOf(data + p, length + 1));  // the ending blank is read too
+  pos_ = end + 1;
+  return kTokenWord;
 }
 
 int InputStream::NextToken() {

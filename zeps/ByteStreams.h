@@ -2,8 +2,11 @@
 // (file, memory), each fixed at construction to the binary or the labelled text form.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +24,7 @@ public:
   virtual void IndentIn() { ++indent_; }
   virtual void IndentOut() { --indent_; }
   virtual bool IsText() const { return text_; }
+  bool IsTextForm() const { return text_; }
   virtual void WriteComment(const char* text);
   virtual void NewLine();
   virtual void WriteBrace(bool open);
@@ -42,8 +46,88 @@ public:
   void WriteString(const std::string& s) { WriteStringN(s.data(), s.size()); }
   void WriteWString(const std::u16string& w) { WriteWStringN(w.data(), w.size()); }
 
+  // Non-virtual fast forms of the binary number writers, used by the object streams: when the
+  // sink exposes a window of memory with room, the bytes go straight in; otherwise they take
+  // the virtual path. Both give the same bytes and the same checksum.
+  void PutUChar(uint8_t v) {
+    if (end_ - cur_ >= 1) {
+      cur_[0] = v;
+      cur_ += 1;
+      AddSum(static_cast<int8_t>(v));
+    } else {
+      WriteUChar(v);
+    }
+  }
+  void PutUShort(uint16_t v) {
+    if (end_ - cur_ >= 2) {
+      cur_[0] = static_cast<uint8_t>(v >> 8);
+      cur_[1] = static_cast<uint8_t>(v);
+      cur_ += 2;
+      AddSum(static_cast<int8_t>(v >> 8) + static_cast<int8_t>(v));
+    } else {
+      WriteUShort(v);
+    }
+  }
+  void PutULong(uint32_t v) {
+    if (end_ - cur_ >= 4) {
+      cur_[0] = static_cast<uint8_t>(v >> 24);
+      cur_[1] = static_cast<uint8_t>(v >> 16);
+      cur_[2] = static_cast<uint8_t>(v >> 8);
+      cur_[3] = static_cast<uint8_t>(v);
+      cur_ += 4;
+      AddSum(SignedByteSum32(v));
+    } else {
+      WriteULong(v);
+    }
+  }
+  void PutInt64(int64_t v) {
+    PutULong(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
+    PutULong(static_cast<uint32_t>(v));
+  }
+  // A short binary string (the common case) goes straight into the window.
+  void PutString(const std::string& s) {
+    const std::size_t n = s.size();
+    if (n < 128 && end_ - cur_ > static_cast<std::ptrdiff_t>(n)) {
+      cur_[0] = static_cast<uint8_t>(n);
+      if (n > 0) std::memcpy(cur_ + 1, s.data(), n);
+      AddSum(static_cast<int32_t>(n) + ChecksumOf(s.data(), n));
+      cur_ += n + 1;
+    } else {
+      WriteString(s);
+    }
+  }
+
+  // The sum of the bytes taken as signed 8-bit values, as the checksum counts them.
+  static int32_t ChecksumOf(const void* p, std::size_t n);
+  static int32_t SignedByteSum32(uint32_t v) {
+    // Sum of the four bytes biased by 0x80 (each 0..255), then the bias taken off again.
+    uint32_t x = v ^ 0x80808080u;
+    x = (x & 0x00FF00FFu) + ((x >> 8) & 0x00FF00FFu);
+    return static_cast<int32_t>((x + (x >> 16)) & 0xFFFFu) - 4 * 128;
+  }
+
 protected:
-  void AddToChecksum(const void* p, unsigned n);
+  void AddToChecksum(const void* p, unsigned n) { AddSum(ChecksumOf(p, n)); }
+  // The checksum wraps around like the 32-bit sum it is.
+  void AddSum(int32_t d) {
+    checksum_ = static_cast<int32_t>(static_cast<uint32_t>(checksum_) + static_cast<uint32_t>(d));
+  }
+  // Raw bytes through the sink's memory window when it has room, else through WriteRaw.
+  void Raw(const void* p, unsigned n) {
+    if (rawEnd_ - cur_ >= static_cast<std::ptrdiff_t>(n)) {
+      if (n > 0) std::memcpy(cur_, p, n);
+      cur_ += n;
+      AddToChecksum(p, n);
+    } else {
+      WriteRaw(p, n);
+    }
+  }
+  // The memory window a sink offers: raw bytes go to cur_, up to rawEnd_; the fast binary
+  // writers stop at end_. A sink without one (a file) leaves all null; the text form keeps
+  // end_ at or below cur_.
+  uint8_t* cur_ = nullptr;
+  uint8_t* end_ = nullptr;
+  uint8_t* rawEnd_ = nullptr;
 
 private:
   void WriteLengthPrefix(std::size_t n);
@@ -85,25 +169,34 @@ public:
   bool IsOpen() const override { return true; }
   unsigned WriteRaw(const void* p, unsigned n) override;
   void SetPos(int32_t p);
-  int32_t GetPos() const { return static_cast<int32_t>(position_); }
+  int32_t GetPos() const { return static_cast<int32_t>(Position()); }
   void Grow(unsigned n);
   // Appends one 0 byte (counted in the length) and returns the block as one NUL-terminated text.
   const char* Terminate();
 
   unsigned GetCapacity() const { return capacity_; }
-  unsigned GetLength() const { return length_; }
+  unsigned GetLength() const { return std::max(length_, Position()); }
   const uint8_t* Data() const { return block_; }
   // The bytes written so far (Terminate's 0 byte counts once it is written).
   std::string Contents() const;
 
 private:
+  // The write position is the base's window cursor; the window ends at the capacity.
+  unsigned Position() const { return static_cast<unsigned>(cur_ - block_); }
+  void SetWindow(unsigned position) {
+    cur_ = block_ + position;
+    rawEnd_ = block_ + capacity_;
+    end_ = IsTextForm() ? block_ : rawEnd_;
+  }
+
   // Storage is malloc'd and grown with realloc, which large blocks move by remapping pages
   // rather than copying them; capacity_ is the logical size, the storage doubles underneath.
   uint8_t* block_ = nullptr;
   std::size_t storage_ = 0;
   unsigned capacity_ = kInitialCapacity;
+  // The length as of the last move of the position backwards; the length is the larger of
+  // this and the position.
   unsigned length_ = 0;
-  unsigned position_ = 0;
 };
 
 // Token types of the text form.
@@ -123,8 +216,6 @@ enum TokenType : int {
 // data can be checked against what is left before anything is allocated for it.
 class InputStream {
 public:
-  static constexpr std::size_t kTokenBufferSize = 50000;
-
   InputStream(std::string bytes, bool text);
   virtual ~InputStream() = default;
   InputStream(const InputStream&) = delete;
@@ -164,6 +255,58 @@ public:
   void Fail(const std::string& why);
   std::size_t Remaining() const { return bytes_.size() - pos_; }
 
+  // Non-virtual fast forms of the binary number readers, used by the object streams: while
+  // the bytes are there they are taken straight from memory; anything else (the text form,
+  // the end of the data, a failure) takes the virtual path with its checks.
+  uint8_t GetUChar() {
+    if (!text_ && bytes_.size() - pos_ >= 1) {
+      auto v = static_cast<uint8_t>(bytes_[pos_]);
+      pos_ += 1;
+      AddSum(static_cast<int8_t>(v));
+      return v;
+    }
+    return ReadUChar();
+  }
+  uint16_t GetUShort() {
+    if (!text_ && bytes_.size() - pos_ >= 2) {
+      const auto* b = reinterpret_cast<const uint8_t*>(bytes_.data()) + pos_;
+      auto v = static_cast<uint16_t>((b[0] << 8) | b[1]);
+      pos_ += 2;
+      AddSum(static_cast<int8_t>(b[0]) + static_cast<int8_t>(b[1]));
+      return v;
+    }
+    return ReadUShort();
+  }
+  uint32_t GetULong() {
+    if (!text_ && bytes_.size() - pos_ >= 4) {
+      const auto* b = reinterpret_cast<const uint8_t*>(bytes_.data()) + pos_;
+      uint32_t v = (static_cast<uint32_t>(b[0]) << 24) | (static_cast<uint32_t>(b[1]) << 16) |
+                   (static_cast<uint32_t>(b[2]) << 8) | b[3];
+      pos_ += 4;
+      AddSum(OutputStream::SignedByteSum32(v));
+      return v;
+    }
+    return ReadULong();
+  }
+  int64_t GetInt64() {
+    uint64_t high = GetULong();
+    return static_cast<int64_t>((high << 32) | GetULong());
+  }
+  // A short binary string (the common case) straight from memory into target.
+  void GetString(std::string& target) {
+    if (!text_ && pos_ < bytes_.size() && failure_.empty()) {
+      auto n = static_cast<uint8_t>(bytes_[pos_]);
+      if (n < 128 && bytes_.size() - pos_ - 1 >= n) {
+        const char* from = bytes_.data() + pos_ + 1;
+        target.assign(from, n);
+        AddSum(static_cast<int32_t>(n) + OutputStream::ChecksumOf(from, n));
+        pos_ += 1 + static_cast<std::size_t>(n);
+        return;
+      }
+    }
+    target = ReadString();
+  }
+
 protected:
   void MarkUnopened() { atEnd_ = true; }
   void SetBytes(std::string bytes) {
@@ -174,6 +317,10 @@ protected:
 private:
   uint32_t ReadHexWord(int bits);
   uint32_t ReadBinaryLength();
+  int ScanTokenInPlace();
+  void AddSum(int32_t d) {
+    checksum_ = static_cast<int32_t>(static_cast<uint32_t>(checksum_) + static_cast<uint32_t>(d));
+  }
 
   std::string bytes_;
   std::size_t pos_ = 0;

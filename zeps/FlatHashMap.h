@@ -4,14 +4,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 template <class Key, class Value>
 class FlatHashMap {
 public:
+  FlatHashMap() = default;
+  FlatHashMap(const FlatHashMap&) = delete;
+  FlatHashMap& operator=(const FlatHashMap&) = delete;
+
   // Returns the value stored under key, or null.
   const Value* Find(Key key) const {
-    if (slots_.empty()) return nullptr;
+    if (capacity_ == 0) return nullptr;
     for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (!s.used) return nullptr;
@@ -21,11 +28,13 @@ public:
   bool Contains(Key key) const { return Find(key) != nullptr; }
   // Inserts or replaces.
   void Set(Key key, Value value) {
-    if ((size_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
+    if ((size_ + 1) * 2 > capacity_) Rehash(capacity_ == 0 ? 64 : capacity_ * 2);
     for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
       Slot& s = slots_[i];
       if (!s.used) {
-        s = Slot{key, value, true};
+        s.key = key;
+        s.value = value;
+        s.used = true;
         ++size_;
         return;
       }
@@ -36,24 +45,33 @@ public:
     }
   }
   void Clear() {
-    slots_.clear();
-    slots_.shrink_to_fit();
+    slots_.reset();
+    capacity_ = 0;
     size_ = 0;
     mask_ = 0;
   }
   void Reserve(std::size_t n) {
     std::size_t want = 64;
     while (want < n * 2) want *= 2;
-    if (want > slots_.size()) Rehash(want);
+    if (want > capacity_) Rehash(want);
   }
   std::size_t Size() const { return size_; }
 
 private:
-  struct Slot {
-    Key key{};
-    Value value{};
-    bool used = false;
+  // Plain data with the wider member first: 16 bytes for a pointer and a 32-bit number.
+  struct SlotKeyFirst {
+    Key key;
+    Value value;
+    bool used;
   };
+  struct SlotValueFirst {
+    Value value;
+    Key key;
+    bool used;
+  };
+  using Slot = std::conditional_t<(sizeof(Key) >= sizeof(Value)), SlotKeyFirst, SlotValueFirst>;
+  static_assert(std::is_trivial_v<Slot>);
+
   static std::size_t Hash(Key key) {
     uint64_t x = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(ToInteger(key)));
     x ^= x >> 33;
@@ -67,17 +85,30 @@ private:
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(static_cast<uint32_t>(v)));
   }
   void Rehash(std::size_t n) {
-    std::vector<Slot> old;
+    // Only the flags need a value: one store a slot rather than a fill of the whole table.
+    SlotArray old(static_cast<Slot*>(std::malloc(n * sizeof(Slot))));
+    if (!old) throw std::bad_alloc();
+    for (std::size_t k = 0; k < n; ++k) old[k].used = false;
     old.swap(slots_);
-    slots_.assign(n, Slot{});
+    const std::size_t oldCapacity = capacity_;
+    capacity_ = n;
     mask_ = n - 1;
-    size_ = 0;
-    for (const Slot& s : old) {
-      if (s.used) Set(s.key, s.value);
+    // Keys in the old table are distinct: each goes to the first free slot of its probe.
+    for (std::size_t k = 0; k < oldCapacity; ++k) {
+      const Slot& s = old[k];
+      if (!s.used) continue;
+      std::size_t i = Hash(s.key) & mask_;
+      while (slots_[i].used) i = (i + 1) & mask_;
+      slots_[i] = s;
     }
   }
 
-  std::vector<Slot> slots_;
+  struct Free {
+    void operator()(Slot* p) const { std::free(p); }
+  };
+  using SlotArray = std::unique_ptr<Slot[], Free>;
+  SlotArray slots_;
+  std::size_t capacity_ = 0;
   std::size_t size_ = 0;
   std::size_t mask_ = 0;
 };

@@ -37,6 +37,16 @@ ObjInputStream::ObjInputStream(std::unique_ptr<InputStream> in, uint32_t expecte
 }
 
 ObjInputStream::~ObjInputStream() {
+  if (failed_) {
+    // A failed read: free what nobody took, newest first (parts before what they belong to);
+    // owned objects go with their owners.
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+      Pobject* object = *it;
+      if (claimed_.count(object) != 0 || droppedSet_.count(object) != 0) continue;
+      if (!abandoned_ && handedRoots_.count(object) != 0) continue;
+      delete object;
+    }
+  }
   for (Pobject* object : dropped_) delete object;
 }
 
@@ -51,16 +61,30 @@ void ObjInputStream::PushBackToken() {
   if (in_->IsText()) in_->PushBackToken();
 }
 
-void ObjInputStream::CheckInput() const {
-  if (in_->Failed()) ThrowZeps("Damaged data: " + in_->FailureText());
-}
+void ObjInputStream::ThrowInputFailure() const { ThrowZeps("Damaged data: " + in_->FailureText()); }
 
 Pobject* ObjInputStream::ReadObject() {
   if (!refMgr_) ThrowZeps("The stream cannot be read: its header is invalid");
+  if (failed_) ThrowZeps("The stream cannot be read further: an earlier read failed");
   CheckInput();
-  Pobject* object = refMgr_->ReadObject(this);
-  CheckInput();
-  return object;
+  // Records nest through the objects' own reads: a crafted file must not exhaust the stack.
+  if (depth_ >= kMaxDepth)
+    ThrowZeps("Damaged data: objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  ++depth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{depth_};
+  try {
+    Pobject* object = refMgr_->ReadObject(this);
+    CheckInput();
+    // A root read at the top belongs to the caller from here on.
+    if (depth_ == 1 && object != nullptr && createdSet_.count(object) != 0) handedRoots_.insert(object);
+    return object;
+  } catch (...) {
+    failed_ = true;
+    throw;
+  }
 }
 
 void ObjInputStream::ReadStringBuffer(char* target, int size) {
@@ -79,8 +103,27 @@ std::string ObjInputStream::ReadStringMax(std::size_t size) {
   return s;
 }
 
+bool ObjInputStream::MayOwn(Pobject* object) const {
+  if (createdSet_.count(object) == 0 || handedRoots_.count(object) != 0) return false;
+  if (claimed_.count(object) != 0) ThrowZeps("Damaged data: one object is owned twice");
+  // An object still being read around this field (itself or one holding it) cannot be owned by
+  // its own part: the reference is refused.
+  return std::find(reading_.begin(), reading_.end(), object) == reading_.end();
+}
+
+void ObjInputStream::HandOver() {
+  for (Pobject* object : referencedOnly_) {
+    if (droppedSet_.count(object) == 0) {
+      failed_ = true;
+      ThrowZeps("Damaged data: an object is referred to but belongs to nothing");
+    }
+  }
+}
+
 void ObjInputStream::DeleteAfterRead(Pobject* object) {
   if (object == nullptr) return;
-  if (std::find(dropped_.begin(), dropped_.end(), object) != dropped_.end()) return;
+  claimed_.erase(object);
+  referencedOnly_.erase(object);
+  if (!droppedSet_.insert(object).second) return;
   dropped_.push_back(object);
 }

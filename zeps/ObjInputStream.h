@@ -1,12 +1,15 @@
 // ObjInputStream: reads the header and the objects that an ObjOutputStream wrote.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "zeps/ByteStreams.h"
+#include "zeps/Pobject.h"
 #include "zeps/RefMgr.h"
 #include "zeps/VersionManager.h"
 
@@ -15,6 +18,8 @@ class Pobject;
 class ObjInputStream {
 public:
   static constexpr int32_t kDefaultVersionKey = 5;
+  // Deepest nesting of object records a read accepts.
+  static constexpr int kMaxDepth = 400;
 
   ObjInputStream(std::unique_ptr<InputStream> in, uint32_t expectedMagic,
                  int32_t versionKey = kDefaultVersionKey);
@@ -36,7 +41,11 @@ public:
   virtual unsigned ReadRaw(void* p, unsigned n) { return in_->ReadRaw(p, n); }
   // Reads one object record; damaged input ends the read with a ZepsException.
   virtual Pobject* ReadObject();
-  virtual std::string ReadString() { return in_->ReadString(); }
+  virtual std::string ReadString() {
+    std::string s;
+    in_->GetString(s);
+    return s;
+  }
   // Copies at most size characters into target (rest NUL); target[size - 1] is always NUL.
   virtual void ReadStringBuffer(char* target, int size);
   virtual std::u16string ReadWString() { return in_->ReadWString(); }
@@ -46,11 +55,16 @@ public:
   std::string ReadStringMax(std::size_t size);
 
   // Reads one object record and tells whether this read made the object (false for null and
-  // for a reference back to an object read earlier).
+  // for a reference back to an object read earlier). A reference to an object that a reader
+  // dropped reads as null: the stream frees dropped objects, so nothing may point at them.
   Pobject* ReadObjectNotingMade(bool& made) {
     const std::size_t before = created_.size();
     Pobject* object = ReadObject();
     made = object != nullptr && created_.size() > before && created_[before] == object;
+    if (object != nullptr && droppedSet_.count(object) != 0) {
+      made = false;
+      return nullptr;
+    }
     return object;
   }
 
@@ -63,51 +77,111 @@ public:
     bool made = false;
     Pobject* object = ReadObjectNotingMade(made);
     if (object == nullptr) return nullptr;
-    if (T* typed = dynamic_cast<T*>(object)) return typed;
+    if (T* typed = PobjectCast<T>(object)) return typed;
     if (made) DeleteAfterRead(object);
     return nullptr;
   }
 
-  // The same for a field that owns its object: a reference back to an object read earlier is
-  // refused too (it is owned elsewhere), so that nothing is owned twice.
+  // The same for a field that owns its object. Ownership is checked across the whole read:
+  // the object must be one this stream made, whose record is complete (not itself or an
+  // object still being read around this field) and that no other field owns yet; anything
+  // else reads as null, so that nothing is owned twice. If the read fails later, the owner
+  // frees it.
   template <class T>
   T* ReadOwnedObjectAs() {
     bool made = false;
     Pobject* object = ReadObjectNotingMade(made);
-    if (!made) return nullptr;
-    if (T* typed = dynamic_cast<T*>(object)) return typed;
-    DeleteAfterRead(object);
+    if (object == nullptr || !MayOwn(object)) return nullptr;
+    if (T* typed = PobjectCast<T>(object)) {
+      claimed_.insert(object);
+      referencedOnly_.erase(object);
+      return typed;
+    }
+    if (made) DeleteAfterRead(object);
     return nullptr;
   }
 
-  // Objects that a reader drops while reading stay registered (later references may still
-  // name them); they are freed when this stream is destroyed.
+  // The same for a field that refers to an object owned elsewhere. An object first met here
+  // must be taken by an owning field later in the read; HandOver refuses the read otherwise.
+  template <class T>
+  T* ReadReferenceAs() {
+    bool made = false;
+    Pobject* object = ReadObjectNotingMade(made);
+    if (object == nullptr) return nullptr;
+    T* typed = dynamic_cast<T*>(object);
+    if (typed == nullptr) {
+      if (made) DeleteAfterRead(object);
+      return nullptr;
+    }
+    if (made) referencedOnly_.insert(object);
+    return typed;
+  }
+
+  // Objects that a reader drops while reading stay registered (later references read as
+  // null); they are freed when this stream is destroyed.
   void DeleteAfterRead(Pobject* object);
+  bool IsDropped(Pobject* object) const { return droppedSet_.count(object) != 0; }
+  bool IsOwned(Pobject* object) const { return claimed_.count(object) != 0; }
+  // The stream owns every object it makes until a read at the top hands its root over by
+  // returning. When a read fails (a ZepsException leaves ReadObject), the stream frees, when it
+  // is destroyed, every object it made and has not handed over, each once: an object owned by
+  // another one goes with its owner. A reader that gives up calls Abandon: the roots it was
+  // handed are freed too.
+  void Abandon() { failed_ = abandoned_ = true; }
+  // Checks, at the end of a read, that every object a reference field met first was taken by
+  // an owner; throws (and abandons the read) otherwise.
+  void HandOver();
+  // Record nesting kept by the reference manager: an object is being read between the two.
+  void BeginRecord(Pobject* object) { reading_.push_back(object); }
+  void EndRecord() { reading_.pop_back(); }
   RefMgr* GetRefMgr() const { return refMgr_.get(); }
+  // The byte stream without a virtual call, for the object-record reader.
+  InputStream* Bytes() const { return in_.get(); }
   const VersionManager& Versions() const { return *versions_; }
   // Throws the input's sticky failure, if any, as a ZepsException.
-  void CheckInput() const;
+  void CheckInput() const {
+    if (in_->Failed()) ThrowInputFailure();
+  }
   // Every object this stream made, in order: lets a reader that gives up on damaged data
   // free what was made (the objects are not linked into a finished graph then).
-  void NoteCreated(Pobject* object) { created_.push_back(object); }
+  void NoteCreated(Pobject* object) {
+    created_.push_back(object);
+    createdSet_.insert(object);
+  }
   const std::vector<Pobject*>& Created() const { return created_; }
 
-  ObjInputStream& operator>>(bool& v) { v = in_->ReadUChar() != 0; return *this; }
-  ObjInputStream& operator>>(char& v) { v = in_->ReadChar(); return *this; }
-  ObjInputStream& operator>>(uint8_t& v) { v = in_->ReadUChar(); return *this; }
-  ObjInputStream& operator>>(int16_t& v) { v = in_->ReadShort(); return *this; }
-  ObjInputStream& operator>>(uint16_t& v) { v = in_->ReadUShort(); return *this; }
-  ObjInputStream& operator>>(int32_t& v) { v = in_->ReadLong(); return *this; }
-  ObjInputStream& operator>>(uint32_t& v) { v = in_->ReadULong(); return *this; }
-  ObjInputStream& operator>>(int64_t& v) { v = in_->ReadInt64(); return *this; }
-  ObjInputStream& operator>>(std::string& s) { s = in_->ReadString(); return *this; }
+  // The field readers take the byte stream's non-virtual fast path.
+  ObjInputStream& operator>>(bool& v) { v = in_->GetUChar() != 0; return *this; }
+  ObjInputStream& operator>>(char& v) { v = static_cast<char>(in_->GetUChar()); return *this; }
+  ObjInputStream& operator>>(uint8_t& v) { v = in_->GetUChar(); return *this; }
+  ObjInputStream& operator>>(int16_t& v) { v = static_cast<int16_t>(in_->GetUShort()); return *this; }
+  ObjInputStream& operator>>(uint16_t& v) { v = in_->GetUShort(); return *this; }
+  ObjInputStream& operator>>(int32_t& v) { v = static_cast<int32_t>(in_->GetULong()); return *this; }
+  ObjInputStream& operator>>(uint32_t& v) { v = in_->GetULong(); return *this; }
+  ObjInputStream& operator>>(int64_t& v) { v = in_->GetInt64(); return *this; }
+  ObjInputStream& operator>>(std::string& s) { in_->GetString(s); return *this; }
 
 private:
+  [[noreturn]] void ThrowInputFailure() const;
+
   std::unique_ptr<InputStream> in_;
   bool valid_ = false;
   int32_t magicRead_ = 0;
   std::unique_ptr<RefMgr> refMgr_;
   std::unique_ptr<VersionManager> versions_;
   std::vector<Pobject*> dropped_;
+  std::unordered_set<Pobject*> droppedSet_;
+  std::unordered_set<Pobject*> claimed_;
   std::vector<Pobject*> created_;
+  std::unordered_set<Pobject*> createdSet_;
+  std::unordered_set<Pobject*> referencedOnly_;
+  std::vector<Pobject*> reading_;
+  std::unordered_set<Pobject*> handedRoots_;
+  bool failed_ = false;
+  bool abandoned_ = false;
+
+  // False for an object that is not this stream's to give (a root already handed over, or one
+  // still being read around the field); throws for one that another field owns already.
+  bool MayOwn(Pobject* object) const;
+  int depth_ = 0;
 };

@@ -13,6 +13,7 @@ ObjOutputStream::~ObjOutputStream() = default;
 void ObjOutputStream::Init(std::unique_ptr<OutputStream> out, uint32_t magic,
                            std::unique_ptr<VersionManager> versions, RefMgr* refMgr) {
   out_ = std::move(out);
+  raw_ = out_.get();
   magic_ = magic;
   versions_ = versions ? std::move(versions) : std::make_unique<VersionManager>();
   if (refMgr != nullptr) {

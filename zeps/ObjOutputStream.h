@@ -35,25 +35,29 @@ public:
   virtual void WriteString(const char* s) { out_->WriteString(s); }
   virtual void WriteBytes(const void* p, unsigned n) { out_->WriteBytes(p, n); }
 
-  void WriteString(const std::string& s) { out_->WriteString(s); }
+  void WriteString(const std::string& s) { raw_->PutString(s); }
   void WriteWString(const std::u16string& w) { out_->WriteWString(w); }
   RefMgr* GetRefMgr() const { return refMgr_; }
+  // The byte stream without a virtual call, for the object-record writer.
+  OutputStream* Bytes() const { return raw_; }
 
-  ObjOutputStream& operator<<(bool v) { out_->WriteChar(v ? 1 : 0); return *this; }
-  ObjOutputStream& operator<<(char v) { out_->WriteChar(v); return *this; }
-  ObjOutputStream& operator<<(uint8_t v) { out_->WriteUChar(v); return *this; }
-  ObjOutputStream& operator<<(int16_t v) { out_->WriteShort(v); return *this; }
-  ObjOutputStream& operator<<(uint16_t v) { out_->WriteUShort(v); return *this; }
-  ObjOutputStream& operator<<(int32_t v) { out_->WriteLong(v); return *this; }
-  ObjOutputStream& operator<<(uint32_t v) { out_->WriteULong(v); return *this; }
-  ObjOutputStream& operator<<(int64_t v) { out_->WriteInt64(v); return *this; }
-  ObjOutputStream& operator<<(const std::string& s) { out_->WriteString(s); return *this; }
+  // The field writers take the byte stream's non-virtual fast path.
+  ObjOutputStream& operator<<(bool v) { raw_->PutUChar(v ? 1 : 0); return *this; }
+  ObjOutputStream& operator<<(char v) { raw_->PutUChar(static_cast<uint8_t>(v)); return *this; }
+  ObjOutputStream& operator<<(uint8_t v) { raw_->PutUChar(v); return *this; }
+  ObjOutputStream& operator<<(int16_t v) { raw_->PutUShort(static_cast<uint16_t>(v)); return *this; }
+  ObjOutputStream& operator<<(uint16_t v) { raw_->PutUShort(v); return *this; }
+  ObjOutputStream& operator<<(int32_t v) { raw_->PutULong(static_cast<uint32_t>(v)); return *this; }
+  ObjOutputStream& operator<<(uint32_t v) { raw_->PutULong(v); return *this; }
+  ObjOutputStream& operator<<(int64_t v) { raw_->PutInt64(v); return *this; }
+  ObjOutputStream& operator<<(const std::string& s) { raw_->PutString(s); return *this; }
 
 private:
   virtual void Init(std::unique_ptr<OutputStream> out, uint32_t magic,
                     std::unique_ptr<VersionManager> versions, RefMgr* refMgr);
 
   std::unique_ptr<OutputStream> out_;
+  OutputStream* raw_ = nullptr;  // out_, kept as a plain pointer for the inline writers
   uint32_t magic_ = 0;
   std::unique_ptr<RefMgr> ownedRefMgr_;
   RefMgr* refMgr_ = nullptr;

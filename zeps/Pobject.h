@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 
 class ObjOutputStream;
 class ObjInputStream;
@@ -42,3 +43,14 @@ public:
 protected:
   bool done_ = false;
 };
+
+// dynamic_cast with a shortcut for the common case of a reader asking for the object's own
+// class: one type comparison instead of a walk of the class hierarchy.
+template <class T>
+T* PobjectCast(Pobject* object) {
+  if (object == nullptr) return nullptr;
+  if constexpr (requires(Pobject* p) { static_cast<T*>(p); }) {
+    if (typeid(*object) == typeid(T)) return static_cast<T*>(object);
+  }
+  return dynamic_cast<T*>(object);
+}

@@ -25,18 +25,19 @@ std::string FrameComment(const char* brace, const Pobject* object) {
 }  // namespace
 
 void RefMgr::WriteObject(ObjOutputStream* out, Pobject* object) {
-  OutputStream* bytes = out->GetOutputStream();
-  const bool text = bytes->IsText();
+  OutputStream* bytes = out->Bytes();
+  const bool text = bytes->IsTextForm();
   if (object == nullptr) {
     if (text) bytes->WriteComment("NullObj");
-    bytes->WriteUChar(kTagNull);
+    bytes->PutUChar(kTagNull);
     return;
   }
+  const bool uoids = UsesUoids();
   int32_t r = Lookup(object);
   if (r != -1) {
-    if (text) bytes->WriteComment(UsesUoids() ? "UOID" : "ObjIdx");
-    bytes->WriteUChar(kTagRef);
-    bytes->WriteULong(static_cast<uint32_t>(r));
+    if (text) bytes->WriteComment(uoids ? "UOID" : "ObjIdx");
+    bytes->PutUChar(kTagRef);
+    bytes->PutULong(static_cast<uint32_t>(r));
     return;
   }
   // Registered before its fields, so that pointers back to it become references.
@@ -46,19 +47,19 @@ void RefMgr::WriteObject(ObjOutputStream* out, Pobject* object) {
     bytes->WriteComment(FrameComment("{", object).c_str());
     bytes->NewLine();
   }
-  bytes->IndentIn();
+  if (text) bytes->IndentIn();
   int32_t id = object->GetClassIdAsInt();
   if (id >= 0 && id < 0x8000) {
-    bytes->WriteUChar(kTagNew);
-    bytes->WriteUShort(static_cast<uint16_t>(id));
+    bytes->PutUChar(kTagNew);
+    bytes->PutUShort(static_cast<uint16_t>(id));
   } else {
-    bytes->WriteUChar(kTagNewLongId);
-    bytes->WriteULong(static_cast<uint32_t>(id));
+    bytes->PutUChar(kTagNewLongId);
+    bytes->PutULong(static_cast<uint32_t>(id));
   }
-  if (UsesUoids()) bytes->WriteULong(static_cast<uint32_t>(object->GetUoid()));
+  if (uoids) bytes->PutULong(static_cast<uint32_t>(object->GetUoid()));
   object->Write(*out);
-  bytes->IndentOut();
   if (text) {
+    bytes->IndentOut();
     bytes->NewLine();
     bytes->WriteComment(FrameComment("}", object).c_str());
     bytes->NewLine();
@@ -66,29 +67,36 @@ void RefMgr::WriteObject(ObjOutputStream* out, Pobject* object) {
 }
 
 Pobject* RefMgr::ReadObject(ObjInputStream* in) {
-  InputStream* bytes = in->GetInputStream();
-  auto tag = static_cast<uint8_t>(bytes->ReadChar());
+  InputStream* bytes = in->Bytes();
+  auto tag = bytes->GetUChar();
   in->CheckInput();
   int kind = tag & 0x0F;
   switch (kind) {
     case 0:
       return nullptr;
     case 2: {
-      int32_t r = bytes->ReadLong();
+      auto r = static_cast<int32_t>(bytes->GetULong());
       in->CheckInput();
       Pobject* object = Get(r);
       if (object == nullptr) ThrowZeps("Null reference in table");
       return object;
     }
     case 1: {
-      int32_t id = (tag & 0x80) ? bytes->ReadLong() : static_cast<int32_t>(bytes->ReadShort());
+      int32_t id = (tag & 0x80) ? static_cast<int32_t>(bytes->GetULong())
+                                : static_cast<int32_t>(static_cast<int16_t>(bytes->GetUShort()));
+      const bool uoids = UsesUoids();
       int32_t uoid = -1;
-      if (UsesUoids()) uoid = bytes->ReadLong();
+      if (uoids) uoid = static_cast<int32_t>(bytes->GetULong());
       in->CheckInput();
       Pobject* object = CreateObject(id, in);
-      if (UsesUoids()) object->SetUoid(uoid);
+      if (uoids) object->SetUoid(uoid);
       Add(object);
       in->NoteCreated(object);
+      in->BeginRecord(object);
+      struct End {
+        ObjInputStream* in;
+        ~End() { in->EndRecord(); }
+      } end{in};
       object->Read(*in);
       return object;
     }
@@ -159,8 +167,7 @@ Pobject* IndexRefMgr::Get(int32_t number) {
 // ---- UoidRefMgr -----------------------------------------------------------------------------
 
 UoidRefMgr::UoidRefMgr(bool autoAssign, int64_t counter) : counter_(counter), autoAssign_(autoAssign) {
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
-  random_ = [] { return std::rand() & 0x7FFF; };
+  seed_ = static_cast<uint32_t>(std::time(nullptr)) ^ static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(this));
 }
 
 int32_t UoidRefMgr::Lookup(Pobject* object) {
@@ -168,6 +175,8 @@ int32_t UoidRefMgr::Lookup(Pobject* object) {
   if (uoid == -1 && autoAssign_) {
     AssignUoid(object);
     uoid = object->GetUoid();
+    // Mode 1 draws until the uoid is in no one's use, so it cannot be registered yet.
+    if (uoidMode_ == 1) return -1;
   }
   if (uoid == -1) return -1;
   return map_.Contains(uoid) ? uoid : -1;
@@ -196,8 +205,8 @@ void UoidRefMgr::AssignUoid(Pobject* object) {
       // so a draw that hits a uoid in use (or -1, "none") is drawn again.
       int attempts = 0;
       do {
-        uint32_t r1 = static_cast<uint32_t>(random_()) & 0x7FFF;
-        uint32_t r2 = static_cast<uint32_t>(random_()) & 0x7FFF;
+        uint32_t r1 = static_cast<uint32_t>(Draw()) & 0x7FFF;
+        uint32_t r2 = static_cast<uint32_t>(Draw()) & 0x7FFF;
         uoid = (((r1 << 15) | r2) & 0xFFFFF000u) | low;
         if (++attempts % 64 == 0) low = static_cast<uint32_t>(++counter_);
       } while (map_.Contains(static_cast<int32_t>(uoid)) || uoid == 0xFFFFFFFFu);

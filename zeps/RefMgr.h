@@ -90,7 +90,16 @@ public:
   std::size_t Size() const { return map_.Size(); }
 
 private:
+  // 15-bit draws: a given source, else a time-seeded generator of the C library's kind
+  // (inline, where rand() would take a lock for every draw).
+  int Draw() {
+    if (random_) return random_();
+    seed_ = seed_ * 214013u + 2531011u;
+    return static_cast<int>((seed_ >> 16) & 0x7FFF);
+  }
+
   FlatHashMap<int32_t, Pobject*> map_;
+  uint32_t seed_ = 0;
   int64_t counter_;
   bool autoAssign_;
   uint8_t uoidMode_ = 0;

@@ -1,19 +1,11 @@
-// The library's message hook.
+// The library's services.
 #include "zeps/ZepsReport.h"
 
-#include <utility>
-
-namespace {
-ZepsMessageHook& Hook() {
-  static ZepsMessageHook hook;
-  return hook;
-}
-}  // namespace
-
-ZepsMessageHook SetZepsMessageHook(ZepsMessageHook hook) {
-  return std::exchange(Hook(), std::move(hook));
+ZepsServices& GetZepsServices() {
+  static ZepsServices services;
+  return services;
 }
 
 void ZepsShowMessage(const std::string& text, const std::string& title) {
-  if (Hook()) Hook()(text, title);
+  if (GetZepsServices().showMessage) GetZepsServices().showMessage(text, title);
 }

@@ -9,7 +9,9 @@
 
 #include "app/ToodFrame.h"
 #include "app/service/OODService.h"
+#include "codegen/CodegenServices.h"
 #include "codegen/java/JavaWriterServices.h"
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Phase.h"
@@ -88,10 +90,11 @@ TSlate::TSlate(wxWindow* parent)
 }
 
 TSlate::~TSlate() {
-  if (&GetSlateAccess() == this)
-    SetSlateAccess(nullptr);
-  if (&GetImportSlate() == this)
-    SetImportSlate(nullptr);
+  // The program goes on without a display for what remains of its exit.
+  if (GetModelServices().slate == this)
+    GetModelServices().slate = HeadlessModelServices().slate;
+  if (GetCodegenServices().importSlate == this)
+    GetCodegenServices().importSlate = HeadlessCodegenServices().importSlate;
   Brushes().reset();
   FreePhaseImages();
 }
@@ -417,12 +420,7 @@ CClass* TSlate::FindClass(const std::string& package, const std::string& name) {
 CClass* TSlate::FindClassIcon(const std::string& name) const {
   if (!icons_)
     return nullptr;
-  for (Icon* icon : *icons_) {
-    auto* cls = dynamic_cast<CClass*>(icon);
-    if (cls && cls->GetName() == name)
-      return cls;
-  }
-  return nullptr;
+  return classIndex_.Find(*icons_, name);
 }
 
 CClass* TSlate::FindOrCreateClassIcon(const std::string& package, const std::string& name) {

@@ -123,4 +123,6 @@ private:
   mutable SlateView view_;
   ClassDiagram* diagram_ = nullptr;
   const std::vector<Icon*>* icons_ = nullptr;
+  // Classes by name for the import, which looks one up per imported class.
+  mutable ClassIconIndex classIndex_;
 };

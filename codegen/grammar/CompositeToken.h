@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 
 class CompositeToken : public Token {
 public:

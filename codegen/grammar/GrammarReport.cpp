@@ -1,27 +1,11 @@
-// The grammar engine's reporter; by default a shown level goes to the "Warning" box.
+// The grammar engine's reporter (CodegenServices).
 #include "codegen/grammar/GrammarReport.h"
 
-#include "platform/MessageBox.h"
-
-namespace {
-
-GrammarReporter& Reporter() {
-  static GrammarReporter reporter;
-  return reporter;
-}
-
-}  // namespace
-
-GrammarReporter SetGrammarReporter(GrammarReporter reporter) {
-  GrammarReporter previous = std::move(Reporter());
-  Reporter() = std::move(reporter);
-  return previous;
-}
+#include "codegen/CodegenServices.h"
+#include "platform/ServiceCheck.h"
 
 void GrammarReport(int level, const std::string& text) {
-  if (Reporter()) {
-    Reporter()(level, text);
-    return;
-  }
-  if ((level & 4) != 0) ShowMessageBox(text, "Warning", MbIcon::Exclamation);
+  GrammarReporter& reporter = GetCodegenServices().grammarReporter;
+  if (!reporter) ReportServiceNotInstalled("GrammarReporter");
+  reporter(level, text);
 }

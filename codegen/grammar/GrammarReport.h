@@ -7,7 +7,6 @@
 
 using GrammarReporter = std::function<void(int level, const std::string& text)>;
 
-// Installs the reporter (an empty one restores the default) and returns the previous one.
-GrammarReporter SetGrammarReporter(GrammarReporter reporter);
+// The reporter is CodegenServices::grammarReporter.
 
 void GrammarReport(int level, const std::string& text);

@@ -135,8 +135,14 @@ private:
     prod.name = cur_.text;
     Advance();
     if (cur_.kind == Lexeme::Number) {
-      prod.id = std::stoi(cur_.text);
-      if (prod.id <= 0 || prod.id > 65535) return Fail("bad production id");
+      // Digits only; anything past the id range is a bad id, however long the number.
+      long id = 0;
+      for (char c : cur_.text) {
+        id = id * 10 + (c - '0');
+        if (id > 65535) break;
+      }
+      if (id <= 0 || id > 65535) return Fail("bad production id");
+      prod.id = static_cast<int>(id);
       Advance();
     }
     if (!IsPunct("=")) return Fail("\"=\" expected after " + prod.name);

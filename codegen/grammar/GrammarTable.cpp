@@ -105,16 +105,19 @@ bool GrammarTable::LoadBytes(std::string bytes) {
       top.push_back(spec);
     }
   } catch (const ZepsException&) {
-    // Nothing read is linked into a table yet: free every object the stream made.
-    for (Pobject* object : in.Created()) delete object;
+    // Nothing read is linked into a table yet: the stream frees every object it made.
+    in.Abandon();
     BadGrammarFile();
     return false;
   }
+  // The table owns every specification the stream made (dropped ones go with the stream); an
+  // object of any other kind makes the file damaged.
   std::vector<TokenSpec*> all;
   for (Pobject* object : in.Created()) {
+    if (in.IsDropped(object)) continue;
     auto* spec = dynamic_cast<TokenSpec*>(object);
-    if (spec == nullptr) {
-      for (Pobject* made : in.Created()) delete made;
+    if (spec == nullptr || in.IsOwned(object)) {
+      in.Abandon();
       BadGrammarFile();
       return false;
     }

@@ -65,10 +65,22 @@ private:
 GrammarTable* CurrentGrammarTable();
 void SetCurrentGrammarTable(GrammarTable* table);
 
+// Makes a table current for its lifetime and restores the one before.
+class CurrentGrammarScope {
+public:
+  explicit CurrentGrammarScope(GrammarTable* table) : saved_(CurrentGrammarTable()) { SetCurrentGrammarTable(table); }
+  ~CurrentGrammarScope() { SetCurrentGrammarTable(saved_); }
+  CurrentGrammarScope(const CurrentGrammarScope&) = delete;
+  CurrentGrammarScope& operator=(const CurrentGrammarScope&) = delete;
+
+private:
+  GrammarTable* saved_;
+};
+
 // Writes a grammar file: the specs in table order through a binary object stream.
 std::string WriteGrammarBytes(const std::vector<TokenSpec*>& specs);
 
 // One parse of the current token source from the start production: FindSpec(12001), Reset,
 // Match(0). The result is the reduced compilation unit, null when the source does not parse
-// through to its end. Needs a token stack (CreateTokenStack) and a current table.
+// through to its end. Needs a parse session (ParseSession) and a current table.
 std::unique_ptr<Token> ParseCompilationUnit();

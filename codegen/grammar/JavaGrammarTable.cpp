@@ -2,15 +2,15 @@
 #include "codegen/grammar/JavaGrammarTable.h"
 
 #include "codegen/grammar/GrammarIds.h"
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/grammar/TokenStack.h"
 
 using namespace grammar_ids;
 
 namespace {
 
-JavaGrammarTable*& Loaded() {
-  static JavaGrammarTable* table = nullptr;
+std::unique_ptr<JavaGrammarTable>& Loaded() {
+  static std::unique_ptr<JavaGrammarTable> table;
   return table;
 }
 
@@ -34,13 +34,14 @@ void JavaGrammarTable::DoAction(Token* t, int) {
 
 void LoadGrammar() {
   UnloadGrammar();
-  Loaded() = new JavaGrammarTable();
+  Loaded() = std::make_unique<JavaGrammarTable>();
   Loaded()->Load();
-  SetCurrentGrammarTable(Loaded());
+  SetCurrentGrammarTable(Loaded().get());
 }
 
 void UnloadGrammar() {
-  delete Loaded();
-  Loaded() = nullptr;
+  // The matcher must not go on working with a deleted table.
+  if (Loaded() && CurrentGrammarTable() == Loaded().get()) SetCurrentGrammarTable(nullptr);
+  Loaded().reset();
 }
 

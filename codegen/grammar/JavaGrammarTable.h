@@ -14,7 +14,8 @@ public:
   void DoAction(Token* t, int rest) override;
 };
 
-// Makes the JavaGrammarTable, loads it and makes it current; UnloadGrammar deletes it.
+// Makes the JavaGrammarTable, loads it and makes it current; UnloadGrammar deletes it (and no
+// table is current then).
 void LoadGrammar();
 void UnloadGrammar();
 

@@ -6,7 +6,7 @@
 #include "codegen/grammar/CompositeToken.h"
 #include "codegen/grammar/GrammarReport.h"
 #include "codegen/grammar/GrammarTable.h"
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/source/SourceAccess.h"
 
 namespace {
@@ -28,7 +28,9 @@ ParseSource& Source() {
 
 // ---- TokenStack -------------------------------------------------------------------------------
 
-TokenStack::TokenStack() { slots_.assign(kInitialCapacity, nullptr); }
+// The slots start small and double as a deep parse needs them: a file's parse should not cost
+// many times the file's size before it holds a token.
+TokenStack::TokenStack() { slots_.assign(kInitialSlots, nullptr); }
 
 TokenStack::~TokenStack() {
   for (int i = 0; i <= top_; ++i) delete slots_[static_cast<size_t>(i)];
@@ -129,35 +131,36 @@ bool NameTable::Add(Entry* entry) {
 
 // ---- The parse's token source -----------------------------------------------------------------
 
-void CreateTokenStack() {
-  DeleteTokenStack();
-  Source().stack = new TokenStack();
+struct ParseSession::Saved {
+  ParseSource source;
+};
+
+ParseSession::ParseSession(SourceAccess* lexer)
+    : saved_(std::make_unique<Saved>(Saved{Source()})), stack_(std::make_unique<TokenStack>()),
+      names_(std::make_unique<NameTable>()) {
+  ParseSource& s = Source();
+  s.stack = stack_.get();
+  s.names = names_.get();
+  s.lexer = lexer;
+  s.feed = nullptr;
 }
 
-void DeleteTokenStack() {
-  delete Source().stack;
-  Source().stack = nullptr;
+ParseSession::ParseSession(TokenFeed feed) : ParseSession(static_cast<SourceAccess*>(nullptr)) {
+  Source().feed = std::move(feed);
+}
+
+ParseSession::~ParseSession() {
+  // The brace depth belongs to the grammar actions, not to the session.
+  uint16_t depth = Source().braceDepth;
+  Source() = std::move(saved_->source);
+  Source().braceDepth = depth;
 }
 
 TokenStack* CurrentTokenStack() { return Source().stack; }
 
-void CreateNameTable() {
-  DeleteNameTable();
-  Source().names = new NameTable();
-}
-
-void DeleteNameTable() {
-  delete Source().names;
-  Source().names = nullptr;
-}
-
 NameTable* CurrentNameTable() { return Source().names; }
 
-void SetCurrentLexer(SourceAccess* lexer) { Source().lexer = lexer; }
-
 SourceAccess* CurrentLexer() { return Source().lexer; }
-
-void SetTokenFeed(TokenFeed feed) { Source().feed = std::move(feed); }
 
 Token* ReadToken() {
   Token* t = nullptr;

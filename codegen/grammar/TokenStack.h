@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Token;
@@ -13,6 +14,7 @@ class SourceAccess;
 class TokenStack {
 public:
   static constexpr int kInitialCapacity = 4000;
+  static constexpr int kInitialSlots = 256;
 
   TokenStack();
   ~TokenStack();
@@ -71,19 +73,34 @@ private:
   std::vector<Entry*> entries_;
 };
 
-void CreateTokenStack();
-void DeleteTokenStack();
-TokenStack* CurrentTokenStack();
-void CreateNameTable();
-void DeleteNameTable();
-NameTable* CurrentNameTable();
-
-// The source of the stack's tokens: the current lexer of the parse, or (tests, other readers)
-// a function that hands out tokens and null at the end.
+// The source of the stack's tokens: the lexer of the parse, or (tests, other readers) a function
+// that hands out tokens and null at the end.
 using TokenFeed = std::function<Token*()>;
-void SetCurrentLexer(SourceAccess* lexer);
+
+// One parse's token source, token stack and keyword table, current while the session lives;
+// those of an enclosing session come back when it ends. The session owns the stack and the
+// table; the lexer stays its caller's.
+class ParseSession {
+public:
+  explicit ParseSession(SourceAccess* lexer);
+  explicit ParseSession(TokenFeed feed);
+  ~ParseSession();
+  ParseSession(const ParseSession&) = delete;
+  ParseSession& operator=(const ParseSession&) = delete;
+
+  TokenStack& Stack() { return *stack_; }
+
+private:
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
+  std::unique_ptr<TokenStack> stack_;
+  std::unique_ptr<NameTable> names_;
+};
+
+// Those of the current session (null outside a parse).
+TokenStack* CurrentTokenStack();
+NameTable* CurrentNameTable();
 SourceAccess* CurrentLexer();
-void SetTokenFeed(TokenFeed feed);
 // The next token for the stack; identifiers are offered to the keyword table.
 Token* ReadToken();
 

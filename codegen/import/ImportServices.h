@@ -1,10 +1,13 @@
 // What the source import needs of the drawing surface and of its progress window. The
 // application installs the real ones (the slate's FindOrCreateClassIcon and AddBaseClass, the
-// progress window); the defaults work on the current class diagram without a display, so tests
+// progress window) in CodegenServices; the base classes' bodies are the headless ones and work on the current class diagram without a display, so tests
 // and the benchmark need no UI.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class CClass;
 class Icon;
@@ -23,6 +26,28 @@ struct ImportedClassAttributes {
   bool isInterface = false;
 };
 
+// Classes on a diagram by name, for the import's find-or-create: a scan of every icon per
+// imported class would make an import quadratic in the diagram's size. The index follows the
+// icon list as it grows; when the list shrank or changed under it, it is built again.
+class ClassIconIndex {
+public:
+  // The first class of that name in icons, or null.
+  CClass* Find(const std::vector<Icon*>& icons, const std::string& name);
+
+private:
+  struct Entry {
+    CClass* cls;
+    std::size_t position;
+  };
+  void Rebuild(const std::vector<Icon*>& icons);
+  void Extend(const std::vector<Icon*>& icons);
+
+  const std::vector<Icon*>* icons_ = nullptr;
+  std::size_t indexed_ = 0;
+  Icon* last_ = nullptr;
+  std::unordered_map<std::string, Entry> byName_;
+};
+
 class ImportSlate {
 public:
   virtual ~ImportSlate() = default;
@@ -38,6 +63,9 @@ public:
   virtual void AddLink(Icon* link);
   // Refresh and redraw after a file or the run.
   virtual void Redraw() {}
+
+private:
+  ClassIconIndex index_;
 };
 
 class ImportProgress {
@@ -58,8 +86,6 @@ public:
   virtual bool IsClassDetailsDialogOpen() { return false; }
 };
 
+// The installed ones (CodegenServices); a missing one fails loudly.
 ImportSlate& GetImportSlate();
 ImportProgress& GetImportProgress();
-// Install an implementation (not owned; null restores the default).
-void SetImportSlate(ImportSlate* slate);
-void SetImportProgress(ImportProgress* progress);

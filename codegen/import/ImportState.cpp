@@ -12,6 +12,9 @@ void ImportState::BeginFile() {
   firstClass = nullptr;
   firstFileCreated = false;
   firstFilePending = false;
+  firstClassEnded = false;
+  initializersSeen = 0;
+  headerText.clear();
   for (std::ostringstream& capture : captures) capture.str(std::string());
 }
 

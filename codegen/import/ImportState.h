@@ -14,7 +14,8 @@ struct ImportState {
   SourceAccess* lexer = nullptr;
   // Look-ahead tokens above the range of the current reduction.
   int rest = 0;
-  // 0 before or after the class (text goes to capture 0), 1 inside it (capture 1), 3 not Java.
+  // 0 before or after the class (text goes to capture 0, or 3 after the first class), 1 inside
+  // it (capture 1), 2 inside a further top-level type (kept whole: capture 3), 3 not Java.
   int sectionState = 0;
   // 0 after "extends", 1 after "implements".
   int baseKind = 0;
@@ -41,9 +42,19 @@ struct ImportState {
   bool noWarnings = true;
   // The log of the run (null: none).
   std::ostream* log = nullptr;
-  // Text before the class ("KeepBeforeClass") and inside it ("KeepWithinClass"). Kept in
-  // memory: nothing of the user's is ever overwritten by a fixed temporary name.
-  std::ostringstream captures[2];
+  // The text kept around the declarations, by capture stream: 0 before the class
+  // ("KeepBeforeClass"), 1 inside it ("KeepWithinClass"), 2 the comments before the package line
+  // ("KeepHeading"), 3 after the class (further top-level types: kept after its closing brace),
+  // 4 at the end of the class body (instance initialisers, comments before the closing brace).
+  // Kept in memory: nothing of the user's is ever overwritten by a fixed temporary name.
+  enum Capture { kBeforeClass = 0, kWithinClass = 1, kHeading = 2, kAfterClass = 3, kClassEnd = 4, kCaptureCount };
+  std::ostringstream captures[kCaptureCount];
+  // The first class's body has ended: text read from now on goes after it.
+  bool firstClassEnded = false;
+  // Static initialisers of the current class met in this file (the n-th updates the n-th).
+  int initializersSeen = 0;
+  // The declaration text of the last class header (after its comments).
+  std::string headerText;
 
   // Clears what belongs to one file.
   void BeginFile();

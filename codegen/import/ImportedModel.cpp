@@ -3,12 +3,14 @@
 #include "codegen/import/ImportedModel.h"
 
 #include <cstring>
+#include <sstream>
 #include <memory>
 #include <vector>
 
 #include "codegen/import/ImportServices.h"
 #include "codegen/import/ImportState.h"
 #include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/source/SourceAccess.h"
 #include "model/classmodel/CClass.h"
@@ -85,18 +87,60 @@ std::string TakePending() {
   return s.lexer ? s.lexer->TakePendingText(s.rest == 0) : std::string();
 }
 
+struct CommentSpan {
+  std::size_t begin, end;
+};
+
+// The comments that open text, up to where the declaration starts (*end).
+std::vector<CommentSpan> LeadingComments(const std::string& text, std::size_t* end) {
+  std::vector<CommentSpan> spans;
+  std::size_t i = 0;
+  while (true) {
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    std::size_t stop = std::string::npos;
+    if (text.compare(i, 2, "//") == 0) {
+      stop = text.find('\n', i);
+      if (stop == std::string::npos) stop = text.size();
+    } else if (text.compare(i, 2, "/*") == 0) {
+      std::size_t close = text.find("*/", i + 2);
+      if (close != std::string::npos) stop = close + 2;
+    }
+    if (stop == std::string::npos) break;
+    spans.push_back({i, stop});
+    i = stop;
+  }
+  if (end) *end = i;
+  return spans;
+}
+
+bool IsMarkerComment(const std::string& text, const CommentSpan& span) {
+  return text.compare(span.begin, 2, "//") == 0 && text.substr(span.begin, span.end - span.begin).find("-[") != std::string::npos;
+}
+
+std::string Render(const std::string& description) {
+  std::ostringstream out;
+  WriteCommentBlock(out, description.c_str(), 0, true);
+  return out.str();
+}
+
 std::string DescriptionOr(const std::string& comment, const char* fallback) {
   return comment.empty() || comment == kDescribeHere ? std::string(fallback ? fallback : kDescribeHere) : comment;
 }
 
 bool AddMethodCommon(CClass* cls, bool hasBody, bool isStatic, bool isConst, bool overridable, const char* returnType,
                      int kind, const char* name, const char* parameters, bool isInline, bool isAbstract,
-                     const char* throwsList, uint16_t javaModifiers) {
+                     const char* throwsList, uint16_t javaModifiers, const ImportedMemberTexts* texts) {
   if (cls == nullptr) return false;
-  std::string pending = TakePending();
-  std::size_t end = 0;
-  std::string description = DescriptionOr(TakeDescriptionComment(pending, &end), kDescribeHere);
-  std::string body = hasBody ? ExtractBraceBody(pending.substr(std::min(end, pending.size()))) : std::string();
+  std::string description, body;
+  if (texts) {
+    description = texts->description;
+    body = hasBody ? texts->body : std::string();
+  } else {
+    std::string pending = TakePending();
+    std::size_t end = 0;
+    description = DescriptionOr(TakeDescriptionComment(pending, &end), kDescribeHere);
+    body = hasBody ? ExtractBraceBody(pending.substr(std::min(end, pending.size()))) : std::string();
+  }
   if (kind == kKindMethod && name && cls->GetNameText() == name) kind = kKindConstructor;
   uint16_t access = GetImportState().currentAccess;
   Function* method = nullptr;
@@ -116,10 +160,33 @@ bool AddMethodCommon(CClass* cls, bool hasBody, bool isStatic, bool isConst, boo
     return false;
   }
   method->SetJavaModifiers(javaModifiers);
-  if (kind == kKindConstructor) method->SetStatic(false);
+  if (cls->IsInterface() && hasBody) {
+    // An interface's default, static and private methods (Java 8 and 9) keep their bodies and
+    // their access.
+    method->SetModifierKind(kModifierNormal);
+    method->SetAccess(access);
+  }
+  if (kind == kKindConstructor) {
+    method->SetStatic(false);
+    // A constructor's annotations and type parameters are kept where a method has its type.
+    if (texts && !texts->constructorPrefix.empty()) method->SetType(texts->constructorPrefix.c_str());
+  }
+  const bool initializer = kind == kKindMethod && isStatic && (name == nullptr || *name == '\0');
+  int initializerIndex = initializer ? GetImportState().initializersSeen++ : -1;
   if (FunctionArray* methods = cls->GetMethods()) {
+    int initializersBefore = 0;
     for (Function* existing : *methods) {
-      if (existing == nullptr || !existing->IsDuplicateOf(method)) continue;
+      if (existing == nullptr) continue;
+      if (initializer) {
+        // Initialisers have no name to tell them apart: the n-th of the source is the n-th of
+        // the class.
+        bool existingInitializer = existing->GetKind() == kKindMethod && existing->IsStatic() &&
+                                   std::strcmp(existing->GetName(), "static init") == 0;
+        if (!existingInitializer || initializersBefore++ != initializerIndex) continue;
+      } else if (!existing->IsDuplicateOf(method) || std::strcmp(existing->GetName(), method->GetName()) != 0) {
+        // Java names are case-sensitive: size() and SIZE() are two methods.
+        continue;
+      }
       if (hasBody) {
         existing->SetInline(isInline);
         existing->SetDescription(description.c_str());
@@ -173,6 +240,35 @@ std::string TakeDescriptionComment(const std::string& text, std::size_t* end) {
   return JoinLines(lines);
 }
 
+std::string TakeDescriptionText(const std::string& text, std::size_t* end, bool classComment) {
+  std::vector<CommentSpan> spans = LeadingComments(text, end);
+  // Section markers of a managed file and what stands before them are no part of a description.
+  std::size_t first = 0;
+  for (std::size_t k = 0; k < spans.size(); ++k)
+    if (IsMarkerComment(text, spans[k])) first = k + 1;
+  if (first >= spans.size()) return kDescribeHere;
+  if (classComment) {
+    std::string head = text.substr(spans[first].begin, spans[first].end - spans[first].begin);
+    if (head.rfind("/**\n * Class Name : ", 0) == 0) {
+      // The writer's own class comment: its description lines, or the developer's comments
+      // after it.
+      if (first + 1 < spans.size())
+        return text.substr(spans[first + 1].begin, spans.back().end - spans[first + 1].begin);
+      return StripGeneratedClassComment(TakeDescriptionComment(head, nullptr));
+    }
+    // The developer's class comment is kept as written, after the writer's.
+    return text.substr(spans[first].begin, spans.back().end - spans[first].begin);
+  }
+  std::string region = text.substr(spans[first].begin, spans.back().end - spans[first].begin);
+  // A comment in the form the writer gives a description is read back as that description;
+  // any other is kept as it was written.
+  std::string stripped = TakeDescriptionComment(region, nullptr);
+  if (first + 1 == spans.size() && !stripped.empty() && Render(stripped) == region + "\n") return stripped;
+  return region;
+}
+
+std::string TakeImportPendingText() { return TakePending(); }
+
 std::string ExtractBraceBody(const std::string& text) {
   std::size_t start = text.find_first_of(":{");
   if (start == std::string::npos) return std::string();
@@ -205,8 +301,15 @@ std::string StripGeneratedClassComment(const std::string& description) {
   return JoinLines(lines);
 }
 
+std::ostream& CurrentCapture() {
+  ImportState& s = GetImportState();
+  if (s.sectionState == 1) return s.captures[ImportState::kWithinClass];
+  if (s.sectionState == 2 || s.firstClassEnded) return s.captures[ImportState::kAfterClass];
+  return s.captures[ImportState::kBeforeClass];
+}
+
 void WriteImportOutput(int stream, const std::string& text) {
-  std::ostringstream& out = GetImportState().captures[stream == 1 ? 1 : 0];
+  std::ostringstream& out = GetImportState().captures[stream >= 0 && stream < ImportState::kCaptureCount ? stream : 0];
   std::string sofar = out.str();
   if (!sofar.empty() && sofar.back() != '\n') out << '\n';
   out << text;
@@ -222,11 +325,19 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, con
       ok = false;
     } else {
       std::size_t end = 0;
-      std::string comment = TakeDescriptionComment(TakePending(), &end);
-      std::string description = DescriptionOr(StripGeneratedClassComment(comment), kDescribeHere);
+      std::string pending = TakePending();
+      bool further = s.firstClass != nullptr;
+      std::string description = further ? std::string(kDescribeHere) : TakeDescriptionText(pending, &end, true);
+      if (further) {
+        // A further top-level type is kept whole, as it was written, after the class.
+        s.firstClassEnded = true;
+        if (s.lexer && s.lexer->GetOutput()) *s.lexer->GetOutput() << pending;
+        end = pending.size();
+      }
+      s.headerText = pending.substr(std::min(end, pending.size()));
       s.currentAccess = kAccessPackage;
       bool library = s.library;
-      if (s.firstClass != nullptr) {
+      if (further) {
         LogImportWarning(std::string("Class \"") + (name ? name : "") + "\" in file \"" + s.fileName +
                          "\" was made a library class. To avoid this ensure there is only one class per java "
                          "file.\n");
@@ -253,9 +364,13 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, con
         // non-managing one, as the class writer decides.
         if (!library && cls->IsCodeManaged() && cls == s.firstClass) s.firstFilePending = true;
         SetNewClassPending(false);
-        s.sectionState = 1;
+        s.sectionState = further ? 2 : 1;
+        s.initializersSeen = 0;
       }
     }
+  } else if (s.sectionState == 2) {
+    s.sectionState = 0;
+    s.currentAccess = kAccessNonMember;
   } else if (s.sectionState == 0) {
     if (!s.library) {
       ReportMessage(kLevelError, "Only one class per user module is permitted for non library classes.");
@@ -264,10 +379,11 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, con
   } else if (s.sectionState == 1) {
     s.sectionState = 0;
     s.currentAccess = kAccessNonMember;
+    s.firstClassEnded = true;
   } else {
     ok = false;
   }
-  if (s.lexer) s.lexer->SetOutput(&s.captures[s.sectionState == 1 ? 1 : 0]);
+  if (s.lexer) s.lexer->SetOutput(&CurrentCapture());
   return ok;
 }
 
@@ -309,17 +425,20 @@ bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface) {
 }
 
 bool AddImportedDataMember(const char* className, bool isStatic, bool isConst, const char* type, const char* name,
-                           const char* initialValue, const char* defaultDescription, bool persistent) {
+                           const char* initialValue, const char* defaultDescription, bool persistent,
+                           const ImportedMemberTexts* texts) {
   CClass* cls = TargetClass(className);
   if (cls == nullptr) return false;
   std::size_t end = 0;
-  std::string description = DescriptionOr(TakeDescriptionComment(TakePending(), &end), defaultDescription);
+  std::string description = texts ? DescriptionOr(texts->description, defaultDescription)
+                                   : DescriptionOr(TakeDescriptionComment(TakePending(), &end), defaultDescription);
   auto* member = new Data(cls, type, name, description.c_str(), isStatic, isConst, GetImportState().currentAccess,
                           initialValue);
   member->SetPersistent(persistent);
   if (DataArray* members = cls->GetDataMembers()) {
     for (Data* existing : *members) {
-      if (existing != nullptr && existing->IsDuplicateOf(member)) {
+      if (existing != nullptr && existing->IsDuplicateOf(member) &&
+          std::strcmp(existing->GetName(), member->GetName()) == 0) {
         existing->SetInitialValue(initialValue);
         delete member;
         return true;
@@ -333,14 +452,14 @@ bool AddImportedDataMember(const char* className, bool isStatic, bool isConst, c
 
 bool AddImportedBodilessMethod(bool isStatic, bool isConst, bool overridable, const char* returnType, int kind,
                                const char* name, const char* parameters, bool flag, bool isAbstract,
-                               const char* throwsList, uint16_t javaModifiers) {
+                               const char* throwsList, uint16_t javaModifiers, const ImportedMemberTexts* texts) {
   return AddMethodCommon(TargetClass(nullptr), false, isStatic, isConst, overridable, returnType, kind, name,
-                         parameters, flag, isAbstract, throwsList, javaModifiers);
+                         parameters, flag, isAbstract, throwsList, javaModifiers, texts);
 }
 
 bool AddImportedMethod(const char* className, bool isStatic, bool isConst, bool overridable, const char* returnType,
                        int kind, const char* name, const char* parameters, bool isInline, const char* throwsList,
-                       uint16_t javaModifiers) {
+                       uint16_t javaModifiers, const ImportedMemberTexts* texts) {
   return AddMethodCommon(TargetClass(className), true, isStatic, isConst, overridable, returnType, kind, name,
-                         parameters, isInline, false, throwsList, javaModifiers);
+                         parameters, isInline, false, throwsList, javaModifiers, texts);
 }

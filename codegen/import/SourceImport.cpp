@@ -1,6 +1,7 @@
 // The source import run: the specification reader, the per-file import and the Keep sections.
 #include "codegen/import/SourceImport.h"
 
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,7 @@
 
 #include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/GrammarTable.h"
-#include "codegen/grammar/JavaGrammarActions.h"
+#include "codegen/import/JavaGrammarActions.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/import/ImportServices.h"
 #include "codegen/import/ImportState.h"
@@ -25,6 +26,7 @@
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "platform/AtomicFile.h"
+#include "platform/MessageBox.h"
 #include "platform/TextMode.h"
 
 namespace {
@@ -71,6 +73,13 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
+// A name beside path that no file has yet: path ".bak", then ".bak1", ".bak2" ...
+std::string FreeBackupName(const std::string& path) {
+  std::string candidate = path + ".bak";
+  for (int i = 1; FileExists(candidate.c_str()); ++i) candidate = path + ".bak" + std::to_string(i);
+  return candidate;
+}
+
 bool IsBlankLine(const std::string& line) {
   return line.find_first_not_of(" \t\r\v\f") == std::string::npos;
 }
@@ -87,7 +96,9 @@ class ImportClassWriter : public ClassPEj {
 public:
   using ClassPEj::ClassPEj;
 
-  bool WriteWithKeepSections(const char* const* names, const std::string* texts, int count) {
+  // classEnd goes before the class's closing brace, afterClass after it.
+  bool WriteWithKeepSections(const char* const* names, const std::string* texts, int count,
+                             const std::string& classEnd, const std::string& afterClass) {
     if (!InitAccess(kJavaFileKind, !FileExists(GetFilePath().c_str()))) return false;
     // No old text: every section from the model, the methods with their bodies. The old file
     // is the import's own, so it needs no backup.
@@ -104,6 +115,13 @@ public:
       std::size_t at = text.find(marker);
       if (at == std::string::npos) continue;
       text.insert(at + marker.size(), "\n" + texts[i]);
+    }
+    if (!classEnd.empty() || !afterClass.empty()) {
+      std::size_t close = text.rfind('}');
+      if (close != std::string::npos) {
+        if (!afterClass.empty()) text.insert(close + 1, "\n\n" + afterClass + "\n");
+        if (!classEnd.empty()) text.insert(close, classEnd + "\n");
+      }
     }
     newText_->str(std::string());
     *newText_ << text;
@@ -208,7 +226,9 @@ ImportWin::~ImportWin() {
   windowOpen = false;
 }
 
-bool ImportWin::CheckCanClose() {
+bool ImportWin::CheckCanClose() { return CheckImportCanClose(); }
+
+bool CheckImportCanClose() {
   ImportProgress& progress = GetImportProgress();
   if (progress.IsClassDetailsDialogOpen()) {
     ShowMessageBox("Close Class Details dialog box and try again.", "Can not close Import window");
@@ -238,7 +258,7 @@ bool ImportWin::RunLines(const std::string& text) {
   s.noWarnings = true;
   auto table = std::make_unique<JavaImportGrammarTable>();
   table->Load();
-  SetCurrentGrammarTable(table.get());
+  std::optional<CurrentGrammarScope> current(std::in_place, table.get());
   ImportProgress& progress = GetImportProgress();
   progress.EnableMainWindow(false);
   std::size_t pos = 0;
@@ -275,7 +295,7 @@ bool ImportWin::RunLines(const std::string& text) {
     ImportFile(spec);
   }
   if (!s.noWarnings) ReportMessage(kLevelError, "Read warnings/errors in import.log");
-  SetCurrentGrammarTable(nullptr);
+  current.reset();
   table.reset();
   progress.EnableMainWindow(true);
   GetImportSlate().Redraw();
@@ -323,6 +343,13 @@ void ImportWin::ImportFile(const ImportSpecLine& spec) {
   }
   std::string text = TextModeFromDisk(bytes);
   ImportSourceText(text, s.sourcePath);
+  if (s.firstClass == nullptr) {
+    // Nothing the model can hold (an enum, a record, an annotation type, package-info.java,
+    // module-info.java): the file joins the destination as it is.
+    CopyUnmodelledFile(bytes, destination, spec.fileName + (tilde ? ".jav" : ".java"));
+    GetImportSlate().Redraw();
+    return;
+  }
   progress.ShowFile("Writing Keep Sections...");
   WriteKeepSections(text);
   GetImportSlate().Redraw();
@@ -337,9 +364,7 @@ void ImportWin::ImportSourceText(const std::string& bytes, const std::string& so
   lexer->SetIgnoreMarkers(true);
   lexer->SetPreprocessorMode(true, -1);
   s.lexer = lexer.get();
-  SetCurrentLexer(lexer.get());
-  CreateTokenStack();
-  CreateNameTable();
+  std::optional<ParseSession> session(std::in_place, lexer.get());
   GrammarTable* table = CurrentGrammarTable();
   if (table == nullptr || table->FindSpec(grammar_ids::kCompilationUnit) == nullptr) {
     ReportMessage(kLevelError, "Grammar file not found");
@@ -352,9 +377,7 @@ void ImportWin::ImportSourceText(const std::string& bytes, const std::string& so
     std::string tail = lexer->TakePendingText(true);
     if (!IsBlankLine(tail)) *lexer->GetOutput() << tail;
   }
-  DeleteNameTable();
-  DeleteTokenStack();
-  SetCurrentLexer(nullptr);
+  session.reset();
   s.lexer = nullptr;
 }
 
@@ -386,9 +409,19 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
     if (managed) {
       ExtractKeepSection(sourceText, kSections[0], keep[0]);
     } else {
-      keep[1] = s.captures[0].str();
-      keep[2] = s.captures[1].str();
+      keep[0] = s.captures[ImportState::kHeading].str();
+      keep[1] = s.captures[ImportState::kBeforeClass].str();
+      keep[2] = s.captures[ImportState::kWithinClass].str();
     }
+    auto trimmed = [](std::string t) {
+      std::size_t b = t.find_first_not_of(" \t\r\n\v\f");
+      if (b == std::string::npos) return std::string();
+      t.erase(0, b);
+      while (!t.empty() && std::strchr(" \t\r\n\v\f", t.back()) != nullptr) t.pop_back();
+      return t;
+    };
+    std::string classEnd = trimmed(s.captures[ImportState::kClassEnd].str());
+    std::string afterClass = trimmed(s.captures[ImportState::kAfterClass].str());
     // The writer keeps the blank lines before the next marker, so each text ends at its last
     // line that is not blank; a blank text leaves the section as it is.
     for (std::string& t : keep)
@@ -398,7 +431,7 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
       // the model (the members in their order, each method with the body read from the source)
       // and with the Keep sections filled.
       ImportClassWriter writer(first);
-      writer.WriteWithKeepSections(kSections, keep, 3);
+      writer.WriteWithKeepSections(kSections, keep, 3, classEnd, afterClass);
     } else {
       ClassPEj writer(first);
       writer.RegenerateFile();
@@ -413,6 +446,41 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
   if (FunctionArray* methods = first->GetMethods())
     for (Function* f : *methods)
       if (f) f->SetBodyText(nullptr);
+}
+
+void ImportWin::CopyUnmodelledFile(const std::string& bytes, const std::string& directory, const std::string& name) {
+  ImportState& s = GetImportState();
+  std::string target = JoinPath(directory, name);
+  std::string old;
+  if (ReadWholeFile(target, old)) {
+    if (old == bytes) {
+      LogImport("File \"" + s.sourcePath + "\" holds no class the model can hold; \"" + target + "\" has it already.\n");
+      return;
+    }
+    // An existing different file is the user's: it is replaced only when the user says so, and
+    // kept under a name of its own.
+    std::string keep = FreeBackupName(target);
+    MbAnswer answer = ShowMessageBox("A file already exists with the name: " + target +
+                                         ".\n\nDo you wish to replace it with the imported file? The existing file "
+                                         "will be kept as " + keep + ".",
+                                     "Import", MbIcon::Question, MbButtons::YesNo);
+    if (answer != MbAnswer::Yes) {
+      LogImportWarning("File \"" + s.sourcePath + "\" was not copied: \"" + target + "\" exists and was kept.\n");
+      return;
+    }
+    if (!WriteFileAtomically(keep, old)) {
+      LogImportWarning("File \"" + s.sourcePath + "\" was not copied: the existing file could not be kept as \"" +
+                       keep + "\".\n");
+      return;
+    }
+  }
+  FileWriteResult written = WriteFileAtomically(target, bytes);
+  if (!written) {
+    LogImportWarning("File \"" + s.sourcePath + "\" could not be copied: " + written.error + "\n");
+    return;
+  }
+  LogImport("File \"" + s.sourcePath + "\" holds no class the model can hold; copied unchanged to \"" + target +
+            "\".\n");
 }
 
 bool ExtractKeepSection(const std::string& text, const char* name, std::string& content) {

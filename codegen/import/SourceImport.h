@@ -50,6 +50,8 @@ public:
 private:
   bool RunLines(const std::string& bytes);
   void WriteKeepSections(const std::string& sourceText);
+  // Copies a source file that holds nothing the model can hold to the destination, unchanged.
+  void CopyUnmodelledFile(const std::string& bytes, const std::string& directory, const std::string& name);
   void CloseRun();
 
   std::string specPath_;
@@ -58,6 +60,9 @@ private:
 
 // True while the progress window exists (members made meanwhile start Complete).
 bool IsImportWindowOpen();
+// What the progress window's Cancel (and its closing) does: refuses while a class details dialog
+// is open; otherwise stops the run after the current file.
+bool CheckImportCanClose();
 // True while a run goes on; CheckCanClose clears it.
 bool IsImportRunning();
 // The lexer's line callback: shows the line and lets one waiting window message through.

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/java/MemberPE.h"
 #include "codegen/source/TokenArray.h"
 #include "model/classmodel/ClassModelHooks.h"

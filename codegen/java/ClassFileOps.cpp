@@ -191,10 +191,12 @@ int ClassPEj::EditSection(wxWindow* parent, int, const char* section) {
   return CommitModification() ? kSectionDone : kSectionFailed;
 }
 
+// Answers 2 when refused and 0 otherwise: a missing section is told to the user in its box, and
+// a failed write by the commit's own message.
 int ClassPEj::ReplaceSection(wxWindow*, const char* section, std::istream& text) {
   auto notFound = [&] {
     ShowMessageBox(LoadResourceString(37), section ? section : "", MbIcon::None, MbButtons::Ok);
-    return kSectionFailed;
+    return kSectionDone;
   };
   if (!FileExists(GetFilePath().c_str()) && !IsNewClassPending() && !IsAccessOpen()) return notFound();
   if (!OpenForSection()) return kSectionRefused;
@@ -209,5 +211,6 @@ int ClassPEj::ReplaceSection(wxWindow*, const char* section, std::istream& text)
   in.SetOutput(saved);
   NewText() << '\n';
   NewText() << std::string(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>());
-  return CommitModification() ? kSectionDone : kSectionFailed;
+  CommitModification();
+  return kSectionDone;
 }

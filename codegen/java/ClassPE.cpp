@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/java/CodeInjector.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
@@ -231,9 +231,12 @@ bool ClassPEj::WriteSections(const SectionDef* table, int count) {
       in.Flush(true);
       std::ostream* saved = nullptr;
       bool keep = (row.flags & kSectionKeep) != 0;
-      if (!keep) saved = in.SetOutput(nullptr);
+      // The old class declaration is read for what the model keeps only as source text.
+      std::ostringstream oldText;
+      if (!keep) saved = in.SetOutput(row.kind == 2 ? &oldText : nullptr);
       int notFound = in.SkipToMarker(next);
       if (!keep) in.SetOutput(saved);
+      if (row.kind == 2 && !notFound) RecoverSourceDeclaration(oldText.str());
       if (notFound) {
         std::string text = std::string("Section: //-[") + next + "]- not found in file: " + class_->GetNameText() +
                            "." + "java" + "\nRegen aborted. Add this section at the appropriate position in the file.";
@@ -259,6 +262,16 @@ bool ClassPEj::WriteSections(const SectionDef* table, int count) {
       for (int n = 0; n <= row.blankLines; ++n) out << '\n';
   }
   return true;
+}
+
+void ClassPEj::RecoverSourceDeclaration(const std::string& oldClassSection) {
+  // A class read from the project file has none of the declaration text that the model keeps
+  // only as source text (bases not linked, sealed, permits): the file it wrote still has it, and
+  // it is written again rather than lost.
+  if (!class_->GetSourceDeclaration().IsEmpty()) return;
+  ClassHeaderText header;
+  if (!ParseClassHeader(oldClassSection, header)) return;
+  class_->SetSourceDeclaration(std::move(header.source));
 }
 
 void ClassPEj::WriteHeading() {
@@ -304,26 +317,62 @@ void ClassPEj::WriteClassDeclaration() {
   if (project.IsProjectOpen()) out << " * Project    : " << project.GetProjectName() << '\n';
   out << " * Type       : "
       << (c.IsInterface() ? "interface" : c.GetModifierKind() == kModifierAbstract ? "abstract" : "concrete") << '\n';
-  WriteCommentBlock(out, c.GetDescription().c_str(), 0, false);
+  // The developer's own class comment follows the generated one as it was written.
+  bool ownComment = IsCommentText(c.GetDescription());
+  if (!ownComment) WriteCommentBlock(out, c.GetDescription().c_str(), 0, false);
   out << " * \n";
   out << " * @author " << project.GetDesigner() << '\n';
   out << " */\n";
+  if (ownComment) WriteDescription(out, c.GetDescription().c_str(), 0);
+  const CClass::SourceDeclaration& source = c.GetSourceDeclaration();
   if (c.GetAccess() == kAccessPublic) out << "public ";
   else if (c.GetAccess() == kAccessPrivate) out << "private ";
   if (c.GetModifierKind() == kModifierAbstract) out << "abstract ";
   else if (c.GetModifierKind() == kModifierFinal) out << "final ";
+  if (!source.modifiers.empty()) out << source.modifiers << ' ';
   out << '\n';
   out << (c.IsInterface() ? "interface " : "class ") << c.GetNameText();
   if (c.IsTemplate() && !c.GetTemplateParameters().empty()) out << '<' << c.GetTemplateParameters() << ">\n";
   std::vector<CClass*> bases = project.GetBaseClasses(c);
+  // A base named in the source clause is written from its link once there is one.
+  auto linked = [&](const std::string& name) {
+    for (CClass* base : bases) {
+      const std::string& b = base->GetNameText();
+      std::size_t lt = name.find('<');
+      std::string plain = name.substr(0, lt);
+      if (plain == b || (plain.size() > b.size() && plain.compare(plain.size() - b.size(), b.size(), b) == 0 &&
+                         plain[plain.size() - b.size() - 1] == '.'))
+        return true;
+    }
+    return false;
+  };
+  // A linked base written without type arguments takes them from the source clause that named
+  // it (HashMap<K, V>), so that the imported class still compiles.
+  auto baseText = [&](std::size_t i) {
+    std::string text;
+    project.AppendBaseClassText(text, c, static_cast<int>(i));
+    if (text.find('<') != std::string::npos) return text;
+    for (const std::vector<std::string>* clause : {&source.extends, &source.implements})
+      for (const std::string& name : *clause) {
+        std::size_t lt = name.find('<');
+        if (lt == std::string::npos) continue;
+        std::string plain = name.substr(0, lt);
+        while (!plain.empty() && (plain.back() == ' ' || plain.back() == '\t')) plain.pop_back();
+        if (plain == text) return text + name.substr(lt);
+      }
+    return text;
+  };
   bool first = true;
   for (std::size_t i = 0; i < bases.size(); ++i) {
     if (bases[i]->IsInterface() != c.IsInterface()) continue;
     out << (first ? " extends " : ", ");
     first = false;
-    std::string text;
-    project.AppendBaseClassText(text, c, static_cast<int>(i));
-    out << text;
+    out << baseText(i);
+  }
+  for (const std::string& name : source.extends) {
+    if (linked(name)) continue;
+    out << (first ? " extends " : ", ") << name;
+    first = false;
   }
   if (!c.IsInterface()) {
     first = true;
@@ -331,11 +380,15 @@ void ClassPEj::WriteClassDeclaration() {
       if (!bases[i]->IsInterface()) continue;
       out << (first ? " implements " : ", ");
       first = false;
-      std::string text;
-      project.AppendBaseClassText(text, c, static_cast<int>(i));
-      out << text;
+      out << baseText(i);
+    }
+    for (const std::string& name : source.implements) {
+      if (linked(name)) continue;
+      out << (first ? " implements " : ", ") << name;
+      first = false;
     }
   }
+  if (!source.permits.empty()) out << " permits " << source.permits;
   out << "\n{";
   if (!c.IsInterface()) GetJavaCodeGenerator().GenerateClassPersistence(out, c);
 }

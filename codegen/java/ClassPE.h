@@ -106,6 +106,9 @@ public:
   bool WriteSections(const SectionDef* table, int count);
   void WriteHeading();
   void WriteClassDeclaration();
+  // Takes the declaration text the model keeps only as source text from the old Class section,
+  // when the class holds none.
+  void RecoverSourceDeclaration(const std::string& oldClassSection);
   void WriteFields();
   void WriteMethods();
 

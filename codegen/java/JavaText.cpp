@@ -1,7 +1,14 @@
 // Comment blocks and package spellings.
 #include "codegen/java/JavaText.h"
 
+#include <cctype>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+#include "codegen/source/Token.h"
+#include "codegen/source/SourceAccess.h"
+#include "codegen/source/WordTable.h"
 #include <ostream>
 
 namespace {
@@ -36,6 +43,12 @@ void WriteCommentBlock(std::ostream& out, const char* text, int indent, bool wit
       out << '\n';
       StartLine(out, indent);
       column = indent;
+    } else if (c == '*' && p[1] == '/') {
+      // "*/" would end the comment early: the slash is written as its HTML character reference.
+      out << "*&#47;";
+      ++p;
+      column += 6;
+      c = '/';
     } else {
       out << c;
       ++column;
@@ -72,3 +85,242 @@ void CopyPackageAsPath(char* out, const char* package) {
   std::string s = PackageToPath(package ? package : "");
   std::memcpy(out, s.c_str(), s.size() + 1);
 }
+
+// ---- comments kept as written ------------------------------------------------------------------
+
+namespace {
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// The end of the comment starting at i (a "//" or "/*"), or npos when none starts there or a
+// block comment is not closed.
+std::size_t CommentEnd(const std::string& text, std::size_t i) {
+  if (text.compare(i, 2, "//") == 0) {
+    std::size_t nl = text.find('\n', i);
+    return nl == std::string::npos ? text.size() : nl;
+  }
+  if (text.compare(i, 2, "/*") == 0) {
+    std::size_t close = text.find("*/", i + 2);
+    return close == std::string::npos ? std::string::npos : close + 2;
+  }
+  return std::string::npos;
+}
+}  // namespace
+
+bool IsCommentText(const std::string& text) {
+  std::size_t i = 0;
+  bool any = false;
+  while (i < text.size()) {
+    if (IsSpace(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = CommentEnd(text, i);
+    if (end == std::string::npos) return false;
+    any = true;
+    i = end;
+  }
+  return any;
+}
+
+bool EndsInLineComment(const std::string& text) {
+  std::size_t i = 0;
+  bool lineComment = false;
+  while (i < text.size()) {
+    char c = text[i];
+    if (IsSpace(c)) {
+      if (c == '\n') lineComment = false;
+      ++i;
+      continue;
+    }
+    if (text.compare(i, 2, "//") == 0 || text.compare(i, 2, "/*") == 0) {
+      std::size_t end = CommentEnd(text, i);
+      lineComment = text[i + 1] == '/';
+      i = end == std::string::npos ? text.size() : end;
+      continue;
+    }
+    lineComment = false;
+    if (c == '"' || c == '\'') {
+      for (++i; i < text.size() && text[i] != c; ++i)
+        if (text[i] == '\\') ++i;
+    }
+    ++i;
+  }
+  return lineComment;
+}
+
+void WriteDescription(std::ostream& out, const char* text, int indent) {
+  std::string description = text ? text : "";
+  if (IsCommentText(description)) {
+    // The developer's own comments, as they were written.
+    std::size_t start = 0;
+    while (start < description.size() && IsSpace(description[start])) ++start;
+    for (int i = 0; i < indent; ++i) out << ' ';
+    out << description.substr(start) << '\n';
+    return;
+  }
+  WriteCommentBlock(out, text, indent, true);
+}
+
+std::size_t AnnotationPrefixLength(const std::string& text) {
+  std::size_t i = 0, kept = 0;
+  auto skipSpace = [&] {
+    for (;;) {
+      while (i < text.size() && IsSpace(text[i])) ++i;
+      std::size_t end = i < text.size() ? CommentEnd(text, i) : std::string::npos;
+      if (end == std::string::npos) return;
+      i = end;
+    }
+  };
+  skipSpace();
+  while (i < text.size() && text[i] == '@' && text.compare(i, 10, "@interface") != 0) {
+    ++i;
+    skipSpace();
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' ||
+                               text[i] == '$' || text[i] == '.' || static_cast<unsigned char>(text[i]) >= 128))
+      ++i;
+    std::size_t save = i;
+    skipSpace();
+    if (i < text.size() && text[i] == '(') {
+      int depth = 0;
+      for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"' || c == '\'') {
+          for (++i; i < text.size() && text[i] != c; ++i)
+            if (text[i] == '\\') ++i;
+          continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) {
+          ++i;
+          break;
+        }
+      }
+    } else {
+      i = save;
+    }
+    skipSpace();
+    kept = i;
+  }
+  return kept;
+}
+
+// ---- class headers as written -----------------------------------------------------------------
+
+namespace {
+
+int WordOf(const Token* t) {
+  auto* r = dynamic_cast<const Reserved*>(t);
+  return r ? r->GetIndex() : -1;
+}
+
+std::string TrimSource(const std::string& text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && IsSpace(text[b])) ++b;
+  while (e > b && IsSpace(text[e - 1])) --e;
+  std::string out = text.substr(b, e - b);
+  if (EndsInLineComment(out)) out += '\n';
+  return out;
+}
+
+// The pieces of a header's text between the commas at bracket depth 0.
+std::vector<std::string> SplitTypes(const std::string& text) {
+  std::vector<std::string> out;
+  std::string piece;
+  int depth = 0;
+  for (char c : text) {
+    if (c == '<' || c == '(') ++depth;
+    if (c == '>' || c == ')') --depth;
+    if (c == ',' && depth == 0) {
+      out.push_back(TrimSource(piece));
+      piece.clear();
+      continue;
+    }
+    piece += c;
+  }
+  if (!TrimSource(piece).empty()) out.push_back(TrimSource(piece));
+  return out;
+}
+
+}  // namespace
+
+bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
+  auto lexer = SourceAccess::FromText(header, nullptr);
+  lexer->SetIgnoreMarkers(true);
+  struct Item {
+    std::unique_ptr<Token> token;
+    std::size_t begin, end;
+  };
+  std::vector<Item> items;
+  while (Token* token = lexer->NextToken()) items.push_back({std::unique_ptr<Token>(token), lexer->LastTokenStart(), lexer->ReadCount()});
+  CClass::SourceDeclaration& source = out.source;
+  std::size_t i = 0;
+  uint16_t access = kAccessPackage;
+  // Modifiers up to "class" or "interface": those the model holds set it, the others are kept.
+  for (; i < items.size(); ++i) {
+    int w = WordOf(items[i].token.get());
+    if (w == kWordClass || w == kWordInterface) break;
+    if (w == kWordPublic) access = kAccessPublic;
+    else if (w == kWordProtected) access = kAccessProtected;
+    else if (w == kWordPrivate) access = kAccessPrivate;
+    else if (w == kWordAbstract) out.modifierKind = kModifierAbstract;
+    else if (w == kWordFinal) out.modifierKind = kModifierFinal;
+    else {
+      // Kept as written: non-sealed stays one word, an annotation's "@" stays on its name.
+      std::string word = header.substr(items[i].begin, items[i].end - items[i].begin);
+      bool glued = w == kWordMinus || (i > 0 && (WordOf(items[i - 1].token.get()) == kWordMinus ||
+                                                 header.compare(items[i - 1].begin, 1, "@") == 0));
+      if (!source.modifiers.empty() && !glued) source.modifiers += ' ';
+      source.modifiers += TrimSource(word);
+    }
+  }
+  out.access = access;
+  if (i + 1 >= items.size()) return false;
+  i += 2;  // the keyword and the name
+  auto textUpTo = [&](std::size_t from, std::size_t to) {
+    return from < items.size() ? TrimSource(header.substr(items[from].begin, (to < items.size() ? items[to].begin : header.size()) - items[from].begin)) : std::string();
+  };
+  // Type parameters: "<" to the ">" that closes it.
+  if (i < items.size() && WordOf(items[i].token.get()) == kWordLess) {
+    int depth = 0;
+    std::size_t j = i;
+    for (; j < items.size(); ++j) {
+      int w = WordOf(items[j].token.get());
+      if (w == kWordLess) ++depth;
+      if (w == kWordGreater) --depth;
+      if (w == kWordShiftRight) depth -= 2;
+      if (w == kWordUnsignedShiftRight) depth -= 3;
+      if (depth <= 0) break;
+    }
+    if (j < items.size()) {
+      // The last ">" of the closing word closes the parameters.
+      out.templateParameters = header.substr(items[i].end, items[j].end - 1 - items[i].end);
+      out.hasTemplateParameters = true;
+      i = j + 1;
+    }
+  }
+  // The clauses: extends, implements, permits, each up to the next clause or the "{".
+  while (i < items.size()) {
+    const Token* t = items[i].token.get();
+    int w = WordOf(t);
+    auto* id = dynamic_cast<const Identifier*>(t);
+    bool permits = id != nullptr && std::strcmp(id->GetText(), "permits") == 0;
+    if (w == kWordLeftBrace) break;  // the body starts
+    if (w != kWordExtends && w != kWordImplements && !permits) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    for (; j < items.size(); ++j) {
+      int v = WordOf(items[j].token.get());
+      auto* next = dynamic_cast<const Identifier*>(items[j].token.get());
+      if (v == kWordImplements || v == kWordLeftBrace || (next && std::strcmp(next->GetText(), "permits") == 0)) break;
+    }
+    std::string text = textUpTo(i + 1, j);
+    if (permits) source.permits = text;
+    else if (w == kWordExtends) source.extends = SplitTypes(text);
+    else source.implements = SplitTypes(text);
+    i = j;
+  }
+  return true;
+}
+

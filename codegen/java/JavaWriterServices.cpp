@@ -1,7 +1,9 @@
-// The writers' default seams and program-wide state.
+// The writers' headless seams and program-wide state.
 #include "codegen/java/JavaWriterServices.h"
 
+#include "codegen/CodegenServices.h"
 #include "codegen/java/ClassPE.h"
+#include "platform/ServiceCheck.h"
 #include "codegen/java/JavaText.h"
 #include "model/classmodel/CClass.h"
 #include "model/elements/Relationship.h"
@@ -70,23 +72,18 @@ void JavaCodeGenerator::WriteAssociationCode(std::ostream& out, CClass& cls, int
 }
 
 namespace {
-JavaProjectContext defaultContext;
-JavaCodeGenerator defaultGenerator;
-JavaWriterUi defaultUi;
-JavaProjectContext* context = &defaultContext;
-JavaCodeGenerator* generator = &defaultGenerator;
-JavaWriterUi* ui = &defaultUi;
 bool newClassPending = false;
 bool newMethodPending = false;
 int currentFileKind = 2;
 }  // namespace
 
-JavaProjectContext& GetJavaProjectContext() { return *context; }
-JavaCodeGenerator& GetJavaCodeGenerator() { return *generator; }
-JavaWriterUi& GetJavaWriterUi() { return *ui; }
-void SetJavaProjectContext(JavaProjectContext* c) { context = c ? c : &defaultContext; }
-void SetJavaCodeGenerator(JavaCodeGenerator* g) { generator = g ? g : &defaultGenerator; }
-void SetJavaWriterUi(JavaWriterUi* u) { ui = u ? u : &defaultUi; }
+JavaProjectContext& GetJavaProjectContext() {
+  return RequireService(GetCodegenServices().javaProject, "JavaProjectContext");
+}
+JavaCodeGenerator& GetJavaCodeGenerator() {
+  return RequireService(GetCodegenServices().javaCode, "JavaCodeGenerator");
+}
+JavaWriterUi& GetJavaWriterUi() { return RequireService(GetCodegenServices().javaUi, "JavaWriterUi"); }
 
 bool IsNewClassPending() { return newClassPending; }
 void SetNewClassPending(bool pending) { newClassPending = pending; }

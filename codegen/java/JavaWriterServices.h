@@ -1,7 +1,7 @@
 // The seams through which the Java writers reach what lies above them: the project and diagram
 // (file paths, copyright, names), the persistence generator and association code, and the user
-// interface (class and member dialogs, code editors, cursor). Later parts of the program install
-// the real ones; tests install fakes. The defaults answer neutrally and do nothing. Also holds the
+// interface (class and member dialogs, code editors, cursor). The program installs the real ones
+// in CodegenServices; tests install fakes. The base classes answer neutrally: the headless ones. Also holds the
 // writers' program-wide state.
 #pragma once
 
@@ -141,13 +141,10 @@ public:
   virtual void RepaintClass(CClass& /*cls*/) {}
 };
 
+// The installed ones (CodegenServices); a missing one fails loudly.
 JavaProjectContext& GetJavaProjectContext();
 JavaCodeGenerator& GetJavaCodeGenerator();
 JavaWriterUi& GetJavaWriterUi();
-// Install an implementation (not owned; null restores the default).
-void SetJavaProjectContext(JavaProjectContext* context);
-void SetJavaCodeGenerator(JavaCodeGenerator* generator);
-void SetJavaWriterUi(JavaWriterUi* ui);
 
 // Program-wide state of the writers.
 // Set by the drawing surface (and the import) when it creates a class; cleared once the new

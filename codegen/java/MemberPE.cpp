@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
@@ -24,6 +24,8 @@
 
 namespace {
 constexpr const char* kMethodsNotFound = "Methods section not found. Check source file";
+// The type text a constructor is made with.
+constexpr const char* kConstructorNoType = "no type";
 
 bool IsReservedIndex(const Token* t, int index) {
   auto* r = dynamic_cast<const Reserved*>(t);
@@ -83,7 +85,11 @@ void FeaturePEj::WriteAccess(std::ostream& out) {
 
 void FeaturePEj::WriteDeclaration(std::ostream& out, bool withComment) {
   out << "\n\n";
-  if (withComment) WriteCommentBlock(out, feature_->GetDescription(), 0, true);
+  if (withComment) WriteDescription(out, feature_->GetDescription(), 0);
+  // Annotations that open the type text stand before the modifiers, where Java code has them.
+  std::string type = GetTypeText();
+  std::size_t annotations = AnnotationPrefixLength(type);
+  out << type.substr(0, annotations);
   WriteAccess(out);
   WriteStorage(out);
   WriteModifiers(out);
@@ -98,13 +104,20 @@ void FeaturePEj::WriteStorage(std::ostream& out) {
   if (feature_->IsStatic()) out << "static ";
   if (auto* data = dynamic_cast<Data*>(feature_)) {
     if (data->IsConst()) out << "final ";
-    if (!data->IsPersistent()) out << "transient ";
+    // An interface's fields are constants: they cannot be transient.
+    if (!data->IsPersistent() && !(owner_ && owner_->IsInterface())) out << "transient ";
   }
 }
 
-void FeaturePEj::WriteType(std::ostream& out) {
+std::string FeaturePEj::GetTypeText() const {
   const char* type = feature_->GetType();
-  if (type && *type) out << type << ' ';
+  return type ? type : "";
+}
+
+void FeaturePEj::WriteType(std::ostream& out) {
+  std::string type = GetTypeText();
+  type.erase(0, AnnotationPrefixLength(type));
+  if (!type.empty()) out << type << ' ';
 }
 
 // ---- data members ----------------------------------------------------------------------------
@@ -190,10 +203,21 @@ void MethodPEj::WriteModifiers(std::ostream& out) {
   if (method_->GetJavaModifiers() & 2) out << "native ";
 }
 
-void MethodPEj::WriteType(std::ostream& out) {
-  if (method_->GetKind() == kKindConstructor) return;
-  out << method_->GetType() << ' ';
+std::string MethodPEj::GetTypeText() const {
+  if (method_->GetKind() != kKindConstructor) return method_->GetType();
+  // A constructor has no type; the text it keeps there holds its annotations and type
+  // parameters, if any.
+  std::string kept = method_->Feature::GetType();
+  return kept == kConstructorNoType ? std::string() : kept;
 }
+
+void MethodPEj::WriteType(std::ostream& out) {
+  std::string type = GetTypeText();
+  type.erase(0, AnnotationPrefixLength(type));
+  if (!type.empty() || method_->GetKind() != kKindConstructor) out << type << ' ';
+}
+
+bool MethodPEj::HasNoBody() const { return method_->IsAbstract() || (method_->GetJavaModifiers() & 2) != 0; }
 
 void MethodPEj::WriteName(std::ostream& out) {
   if (method_->GetKind() == kKindConstructor && owner_) out << owner_->GetNameText();
@@ -202,12 +226,17 @@ void MethodPEj::WriteName(std::ostream& out) {
 
 void MethodPEj::WritePrototype(std::ostream& out, bool withComment) {
   if (IsStaticInitializer()) {
-    out << "\n\nstatic ";
+    out << "\n\n";
+    // The comments written before an initialiser are kept with it.
+    const char* description = method_->GetDescription();
+    if (withComment && description && IsCommentText(description)) WriteDescription(out, description, 0);
+    out << "static ";
     return;
   }
   WriteDeclaration(out, withComment);
   WriteParameters(out);
-  if (method_->IsAbstract()) out << ';';
+  // Abstract and native methods have no body.
+  if (HasNoBody()) out << ';';
 }
 
 void MethodPEj::WriteParameters(std::ostream& out) {
@@ -217,11 +246,11 @@ void MethodPEj::WriteParameters(std::ostream& out) {
 }
 
 void MethodPEj::WriteEmptyBody(std::ostream& out) {
-  if (!method_->IsAbstract()) out << " {\n}";
+  if (!HasNoBody()) out << " {\n}";
 }
 
 void MethodPEj::WriteBody(std::ostream& out, bool withBody) {
-  if (!withBody) return;
+  if (!withBody || HasNoBody()) return;
   if (const char* body = method_->GetBodyText()) {
     out << '\n' << body;
     method_->SetBodyText(nullptr);

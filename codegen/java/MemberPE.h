@@ -30,6 +30,8 @@ public:
   virtual void WriteModifiers(std::ostream& out);
   virtual void WriteStorage(std::ostream& out);
   virtual void WriteType(std::ostream& out);
+  // The member's type text as kept in the model (annotations first, when it has any).
+  virtual std::string GetTypeText() const;
 
   void SetFeature(Feature* feature);
 
@@ -141,6 +143,9 @@ public:
   void WriteStorage(std::ostream& out) override;
   void WriteModifiers(std::ostream& out) override;
   void WriteType(std::ostream& out) override;
+  std::string GetTypeText() const override;
+  // Abstract and native methods end with ";".
+  bool HasNoBody() const;
   void WriteName(std::ostream& out) override;
 
 private:

@@ -1,14 +1,6 @@
 // The installed compile and run options dialog.
 #include "codegen/run/CompileRunOptionsDialog.h"
 
-namespace {
-CompileRunOptionsDialog* installedDialog = nullptr;
-}
+#include "codegen/CodegenServices.h"
 
-CompileRunOptionsDialog* SetCompileRunOptionsDialog(CompileRunOptionsDialog* dialog) {
-  CompileRunOptionsDialog* previous = installedDialog;
-  installedDialog = dialog;
-  return previous;
-}
-
-CompileRunOptionsDialog* GetCompileRunOptionsDialog() { return installedDialog; }
+CompileRunOptionsDialog* GetCompileRunOptionsDialog() { return GetCodegenServices().runOptionsDialog; }

@@ -32,7 +32,6 @@ public:
   virtual bool Run(wxWindow* parent, CompileRunOptionsTransfer& transfer) = 0;
 };
 
-// Installs the dialog (not owned; null removes it); answers the previous one. Without a dialog
-// the options cannot be edited and EditOptions answers false.
-CompileRunOptionsDialog* SetCompileRunOptionsDialog(CompileRunOptionsDialog* dialog);
+// The dialog of CodegenServices (null: none). Without a dialog the options cannot be edited and
+// EditOptions answers false.
 CompileRunOptionsDialog* GetCompileRunOptionsDialog();

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "model/project/CompileRunOptions.h"
 #include "zeps/Pobject.h"
 
 class wxWindow;
 
-class MakeRunOptions : public Pobject {
+class MakeRunOptions : public Pobject, public CompileRunOptions {
 public:
   static constexpr int16_t kClassId = 1166;
   // The magic of a project file; any other stream is an older diagram file.
@@ -32,10 +33,10 @@ public:
 
   // Starts tolvex beside this program on the command text without waiting for it.
   virtual void Launch(const std::string& commandText);
-  virtual void Compile();
-  virtual void Run();
+  void Compile() override;
+  void Run() override;
   // The options dialog; true when OK was pressed (the fields are then updated).
-  virtual bool EditOptions(wxWindow* parent);
+  bool EditOptions(wxWindow* parent) override;
   virtual bool IsSame(const Pobject* other) const { return other == this; }
 
   // The command texts Compile and Run hand to Launch.

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/source/SourceMessages.h"
 #include "codegen/source/TokenArray.h"
 #include "codegen/source/WordTable.h"
@@ -225,16 +225,42 @@ void SourceAccess::PushBack(Token* token) {
   pushedBack_.reset(token);
 }
 
+namespace {
+// The words grouped by their first character, each group in table order with the spellings'
+// lengths, so that a token start is compared only with the few words that can match there.
+struct WordBuckets {
+  struct Entry {
+    int index;
+    std::size_t length;
+    const char* spelling;
+  };
+  std::vector<Entry> byFirst[256];
+  WordBuckets() {
+    for (int i = 0; i < kWordCount; ++i) {
+      const char* word = WordSpelling(i);
+      byFirst[static_cast<unsigned char>(word[0])].push_back({i, std::strlen(word), word});
+    }
+  }
+};
+
+const WordBuckets& Buckets() {
+  static const WordBuckets buckets;
+  return buckets;
+}
+}  // namespace
+
 int SourceAccess::MatchWord() const {
   size_t rest = line_.size() - linePos_;
-  for (int i = 0; i < kWordCount; ++i) {
-    const char* word = WordSpelling(i);
-    size_t length = std::strlen(word);
-    if (length <= rest && line_.compare(linePos_, length, word) == 0) {
-      if (i >= kFirstKeywordWord && linePos_ + length < line_.size() &&
-          IsIdentChar(static_cast<unsigned char>(line_[linePos_ + length])))
+  if (rest == 0) return -1;
+  const char* at = line_.data() + linePos_;
+  // The first word of the table that the text starts with wins, as a search of the whole
+  // table in order would find it: only words with the same first character can.
+  for (const WordBuckets::Entry& e : Buckets().byFirst[static_cast<unsigned char>(at[0])]) {
+    if (e.length <= rest && std::memcmp(at, e.spelling, e.length) == 0) {
+      if (e.index >= kFirstKeywordWord && e.length < rest &&
+          IsIdentChar(static_cast<unsigned char>(at[e.length])))
         return -1;  // the first prefix wins: "double" is "do" and more, hence an identifier
-      return i;
+      return e.index;
     }
   }
   return -1;
@@ -313,6 +339,7 @@ Token* SourceAccess::NextToken() {
     }
 
     UngetChar();
+    tokenStart_ = fifo_.size();
     int word = MatchWord();
     if (word < 0) {
       c = GetChar();
@@ -323,6 +350,7 @@ Token* SourceAccess::NextToken() {
         }
         int d = GetChar();
         if (d == 'x' || d == 'X') return ReadNumber(16, 0);
+        if (d == 'b' || d == 'B') return ReadNumber(2, 0);
         if (d >= 0) UngetChar();
         return ReadNumber(8, 0);
       }
@@ -330,7 +358,11 @@ Token* SourceAccess::NextToken() {
         UngetChar();
         return ReadIdentifier();
       }
-      if (c == '"') return ReadStringLiteral();
+      if (c == '"') {
+        if (linePos_ + 1 < line_.size() && line_[linePos_] == '"' && line_[linePos_ + 1] == '"')
+          return ReadTextBlock();
+        return ReadStringLiteral();
+      }
       if (c == '\'') return ReadCharLiteral();
       return new LiteralString("Unknown", false);
     }
@@ -387,24 +419,32 @@ Token* SourceAccess::ReadIdentifier() {
 
 Token* SourceAccess::ReadNumber(int base, int limit) {
   std::string text = base == 8 ? "0" : "";
-  if (base == 16) text = fifo_.size() >= 2 ? fifo_.substr(fifo_.size() - 2) : "0x";
+  // "0x" and "0b" were read before the call: they start the text as written.
+  if (base == 16 || base == 2) text = fifo_.size() >= 2 ? fifo_.substr(fifo_.size() - 2) : (base == 16 ? "0x" : "0b");
   uint32_t value = 0;
   bool real = false;
   bool suffixed = false;
+  bool exponent = false;  // after e or, in a hexadecimal real, p: the digits are decimal
   int previous = 0;
   for (int count = 0; limit == 0 || count < limit; ++count) {
     int c = GetChar();
     if (c < 0) break;
     int digit = -1;
-    if (IsDigit(c)) {
+    if (c == '_') {
+      // A digit separator (Java 7): part of the literal, no value.
+    } else if (IsDigit(c)) {
       digit = c - '0';
-    } else if (base == 16 && IsAsciiLetter(c)) {
-      digit = (c >= 'a' ? c - 'a' : c - 'A') + 10;
-    } else if (c == '.' || (base != 16 && IsOneOf(c, "eEfFdD"))) {
+    } else if (base == 16 && !exponent && (c == 'p' || c == 'P')) {
       real = true;
+      exponent = true;
+    } else if (base == 16 && !exponent && IsOneOf(c, "abcdefABCDEF")) {
+      digit = (c >= 'a' ? c - 'a' : c - 'A') + 10;
+    } else if (c == '.' || (base != 16 && IsOneOf(c, "eE")) || ((base != 16 || exponent) && IsOneOf(c, "fFdD"))) {
+      real = true;
+      if (c == 'e' || c == 'E') exponent = true;
     } else if (IsOneOf(c, "uUlL")) {
       suffixed = true;
-    } else if ((c == '+' || c == '-') && base != 16 && (previous == 'e' || previous == 'E')) {
+    } else if ((c == '+' || c == '-') && IsOneOf(previous, "eEpP") && exponent) {
       // The sign of an exponent belongs to the number.
     } else {
       UngetChar();
@@ -422,6 +462,36 @@ Token* SourceAccess::ReadNumber(int base, int limit) {
     return new LiteralReal(realValue, std::move(text));
   }
   return new LiteralInteger(static_cast<int32_t>(value), std::move(text), false);
+}
+
+Token* SourceAccess::ReadTextBlock() {
+  // The opening quote was read; the next two follow. The token's text holds the block with two
+  // of its three quotes on each side, so that its source form (between quotes) is the block as
+  // written, line ends included.
+  GetChar();
+  GetChar();
+  std::string text = "\"\"";
+  for (;;) {
+    int c = GetChar();
+    if (c < 0) {
+      SourceReport(0, "non terminated string");
+      return nullptr;
+    }
+    if (c == '\\') {
+      text.push_back('\\');
+      c = GetChar();
+      if (c < 0) continue;
+      text.push_back(static_cast<char>(c));
+      continue;
+    }
+    if (c == '"' && line_.compare(linePos_, 2, "\"\"") == 0) {
+      GetChar();
+      GetChar();
+      text += "\"\"";
+      return new LiteralString(std::move(text), false);
+    }
+    text.push_back(static_cast<char>(c));
+  }
 }
 
 Token* SourceAccess::ReadStringLiteral() {

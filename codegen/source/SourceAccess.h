@@ -76,6 +76,11 @@ public:
   bool AtEnd() const { return endOfInput_ != 0; }
   int GetLineNumber() const { return lineNumber_; }
   std::ostream* GetOutput() const { return output_; }
+  // Where the last token read starts and where reading stands, as offsets into the text read
+  // since the last Flush(true) or Discard(true) (a lexer over a text that is never flushed gives
+  // offsets into that text).
+  size_t LastTokenStart() const { return tokenStart_; }
+  size_t ReadCount() const { return fifo_.size(); }
   // Characters read and neither flushed nor discarded.
   size_t PendingSize() const { return fifo_.size() - readPos_; }
 
@@ -84,6 +89,8 @@ private:
   void SkipRestOfLine(bool continuedByBackslash);
   Token* ReadIdentifier();
   Token* ReadStringLiteral();
+  // A text block: """, a line end, text, """; one token whatever quotes it holds.
+  Token* ReadTextBlock();
   Token* ReadCharLiteral();
   int MatchWord() const;
   void CompactFifo();
@@ -97,6 +104,7 @@ private:
   // front now and then.
   std::string fifo_;
   size_t mark_ = 0;
+  size_t tokenStart_ = 0;
   size_t readPos_ = 0;
   std::istream* input_;
   std::unique_ptr<std::istream> ownedInput_;

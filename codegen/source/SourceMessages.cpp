@@ -1,25 +1,11 @@
-// The lexer's reporter: stderr until the application or a test installs its own.
+// The lexer's reporter (CodegenServices).
 #include "codegen/source/SourceMessages.h"
 
-#include <iostream>
-
-namespace {
-SourceReporter& Current() {
-  static SourceReporter reporter;
-  return reporter;
-}
-}  // namespace
-
-SourceReporter SetSourceReporter(SourceReporter reporter) {
-  SourceReporter previous = std::move(Current());
-  Current() = std::move(reporter);
-  return previous;
-}
+#include "codegen/CodegenServices.h"
+#include "platform/ServiceCheck.h"
 
 void SourceReport(int level, const std::string& text) {
-  if (Current()) {
-    Current()(level, text);
-    return;
-  }
-  if (level & 4) std::cerr << "Warning: " << text << '\n';
+  SourceReporter& reporter = GetCodegenServices().sourceReporter;
+  if (!reporter) ReportServiceNotInstalled("SourceReporter");
+  reporter(level, text);
 }

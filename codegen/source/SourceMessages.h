@@ -7,8 +7,7 @@
 
 using SourceReporter = std::function<void(int level, const std::string& text)>;
 
-// Installs the reporter (an empty one restores the default) and returns the previous one.
-// The default writes shown levels to stderr and drops the rest.
-SourceReporter SetSourceReporter(SourceReporter reporter);
+// The reporter is CodegenServices::sourceReporter; the headless one writes shown levels to
+// stderr and drops the rest.
 
 void SourceReport(int level, const std::string& text);

@@ -1,7 +1,7 @@
 // TokenArray and TokenizeText.
 #include "codegen/source/TokenArray.h"
 
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 #include "codegen/source/SourceAccess.h"
 
 TokenArray::TokenArray() : slots_(1, nullptr) {}

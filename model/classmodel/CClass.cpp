@@ -82,7 +82,7 @@ CClass::CClass(const CClass& other)
       package_(other.package_), description_(other.description_), access_(other.access_),
       modifierKind_(other.modifierKind_), persistent_(other.persistent_), library_(other.library_),
       reservedFlag_(other.reservedFlag_), flags_(other.flags_), templateParameters_(other.templateParameters_),
-      headerExtension_(other.headerExtension_), sourceExtension_(other.sourceExtension_), phase_(other.phase_) {}
+      sourceDeclaration_(other.sourceDeclaration_), headerExtension_(other.headerExtension_), sourceExtension_(other.sourceExtension_), phase_(other.phase_) {}
 
 CClass::CClass(ObjInputStream* in) : Icon(in), flags_(0) { MakeLists(3); }
 
@@ -131,7 +131,7 @@ void CClass::Write(ObjOutputStream& out) {
 Pobject* CClass::Read(ObjInputStream& in) {
   const int16_t v = in.GetVersion(-1);
   Icon::Read(in);
-  owner_ = v >= 565 ? in.ReadObject() : nullptr;
+  owner_ = v >= 565 ? in.ReadReferenceAs<Pobject>() : nullptr;
   in >> memberDefault_;
   if (v >= 568) {
     in >> classNumber_;
@@ -178,8 +178,7 @@ Pobject* CClass::Read(ObjInputStream& in) {
   delete directives_;
   directives_ = nullptr;
   if (v >= 533) {
-    PersistenceDirectives* read = nullptr;
-    in >> read;
+    PersistenceDirectives* read = in.ReadOwnedObjectAs<PersistenceDirectives>();
     if (read != nullptr) {
       if (read->IsClaimed()) ThrowZeps("Damaged class: directives shared with another element");
       read->SetClaimed(true);
@@ -187,15 +186,19 @@ Pobject* CClass::Read(ObjInputStream& in) {
     }
   }
   if (v >= 552) {
-    // Only code injectors are taken; anything else in the list is left to whoever owns it.
-    PtrArray<Pobject>* read = nullptr;
-    ReadPointerArray(in, read, false);
-    if (read != nullptr) {
-      for (Pobject* object : *read) {
-        if (!IsCodeInjectorId(object->GetClassIdAsInt()) || injectors_->HasMember(object)) continue;
-        injectors_->Add(object);
+    // Only code injectors are taken; anything else in the list is dropped.
+    // The list owns what it read until the entries are sorted out, so that a read failing
+    // half-way through the list frees them.
+    auto list = std::make_unique<PtrArray<Pobject>>(3, 3, true);
+    PtrArray<Pobject>* read = list.get();
+    ReadPointerArray(in, read, true);
+    list->OwnsElements(false);
+    for (Pobject* object : *list) {
+      if (!IsCodeInjectorId(object->GetClassIdAsInt()) || injectors_->HasMember(object)) {
+        in.DeleteAfterRead(object);
+        continue;
       }
-      delete read;
+      injectors_->Add(object);
     }
   }
   in.CheckInput();

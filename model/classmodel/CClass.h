@@ -14,8 +14,8 @@
 
 class wxWindow;
 class BaseClassRef;
-class LinkChain;
 class DiagramProjectVisitor;
+class LinkChain;
 
 // The list types a class keeps. Base links are the inheritance link icons in which the class
 // is the subclass (not owned: they are icons of the diagram); injectors are the code injectors
@@ -208,6 +208,21 @@ public:
                      const char* description, bool isAbstract, bool persistent, bool library,
                      const char* headerExtension, const char* sourceExtension, bool isInterface,
                      const char* templateParameters);
+  // Declaration text that the model has no attribute for, kept from an imported source so that
+  // the written class still declares it: modifiers (sealed, non-sealed, strictfp, static), the
+  // bases named in the extends and implements clauses (a base that is linked is written from its
+  // link and not again from here) and the permits clause. Texts of the source, not of the model's
+  // relationships; the class writer writes them back.
+  struct SourceDeclaration {
+    std::string modifiers;
+    std::vector<std::string> extends;
+    std::vector<std::string> implements;
+    std::string permits;
+    bool IsEmpty() const { return modifiers.empty() && extends.empty() && implements.empty() && permits.empty(); }
+  };
+  const SourceDeclaration& GetSourceDeclaration() const { return sourceDeclaration_; }
+  void SetSourceDeclaration(SourceDeclaration declaration) { sourceDeclaration_ = std::move(declaration); }
+
   // Attribute texts for the query service and printouts; "***" for an unknown index.
   std::string GetFieldText(int index) const;
 
@@ -260,6 +275,7 @@ private:
   bool reservedFlag_ = false;
   uint16_t flags_ = 0;
   std::string templateParameters_;
+  SourceDeclaration sourceDeclaration_;
   uint32_t classNumber_ = 0;
   uint8_t memberDefault_ = 0;
   BaseLinkArray* baseLinks_ = nullptr;

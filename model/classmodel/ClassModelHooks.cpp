@@ -1,27 +1,26 @@
-// The installed seams of the class model and their neutral defaults.
+// The installed seams of the class model and their neutral (headless) bodies.
 #include "model/classmodel/ClassModelHooks.h"
+
+#include "model/elements/Relationship.h"
 
 #include <cctype>
 #include <sstream>
 
+#include "model/ModelServices.h"
 #include "model/classmodel/Function.h"
+#include "platform/ServiceCheck.h"
 
 namespace {
-ClassModelContext defaultContext;
-ClassModelUi defaultUi;
-ClassModelContext* context = &defaultContext;
-ClassModelUi* ui = &defaultUi;
-
 bool IsWordChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' ||
          static_cast<unsigned char>(c) >= 0x80;
 }
 } // namespace
 
-ClassModelContext& GetClassModelContext() { return *context; }
-ClassModelUi& GetClassModelUi() { return *ui; }
-void SetClassModelContext(ClassModelContext* c) { context = c ? c : &defaultContext; }
-void SetClassModelUi(ClassModelUi* u) { ui = u ? u : &defaultUi; }
+ClassModelContext& GetClassModelContext() {
+  return RequireService(GetModelServices().classModel, "ClassModelContext");
+}
+ClassModelUi& GetClassModelUi() { return RequireService(GetModelServices().classModelUi, "ClassModelUi"); }
 
 std::string ClassModelUi::GetSignatureText(Function& method) {
   std::ostringstream out;
@@ -91,3 +90,9 @@ bool TokenizeParameters(const std::string& text, std::vector<std::string>& token
   }
   return true;
 }
+
+void ClassModelUi::RerouteLink(Icon& link, bool association) {
+  if (auto* chain = dynamic_cast<LinkChain*>(&link)) chain->Reroute(true, association);
+}
+
+bool ClassModelUi::IsAssociation(const Icon& link) { return dynamic_cast<const AssociationChain*>(&link) != nullptr; }

@@ -1,7 +1,7 @@
 // The seams through which the class model reaches what lies above or beside it: the diagram,
 // project and persistence generator it lies in (ClassModelContext), and the drawing surface,
 // dialogs and code writers (ClassModelUi). Later parts of the program install the real ones;
-// tests install fakes. The defaults answer neutrally and do nothing.
+// tests install fakes (ModelServices). The base classes answer neutrally: the headless ones.
 #pragma once
 
 #include <cstdint>
@@ -106,9 +106,9 @@ public:
   virtual int ConfigureCodeInjector(SlateWindow* /*slate*/, CClass& /*cls*/, Pobject* /*injector*/) { return 0; }
   // Re-routes a link attached to a class after the class changed size: an association with
   // both ends, an inheritance link without redrawing its far end.
-  virtual void RerouteLink(Icon& /*link*/, bool /*association*/) {}
+  virtual void RerouteLink(Icon& link, bool association);
   // Whether a link icon is an association (else an inheritance link).
-  virtual bool IsAssociation(const Icon& /*link*/) { return false; }
+  virtual bool IsAssociation(const Icon& link);
   // The whole slate is drawn again.
   virtual void RepaintSlate(SlateWindow* /*slate*/) {}
   // Whether a class made on the slate still waits for its first file.
@@ -117,11 +117,9 @@ public:
   virtual wxWindow* GetDialogParent(SlateWindow* /*slate*/) { return nullptr; }
 };
 
+// The installed ones (ModelServices); a missing one fails loudly.
 ClassModelContext& GetClassModelContext();
 ClassModelUi& GetClassModelUi();
-// Installs an implementation (not owned; null restores the default).
-void SetClassModelContext(ClassModelContext* context);
-void SetClassModelUi(ClassModelUi* ui);
 
 // Parameter text helpers behind the default comparison.
 // Leaves out every "=" with its default value up to the next "," or ")" (which stay), and every

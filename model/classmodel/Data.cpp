@@ -61,8 +61,7 @@ Pobject* Data::Read(ObjInputStream& in) {
     directives_ = new PersistenceDirectives();
     directives_->SetFirstText(in.ReadString());
   } else {
-    PersistenceDirectives* read = nullptr;
-    in >> read;
+    PersistenceDirectives* read = in.ReadOwnedObjectAs<PersistenceDirectives>();
     if (read != nullptr) {
       if (read->IsClaimed()) ThrowZeps("Damaged member: directives shared with another element");
       read->SetClaimed(true);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "model/classmodel/PtrArray.h"
 #include "zeps/ObjInputStream.h"
@@ -28,15 +29,27 @@ void WritePointerArray(ObjOutputStream& out, const PtrArray<T>* array) {
 }
 
 // Reads entries into array, making it (room 3, growth 3, owning as given) when it is missing.
-// Entries that read as null or as another class are skipped. An owning array never takes the
-// same object twice: a record that lists one entry twice is damaged and ends the read.
+// Entries that read as null or as another class are skipped. An owning array takes its
+// entries through the owned-object read, so it never takes an object owned elsewhere; the
+// entries of a non-owning array must be owned by someone else in the same read.
 template <class T, class OnEntry>
 void ReadPointerArray(ObjInputStream& in, PtrArray<T>*& array, bool owningWhenMade, OnEntry onEntry) {
+  const bool owning = array != nullptr ? array->OwnsElements() : owningWhenMade;
+  auto readEntry = [&]() -> T* { return owning ? in.ReadOwnedObjectAs<T>() : in.ReadReferenceAs<T>(); };
+  // The owning check keeps the entries in a hash set: a search of the array for every entry
+  // would make a long list's read quadratic.
+  std::unordered_set<const T*> seen;
+  bool seeded = false;
   auto add = [&](T* item) {
     if (item == nullptr) return;
     if (array == nullptr) array = new PtrArray<T>(3, 3, owningWhenMade);
-    if (array->OwnsElements() && array->HasMember(item))
-      ThrowZeps("Damaged list: one object listed twice");
+    if (array->OwnsElements()) {
+      if (!seeded) {
+        for (std::size_t i = 0; i < array->size(); ++i) seen.insert((*array)[i]);
+        seeded = true;
+      }
+      if (!seen.insert(item).second) ThrowZeps("Damaged list: one object listed twice");
+    }
     onEntry(item);
     array->Add(item);
   };
@@ -52,13 +65,13 @@ void ReadPointerArray(ObjInputStream& in, PtrArray<T>*& array, bool owningWhenMa
       if (token == kTokenNone || n >= kMaxStreamedArrayEntries)
         ThrowZeps("Damaged list: closing brace expected");
       in.PushBackToken();
-      add(in.ReadObjectAs<T>());
+      add(readEntry());
     }
   } else {
     uint16_t count = 0;
     in >> count;
     in.CheckInput();
-    for (uint16_t i = 0; i < count; ++i) add(in.ReadObjectAs<T>());
+    for (uint16_t i = 0; i < count; ++i) add(readEntry());
   }
   in.CheckInput();
 }

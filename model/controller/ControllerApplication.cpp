@@ -2,17 +2,13 @@
 // diagram, and the installed sample-applet maker.
 #include "model/controller/ControllerApplication.h"
 
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
 #include "model/elements/Relationship.h"
 #include "model/project/ProjectState.h"
 
-namespace {
-SampleAppletMaker* sampleAppletMaker = nullptr;
-}
-
-void SetSampleAppletMaker(SampleAppletMaker* maker) { sampleAppletMaker = maker; }
-SampleAppletMaker* GetSampleAppletMaker() { return sampleAppletMaker; }
+SampleAppletMaker* GetSampleAppletMaker() { return GetModelServices().sampleApplet; }
 
 CClass* ControllerApplication::FindClassIcon(const std::string& name) {
   ClassDiagram* diagram = GetCurrentClassDiagram();

@@ -63,6 +63,5 @@ public:
                                 ControllerApplication& application) = 0;
 };
 
-// Installed by the application at start-up (not owned; null: none).
-void SetSampleAppletMaker(SampleAppletMaker* maker);
+// Installed by the application at start-up in ModelServices (null: none).
 SampleAppletMaker* GetSampleAppletMaker();

@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include "model/ModelServices.h"
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectOptions.h"
 #include "model/controller/WorkingDirectory.h"
@@ -48,23 +49,23 @@ ProjectUiController* GetProjectUiController() { return globalController; }
 
 ProjectUiController::ProjectUiController() : placeholder_(std::make_unique<UnloadedDiagramProject>()) {
   globalController = this;
-  SetProjectController(this);
+  // The open controller is the project controller of the model until it goes.
+  previousController_ = GetModelServices().controller;
+  GetModelServices().controller = this;
   installed_ = true;
 }
 
 ProjectUiController::ProjectUiController(ObjInputStream*) {}
 
 ProjectUiController::~ProjectUiController() {
-  if (HasProject()) {
-    SaveProject();
-    CloseDiagram();
-    DeleteProject();
-  }
+  // Saving and closing are the close and exit handlers' step (CloseProject); here a project
+  // still open is only freed.
+  if (HasProject()) DeleteProject();
   project_ = nullptr;
   currentDiagram_ = nullptr;
   placeholder_.reset();
   if (globalController == this) globalController = nullptr;
-  if (installed_ && &GetProjectController() == this) SetProjectController(nullptr);
+  if (installed_ && GetModelServices().controller == this) GetModelServices().controller = previousController_;
 }
 
 void ProjectUiController::Write(ObjOutputStream& out) {
@@ -113,6 +114,10 @@ void ProjectUiController::ProjectDestroyed(DiagramProject* project) {
   if (project == nullptr || IsPlaceholder(project)) return;
   if (currentDiagram_ != nullptr && currentDiagram_->GetProject() == project) currentDiagram_ = nullptr;
   if (project_ == project) project_ = nullptr;
+}
+
+void ProjectUiController::DiagramRefDestroyed(DiagramRef* ref) {
+  if (currentDiagram_ == ref) currentDiagram_ = nullptr;
 }
 
 void ProjectUiController::SetCurrentProject(DiagramProject* project, const std::string& diagramName,

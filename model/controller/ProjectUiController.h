@@ -28,6 +28,7 @@ public:
   explicit ProjectUiController(ObjInputStream*);
   // Saves and closes an open project, then deletes the placeholder; stops being the global
   // controller.
+  // Frees an open project without saving it: the close and exit handlers call CloseProject.
   ~ProjectUiController() override;
   ProjectUiController(const ProjectUiController&) = delete;
   ProjectUiController& operator=(const ProjectUiController&) = delete;
@@ -74,6 +75,7 @@ public:
   // ProjectControllerAccess
   DiagramProject* GetCurrentProject() override { return project_; }
   void ProjectDestroyed(DiagramProject* project) override;
+  void DiagramRefDestroyed(DiagramRef* ref) override;
 
   // The project dialogs (not owned; null: every dialog answers Cancel).
   void SetDialogs(ProjectDialogs* dialogs) { dialogs_ = dialogs; }
@@ -94,6 +96,7 @@ private:
   std::unique_ptr<UnloadedDiagramProject> placeholder_;
   DiagramRef* currentDiagram_ = nullptr; // not owned
   bool installed_ = false;
+  ProjectControllerAccess* previousController_ = nullptr;
 };
 
 // The global controller, or null while none exists.

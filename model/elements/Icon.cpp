@@ -274,7 +274,7 @@ Pobject* Icon::Read(ObjInputStream& in) {
     ~PopOnExit() { readingIcons.pop_back(); }
   } popOnExit;
   auto take = [this, &in]() {
-    Icon* child = in.ReadObjectAs<Icon>();
+    Icon* child = in.ReadOwnedObjectAs<Icon>();
     if (child == nullptr) return;
     // A reference to an icon that already has an owner, or to one still being read (itself or
     // an ancestor), would be owned twice: damaged data, the reference is dropped.

@@ -85,7 +85,9 @@ public:
   virtual void SetBaseIndex(uint16_t index) { baseIndex = index; }
   uint16_t GetBaseIndex() const { return baseIndex; }
   uint16_t GetValue16() const { return value16; }
+  void SetValue16(uint16_t v) { value16 = v; }
   bool GetFlag() const { return flag; }
+  void SetFlag(bool on) { flag = on; }
   void SetTemplateArgs(const std::string& args) { templateArgs = args; }
 
   // Where the line from the rectangle's centre towards target leaves the rectangle.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "model/ModelServices.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/DragState.h"
 #include "model/elements/TextEditorService.h"
@@ -13,11 +14,9 @@
 namespace {
 // Set by Annotation::HitTest: true when the press was outside the resize strip.
 bool annotationMoveHit = true;
-TextEditorService* editorService = nullptr;
 } // namespace
 
-void SetTextEditorService(TextEditorService* service) { editorService = service; }
-TextEditorService* GetTextEditorService() { return editorService; }
+TextEditorService* GetTextEditorService() { return GetModelServices().textEditor; }
 
 TextBase::TextBase(SlateWindow* w, Icon* p, const char* t, uint16_t slot, uint16_t fmt)
     : Icon(w, p), text(t != nullptr ? t : ""), format(fmt == 0 ? kDefaultFormat : fmt), fontSlot(slot) {}

@@ -12,6 +12,5 @@ public:
   virtual bool EditText(const std::string& title, std::string& text) = 0;
 };
 
-// Not owned; null removes it (then nothing can be edited).
-void SetTextEditorService(TextEditorService* service);
+// The one in ModelServices; null: nothing can be edited.
 TextEditorService* GetTextEditorService();

@@ -32,10 +32,10 @@ public:
   virtual bool HasFont(int /*fontSlot*/) { return true; }
 };
 
-// The measurer used to compute the elements' bounds. Tests install a fixed one; null restores
-// the default, which measures on the screen with the diagram fonts.
-void SetTextMeasurer(TextMeasurer* measurer);
+// The measurer used to compute the elements' bounds (ModelServices; tests install a fixed one).
 TextMeasurer& GetTextMeasurer();
+// Measures on the screen with the diagram fonts (what the program installs).
+TextMeasurer& GetScreenTextMeasurer();
 
 struct TextLine {
   std::string text;

@@ -1,15 +1,17 @@
 // Drawing and screen measuring of the text elements.
+#include <wx/app.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
 
+#include "model/ModelServices.h"
 #include "model/elements/FontSelect.h"
+#include "platform/ServiceCheck.h"
 #include "model/util/DiagramFonts.h"
 #include "model/elements/TextBase.h"
 #include "model/elements/TextLayout.h"
 
 namespace {
-TextMeasurer* installedMeasurer = nullptr;
 
 // Measures on a given context with the slot's font (the context's own font for an empty slot).
 class DcTextMeasurer : public TextMeasurer {
@@ -28,10 +30,22 @@ private:
   wxDC& dc_;
 };
 
+// Without a running GUI (tools, tests, benchmarks reading files) there is no screen to measure
+// on: a fixed cell per character stands in, as nothing is drawn then.
+Point EstimatedExtent(const std::string& line) {
+  constexpr int32_t kCellWidth = 8;
+  constexpr int32_t kLineHeight = 16;
+  int32_t characters = 0;
+  for (unsigned char c : line)
+    if ((c & 0xC0) != 0x80) ++characters;  // count UTF-8 characters, not bytes
+  return Point{characters * kCellWidth, kLineHeight};
+}
+
 // The default: the screen, as the elements are measured for the drawing surface.
 class ScreenTextMeasurer : public TextMeasurer {
 public:
   Point Extent(const std::string& line, int fontSlot) override {
+    if (wxTheApp == nullptr || !wxTheApp->IsGUI()) return EstimatedExtent(line);
     wxScreenDC dc;
     return DcTextMeasurer(dc).Extent(line, fontSlot);
   }
@@ -39,12 +53,12 @@ public:
 };
 } // namespace
 
-void SetTextMeasurer(TextMeasurer* measurer) { installedMeasurer = measurer; }
-
-TextMeasurer& GetTextMeasurer() {
+TextMeasurer& GetScreenTextMeasurer() {
   static ScreenTextMeasurer screen;
-  return installedMeasurer != nullptr ? *installedMeasurer : screen;
+  return screen;
 }
+
+TextMeasurer& GetTextMeasurer() { return RequireService(GetModelServices().textMeasurer, "TextMeasurer"); }
 
 void TextBase::Paint(wxDC& dc, const Rect& paintRect) {
   if (!visible) return;

@@ -28,10 +28,10 @@ void DiagramCategory::Write(ObjOutputStream& out) {
 
 Pobject* DiagramCategory::Read(ObjInputStream& in) {
   diagrams_.clear();
-  PtrArray<DiagramRef>* read = new PtrArray<DiagramRef>(3, 3, false);
+  auto list = std::make_unique<PtrArray<DiagramRef>>(3, 3, false);
+  PtrArray<DiagramRef>* read = list.get();
   ReadPointerArray(in, read, false);
   diagrams_ = read->Items();
-  delete read;
   Sort();
   return this;
 }
@@ -52,7 +52,7 @@ void DiagramCataloger::Write(ObjOutputStream& out) {
 Pobject* DiagramCataloger::Read(ObjInputStream& in) {
   DiagramProjectVisitor::Read(in);
   categories_.clear();
-  all_ = in.ReadObjectAs<DiagramCategory>();
+  all_ = in.ReadOwnedObjectAs<DiagramCategory>();
   if (all_ == nullptr) all_ = new DiagramCategory();
   categories_[kAllCategoryCode].reset(all_);
   return this;

@@ -15,13 +15,16 @@
 #include "zeps/ZepsException.h"
 
 namespace {
-std::string WriteDiagramStream(ClassDiagram& diagram, bool text, UoidRefMgr* mgr) {
+// Writes the diagram's stream; headerLength (when given) receives the length of the part before
+// the root object: the stream header and the product code.
+std::string WriteDiagramStream(ClassDiagram* diagram, bool text, UoidRefMgr* mgr, std::size_t* headerLength) {
   auto buffer = std::make_unique<BufferOutputStream>(text);
   BufferOutputStream* raw = buffer.get();
   ObjOutputStream out(std::move(buffer), kDiagramFileMagic,
                       std::make_unique<VersionManager>(kDiagramVersionKey, kDiagramFileVersion), mgr);
   out << kDiagramProductCode;
-  out.WriteObject(&diagram);
+  if (headerLength) *headerLength = raw->GetLength();
+  if (diagram) out.WriteObject(diagram);
   return raw->Contents();
 }
 }  // namespace
@@ -35,11 +38,23 @@ std::string BuildDiagramBytes(ClassDiagram& diagram, bool text, int* passes) {
   mgr->SetAutoAssign(true);
   const int64_t before = mgr->GetCounter();
   mgr->Reset();
-  std::string bytes = WriteDiagramStream(diagram, text, mgr);
+  std::size_t headerLength = 0;
+  std::string bytes = WriteDiagramStream(&diagram, text, mgr, &headerLength);
   int count = 1;
   if (mgr->GetCounter() != before) {
+    // Uoids were handed out while writing, so the header's counter is behind. Every field of
+    // the header has a fixed width in both forms, and nothing after it depends on the counter:
+    // the header written again with the final counter replaces the first one in place, which
+    // gives the bytes of a full second pass without writing the diagram again.
     mgr->Reset();
-    bytes = WriteDiagramStream(diagram, text, mgr);
+    std::size_t length = 0;
+    std::string header = WriteDiagramStream(nullptr, text, mgr, &length);
+    if (header.size() == headerLength && length == headerLength) {
+      bytes.replace(0, headerLength, header);
+    } else {
+      mgr->Reset();
+      bytes = WriteDiagramStream(&diagram, text, mgr, nullptr);
+    }
     count = 2;
   }
   mgr->Reset();
@@ -48,7 +63,20 @@ std::string BuildDiagramBytes(ClassDiagram& diagram, bool text, int* passes) {
 }
 
 DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& path, int* passes) {
-  if (FileExists(path.c_str()) && !IsWriteable(path)) {
+  // The bytes are compared first: an unchanged read-only (checked-in) file is simply left as it
+  // is; a changed one waits until the user makes it writable, and is then written.
+  std::string bytes = BuildDiagramBytes(diagram, !IsBinaryDiagramPath(path), passes);
+  switch (WriteFileIfChanged(path, bytes)) {
+    case WriteOutcome::Unchanged:
+      return DiagramSaveOutcome::Unchanged;
+    case WriteOutcome::Written:
+      return DiagramSaveOutcome::Written;
+    case WriteOutcome::ReadOnly:
+      break;
+    case WriteOutcome::Failed:
+      return DiagramSaveOutcome::Failed;
+  }
+  {
     MessageBoxRequest box;
     box.text = "The diagram file '" + path +
                "' is currently read only. Please make it writeable.\n\rSome revision control systems use read "
@@ -58,21 +86,8 @@ DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& pat
     box.icon = MbIcon::Exclamation;
     box.taskModal = true;
     ShowMessageBox(box);
-    if (passes) *passes = 0;
-    return DiagramSaveOutcome::ReadOnly;
   }
-  std::string bytes = BuildDiagramBytes(diagram, !IsBinaryDiagramPath(path), passes);
-  switch (WriteFileIfChanged(path, bytes)) {
-    case WriteOutcome::Unchanged:
-      return DiagramSaveOutcome::Unchanged;
-    case WriteOutcome::Written:
-      return DiagramSaveOutcome::Written;
-    case WriteOutcome::ReadOnly:
-      return DiagramSaveOutcome::ReadOnly;
-    case WriteOutcome::Failed:
-      break;
-  }
-  return DiagramSaveOutcome::Failed;
+  return DiagramSaveOutcome::ReadOnly;
 }
 
 DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::string& title) {
@@ -122,32 +137,24 @@ DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::stri
       SetAutoAccessMethodsAnswer(answer == MbAnswer::Yes);
     }
     diagram = in.ReadObjectAs<ClassDiagram>();
+    if (diagram != nullptr) in.HandOver();
     if (diagram == nullptr) {
       result.status = DiagramReadStatus::WrongRoot;
       result.why = "its first object is not a class diagram";
     }
   } catch (const ZepsException& e) {
+    in.Abandon();
     result.status = DiagramReadStatus::Damaged;
     result.why = e.GetMessage();
     diagram = nullptr;
   }
-  if (diagram == nullptr) {
-    // A damaged file: the diagram made so far goes, with what it already holds. Objects made
-    // but not yet linked into it cannot be told apart from owned ones, so they are left alone
-    // rather than risk freeing one twice.
-    if (result.status == DiagramReadStatus::Damaged && !in.Created().empty())
-      delete dynamic_cast<ClassDiagram*>(in.Created().front());
-    return result;
-  }
+  // A damaged file: the stream frees everything it made.
+  if (diagram == nullptr) return result;
   std::unique_ptr<ClassDiagram> owned(diagram);
   owned->AdoptStreamRefMgr(in);
-  if (v >= 567) {
-    owned->FixUpAfterRead(v);
-  } else if (IconArray* icons = owned->GetIcons()) {
-    for (Icon* icon : *icons) {
-      if (auto* cls = dynamic_cast<CClass*>(icon)) cls->FixUpClassNumber();
-    }
-  }
+  // Older files keep their class numbers as stored: they are the discriminators their
+  // mappings were generated with.
+  if (v >= 567) owned->FixUpAfterRead(v);
   result.diagram = std::move(owned);
   result.status = DiagramReadStatus::Loaded;
   return result;

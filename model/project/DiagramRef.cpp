@@ -27,6 +27,7 @@
 DiagramRef::DiagramRef() : category_(kDefaultCategoryCode) {}
 DiagramRef::DiagramRef(ObjInputStream*) {}
 DiagramRef::~DiagramRef() {
+  GetProjectController().DiagramRefDestroyed(this);
   if (diagram_ && static_cast<Diagram*>(GetCurrentClassDiagram()) == diagram_.get()) SetCurrentClassDiagram(nullptr);
 }
 
@@ -55,7 +56,7 @@ Pobject* DiagramRef::Read(ObjInputStream& in) {
     category_ = in.ReadString();
     name_ = in.ReadString();
   }
-  if (v >= 6) project_ = in.ReadObjectAs<DiagramProject>();
+  if (v >= 6) project_ = in.ReadReferenceAs<DiagramProject>();
   return this;
 }
 

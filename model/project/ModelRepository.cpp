@@ -180,7 +180,12 @@ bool ModelRepository::Save() {
   const std::string dir = ProjectDirectoryPath();
   struct stat st {};
   const bool dirMissing = !dir.empty() && (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode));
-  if (filePath_.empty() || dirMissing || (FileExists(filePath_.c_str()) && !IsWriteable(filePath_))) {
+  // An unchanged file is left alone even when it is read only; a changed read-only one waits
+  // until the user makes it writable (or cancels).
+  WriteOutcome outcome = WriteOutcome::Failed;
+  if (!filePath_.empty() && !dirMissing) outcome = WriteFileIfChanged(filePath_, BuildProjectBytes());
+  if (outcome == WriteOutcome::Unchanged || outcome == WriteOutcome::Written) return true;
+  if (outcome != WriteOutcome::Failed || filePath_.empty() || dirMissing) {
     MessageBoxRequest box;
     box.text = "The project file '" + filePath_ +
                "' can not be written to. It may be read only or it's directory may have been deleted or "
@@ -190,10 +195,8 @@ bool ModelRepository::Save() {
     box.icon = MbIcon::Exclamation;
     box.taskModal = true;
     ShowMessageBox(box);
-    return false;
   }
-  WriteOutcome outcome = WriteFileIfChanged(filePath_, BuildProjectBytes());
-  return outcome == WriteOutcome::Unchanged || outcome == WriteOutcome::Written;
+  return false;
 }
 
 ModelRepository* ModelRepository::LoadProjectFile(const std::string& path) {
@@ -221,9 +224,10 @@ ModelRepository* ModelRepository::LoadProjectBytes(std::string bytes, const std:
   ModelRepository* project = nullptr;
   try {
     project = in.ReadObjectAs<ModelRepository>();
+    if (project != nullptr) in.HandOver();
   } catch (const ZepsException& e) {
-    // The project made so far goes with what it already holds; the file stays as it is.
-    if (!in.Created().empty()) delete dynamic_cast<ModelRepository*>(in.Created().front());
+    // The stream frees everything it made; the file stays as it is.
+    in.Abandon();
     ShowProjectMessage(std::string("The project file could not be read: ") + e.GetMessage() +
                            "\n\nThe project has not been opened and the file has not been changed.",
                        path);

@@ -1,5 +1,5 @@
 // The class model's view of the diagram and project it lies in, answered from the current class
-// diagram and the current project. The application installs it with SetClassModelContext.
+// diagram and the current project. The application installs it in the model's services.
 #pragma once
 
 #include "model/classmodel/ClassModelHooks.h"

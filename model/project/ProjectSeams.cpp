@@ -1,21 +1,16 @@
-// The default seams: a slate that writes diagram files directly, a controller that only keeps
+// The headless seams: a slate that writes diagram files directly, a controller that only keeps
 // the current project, and code services that generate nothing.
 #include "model/project/ProjectSeams.h"
 
 #include "model/classmodel/CClass.h"
+#include "model/project/CompileRunOptions.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ProjectState.h"
+#include "model/ModelServices.h"
+#include "platform/ServiceCheck.h"
 
-namespace {
-SlateAccess g_defaultSlate;
-ProjectControllerAccess g_defaultController;
-ProjectCodeServices g_defaultServices;
-SlateAccess* g_slate = nullptr;
-ProjectControllerAccess* g_controller = nullptr;
-ProjectCodeServices* g_services = nullptr;
-}  // namespace
 
 DiagramSaveOutcome SlateAccess::SaveDiagram(ClassDiagram* diagram, const std::string& path) {
   if (diagram == nullptr) return DiagramSaveOutcome::Unchanged;
@@ -49,12 +44,13 @@ void ProjectControllerAccess::ProjectDestroyed(DiagramProject* project) {
 }
 
 bool ProjectCodeServices::IsRunOptions(const Pobject* options) const {
-  return options != nullptr && options->GetClassIdAsInt() == kRunOptionsClassId;
+  return dynamic_cast<const CompileRunOptions*>(options) != nullptr;
 }
 
-SlateAccess& GetSlateAccess() { return g_slate ? *g_slate : g_defaultSlate; }
-ProjectControllerAccess& GetProjectController() { return g_controller ? *g_controller : g_defaultController; }
-ProjectCodeServices& GetProjectCodeServices() { return g_services ? *g_services : g_defaultServices; }
-void SetSlateAccess(SlateAccess* slate) { g_slate = slate; }
-void SetProjectController(ProjectControllerAccess* controller) { g_controller = controller; }
-void SetProjectCodeServices(ProjectCodeServices* services) { g_services = services; }
+SlateAccess& GetSlateAccess() { return RequireService(GetModelServices().slate, "SlateAccess"); }
+ProjectControllerAccess& GetProjectController() {
+  return RequireService(GetModelServices().controller, "ProjectControllerAccess");
+}
+ProjectCodeServices& GetProjectCodeServices() {
+  return RequireService(GetModelServices().code, "ProjectCodeServices");
+}

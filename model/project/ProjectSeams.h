@@ -1,7 +1,7 @@
 // The seams through which diagrams and projects reach what lies above them: the slate that shows
 // and saves diagrams (SlateAccess), the project controller that owns the open project
 // (ProjectControllerAccess) and the code writers (ProjectCodeServices). The application installs
-// the real ones; the defaults work without a display, so tests need no UI.
+// the real ones in ModelServices; the base classes' bodies are the headless implementations.
 #pragma once
 
 #include <memory>
@@ -52,6 +52,9 @@ public:
   virtual void SetCurrentDiagram(DiagramRef* ref, bool addToHistory);
   // Called when a project is destroyed, so that nothing keeps pointing at it.
   virtual void ProjectDestroyed(DiagramProject* project);
+  // Called when a diagram reference is destroyed (a project walk drops one whose diagram
+  // cannot be loaded), so that nothing keeps pointing at it.
+  virtual void DiagramRefDestroyed(DiagramRef*) {}
 
 private:
   DiagramProject* project_ = nullptr;
@@ -65,12 +68,11 @@ public:
 
 class ProjectCodeServices {
 public:
-  static constexpr int kRunOptionsClassId = 1166;
-
   virtual ~ProjectCodeServices() = default;
 
   // A new project's compile and run options with their defaults (null: none available).
   virtual Pobject* MakeRunOptions() { return nullptr; }
+  // True for compile and run options (CompileRunOptions).
   virtual bool IsRunOptions(const Pobject* options) const;
   // Answers the dialog result; 2 (cancel) without options.
   virtual int EditCompileRunOptions(Pobject* /*options*/) { return 2; }
@@ -84,10 +86,7 @@ public:
   virtual std::unique_ptr<CodeBatch> BeginCodeBatch() { return nullptr; }
 };
 
+// The installed ones (ModelServices); a missing one fails loudly.
 SlateAccess& GetSlateAccess();
 ProjectControllerAccess& GetProjectController();
 ProjectCodeServices& GetProjectCodeServices();
-// Install an implementation (not owned; null restores the default).
-void SetSlateAccess(SlateAccess* slate);
-void SetProjectController(ProjectControllerAccess* controller);
-void SetProjectCodeServices(ProjectCodeServices* services);

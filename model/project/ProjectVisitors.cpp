@@ -97,7 +97,8 @@ void ClassModifier::VisitDiagram(DiagramRef* ref) {
   CClass* found = finder.GetFound();
   if (found == nullptr) return;
   found->SetName(newName_.substr(0, kMaxClassNameLength));
-  found->SetPackage(newPackage_.substr(0, kMaxClassNameLength));
+  // Only names are limited; a package path may be longer.
+  found->SetPackage(newPackage_);
   found->SetFileName(newFileName_.substr(0, kMaxClassNameLength));
   GetProjectCodeServices().ApplyClassChanges(*found, *cls_);
   classRef->Save();
@@ -106,7 +107,10 @@ void ClassModifier::VisitDiagram(DiagramRef* ref) {
 
 // ---- Synchronizer ---------------------------------------------------------------------------
 
-Synchronizer::Synchronizer() : writesSummary_(true), metadata_(GetProjectCodeServices().BeginCodeBatch()) {
+Synchronizer::Synchronizer()
+    : writesSummary_(true),
+      files_(std::make_unique<FileWriteBatchScope>()),
+      metadata_(GetProjectCodeServices().BeginCodeBatch()) {
   // The summary file starts empty, even when no diagram is visited.
   WriteFileIfChanged(kSummaryFile, std::string());
 }

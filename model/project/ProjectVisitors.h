@@ -11,6 +11,7 @@
 #include <string>
 
 #include "model/project/ClassRef.h"
+#include "model/util/FileUtil.h"
 #include "zeps/Pobject.h"
 
 class CClass;
@@ -147,6 +148,9 @@ public:
 private:
   std::string summary_;
   bool writesSummary_ = false;
+  // Every file the run writes goes out as one durable batch when the visitor ends (after the
+  // metadata and the summary, declared before them so that it ends last).
+  std::unique_ptr<FileWriteBatchScope> files_;
   std::unique_ptr<CodeBatch> metadata_;
 };
 

@@ -18,6 +18,6 @@ void UnloadedDiagramProject::Write(ObjOutputStream& out) {
 Pobject* UnloadedDiagramProject::Read(ObjInputStream& in) {
   DiagramProject::Read(in);
   delete ref_;
-  ref_ = in.ReadObjectAs<UnloadedClassDiagramRef>();
+  ref_ = in.ReadOwnedObjectAs<UnloadedClassDiagramRef>();
   return this;
 }

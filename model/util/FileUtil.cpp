@@ -1,6 +1,8 @@
 // File and directory functions and the write-if-changed rule.
 #include "model/util/FileUtil.h"
 
+#include <unordered_map>
+
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -89,7 +91,51 @@ int CompareFileWithText(const char* path, const char* text, bool textMode) {
   return CompareFileWithBytes(path, text ? std::string_view(text) : std::string_view(), textMode);
 }
 
+namespace {
+// The batch of the outermost FileWriteBatchScope, with the bytes queued for each path.
+struct OpenBatch {
+  AtomicWriteBatch batch;
+  std::unordered_map<std::string, std::string> queued;
+  bool quiet = true;  // failures are reported unless every queued write asked for quiet
+};
+OpenBatch* openBatch = nullptr;
+}  // namespace
+
+FileWriteBatchScope::FileWriteBatchScope() : outermost_(openBatch == nullptr) {
+  if (outermost_) openBatch = new OpenBatch;
+}
+
+FileWriteBatchScope::~FileWriteBatchScope() {
+  if (!outermost_) return;
+  Commit();
+  delete openBatch;
+  openBatch = nullptr;
+}
+
+bool FileWriteBatchScope::Commit() {
+  if (!outermost_ || openBatch == nullptr || openBatch->queued.empty()) return true;
+  for (auto& [path, bytes] : openBatch->queued) openBatch->batch.Add(path, std::move(bytes));
+  openBatch->queued.clear();
+  FileWriteResult result = openBatch->batch.Commit();
+  if (!result && !openBatch->quiet) {
+    std::string text = "The files were not written and keep their previous contents.\n\n" + result.error;
+    ReportMessage(kLevelError, text.c_str());
+  }
+  openBatch->quiet = true;
+  return result.ok;
+}
+
 WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes, bool quiet) {
+  if (openBatch != nullptr) {
+    auto it = openBatch->queued.find(path);
+    if (it != openBatch->queued.end() ? it->second == bytes : CompareFileWithBytes(path, bytes, false) == 1) {
+      return WriteOutcome::Unchanged;
+    }
+    if (!WaitUntilFileWritable(path.c_str())) return WriteOutcome::ReadOnly;
+    openBatch->queued[path] = std::string(bytes);
+    openBatch->quiet = openBatch->quiet && quiet;
+    return WriteOutcome::Written;
+  }
   if (CompareFileWithBytes(path, bytes, false) == 1) return WriteOutcome::Unchanged;
   if (!WaitUntilFileWritable(path.c_str())) return WriteOutcome::ReadOnly;
   FileWriteResult result = WriteFileAtomically(path, bytes);

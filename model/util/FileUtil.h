@@ -40,6 +40,24 @@ enum class WriteOutcome {
 // read-only are reported to the user (level 5) unless quiet.
 WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes,
                                 bool quiet = false);
+// A command that writes many files holds one of these while it runs: WriteFileIfChanged then
+// queues each changed file (comparing with what is queued for it) and answers Written, and the
+// files are written as one durable batch when the outermost scope ends (one flush for all
+// rather than one per file). A failure leaves every file of the batch as it was and is
+// reported to the user.
+class FileWriteBatchScope {
+public:
+  FileWriteBatchScope();
+  ~FileWriteBatchScope();
+  FileWriteBatchScope(const FileWriteBatchScope&) = delete;
+  FileWriteBatchScope& operator=(const FileWriteBatchScope&) = delete;
+  // Writes what is queued so far (the outermost scope only); false when the batch failed.
+  bool Commit();
+
+private:
+  bool outermost_;
+};
+
 // The buffer's contents (everything before the terminating zero that Terminate adds).
 WriteOutcome WriteFileIfChanged(BufferOutputStream* buffer, const char* path);
 

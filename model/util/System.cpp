@@ -5,6 +5,7 @@
 #include <memory>
 #include <wx/cursor.h>
 
+#include "model/ModelServices.h"
 #include "model/util/DiagramFonts.h"
 #include "platform/Profile.h"
 
@@ -21,7 +22,6 @@ struct SystemState {
                                    System::kDefaultColours[2], System::kDefaultColours[3]};
   int editorLeft = 10, editorTop = 10, editorWidth = 620, editorHeight = 400;
   std::array<Colour, 16> customColours = {};
-  ColourChooser chooser;
   std::unique_ptr<wxCursor> cursors[2];
   bool newProjectFlag = false;
 };
@@ -89,17 +89,17 @@ void System::SaveColours() {
 
 int System::ChooseColour(wxWindow* owner, int index) {
   SystemState& s = State();
-  if (index < 0 || index > 3 || !s.chooser) return 0;
+  const ColourChooser& chooser = GetModelServices().colourChooser;
+  if (index < 0 || index > 3 || !chooser) return 0;
   Colour initial = s.colours[static_cast<std::size_t>(index)];
   if (index == 2) initial = (initial & 0x00FFFFFFu) | 0x02000000u;
   Colour chosen = initial;
-  if (!s.chooser(owner, initial, s.customColours, chosen)) return 0;
+  if (!chooser(owner, initial, s.customColours, chosen)) return 0;
   s.colours[static_cast<std::size_t>(index)] = chosen;
   SaveColours();
   return -1;
 }
 
-void System::SetColourChooser(ColourChooser chooser) { State().chooser = std::move(chooser); }
 
 std::array<Colour, 16>& System::GetCustomColours() { return State().customColours; }
 

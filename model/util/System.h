@@ -52,7 +52,6 @@ public:
   static void SaveColours();
   // -1 when the user chose a colour (stored and saved), 0 on Cancel or without a chooser.
   static int ChooseColour(wxWindow* owner, int index);
-  static void SetColourChooser(ColourChooser chooser);
   static std::array<Colour, 16>& GetCustomColours();
 
   // Forgets the cursors and the diagram fonts (both are made again on first use) and reads

@@ -13,6 +13,7 @@
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/elements/TextBase.h"
@@ -73,8 +74,8 @@ TEST(ClassSlateTest, ClassesMembersPhasePicturesAndTheNewDiagramsHintAreDrawn) {
     TSlate* slate = frame->GetSlate();
     frame->SetSize(0, 0, 1000, 760);
     PhaseIconsOn context;
-    ClassModelContext& installed = GetClassModelContext();
-    SetClassModelContext(&context);
+    ScopedModelServices seams;
+    seams->classModel = &context;
 
     ClassDiagramRef ref(nullptr, "classes.tod");
     auto* diagram = static_cast<ClassDiagram*>(ref.CreateNewDiagram());
@@ -128,7 +129,7 @@ TEST(ClassSlateTest, ClassesMembersPhasePicturesAndTheNewDiagramsHintAreDrawn) {
       }
     }
     slate->DetachDiagram();
-    SetClassModelContext(&installed);
+    seams.Restore();
   });
   EXPECT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.failures;

@@ -8,10 +8,11 @@
 #include <wx/menu.h>
 
 #include "AppHarness.h"
-#include "ProjectFixture.h"
+#include "support/ProjectFixture.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/elements/Notation.h"
 #include "model/elements/Relationship.h"
@@ -107,7 +108,8 @@ TEST(LinkDisplayTest, TheViewSwitchesHideAndShowEachKindOfLink) {
   struct Fixed : TextMeasurer {
     Point Extent(const std::string& line, int) override { return Point{static_cast<int32_t>(line.size()) * 10, 20}; }
   } measurer;
-  SetTextMeasurer(&measurer);
+  ScopedModelServices seams;
+  seams->textMeasurer = &measurer;
   DiagramReadResult saved = ReadDiagramBytes(FileBytes(folder + "/links.qdm"), true, "links");
   ASSERT_EQ(saved.status, DiagramReadStatus::Loaded) << saved.why;
   int inheritance = 0, associations = 0;
@@ -122,6 +124,6 @@ TEST(LinkDisplayTest, TheViewSwitchesHideAndShowEachKindOfLink) {
   EXPECT_NE(settings.find("ShowAssociations=0"), std::string::npos) << settings;
   EXPECT_NE(settings.find("ShowDepends=0"), std::string::npos) << settings;
   saved.diagram.reset();
-  SetTextMeasurer(nullptr);
+  seams.Restore();
   std::filesystem::remove_all(dir);
 }

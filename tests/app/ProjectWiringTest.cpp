@@ -8,7 +8,7 @@
 #include <wx/menu.h>
 
 #include "AppHarness.h"
-#include "ProjectFixture.h"
+#include "support/ProjectFixture.h"
 #include "app/RecentFiles.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"

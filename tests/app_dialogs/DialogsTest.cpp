@@ -13,6 +13,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include "codegen/CodegenServices.h"
 #include "DialogHarness.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/CodeDialogs.h"
@@ -326,7 +327,8 @@ TEST_F(ProjectDialogsTest, BuildImportSpecAppendsLines) {
 TEST(CompileRunOptionsDialogTest, OptionsAreStoredAndReadBack) {
   MessageBoxRecorder boxes;
   AppCompileRunOptionsDialog installed;
-  CompileRunOptionsDialog* previous = SetCompileRunOptionsDialog(&installed);
+  ScopedCodegenServices seams;
+  seams->runOptionsDialog = &installed;
   MakeRunOptions options;
   options.SetJdkLevel(1);
   options.SetCompileCommand("ant compile");
@@ -373,7 +375,7 @@ TEST(CompileRunOptionsDialogTest, OptionsAreStoredAndReadBack) {
   EXPECT_FALSE(options.EditOptions(nullptr));
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(options.GetCompileCommand(), "mvn compile");
-  SetCompileRunOptionsDialog(previous);
+  seams.Restore();
 }
 
 }  // namespace

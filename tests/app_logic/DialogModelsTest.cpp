@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/ModelServices.h"
 #include "app/dialogs/model/ClassDialogModel.h"
 #include "app/dialogs/model/DialogText.h"
 #include "app/dialogs/model/DiagramPropertiesModel.h"
 #include "app/dialogs/model/ImportSpecBuilder.h"
 #include "app/dialogs/model/InheritanceModel.h"
+#include "model/elements/Relationship.h"
 #include "app/dialogs/model/ListDialogModels.h"
 #include "app/dialogs/model/OrderedList.h"
 #include "app/dialogs/model/PhaseChoice.h"
@@ -278,7 +280,8 @@ TEST_F(DiagramPropertiesTest, ConversionStopsWhenQdmExistsOrCannotBeWritten) {
   struct FailingSlate : SlateAccess {
     DiagramSaveOutcome SaveDiagram(ClassDiagram*, const std::string&) override { return DiagramSaveOutcome::Failed; }
   } slate;
-  SetSlateAccess(&slate);
+  ScopedModelServices seams;
+  seams->slate = &slate;
   auto ref = NewRef("Old.qdw");
   DiagramPropertiesModel model(*ref, false);
   boxes.Clear();
@@ -289,7 +292,7 @@ TEST_F(DiagramPropertiesTest, ConversionStopsWhenQdmExistsOrCannotBeWritten) {
   EXPECT_NE(boxes.Last().caption, "New .qdm file saved");
   EXPECT_EQ(ref->GetFileName(), "Old.qdw");
   EXPECT_TRUE(std::filesystem::exists(Proj("Old.qdw")));
-  SetSlateAccess(nullptr);
+  seams.Restore();
 }
 
 // ----- list dialogs
@@ -478,3 +481,32 @@ TEST_F(ImportSpecTest, FieldsTheImportCannotReadAreLeftOutAndAnUnwritableFileIsR
 }
 
 }  // namespace
+
+// The base-class order dialog on real inheritance links: access, virtual flag and order are the
+// links' own.
+TEST(InheritanceModelOnLinks, ReadsAndSetsTheLinksThemselves) {
+  MessageBoxRecorder boxes;
+  CClass sub(nullptr, "Sub", Rect{0, 0, 100, 100});
+  CClass first(nullptr, "First", Rect{0, 300, 100, 400});
+  CClass second(nullptr, "Second", Rect{300, 300, 400, 400});
+  std::unique_ptr<BaseClassRef> toFirst(sub.AddBaseClass(&first, 1, false));
+  std::unique_ptr<BaseClassRef> toSecond(sub.AddBaseClass(&second, 2, true));
+  ASSERT_TRUE(toFirst && toSecond);
+  InheritanceModel model(*sub.GetBaseLinks());
+  EXPECT_EQ(model.GetRowText(0), "First");
+  InheritanceModel::LinkState s = model.Show(1);
+  EXPECT_TRUE(s.isProtected);
+  EXPECT_TRUE(s.isVirtual);
+  model.SetPublic(1);
+  EXPECT_EQ(toSecond->GetValue16(), 1);
+  model.SetVirtual(0, true);
+  EXPECT_TRUE(toFirst->GetFlag());
+  ASSERT_TRUE(model.Drop(1, 0));
+  model.Store();
+  EXPECT_EQ(sub.GetBaseLinks()->At(0), toSecond.get());
+  EXPECT_EQ(toSecond->GetBaseIndex(), 0);
+  EXPECT_EQ(toFirst->GetBaseIndex(), 1);
+  EXPECT_EQ(boxes.Count(), 0u);
+  toFirst->Detach(nullptr);
+  toSecond->Detach(nullptr);
+}

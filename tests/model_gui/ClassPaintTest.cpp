@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
@@ -47,13 +48,14 @@ class ClassPaint : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetClassModelState();
-    SetClassModelContext(&context);
+    seams->classModel = &context;
   }
   void TearDown() override {
     ResetClassModelState();
-    SetClassModelContext(nullptr);
+    seams.Restore();
     FreePhaseImages();
   }
+  ScopedModelServices seams;
   PhaseIcons context;
 };
 

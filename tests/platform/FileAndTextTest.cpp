@@ -107,3 +107,65 @@ TEST(SystemPaths, ProgramDirectoryHoldsThisProgram) {
 }
 
 } // namespace
+
+TEST(AtomicWriteBatch, ReplacesEveryFileKeepingPermissions) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.File("sub").c_str(), 0755), 0);
+  const std::string a = dir.File("a.txt"), b = dir.File("sub/b.txt"), c = dir.File("c.txt");
+  ASSERT_TRUE(WriteFileAtomically(a, "old a"));
+  ASSERT_TRUE(WriteFileAtomically(b, "old b"));
+  ASSERT_EQ(::chmod(a.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(b.c_str(), 0444), 0);  // read-only: replaced as the single write does, still read-only
+  AtomicWriteBatch batch;
+  batch.Add(a, "new a");
+  batch.Add(b, "first b");
+  batch.Add(c, std::string("new\0c", 5));
+  batch.Add(b, "new b");  // the later content of a path wins
+  EXPECT_EQ(batch.Size(), 3u);
+  FileWriteResult r = batch.Commit();
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(batch.Size(), 0u);
+  EXPECT_EQ(ReadFile(a), "new a");
+  EXPECT_EQ(ReadFile(b), "new b");
+  EXPECT_EQ(ReadFile(c), std::string("new\0c", 5));
+  struct stat st;
+  ASSERT_EQ(::stat(a.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(::stat(b.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(CountEntries(dir.Path()), 3);  // a, c and sub: no temporaries or kept copies left
+  EXPECT_EQ(CountEntries(dir.File("sub")), 1);
+}
+
+TEST(AtomicWriteBatch, AFailureMidBatchLeavesEveryTargetAsItWas) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.File("locked").c_str(), 0755), 0);
+  const std::string a = dir.File("a.txt"), locked = dir.File("locked/l.txt"), c = dir.File("c.txt");
+  ASSERT_TRUE(WriteFileAtomically(a, "old a"));
+  ASSERT_TRUE(WriteFileAtomically(locked, "old l"));
+  struct Case {
+    const char* what;
+    std::string failing;
+  };
+  for (const Case& k : {Case{"missing directory", dir.File("missing/x.txt")}, Case{"read-only directory", locked}}) {
+    SCOPED_TRACE(k.what);
+    std::optional<ReadOnlyGuard> guard;
+    if (k.failing == locked) {
+      guard.emplace(dir.File("locked"));
+      if (!guard->Ok()) continue;
+    }
+    AtomicWriteBatch batch;
+    batch.Add(a, "new a");
+    batch.Add(k.failing, "new");
+    batch.Add(c, "new c");
+    FileWriteResult r = batch.Commit();
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(k.failing.substr(0, k.failing.rfind('/'))), std::string::npos) << r.error;
+    guard.reset();
+    EXPECT_EQ(ReadFile(a), "old a");
+    EXPECT_EQ(ReadFile(locked), "old l");
+    EXPECT_FALSE(std::filesystem::exists(c));
+    EXPECT_EQ(CountEntries(dir.Path()), 2);  // a and locked: the temporaries are gone
+    EXPECT_EQ(CountEntries(dir.File("locked")), 1);
+  }
+}

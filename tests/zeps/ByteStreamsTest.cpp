@@ -104,6 +104,23 @@ TEST_P(BothForms, ValuesRoundTrip) {
   EXPECT_FALSE(in.Failed()) << in.FailureText();
 }
 
+// Whatever the writer writes must read back: texts have no length limit in either form.
+TEST_P(BothForms, LongTextsReadBack) {
+  const bool text = GetParam();
+  const std::string longText(120000, 'x');
+  std::u16string longWide(70000, u'w');
+  longWide[5] = u'_';
+  BufferOutputStream out(text);
+  out.WriteString(longText.c_str());
+  out.WriteWString(longWide.c_str());
+  out.WriteShort(7);
+  MemoryInputStream in(out.Contents(), text);
+  EXPECT_EQ(in.ReadString(), longText);
+  EXPECT_EQ(in.ReadWString(), longWide);
+  EXPECT_EQ(in.ReadShort(), 7);
+  EXPECT_FALSE(in.Failed()) << in.FailureText();
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, BothForms, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Text" : "Binary"; });
 

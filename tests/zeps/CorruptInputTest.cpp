@@ -14,7 +14,8 @@ const std::string kHeader("\x12\x34\x56\x78\x00\x05\x00\x00\x00\x00", 10);  // b
 // Reads every root; true when the read ended in a ZepsException.
 bool ReadAll(const std::string& bytes, bool text) {
   RegisterTestClasses();
-  auto previous = SetZepsMessageHook(nullptr);
+  ScopedZepsServices silent;
+  silent->showMessage = nullptr;
   bool threw = false;
   {
     ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, text), 0x12345678);
@@ -27,7 +28,6 @@ bool ReadAll(const std::string& bytes, bool text) {
     }
   }
   NodeTracker::FreeAll();
-  SetZepsMessageHook(previous);
   return threw;
 }
 

@@ -237,7 +237,8 @@ TEST(ObjectStreamFormat, HeaderWordKinds) {
 
 TEST(ObjectStreamFormat, UnknownClassIsReportedAndThrown) {
   std::vector<std::pair<std::string, std::string>> shown;
-  auto previous = SetZepsMessageHook([&](const std::string& t, const std::string& c) { shown.push_back({t, c}); });
+  ScopedZepsServices recorder;
+  recorder->showMessage = [&](const std::string& t, const std::string& c) { shown.push_back({t, c}); };
   std::string bytes = std::string("\x12\x34\x56\x78\x00\x05\x00\x00\x00\x00", 10) + std::string("\x01\x00\x0F", 3);
   ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, false), kMagic);
   ASSERT_TRUE(in.IsValid());
@@ -249,7 +250,6 @@ TEST(ObjectStreamFormat, UnknownClassIsReportedAndThrown) {
   }
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].second, "ZEPS data error");
-  SetZepsMessageHook(previous);
 }
 
 TEST(ZepsExceptionTest, MessageLimits) {

@@ -2,6 +2,7 @@
 #include "app/dialogs/model/InheritanceModel.h"
 
 #include "app/dialogs/model/OrderedList.h"
+#include "model/elements/Relationship.h"
 #include "model/util/ReportMessage.h"
 
 namespace {
@@ -10,8 +11,44 @@ BaseLinkAccess* installedAccess = nullptr;
 }  // namespace
 
 std::string BaseLinkAccess::GetBaseClassName(Icon* link) {
+  if (auto* ref = dynamic_cast<BaseClassRef*>(link)) return ref->GetBaseClassName();
   auto* base = link != nullptr ? dynamic_cast<CClass*>(link->GetAttached(1)) : nullptr;
   return base != nullptr ? base->GetNameText() : std::string();
+}
+
+uint16_t BaseLinkAccess::GetAccess(Icon* link) {
+  auto* ref = dynamic_cast<BaseClassRef*>(link);
+  return ref != nullptr ? ref->GetValue16() : 1;
+}
+
+void BaseLinkAccess::SetAccess(Icon* link, uint16_t access) {
+  if (auto* ref = dynamic_cast<BaseClassRef*>(link)) ref->SetValue16(access);
+}
+
+bool BaseLinkAccess::IsVirtual(Icon* link) {
+  auto* ref = dynamic_cast<BaseClassRef*>(link);
+  return ref != nullptr && ref->GetFlag();
+}
+
+void BaseLinkAccess::SetVirtual(Icon* link, bool on) {
+  if (auto* ref = dynamic_cast<BaseClassRef*>(link)) ref->SetFlag(on);
+}
+
+std::string BaseLinkAccess::GetTemplateArgs(Icon* link) {
+  auto* ref = dynamic_cast<BaseClassRef*>(link);
+  return ref != nullptr ? ref->GetTemplateArgs() : std::string();
+}
+
+bool BaseLinkAccess::EditTemplateArgs(wxWindow*, Icon* link, std::string& args) {
+  auto* ref = dynamic_cast<BaseClassRef*>(link);
+  if (ref == nullptr) return false;
+  const std::string before = ref->GetTemplateArgs();
+  args = ref->EditTemplateArgs();
+  return args != before;
+}
+
+void BaseLinkAccess::SetBaseIndex(Icon* link, int index) {
+  if (auto* ref = dynamic_cast<BaseClassRef*>(link)) ref->SetBaseIndex(static_cast<uint16_t>(index));
 }
 
 void SetBaseLinkAccess(BaseLinkAccess* access) { installedAccess = access; }

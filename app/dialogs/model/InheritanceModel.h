@@ -14,18 +14,19 @@ class wxWindow;
 class BaseLinkAccess {
 public:
   virtual ~BaseLinkAccess() = default;
-  // The name of the link's base class. The default: the name of the class at the link's end.
+  // What the defaults read and set is the inheritance link's own (BaseClassRef): the base's
+  // name, the access word (1 public, 2 protected), the virtual flag, the template arguments
+  // and the link's place; a link of another kind answers a public, non-virtual base by name.
   virtual std::string GetBaseClassName(Icon* link);
-  // The link's access: 1 public, 2 protected. The default knows none and answers 1.
-  virtual uint16_t GetAccess(Icon* /*link*/) { return 1; }
-  virtual void SetAccess(Icon* /*link*/, uint16_t /*access*/) {}
-  virtual bool IsVirtual(Icon* /*link*/) { return false; }
-  virtual void SetVirtual(Icon* /*link*/, bool /*on*/) {}
-  virtual std::string GetTemplateArgs(Icon* /*link*/) { return std::string(); }
+  virtual uint16_t GetAccess(Icon* link);
+  virtual void SetAccess(Icon* link, uint16_t access);
+  virtual bool IsVirtual(Icon* link);
+  virtual void SetVirtual(Icon* link, bool on);
+  virtual std::string GetTemplateArgs(Icon* link);
   // Asks for the link's template arguments; true when the user gave new ones (args holds them).
-  virtual bool EditTemplateArgs(wxWindow* /*parent*/, Icon* /*link*/, std::string& /*args*/) { return false; }
+  virtual bool EditTemplateArgs(wxWindow* parent, Icon* link, std::string& args);
   // The link's place among the class's base links.
-  virtual void SetBaseIndex(Icon* /*link*/, int /*index*/) {}
+  virtual void SetBaseIndex(Icon* link, int index);
 };
 
 // The installed access (not owned; null restores the default).

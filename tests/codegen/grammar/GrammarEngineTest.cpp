@@ -1,5 +1,6 @@
 // The matching engine on small hand-built grammars: optional elements, left recursion, the
 // any-token production, actions that run once, the try guard, and a stack that grows.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "GrammarTestUtil.h"
@@ -23,20 +24,20 @@ std::unique_ptr<RecordingGrammarTable> Grammar(const char* source) {
 struct EngineRun {
   EngineRun(GrammarTable& table, const std::string& text) {
     lexer = SourceAccess::FromText(text, nullptr);
-    SetCurrentGrammarTable(&table);
-    SetCurrentLexer(lexer.get());
+    current.emplace(&table);
     SetBraceDepth(0);
-    CreateTokenStack();
+    session.emplace(lexer.get());
     table.Reset();
   }
   ~EngineRun() {
-    DeleteTokenStack();
-    SetCurrentLexer(nullptr);
-    SetCurrentGrammarTable(nullptr);
+    session.reset();
+    current.reset();
     SetBraceDepth(0);
   }
   TokenStack& Stack() { return *CurrentTokenStack(); }
   std::unique_ptr<SourceAccess> lexer;
+  std::optional<CurrentGrammarScope> current;
+  std::optional<ParseSession> session;
 };
 
 TEST(GrammarEngine, SequenceOfMissingOptionalElementsReducesWithoutConsuming) {
@@ -242,6 +243,20 @@ TEST(GrammarEngine, FindSpecUsesTheIndexAndCountsLookups) {
   EXPECT_EQ(table->GetLookupCount(), 3);
   table->Reset();
   EXPECT_EQ(table->GetLookupCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Ids outside 1 to 65535 are refused with the same message, however many digits they have.
+TEST(GrammarSourceIds, OutOfRangeIdsAreReportedNotThrown) {
+  for (const char* source : {"a 4000404004 = seq IDENT ;", "a 99999999999999999999999 = seq IDENT ;",
+                             "a 65536 = seq IDENT ;", "a 0 = seq IDENT ;"}) {
+    CompiledGrammar compiled = CompileGrammar(source);
+    EXPECT_EQ(compiled.error, "line 1: bad production id") << source;
+  }
+  EXPECT_NE(Grammar("a 65535 = seq IDENT ;"), nullptr);  // the largest id compiles
 }
 
 }  // namespace

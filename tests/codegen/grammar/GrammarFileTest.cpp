@@ -208,7 +208,7 @@ TEST_F(GrammarFileTest, JavaGrammarFileBesideTheProgramLoads) {
   ASSERT_NE(CurrentGrammarTable(), nullptr);
   EXPECT_TRUE(CurrentGrammarTable()->IsLoaded());
   UnloadGrammar();
-  SetCurrentGrammarTable(nullptr);
+  EXPECT_EQ(CurrentGrammarTable(), nullptr);
 }
 
 }  // namespace

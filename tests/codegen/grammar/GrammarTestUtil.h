@@ -2,11 +2,13 @@
 // parse of a text with a given table.
 #pragma once
 
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "codegen/CodegenServices.h"
 #include "codegen/grammar/CompositeToken.h"
 #include "codegen/grammar/GrammarReport.h"
 #include "codegen/grammar/JavaGrammarTable.h"
@@ -55,11 +57,11 @@ public:
 class ReportCollector {
 public:
   ReportCollector() {
-    previous_ = SetGrammarReporter([this](int level, const std::string& text) {
+    scoped_->grammarReporter = [this](int level, const std::string& text) {
       reports.emplace_back(level, text);
-    });
+    };
   }
-  ~ReportCollector() { SetGrammarReporter(previous_); }
+
   bool Has(const std::string& text) const {
     for (const auto& r : reports)
       if (r.second == text) return true;
@@ -68,27 +70,25 @@ public:
   std::vector<std::pair<int, std::string>> reports;
 
 private:
-  GrammarReporter previous_;
+  ScopedCodegenServices scoped_;
 };
 
 // One parse of text with the table (made current for the parse).
 struct ParseRun {
   explicit ParseRun(GrammarTable& table, const std::string& text) {
     lexer = SourceAccess::FromText(text, nullptr);
-    SetCurrentGrammarTable(&table);
-    SetCurrentLexer(lexer.get());
-    CreateTokenStack();
-    CreateNameTable();
+    current.emplace(&table);
+    session.emplace(lexer.get());
     tree = ParseCompilationUnit();
   }
   ~ParseRun() {
     tree.reset();
-    DeleteNameTable();
-    DeleteTokenStack();
-    SetCurrentLexer(nullptr);
-    SetCurrentGrammarTable(nullptr);
+    session.reset();
+    current.reset();
   }
   std::unique_ptr<SourceAccess> lexer;
+  std::optional<CurrentGrammarScope> current;
+  std::optional<ParseSession> session;
   std::unique_ptr<Token> tree;
 };
 

@@ -2,6 +2,7 @@
 // them on the current diagram; the managed file keeps the clauses through them.
 #include "ImportTestUtil.h"
 
+#include "codegen/CodegenServices.h"
 #include "codegen/import/ImportServices.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
@@ -9,7 +10,7 @@
 #include "model/project/Diagram.h"
 
 TEST_F(ImportTest, BasesAndInterfacesBecomeInheritanceLinksOnTheDiagram) {
-  SetImportSlate(nullptr); // the import's own slate, not the recording fake
+  seams_->importSlate = HeadlessCodegenServices().importSlate; // the import's own slate, not the recording fake
   WriteFile("src/Circle.java",
             "package shapes;\n\npublic class Circle extends Shape implements java.io.Serializable {\n"
             "  int r;\n}\n");

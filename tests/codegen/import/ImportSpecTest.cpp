@@ -120,7 +120,8 @@ TEST_F(ImportTest, QuotedDirectoriesTildeNamesAndLibraryClasses) {
   EXPECT_TRUE(old->IsLibraryClass());
   EXPECT_FALSE(old->IsPersistent());
   EXPECT_EQ(old->GetPackage(), "my out");
-  EXPECT_EQ(old->GetDescription(), "Old one.");
+  // A comment in another form than the writer's is kept as it was written.
+  EXPECT_EQ(old->GetDescription(), "/** Old one. */");
   EXPECT_EQ(old->GetMethods()->size(), 1u);
   // A library class gets no managed file and no Keep sections.
   EXPECT_EQ(ListFiles(), (std::vector<std::string>{"import.log", "import.spec", "my src/Old~1.jav"}));
@@ -161,10 +162,8 @@ TEST_F(ImportTest, LongDeclarationsAreCapturedWhole) {
   CClass* big = FindClass("Big");
   ASSERT_NE(big, nullptr);
   ASSERT_EQ(big->GetDataMembers()->size(), 1u);
-  std::string joined = value;
-  for (std::size_t at = joined.find(" + "); at != std::string::npos; at = joined.find(" + ", at + 2))
-    joined.replace(at, 3, "+ ");
-  EXPECT_EQ((*big->GetDataMembers())[0]->GetInitialValue(), joined);
+  // The initial value is kept as it was written.
+  EXPECT_EQ((*big->GetDataMembers())[0]->GetInitialValue(), value);
   ASSERT_EQ(big->GetMethods()->size(), 1u);
   EXPECT_EQ((*big->GetMethods())[0]->GetParameters(), params);
 }

@@ -61,16 +61,15 @@ void ImportTest::SetUp() {
   ASSERT_EQ(chdir(dir_.c_str()), 0);
   diagram_ = std::make_unique<ClassDiagram>();
   SetCurrentClassDiagram(diagram_.get());
-  SetImportSlate(&slate_);
-  SetImportProgress(&progress_);
+  seams_->importSlate = &slate_;
+  seams_->importProgress = &progress_;
   boxes_ = std::make_unique<MessageBoxRecorder>();
   SetNewClassPending(false);
 }
 
 void ImportTest::TearDown() {
   boxes_.reset();
-  SetImportProgress(nullptr);
-  SetImportSlate(nullptr);
+  seams_.Restore();
   slate_.Clear();
   SetCurrentClassDiagram(nullptr);
   diagram_.reset();

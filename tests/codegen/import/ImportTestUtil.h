@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/CodegenServices.h"
 #include "codegen/import/ImportServices.h"
 #include "model/project/Diagram.h"
 #include "platform/MessageBox.h"
@@ -72,6 +73,7 @@ protected:
   std::string dir_;
   std::string oldCwd_;
   std::unique_ptr<ClassDiagram> diagram_;
+  ScopedCodegenServices seams_;
   FakeImportSlate slate_;
   FakeImportProgress progress_;
   std::unique_ptr<MessageBoxRecorder> boxes_;

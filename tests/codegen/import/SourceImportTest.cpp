@@ -7,6 +7,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/project/ProjectState.h"
 #include "codegen/import/ImportState.h"
+#include "codegen/java/ClassPE.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -101,40 +102,43 @@ const char* const kShapeManaged =
     "/**\n"
     " * Class Name : Shape\n"
     " * Type       : abstract\n"
-    " * Kept before the class.\n"
-    " * A shape on the board.\n"
     " * \n"
     " * @author \n"
     " */\n"
+    "// Kept before the class.\n\n"
+    "/** A shape on the board. */\n"
     "public abstract \n"
     "class Shape extends Vector implements Cloneable, Serializable\n"
     "{\n"
     "// -[KeepWithinClass]-\n\n\n"
     "  private class Inner { int z; }\n\n\n"
     "// -[Fields]-\n\n\n\n"
-    "/**\n * The count.\n */\n"
+    "/** The count. */\n"
     "private static int count = 0;\n\n\n\n"
     "/**\n * Describe here\n */\n"
     "int a = 1;\n\n\n\n"
     "/**\n * Describe here\n */\n"
     "int b;\n\n\n\n"
     "/**\n * Describe here\n */\n"
-    "protected transient String name = f( x, y);\n\n\n\n"
+    "protected transient String name = f(x, y);\n\n\n\n"
     "/**\n * Describe here\n */\n"
     "public static final long ID = 42L;\n\n\n"
     "// -[Methods]-\n\n\n\n"
     "static \n"
     "{\n    count = 1;\n}\n\n\n\n"
-    "/**\n * Makes one.\n */\n"
+    "/** Makes one. */\n"
     "public Shape(int x, String s)\n"
     "  throws java.io.IOException\n"
     "{\n    super();\n}\n\n\n\n"
-    "/**\n * Area of it.\n */\n"
+    "// Area of it.\n"
     "public synchronized double area(int[] scale)\n"
     "{\n    if (a > 0) { return a * 2.0; }\n    return 0;\n}\n\n\n\n"
     "/**\n * Describe here\n */\n"
     "protected abstract void draw();\n\n"
-    "}\n\n\n";
+    "}\n\n"
+    "class Helper {\n"
+    "  void help() {}\n"
+    "}\n\n\n\n";
 
 std::string Crlf(const std::string& text) {
   std::string out;
@@ -159,12 +163,13 @@ TEST_F(ImportTest, ImportsAClassWithMembersBasesAndKeepSections) {
   EXPECT_EQ(shape->GetModifierKind(), kModifierAbstract);
   EXPECT_EQ(shape->GetPackage(), "shapes");
   EXPECT_EQ(shape->GetFileName(), "Shape");
-  EXPECT_EQ(shape->GetDescription(), "Kept before the class.\r\nA shape on the board.");
+  // The comments before the class are kept as they were written.
+  EXPECT_EQ(shape->GetDescription(), "// Kept before the class.\n\n/** A shape on the board. */");
   ExpectData(shape,
-             {{"int", "count", "0", kAccessPrivate, true, false, "The count."},
+             {{"int", "count", "0", kAccessPrivate, true, false, "/** The count. */"},
               {"int", "a", "1", kAccessPackage, false, false, "Describe here"},
               {"int", "b", "", kAccessPackage, false, false, "Describe here"},
-              {"String", "name", "f( x, y)", kAccessProtected, false, false, "Describe here"},
+              {"String", "name", "f(x, y)", kAccessProtected, false, false, "Describe here"},
               {"long", "ID", "42L", kAccessPublic, true, true, "Describe here"}},
              {true, true, true, false, true});
 
@@ -177,7 +182,7 @@ TEST_F(ImportTest, ImportsAClassWithMembersBasesAndKeepSections) {
   EXPECT_EQ(ctor->GetKind(), kKindConstructor);
   EXPECT_STREQ(ctor->GetParameters(), "int x, String s");
   EXPECT_STREQ(ctor->GetText(), "java.io.IOException");
-  EXPECT_STREQ(ctor->GetDescription(), "Makes one.");
+  EXPECT_STREQ(ctor->GetDescription(), "/** Makes one. */");
   Function* area = (*methods)[2];
   EXPECT_STREQ(area->GetType(), "double");
   EXPECT_STREQ(area->GetName(), "area");
@@ -206,7 +211,8 @@ TEST_F(ImportTest, ImportsAClassWithMembersBasesAndKeepSections) {
   EXPECT_EQ(bases[0], vector);
   EXPECT_EQ(slate_.shown.size(), 3u);
 
-  // The second top-level class is a library class, and the log says so.
+  // The second top-level class is a library class, and the log says so; its text is kept whole
+  // after the class in the managed file (see kShapeManaged).
   CClass* helper = FindClass("Helper");
   ASSERT_NE(helper, nullptr);
   EXPECT_TRUE(helper->IsLibraryClass());
@@ -265,4 +271,87 @@ TEST_F(ImportTest, ReimportingAManagedFileGivesTheSameModelAndFile) {
   EXPECT_EQ(ReadFile("again/shapes/Shape.java"), managed);
   slate_.Clear();
   SetCurrentClassDiagram(diagram_.get());
+}
+
+namespace {
+// A drawing surface that makes no links (as the program's until links exist).
+class NoLinkSlate : public FakeImportSlate {
+public:
+  Icon* AddBaseClass(CClass&, CClass&, int) override { return nullptr; }
+};
+}  // namespace
+
+TEST_F(ImportTest, BasesWithoutLinksAndOtherDeclarationTextStayInTheWrittenClass) {
+  NoLinkSlate noLinks;
+  seams_->importSlate = &noLinks;
+  WriteFile("src/P.java",
+            "package p;\n"
+            "public strictfp class P<T extends Comparable<? super T>> extends java.util.ArrayList<T>\n"
+            "    implements Cloneable, java.io.Serializable {\n"
+            "  int f() { return 1; }\n"
+            "}\n");
+  boxes_->Script(MbAnswer::Yes);
+  RunSpec("P src p UTO\n");
+  CClass* p = FindClass("P");
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->GetBaseClasses().empty());
+  EXPECT_EQ(p->GetTemplateParameters(), "T extends Comparable<? super T>");
+  const std::string declaration = "public strictfp \r\nclass P<T extends Comparable<? super T>>\r\n extends "
+                                  "java.util.ArrayList<T> implements Cloneable, java.io.Serializable\r\n{";
+  std::string written = ReadFile("p/P.java");
+  EXPECT_NE(written.find(declaration), std::string::npos) << written;
+
+  // A class read back from the project file holds none of that text: the file it wrote has it.
+  p->SetSourceDeclaration({});
+  std::unique_ptr<ClassPE> writer(ClassPE::Create(p));
+  writer->RegenerateFile();
+  EXPECT_EQ(ReadFile("p/P.java"), written);
+  EXPECT_FALSE(p->GetSourceDeclaration().IsEmpty());
+  seams_->importSlate = &slate_;
+}
+
+TEST_F(ImportTest, NamesDifferingInCaseAndSeveralInitialisersAreSeparateMembers) {
+  WriteFile("src/Cases.java",
+            "class Cases {\n"
+            "  static final int INDEX = 1;\n"
+            "  Object index = new Object();\n"
+            "  static { a(); }\n"
+            "  int size() { return 1; }\n"
+            "  int SIZE() { return 2; }\n"
+            "  static { b(); }\n"
+            "  static { c(); }\n"
+            "}\n");
+  boxes_->Script(MbAnswer::Yes);
+  RunSpec("Cases src out UTO\n");
+  CClass* cases = FindClass("Cases");
+  ASSERT_NE(cases, nullptr);
+  ASSERT_EQ(cases->GetDataMembers()->size(), 2u);
+  EXPECT_STREQ((*cases->GetDataMembers())[1]->GetInitialValue(), "new Object()");
+  ASSERT_EQ(cases->GetMethods()->size(), 5u);
+  std::string written = ReadFile("out/Cases.java");
+  // (The blanks before a body's last brace are trimmed.)
+  for (const char* text : {"{ a();}", "{ b();}", "{ c();}", "int size()", "int SIZE()"})
+    EXPECT_NE(written.find(text), std::string::npos) << text;
+  EXPECT_LT(written.find("{ a();}"), written.find("{ b();}"));
+  EXPECT_LT(written.find("{ b();}"), written.find("{ c();}"));
+}
+
+TEST_F(ImportTest, AFileTheModelCannotHoldIsCopiedAndAnExistingDifferentFileIsAskedFor) {
+  const std::string record = "package q;\n\npublic record R(int x) {\n}\n";
+  WriteFile("src/R.java", record);
+  WriteFile("out/R.java", "old text\n");
+  boxes_->Script(MbAnswer::No);
+  RunSpec("R src out UTO\n");
+  EXPECT_EQ(ReadFile("out/R.java"), "old text\n");
+  ASSERT_FALSE(boxes_->Boxes().empty());
+  EXPECT_EQ(boxes_->Boxes()[0].caption, "Import");
+  EXPECT_NE(ReadFile("import.log").find("was not copied"), std::string::npos);
+
+  boxes_->Clear();
+  boxes_->Script(MbAnswer::Yes);
+  RunSpec("R src out UTO\n");
+  EXPECT_EQ(ReadFile("out/R.java"), record);
+  EXPECT_EQ(ReadFile("out/R.java.bak"), "old text\n");
+  EXPECT_NE(ReadFile("import.log").find("copied unchanged"), std::string::npos);
+  EXPECT_EQ(FindClass("R"), nullptr);
 }

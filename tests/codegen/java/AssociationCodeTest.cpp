@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "model/ModelServices.h"
 #include "codegen/java/JavaTestSupport.h"
 #include "codegen/java/ProjectJavaServices.h"
 #include "model/ModelFactory.h"
@@ -63,13 +64,14 @@ int Javac(const std::vector<std::string>& files, const std::string& outDir) {
 
 class AssociationCodeTest : public JavaWriterTest {
 protected:
+  ScopedModelServices modelSeams;
   void SetUp() override {
     JavaWriterTest::SetUp();
     RegisterModelClasses();
     linked.dir = project.dir;
-    SetJavaProjectContext(&linked);
-    SetProjectCodeServices(&services);
-    SetTextMeasurer(&measurer);
+    seams->javaProject = &linked;
+    modelSeams->code = &services;
+    modelSeams->textMeasurer = &measurer;
     generator = new ScriptedGenerator();
     generator->templates[kCodeMemberDeclaration] = "java.util.List<%c> %r = new java.util.ArrayList<>()%s";
     generator->templates[kCodeImportLines] = "%i";
@@ -78,8 +80,7 @@ protected:
   }
   void TearDown() override {
     SetCurrentClassDiagram(nullptr);
-    SetProjectCodeServices(nullptr);
-    SetTextMeasurer(nullptr);
+    modelSeams.Restore();
     JavaWriterTest::TearDown();
   }
   CClass* Add(const char* name, const char* package, Rect r) {

@@ -90,7 +90,7 @@ TEST_F(JavaWriterTest, AbstractBasesContributeTheirAssociationImports) {
     }
     void GenerateClassPersistence(std::ostream& out, CClass&) override { out << "\n  // persistence"; }
   } generator;
-  SetJavaCodeGenerator(&generator);
+  seams->javaCode = &generator;
   CClass* a = MakeClass("A");
   a->SetModifierKind(kModifierAbstract);
   CClass* concrete = MakeClass("C");

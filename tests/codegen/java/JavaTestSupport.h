@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/CodegenServices.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
@@ -120,16 +121,14 @@ protected:
     ASSERT_NE(mkdtemp(pattern), nullptr);
     project.dir = pattern;
     LoadStringTableFromBytes(ReadBytes(std::string(TESSARY_TEST_DATA) + "/../../resources/strings.txt"));
-    SetJavaProjectContext(&project);
-    SetJavaWriterUi(&ui);
+    seams->javaProject = &project;
+    seams->javaUi = &ui;
     SetNewClassPending(false);
     SetNewMethodPending(false);
     ResetClassModelState();
   }
   void TearDown() override {
-    SetJavaProjectContext(nullptr);
-    SetJavaWriterUi(nullptr);
-    SetJavaCodeGenerator(nullptr);
+    seams.Restore();
     DataPEj::ReleaseInstance();
     MethodPEj::ReleaseInstance();
     classes.clear();
@@ -171,6 +170,7 @@ protected:
   }
   std::string FileText(CClass* c) { return ReadBytes(PathOf(c)); }
 
+  ScopedCodegenServices seams;
   FakeProject project;
   FakeUi ui;
   MessageBoxRecorder boxes;

@@ -25,6 +25,14 @@ TEST_F(JavaWriterTest, DataMemberDeclarations) {
   EXPECT_EQ(Member(plain), "\n\n\n\n/**\n * x\n */\ntransient raw;");
 }
 
+TEST_F(JavaWriterTest, ADescriptionCannotEndItsCommentEarlyAndOwnCommentsAreKeptAsWritten) {
+  CClass* account = MakeClass("Account");
+  Function* f = AddMethod(account, "int", "f", "", false, "Ends */ here.");
+  EXPECT_EQ(MethodText(f), "\n\n\n\n/**\n * Ends *&#47; here.\n */\npublic int f() {\n}");
+  f->SetDescription("  // mine\n  /* also mine */");
+  EXPECT_EQ(MethodText(f), "\n\n\n\n// mine\n  /* also mine */\npublic int f() {\n}");
+}
+
 TEST_F(JavaWriterTest, MethodTexts) {
   CClass* account = MakeClass("Account");
   Function* ctor = AddConstructor(account, "double amount", "Makes one.");
@@ -35,7 +43,8 @@ TEST_F(JavaWriterTest, MethodTexts) {
   EXPECT_EQ(MethodText(blanks), "\n\n\n\n/**\n * F.\n */\npublic void f(int a) {\n}");
   Function* throwing = AddMethod(account, "void", "g", "", false, "G.", "IOException");
   throwing->SetJavaModifiers(3);
-  EXPECT_EQ(MethodText(throwing), "\n\n\n\n/**\n * G.\n */\npublic synchronized native void g()\n  throws IOException {\n}");
+  // A native method has no body: it ends with ";" (javac refuses a body).
+  EXPECT_EQ(MethodText(throwing), "\n\n\n\n/**\n * G.\n */\npublic synchronized native void g()\n  throws IOException;");
   Function* fin = AddMethod(account, "void", "h", "", false, "H.");
   fin->SetModifierKind(kModifierFinal);
   fin->SetBodyText("{\n  carried();\n}");

@@ -2,6 +2,7 @@
 // method and imports, an existing file never lost silently, and the whole new-project flow.
 #include <filesystem>
 
+#include "model/ModelServices.h"
 #include "codegen/java/JavaTestSupport.h"
 #include "codegen/project/JavaSampleApplet.h"
 #include "model/ModelFactory.h"
@@ -146,19 +147,19 @@ protected:
     config = std::make_unique<ScopedEnv>("TESSARY_CONFIG_DIR", project.dir + "/config");
     System::ResetState();
     ResetProjectState();
-    SetTextMeasurer(&measurer);
+    modelSeams->textMeasurer = &measurer;
     environment = std::make_unique<Environment>();
     std::filesystem::current_path(project.dir);
     controller = std::make_unique<ProjectUiController>();
     controller->SetApplication(&app);
     controller->SetDialogs(&dialogs);
-    SetSampleAppletMaker(&sample);
+    modelSeams->sampleApplet = &sample;
   }
   void TearDown() override {
-    SetSampleAppletMaker(nullptr);
+    modelSeams->sampleApplet = nullptr;
     controller.reset();
     environment.reset();
-    SetTextMeasurer(nullptr);
+    modelSeams.Restore();
     ResetProjectState();
     System::ResetState();
     std::filesystem::current_path(startDir);
@@ -183,6 +184,7 @@ protected:
     std::string projectFile;
   };
 
+  ScopedModelServices modelSeams;
   std::filesystem::path startDir;
   std::unique_ptr<ScopedEnv> config;
   Measurer measurer;

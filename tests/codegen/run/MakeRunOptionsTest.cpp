@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "codegen/CodegenServices.h"
 #include "codegen/CodegenFactory.h"
 #include "codegen/run/CompileRunOptionsDialog.h"
 #include "codegen/run/MakeRunOptions.h"
@@ -241,9 +242,7 @@ TEST_P(RecordTest, TruncatedRecordThrows) {
   try {
     delete in.ReadObject();
   } catch (const ZepsException&) {
-    threw = true;
-    // A reader that gives up frees what the stream made.
-    for (Pobject* made : in.Created()) delete made;
+    threw = true;  // the stream frees what it made
   }
   EXPECT_TRUE(threw);
 }
@@ -254,8 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, RecordTest, ::testing::Values(false, true),
 // Plays the user: records what the dialog was loaded with and changes it as told.
 class FakeDialog : public CompileRunOptionsDialog {
 public:
-  FakeDialog() { previous_ = SetCompileRunOptionsDialog(this); }
-  ~FakeDialog() override { SetCompileRunOptionsDialog(previous_); }
+  FakeDialog() { scoped_->runOptionsDialog = this; }
   bool Run(wxWindow*, CompileRunOptionsTransfer& t) override {
     shown = t;
     if (edit) edit(t);
@@ -266,7 +264,7 @@ public:
   CompileRunOptionsTransfer shown;
 
 private:
-  CompileRunOptionsDialog* previous_;
+  ScopedCodegenServices scoped_;
 };
 
 TEST_F(RunOptionsTest, DialogShowsTheFieldsAndStoresThemBackOnOk) {

@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "codegen/grammar/Token.h"
+#include "codegen/CodegenServices.h"
+#include "codegen/source/Token.h"
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/SourceMessages.h"
 
@@ -41,11 +42,10 @@ inline std::vector<std::string> Lex(const std::string& text,
 class ReportRecorder {
 public:
   ReportRecorder() {
-    previous_ = SetSourceReporter([this](int level, const std::string& text) { reports.emplace_back(level, text); });
+    scoped_->sourceReporter = [this](int level, const std::string& text) { reports.emplace_back(level, text); };
   }
-  ~ReportRecorder() { SetSourceReporter(std::move(previous_)); }
   std::vector<std::pair<int, std::string>> reports;
 
 private:
-  SourceReporter previous_;
+  ScopedCodegenServices scoped_;
 };

@@ -78,6 +78,14 @@ TEST(Tokenizer, ReadsNumericLiterals) {
       {"08", {"N:0:08"}},  // a digit outside the base ends the number and stays in its text
       {"12abc", {"N:12:12", "I:abc"}},
       {"x=3)", {"I:x", "R57", "N:3:3", "R22"}},
+      // Java 7 and later: binary, digit separators, hexadecimal reals; each one token.
+      {"0b1010;", {"N:10:0b1010", "R14"}},
+      {"0B1111_0000", {"N:240:0B1111_0000"}},
+      {"1_000_000L", {"N:1000000:1_000_000L"}},
+      {"0xFFFF_FFFFL)", {"N:-1:0xFFFF_FFFFL", "R22"}},
+      {"0x1.fffffeP+127f;", {"F:0x1.fffffeP+127f", "R14"}},
+      {"0x1.0p-3", {"F:0x1.0p-3"}},
+      {"2E-3d", {"F:2E-3d"}},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(Lex(text), expected) << text;
 
@@ -99,6 +107,8 @@ TEST(Tokenizer, ReadsCharacterAndStringLiterals) {
       {"\"ab\" \\ \"cd\"", {"S:ab\"\\ \"cd"}},
       {"\"\"", {"S:"}},
       {"\"// not a comment\"x", {"S:// not a comment", "I:x"}},
+      // A text block is one token, whatever quotes it holds; its source form is the block.
+      {"\"\"\"\n  one \" two \"\" \\\"\"\"\n  \"\"\"; x", {"S:\"\"\n  one \" two \"\" \\\"\"\"\n  \"\"", "R14", "I:x"}},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(Lex(text), expected) << text;
 
@@ -112,13 +122,13 @@ TEST(Tokenizer, ReadsCharacterAndStringLiterals) {
 }
 
 TEST(Tokenizer, TokensDumpTheirSourceForm) {
-  auto tokens = TokenizeText("name 'x' \"s\" 0x1F throws // -[Fields]-\n");
+  auto tokens = TokenizeText("name 'x' \"s\" 0x1F throws // -[Fields]-\n\"\"\"\n a \"\n\"\"\"");
   std::ostringstream out;
   for (int i = 0; i < tokens->Count(); ++i) {
     tokens->Get(i)->Dump(out);
     out << '|';
   }
-  EXPECT_EQ(out.str(), "name|'x'|\"s\"|0x1F|throws|\"Fields\"|");
+  EXPECT_EQ(out.str(), "name|'x'|\"s\"|0x1F|throws|\"Fields\"|\"\"\"\n a \"\n\"\"\"|");
 }
 
 TEST(Tokenizer, HandlesPreprocessorLines) {

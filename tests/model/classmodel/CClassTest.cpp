@@ -55,8 +55,8 @@ protected:
   void SetUp() override {
     ClassModelTest::SetUp();
     RegisterPersistentClass(FakeInjector::kClassId, &MakePersistent<FakeInjector>);
-    SetClassModelContext(&context);
-    SetClassModelUi(&ui);
+    seams->classModel = &context;
+    seams->classModelUi = &ui;
   }
   FakeContext context;
   FakeUi ui;
@@ -508,3 +508,49 @@ TEST_F(Classes, BaseClassWalksStopOnACycle) {
 }
 
 } // namespace
+
+#include "model/project/Diagram.h"
+#include "model/project/DiagramFile.h"
+
+namespace {
+
+// The class-number fix-up runs only for diagram files of format 567 and later; older files keep
+// the numbers they stored (the discriminators their mappings were generated with).
+TEST_F(Classes, ClassNumbersOfFilesBefore567AreKeptAsStored) {
+  for (int16_t v : {564, 567, 568}) {
+    SCOPED_TRACE(v);
+    HandRecord cls(CClass::kClassId, "CClass", [v](ObjOutputStream& out) { WriteClassRecord(out, v, "Old", "java"); });
+    HandRecord diagram(ClassDiagram::kClassId, "ClassDiagram", [&](ObjOutputStream& out) {
+      for (const char* s : {"name", "description", "notes", "analyst"}) out.WriteString(s);
+      if (out.IsText()) {
+        out.WriteBrace(true);
+        out.WriteObject(&cls);
+        out.WriteBrace(false);
+      } else {
+        out << static_cast<uint16_t>(1);
+        out.WriteObject(&cls);
+      }
+      out << static_cast<int16_t>(100);
+      out.WriteString("pkg");
+      out << static_cast<int16_t>(1);
+      out.WriteObject(nullptr);
+    });
+    auto buffer = std::make_unique<BufferOutputStream>(true);
+    BufferOutputStream* raw = buffer.get();
+    std::string bytes;
+    {
+      ObjOutputStream out(std::move(buffer), kDiagramMagic, std::make_unique<VersionManager>(5, v));
+      out << static_cast<uint16_t>(1);
+      out.WriteObject(&diagram);
+      bytes = raw->Contents();
+    }
+    DiagramReadResult result = ReadDiagramBytes(bytes, true, "old.qdm");
+    ASSERT_EQ(result.status, DiagramReadStatus::Loaded) << result.why;
+    auto* read = dynamic_cast<CClass*>((*result.diagram->GetIcons())[0]);
+    ASSERT_NE(read, nullptr);
+    const uint32_t stored = v >= 568 ? 0x12345u : 0xFFFFFFFEu;
+    EXPECT_EQ(read->GetClassNumber(), v == 567 ? stored + context.firstClassId : stored);
+  }
+}
+
+}  // namespace

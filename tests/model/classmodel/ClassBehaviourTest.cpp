@@ -98,14 +98,14 @@ class ClassBehaviour : public ClassModelTest {
 protected:
   void SetUp() override {
     ClassModelTest::SetUp();
-    SetTextMeasurer(&measurer);
-    SetClassModelContext(&context);
-    SetClassModelUi(&ui);
+    seams->textMeasurer = &measurer;
+    seams->classModel = &context;
+    seams->classModelUi = &ui;
     SetStringTablePath(
         (std::filesystem::path(TESSARY_TEST_DATA) / "../../resources/strings.txt").lexically_normal().string());
   }
   void TearDown() override {
-    SetTextMeasurer(nullptr);
+    seams.Restore();
     ResetStringTable();
     ClassModelTest::TearDown();
   }

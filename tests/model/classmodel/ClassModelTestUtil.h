@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "model/ModelServices.h"
 #include "model/ModelFactory.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
@@ -94,7 +95,7 @@ protected:
   }
   void TearDown() override {
     ResetClassModelState();
-    SetClassModelContext(nullptr);
-    SetClassModelUi(nullptr);
+    seams.Restore();
   }
+  ScopedModelServices seams;
 };

@@ -104,11 +104,12 @@ TEST_F(Members, DataDefaultsFollowTheClass) {
 
 TEST_F(Members, MembersMadeDuringAnImportStartComplete) {
   ImportOpen importing;
-  SetClassModelContext(&importing);
+  ScopedModelServices scoped;
+  scoped->classModel = &importing;
   CClass* c = NewClass();
   EXPECT_EQ(Data(c).GetPhase(), 4);
   EXPECT_EQ(FConstructor(c).GetPhase(), 4);
-  SetClassModelContext(nullptr);
+  scoped.Restore();
   EXPECT_EQ(Data(c).GetPhase(), 0);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ModelServices.h"
 #include "model/ModelFactory.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/controller/ControllerApplication.h"
@@ -91,8 +92,8 @@ protected:
     System::ResetState();
     ResetProjectState();
     ResetClassModelState();
-    SetSlateAccess(&slate);
-    SetTextMeasurer(&measurer);
+    seams->slate = &slate;
+    seams->textMeasurer = &measurer;
     environment = std::make_unique<Environment>();
     std::filesystem::current_path(dir.Path());
     controller = std::make_unique<ProjectUiController>();
@@ -102,8 +103,7 @@ protected:
   ~ControllerTest() override {
     controller.reset();
     environment.reset();
-    SetSlateAccess(nullptr);
-    SetTextMeasurer(nullptr);
+    seams.Restore();
     std::filesystem::current_path(startDir);
     ResetProjectState();
     System::ResetState();
@@ -118,13 +118,13 @@ protected:
     std::string path = folder + "/" + name;
     {
       ProjectControllerAccess neutral;
-      SetProjectController(&neutral);
+      seams->controller = &neutral;
       auto project = std::make_unique<ModelRepository>();
       project->SetFileName(path);
       for (const std::string& diagram : diagrams) project->AddDiagramFile(diagram, true);
       project->Save();
       project.reset();
-      SetProjectController(controller.get());
+      seams->controller = controller.get();
     }
     return path;
   }
@@ -150,6 +150,7 @@ protected:
   }
 
   std::filesystem::path startDir = std::filesystem::current_path();
+  ScopedModelServices seams;
   TempDir dir;
   ScopedEnv config{"TESSARY_CONFIG_DIR", dir.Path() + "/config"};
   MessageBoxRecorder boxes;

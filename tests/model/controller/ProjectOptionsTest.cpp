@@ -33,8 +33,8 @@ public:
 
 class ProjectOptionsTest : public ControllerTest {
 protected:
-  ProjectOptionsTest() { SetSampleAppletMaker(&maker); }
-  ~ProjectOptionsTest() override { SetSampleAppletMaker(nullptr); }
+  ProjectOptionsTest() { seams->sampleApplet = &maker; }
+  ~ProjectOptionsTest() override { seams->sampleApplet = nullptr; }
 
   // Opens a project in p1 that lists a.qdm, beside a diagram file it does not list.
   std::string OpenFirstProject() {

@@ -217,10 +217,11 @@ TEST_F(ControllerTest, CloseProjectSavesAndShowsThePlaceholder) {
   EXPECT_EQ(controller->GetCurrentDiagram(), controller->GetPlaceholderRef());
 }
 
-TEST_F(ControllerTest, DestroyingTheControllerSavesTheOpenProject) {
+TEST_F(ControllerTest, ClosingAtExitSavesTheOpenProject) {
   std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm"});
   controller->OpenProject(path, "", true);
   controller->GetCurrentDiagram()->GetDiagram()->SetName("SavedAtExit");
+  controller->CloseProject();
   controller.reset();
   EXPECT_NE(Slurp(dir.Path() + "/p1/a.qdm").find("SavedAtExit"), std::string::npos);
   EXPECT_NE(&GetProjectController(), nullptr);
@@ -284,3 +285,25 @@ TEST_F(ControllerTest, UnreadableReloadOfTheShownDiagramLeavesTheFile) {
   controller->CloseProject();
   EXPECT_EQ(Slurp(file), foreign);
 }
+
+namespace {
+
+// A project walk drops the shown diagram once its file is gone: the controller must not keep
+// the dropped reference (closing the project would read freed memory).
+TEST_F(ControllerTest, WalkDroppingTheShownDiagramLeavesNoDanglingReference) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm", "b.qdm"});
+  controller->OpenProject(path, "a.qdm", true);
+  auto* a = dynamic_cast<ClassDiagramRef*>(controller->GetCurrentDiagram());
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->GetFileName(), "a.qdm");
+  a->Save();
+  std::filesystem::remove(dir.Path() + "/p1/a.qdm");
+  a->Unload();
+  controller->RefreshDiagramList();
+  EXPECT_EQ(Repository()->FindDiagramByFileName("a.qdm"), nullptr);
+  EXPECT_NE(controller->GetCurrentDiagram(), a);
+  controller->CloseProject();
+  EXPECT_FALSE(controller->HasProject());
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ModelServices.h"
 #include "model/ModelFactory.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
@@ -100,15 +101,15 @@ protected:
     RegisterElementTestClasses();
     GetDragState().Reset();
     GetSelection().ClearSelection();
-    SetTextMeasurer(&measurer);
-    SetTextEditorService(&editor);
+    seams->textMeasurer = &measurer;
+    seams->textEditor = &editor;
   }
   void TearDown() override {
     GetSelection().ClearSelection();
     GetDragState().Reset();
-    SetTextMeasurer(nullptr);
-    SetTextEditorService(nullptr);
+    seams.Restore();
   }
+  ScopedModelServices seams;
   FixedMeasurer measurer;
   ScriptedEditor editor;
 };

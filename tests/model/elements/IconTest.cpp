@@ -12,16 +12,6 @@ namespace {
 
 class IconTest : public ElementTest {};
 
-// A reader that gives up frees what the stream made; icons owned by a parent go with it.
-void FreeAfterFailedRead(ObjInputStream& in) {
-  std::vector<Pobject*> roots;
-  for (Pobject* made : in.Created()) {
-    auto* icon = dynamic_cast<Icon*>(made);
-    if (icon == nullptr || icon->GetParent() == nullptr) roots.push_back(made);
-  }
-  for (Pobject* root : roots) delete root;
-}
-
 class IconRecord : public ElementTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(IconRecord, RectWithoutChildrenIsWrittenAndReadBackByteExact) {
@@ -79,10 +69,10 @@ TEST_P(IconRecord, DamagedRecordsThrowInsteadOfCrashing) {
   const std::string header = StreamBytes(text, [](ObjOutputStream&) {});
   for (std::size_t cut = header.size() + 1; cut < bytes.size(); cut += 3) {
     auto in = OpenStream(bytes.substr(0, cut), text);
+    // A failed read: the stream frees what it made.
     try {
       delete in->ReadObject();
     } catch (const ZepsException&) {
-      FreeAfterFailedRead(*in);
     }
   }
   if (!text) {
@@ -91,7 +81,6 @@ TEST_P(IconRecord, DamagedRecordsThrowInsteadOfCrashing) {
     bad += std::string("\x01\x00\x13", 3) + std::string(16, '\0') + "\xff\xff";
     auto in = OpenStream(bad, false);
     EXPECT_THROW(delete in->ReadObject(), ZepsException);
-    FreeAfterFailedRead(*in);
   }
 }
 

@@ -99,7 +99,7 @@ TEST_F(TextElements, EditTextReplacesTheTextOnlyWhenSaved) {
 
   EXPECT_TRUE(note.HandleCommand(nullptr, 23001)) << "Font goes to the text base";
   EXPECT_FALSE(note.HandleCommand(nullptr, 23002));
-  SetTextEditorService(nullptr);
+  seams->textEditor = nullptr;
   EXPECT_TRUE(note.HandleCommand(nullptr, 23003));
 }
 
@@ -234,3 +234,18 @@ INSTANTIATE_TEST_SUITE_P(BothForms, TextRecord, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Text" : "Binary"; });
 
 } // namespace
+
+namespace {
+
+// The libraries measure text without a display when no GUI runs (tools, tests, benchmarks).
+TEST(DefaultTextMeasurer, MeasuresWithoutADisplay) {
+  TextMeasurer& measurer = GetScreenTextMeasurer();
+  const Point abc = measurer.Extent("abc", 0);
+  const Point wider = measurer.Extent("abcdef", 0);
+  EXPECT_GT(abc.x, 0);
+  EXPECT_GT(abc.y, 0);
+  EXPECT_GT(wider.x, abc.x);
+  EXPECT_EQ(measurer.Extent("", 0).x, 0);
+}
+
+}  // namespace

@@ -168,6 +168,23 @@ TEST_F(DiagramFileTest, SecondPassOnlyWhenUoidsWereHandedOut) {
   EXPECT_EQ(passes, 2);
 }
 
+// The first save rewrites only the header with the final counter: its bytes are those of a full
+// pass over the diagram once every uoid is handed out, in both forms.
+TEST_F(DiagramFileTest, FirstSaveGivesTheBytesOfAFullSecondPass) {
+  for (const char* name : {"first.qdm", "first.qdw"}) {
+    SCOPED_TRACE(name);
+    ClassDiagram d;
+    for (int i = 0; i < 50; ++i) AddClass(d, "p", "C" + std::to_string(i));
+    const std::string path = Proj(name);
+    int passes = 0;
+    ASSERT_EQ(SaveDiagramFile(d, path, &passes), DiagramSaveOutcome::Written);
+    EXPECT_EQ(passes, 2);
+    std::string again = BuildDiagramBytes(d, !IsBinaryDiagramPath(path), &passes);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(ReadBytes(path), again);
+  }
+}
+
 TEST_F(DiagramFileTest, LoadReusesTheDiagramWhileTheFileIsUnchanged) {
   ClassDiagram d;
   d.SetName("First");
@@ -393,7 +410,8 @@ TEST_F(DiagramFileTest, LoadedDiagramReplacedWhileCurrent) {
     int closed = 0;
     int shown = 0;
   } controller;
-  SetProjectController(&controller);
+  ScopedModelServices scoped;
+  scoped->controller = &controller;
   ClassDiagram d;
   ASSERT_TRUE(IsSaved(SaveDiagramFile(d, Proj("a.qdm"))));
   ClassDiagramRef ref(&Project(), "a.qdm");
@@ -405,7 +423,7 @@ TEST_F(DiagramFileTest, LoadedDiagramReplacedWhileCurrent) {
   EXPECT_EQ(controller.closed, 1);
   EXPECT_EQ(controller.shown, 1);
   EXPECT_EQ(static_cast<Diagram*>(GetCurrentClassDiagram()), second);
-  SetProjectController(nullptr);
+  scoped.Restore();
 }
 
 }  // namespace
@@ -435,4 +453,64 @@ TEST_F(DiagramFileTest, GeneratorPointingBackAtTheDiagramIsNotFreed) {
   EXPECT_EQ(result.diagram->GetName(), "Self");
   EXPECT_EQ(result.diagram->GetGenerator(), nullptr);
 }
+}  // namespace
+
+#include "tests/platform/TestSupport.h"
+
+namespace {
+
+// Plays a user who checks the file out (makes it writable) when asked, then presses OK.
+class CheckoutWhenAsked : public MessageBoxHandler {
+public:
+  explicit CheckoutWhenAsked(ReadOnlyGuard& guard) : guard_(guard), previous_(SetMessageBoxHandler(this)) {}
+  ~CheckoutWhenAsked() override { SetMessageBoxHandler(previous_); }
+  MbAnswer Show(const MessageBoxRequest& request) override {
+    texts.push_back(request.text);
+    guard_.Release();
+    return MbAnswer::Ok;
+  }
+  std::vector<std::string> texts;
+
+private:
+  ReadOnlyGuard& guard_;
+  MessageBoxHandler* previous_;
+};
+
+// Checked-in (read-only) files: an unchanged one saves silently; a changed one waits until the
+// user makes it writable and is then written.
+TEST_F(DiagramFileTest, ReadOnlyFilesAreComparedBeforeAnyoneIsAsked) {
+  ClassDiagram d;
+  d.SetName("First");
+  const std::string diagramPath = Proj("ro.qdm");
+  ASSERT_EQ(SaveDiagramFile(d, diagramPath), DiagramSaveOutcome::Written);
+  Project().SetFileName(Proj("ro.qdtprj"));
+  ASSERT_TRUE(Project().Save());
+  {
+    ReadOnlyGuard diagramLock(diagramPath);
+    ReadOnlyGuard projectLock(Proj("ro.qdtprj"));
+    if (!diagramLock.Ok() || !projectLock.Ok()) GTEST_SKIP() << "cannot make a file read-only here";
+    boxes.Clear();
+    EXPECT_EQ(SaveDiagramFile(d, diagramPath), DiagramSaveOutcome::Unchanged);
+    EXPECT_TRUE(Project().Save());
+    EXPECT_EQ(boxes.Count(), 0u);
+  }
+  {
+    ReadOnlyGuard lock(diagramPath);
+    d.SetName("Second");
+    CheckoutWhenAsked user(lock);
+    EXPECT_EQ(SaveDiagramFile(d, diagramPath), DiagramSaveOutcome::Written);
+    ASSERT_EQ(user.texts.size(), 1u);
+    EXPECT_EQ(user.texts[0].rfind("File is read only: ", 0), 0u);
+  }
+  EXPECT_NE(ReadBytes(diagramPath).find("Second"), std::string::npos);
+  {
+    ReadOnlyGuard lock(Proj("ro.qdtprj"));
+    Project().SetProjectName("Renamed project");
+    CheckoutWhenAsked user(lock);
+    EXPECT_TRUE(Project().Save());
+    EXPECT_EQ(user.texts.size(), 1u);
+  }
+  EXPECT_NE(ReadBytes(Proj("ro.qdtprj")).find("Renamed project"), std::string::npos);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "model/ModelServices.h"
 #include "model/ModelFactory.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
@@ -77,15 +78,11 @@ protected:
     std::filesystem::create_directories(dir.File("proj"));
     std::filesystem::current_path(dir.File("proj"));
     environment = std::make_unique<Environment>();
-    SetClassModelContext(&context);
-    SetTextMeasurer(&measurer);
+    seams->classModel = &context;
+    seams->textMeasurer = &measurer;
   }
   ~ProjectTest() override {
-    SetClassModelContext(nullptr);
-    SetTextMeasurer(nullptr);
-    SetSlateAccess(nullptr);
-    SetProjectController(nullptr);
-    SetProjectCodeServices(nullptr);
+    seams.Restore();
     GetProjectController().SetCurrentProject(nullptr, std::string(), false);
     ResetProjectState();
     environment.reset();
@@ -95,6 +92,7 @@ protected:
 
   std::string Proj(const std::string& name) const { return dir.File("proj/" + name); }
 
+  ScopedModelServices seams;
   TempDir dir;
   ScopedEnv configDir{"TESSARY_CONFIG_DIR", dir.Path() + "/config"};
   MessageBoxRecorder boxes;

@@ -18,7 +18,7 @@ class VisitorsTest : public ProjectTest {
 protected:
   VisitorsTest() {
     project.SetFileName(Proj("v.qdtprj"));
-    SetProjectCodeServices(&services);
+    seams->code = &services;
   }
   // A listed, saved diagram with classes package.name for each entry ("L:" marks a library class).
   ClassDiagramRef* AddDiagram(const std::string& file, std::vector<std::pair<std::string, std::string>> classes,
@@ -135,6 +135,20 @@ TEST_F(VisitorsTest, ClassModifierUpdatesEveryDiagramHoldingTheClass) {
   EXPECT_EQ(moved->GetName(), "New");
   EXPECT_EQ(moved->GetPackage(), "p.n");
   EXPECT_EQ(moved->GetFileName(), "New.java");
+}
+
+// The name limit applies to names only: a long package reaches the other diagrams whole.
+TEST_F(VisitorsTest, ClassModifierKeepsALongPackageWhole) {
+  ClassDiagramRef* one = AddDiagram("one.qdm", {{"p", "Old"}});
+  AddDiagram("two.qdm", {{"p", "L:Old"}});
+  auto* cls = static_cast<CClass*>((*one->GetDiagram()->GetIcons())[1]);
+  const std::string longPackage = "org.example." + std::string(120, 'k') + ".deep";
+  EXPECT_EQ(project.PropagateClassChange(cls, "Old", longPackage, "Old.java"), 2);
+  DiagramReadResult two = ReadDiagramBytes(ReadBytes(Proj("two.qdm")), true, "two.qdm");
+  ASSERT_EQ(two.status, DiagramReadStatus::Loaded);
+  auto* moved = dynamic_cast<CClass*>((*two.diagram->GetIcons())[1]);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->GetPackage(), longPackage);
 }
 
 TEST_F(VisitorsTest, SynchronizerWritesTheSummaryAndRegeneratesUserClasses) {

@@ -192,3 +192,41 @@ TEST_F(FileUtilTest, CreateDirectoryPathMakesEveryMissingDirectory) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileUtilTest, ABatchScopeWritesEveryChangedFileWhenItEnds) {
+  const std::string a = dir.File("a.java"), b = dir.File("b.java");
+  ASSERT_TRUE(WriteFileAtomically(a, "old a"));
+  {
+    FileWriteBatchScope batch;
+    EXPECT_EQ(WriteFileIfChanged(a, "new a"), WriteOutcome::Written);
+    EXPECT_EQ(WriteFileIfChanged(b, "new b"), WriteOutcome::Written);
+    {
+      FileWriteBatchScope inner;  // nested: the outer scope writes
+      EXPECT_EQ(WriteFileIfChanged(b, "new b"), WriteOutcome::Unchanged);  // compared with what is queued
+    }
+    EXPECT_EQ(ReadFile(a), "old a");  // nothing written before the batch ends
+    EXPECT_FALSE(FileExists(b.c_str()));
+  }
+  EXPECT_EQ(ReadFile(a), "new a");
+  EXPECT_EQ(ReadFile(b), "new b");
+  EXPECT_EQ(CountEntries(dir.Path()), 2);
+  EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(FileUtilTest, AFailedBatchLeavesEveryFileAndIsReported) {
+  const std::string a = dir.File("a.java");
+  ASSERT_TRUE(WriteFileAtomically(a, "old a"));
+  {
+    FileWriteBatchScope batch;
+    EXPECT_EQ(WriteFileIfChanged(a, "new a"), WriteOutcome::Written);
+    EXPECT_EQ(WriteFileIfChanged(dir.File("missing/b.java"), "new b"), WriteOutcome::Written);
+    EXPECT_FALSE(batch.Commit());
+  }
+  EXPECT_EQ(ReadFile(a), "old a");
+  EXPECT_EQ(CountEntries(dir.Path()), 1);
+  EXPECT_EQ(boxes.Count(), 1u);
+}
+
+}  // namespace

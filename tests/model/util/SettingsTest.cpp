@@ -1,5 +1,6 @@
 // System and Environment: settings keys and defaults, colours, editor placement, unique ids,
 // the recent-diagram history and the reference-code templates.
+#include "model/ModelServices.h"
 #include "UtilFixture.h"
 #include "model/util/Environment.h"
 #include "platform/Profile.h"
@@ -52,13 +53,14 @@ TEST_F(SettingsTest, ChooseColourStoresAndSavesOnOkOnly) {
   EXPECT_EQ(System::ChooseColour(nullptr, 1), 0); // no chooser installed
   Colour seen = 0;
   bool accept = false;
-  System::SetColourChooser([&](wxWindow*, Colour initial, std::array<Colour, 16>& custom,
+  ScopedModelServices seams;
+  seams->colourChooser = [&](wxWindow*, Colour initial, std::array<Colour, 16>& custom,
                                Colour& chosen) {
     seen = initial;
     custom[0] = 0x111111;
     chosen = 0x00FF00;
     return accept;
-  });
+  };
   EXPECT_EQ(System::ChooseColour(nullptr, 2), 0);
   EXPECT_EQ(seen, 0x02C0C0C0u);
   EXPECT_EQ(System::GetColour(2), 0xC0C0C0u);

@@ -1,17 +1,20 @@
 // The Java grammar's actions for the source import and the declaration capture visitors.
-#include "codegen/grammar/JavaGrammarActions.h"
+#include "codegen/import/JavaGrammarActions.h"
 
 #include "codegen/grammar/CompositeToken.h"
 #include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/import/ImportState.h"
 #include "codegen/import/ImportedModel.h"
+#include "codegen/java/JavaText.h"
+#include "model/classmodel/CClass.h"
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/WordTable.h"
 #include "model/classmodel/Feature.h"
 #include "model/classmodel/Function.h"
 #include "model/util/ReportMessage.h"
 
+#include <cstring>
 #include <sstream>
 
 using namespace grammar_ids;
@@ -70,7 +73,61 @@ private:
   int type_;
 };
 
+bool IsSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// A piece of source text trimmed of white space; a piece that ends in a line comment keeps a line
+// end, so that what is written after it is not commented out.
+std::string TrimSource(const std::string& text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && IsSpaceChar(text[b])) ++b;
+  while (e > b && IsSpaceChar(text[e - 1])) --e;
+  std::string out = text.substr(b, e - b);
+  if (EndsInLineComment(out)) out += '\n';
+  return out;
+}
+
+bool HasComment(const std::string& gap) { return gap.find("//") != std::string::npos || gap.find("/*") != std::string::npos; }
+
 }  // namespace
+
+// ---- the declaration's own text ---------------------------------------------------------------
+
+SourceText::SourceText(std::string text, const std::vector<Token*>& collected) : text_(std::move(text)) {
+  auto lexer = SourceAccess::FromText(text_, nullptr);
+  lexer->SetIgnoreMarkers(true);
+  while (Token* token = lexer->NextToken()) {
+    std::size_t end = lexer->ReadCount();
+    while (end > lexer->LastTokenStart() && IsSpaceChar(text_[end - 1])) --end;
+    items_.push_back({std::unique_ptr<Token>(token), lexer->LastTokenStart(), end});
+  }
+  // The declaration's tokens are those of its text in order, some left out (";").
+  std::size_t next = 0;
+  complete_ = true;
+  for (Token* token : collected) {
+    std::size_t k = next;
+    while (k < items_.size() && !token->Matches(items_[k].token.get())) ++k;
+    if (k == items_.size()) {
+      complete_ = false;
+      map_.push_back(-1);
+      continue;
+    }
+    map_.push_back(static_cast<int>(k));
+    next = k + 1;
+  }
+}
+
+std::size_t SourceText::Begin(int collected) const { return items_[static_cast<std::size_t>(map_[collected])].begin; }
+std::size_t SourceText::End(int collected) const { return items_[static_cast<std::size_t>(map_[collected])].end; }
+
+std::size_t SourceText::NextBegin(int collected) const {
+  std::size_t k = static_cast<std::size_t>(map_[collected]) + 1;
+  return k < items_.size() ? items_[k].begin : text_.size();
+}
+
+std::string SourceText::Between(std::size_t from, std::size_t to) const {
+  if (to < from) return std::string();
+  return text_.substr(from, to - from);
+}
 
 // ---- JavaImportGrammarTable -------------------------------------------------------------------
 
@@ -87,15 +144,42 @@ void JavaImportGrammarTable::DoAction(Token* t, int rest) {
     FirstWordFinder first;
     t->Accept(first);
     const std::string& dest = s.destinationDirectory;
-    if (first.word == kWordPackage && !dest.empty() && dest != ".") lexer->Discard(all);
-    else lexer->Flush(all);
+    if (first.word == kWordPackage && !dest.empty() && dest != "." && s.sectionState == 0 && !s.firstClassEnded) {
+      // The comments before the package line (a licence, say) open the managed file.
+      std::string pending = lexer->TakePendingText(all);
+      std::size_t end = 0;
+      TakeDescriptionText(pending, &end);
+      std::string heading = TrimSource(pending.substr(0, end));
+      if (!heading.empty()) WriteImportOutput(ImportState::kHeading, heading + "\n");
+    } else {
+      lexer->Flush(all);
+    }
     break;
   }
   case kClassEnd:
-  case kInterfaceEnd:
+  case kInterfaceEnd: {
+    int state = s.sectionState;
+    std::string pending = lexer && state == 1 ? lexer->TakePendingText(all) : std::string();
     DeclareImportedClass(false, nullptr, "", "", false);
-    if (lexer) lexer->Discard(all);
+    if (state == 1) {
+      // What stands before the closing brace (comments) stays at the end of the class body.
+      std::size_t close = pending.rfind('}');
+      std::string before = pending.substr(0, close == std::string::npos ? 0 : close);
+      // A managed file's section markers and what stands before them are the writer's.
+      std::size_t marker = before.rfind("// -[");
+      if (marker != std::string::npos) {
+        std::size_t nl = before.find('\n', marker);
+        before = nl == std::string::npos ? std::string() : before.substr(nl + 1);
+      }
+      before = TrimSource(before);
+      if (!before.empty()) s.captures[ImportState::kClassEnd] << "\n" << before << "\n";
+    } else if (lexer) {
+      // The end of a type kept whole is kept with it.
+      if (state == 2) lexer->Flush(all);
+      else lexer->Discard(all);
+    }
     break;
+  }
   case kClassHeader:
   case kInterfaceHeader: {
     auto* header = dynamic_cast<TokenSequence*>(t);
@@ -103,6 +187,12 @@ void JavaImportGrammarTable::DoAction(Token* t, int rest) {
     if (name == nullptr) break;
     bool isInterface = t->GetType() == kInterfaceHeader;
     if (DeclareImportedClass(true, name->GetText(), "", "", isInterface)) {
+      if (s.sectionState == 2) {
+        // A further top-level type: kept whole as text, its bases are not linked.
+        if (lexer) lexer->Flush(all);
+        break;
+      }
+      ApplyClassHeaderText(s.currentClass, s.headerText, isInterface);
       if (Token* extends = header->GetChild(3)) {
         BaseBeaver walker;
         extends->Accept(walker);
@@ -134,13 +224,38 @@ void JavaImportGrammarTable::DoAction(Token* t, int rest) {
     break;
   }
   case kOtherMember:
-    if (GetBraceDepth() == 0 && lexer) lexer->Flush(all);
+    if (GetBraceDepth() == 0 && lexer) {
+      FirstWordFinder first;
+      t->Accept(first);
+      if (first.word == kWordLeftBrace && s.sectionState == 1) {
+        // An instance initialiser runs with the field initialisers in their order; it is kept
+        // at the end of the class body, after every field.
+        s.captures[ImportState::kClassEnd] << lexer->TakePendingText(all);
+      } else {
+        lexer->Flush(all);
+      }
+    }
     break;
   default:
     break;
   }
   // The brace-depth bookkeeping: raised by blocks and parameter lists, cleared after a method.
   JavaGrammarTable::DoAction(t, rest);
+}
+
+// ---- the class header as written ---------------------------------------------------------------
+
+void ApplyClassHeaderText(CClass* cls, const std::string& header, bool) {
+  if (cls == nullptr || !cls->IsCodeManaged()) return;
+  ClassHeaderText parsed;
+  if (!ParseClassHeader(header, parsed)) return;
+  cls->SetAccess(parsed.access);
+  if (parsed.modifierKind != kModifierNormal) cls->SetModifierKind(parsed.modifierKind);
+  if (parsed.hasTemplateParameters) {
+    cls->SetTemplateParameters(parsed.templateParameters.c_str());
+    cls->SetFlags(static_cast<uint16_t>(cls->GetFlags() | kClassFlagTemplate));
+  }
+  cls->SetSourceDeclaration(std::move(parsed.source));
 }
 
 // ---- BaseBeaver -------------------------------------------------------------------------------
@@ -271,6 +386,39 @@ std::string FeatureDeclaration::RunTogether(int from, int to, bool dropCommas) c
   return out;
 }
 
+bool FeatureDeclaration::IsModifierWord(const Token* t) {
+  switch (WordOf(t)) {
+  case kWordAbstract: case kWordFinal: case kWordNative: case kWordSynchronized: case kWordPrivate:
+  case kWordProtected: case kWordPublic: case kWordStatic: case kWordTransient:
+    return true;
+  default:
+    return false;
+  }
+}
+
+std::string FeatureDeclaration::VerbatimType(const SourceText& source, int from, int to) const {
+  std::string out;
+  to = std::min(to, static_cast<int>(tokens_.size()));
+  for (int i = std::max(from, 0); i < to; ++i) {
+    const Token* t = tokens_[static_cast<std::size_t>(i)];
+    std::string gap = source.Between(source.End(i), source.NextBegin(i));
+    if (IsModifierWord(t)) {
+      // The model writes the modifiers itself; comments between them stay.
+      if (HasComment(gap)) out += gap;
+      continue;
+    }
+    out += source.Between(source.Begin(i), source.End(i));
+    if (i + 1 < to || HasComment(gap)) out += gap;
+  }
+  return TrimSource(out);
+}
+
+void FeatureDeclaration::KeepUnmodelledText(const std::string& pending) {
+  // A declaration that the model does not take, or one of a type kept whole, stays as text.
+  if (pending.empty()) return;
+  CurrentCapture() << pending;
+}
+
 // ---- DataDeclaration --------------------------------------------------------------------------
 
 bool DataDeclaration::IsGroup(int type) const { return type == kDeclarator || type == kInitializer; }
@@ -281,9 +429,16 @@ bool DataDeclaration::CreateMembers(int, int) {
   while (start < groups_.size() && groups_[start].second != kDeclarator) ++start;
   if (start == groups_.size()) start = groups_.size() > 1 ? 1 : 0;
   ParseModifiers(0, groups_[start].first);
+  std::string pending = TakeImportPendingText();
+  SourceText source(pending, tokens_);
+  std::size_t declarationStart = 0;
+  ImportedMemberTexts texts;
+  texts.description = TakeDescriptionText(pending, &declarationStart);
+  if (source.IsComplete()) typeText_ = VerbatimType(source, 0, groups_[start].first);
   bool isConst = classModifier_ == 2;
   GetImportState().currentAccess = access_;
   bool ok = true;
+  bool added = false;
   for (std::size_t g = start; g < groups_.size(); ++g) {
     if (groups_[g].second != kDeclarator) {
       ReportMessage(kLevelError, "uc grp");
@@ -293,17 +448,27 @@ bool DataDeclaration::CreateMembers(int, int) {
     std::string value;
     if (g + 1 < groups_.size() && groups_[g + 1].second == kInitializer) {
       int from = groups_[g + 1].first;
-      // The writer puts " = " before the value itself.
-      if (from < static_cast<int>(tokens_.size()) && WordOf(tokens_[static_cast<std::size_t>(from)]) == kWordAssign)
-        ++from;
-      value = JoinTokens(from, GroupEnd(g + 1), true);
+      int to = GroupEnd(g + 1);
+      bool assign = from < static_cast<int>(tokens_.size()) && WordOf(tokens_[static_cast<std::size_t>(from)]) == kWordAssign;
+      // The initial value as written, comments and all; the writer puts " = " before it. A
+      // comma that ends the declarator is no part of it.
+      int last = to - 1;
+      if (last > from && WordOf(tokens_[static_cast<std::size_t>(last)]) == kWordComma) --last;
+      if (source.IsComplete() && assign && last > from)
+        value = TrimSource(source.Between(source.End(from), source.NextBegin(last)));
+      else
+        value = JoinTokens(assign ? from + 1 : from, to, true);
       ++g;
     }
     if (!AddImportedDataMember(nullptr, static_ != 0, isConst, typeText_.c_str(), name.c_str(), value.c_str(),
-                               "Describe here", persistent_ != 0))
+                               "Describe here", persistent_ != 0, &texts))
       ok = false;
+    else
+      added = true;
+    texts.description = "Describe here";
   }
-  return ok;
+  if (!added || GetImportState().sectionState == 2) KeepUnmodelledText(pending);
+  return added ? ok : true;
 }
 
 // ---- FunctionDeclaration ----------------------------------------------------------------------
@@ -343,36 +508,95 @@ int FunctionDeclaration::OnGroup(Token* t) {
 
 bool FunctionDeclaration::CreateMembers(int, int) {
   if (groups_.empty()) return false;
+  std::string pending = TakeImportPendingText();
+  SourceText source(pending, tokens_);
+  std::size_t declarationStart = 0;
+  ImportedMemberTexts texts;
+  texts.description = TakeDescriptionText(pending, &declarationStart);
+  // The body: from the end of the last token of the header (comments after the header stay
+  // with it) through its closing brace.
+  auto body = [&]() {
+    if (!source.IsComplete() || tokens_.empty()) return ExtractBraceBody(pending.substr(std::min(declarationStart, pending.size())));
+    std::string rest = source.Between(source.End(static_cast<int>(tokens_.size()) - 1), pending.size());
+    std::size_t b = 0;
+    while (b < rest.size() && IsSpaceChar(rest[b])) ++b;
+    rest.erase(0, b);
+    std::size_t close = rest.rfind('}');
+    if (close == std::string::npos) return std::string();
+    while (close > 0 && (rest[close - 1] == ' ' || rest[close - 1] == '\t')) --close;
+    return rest.substr(0, close) + "}";
+  };
+  bool added = false;
   if (groups_[0].second == kStaticInitializer) {
-    GetImportState().currentAccess = kAccessPublic;
-    return AddImportedMethod(nullptr, true, false, true, "", kKindMethod, "", "", false, "");
+    ParseModifiers(0, static_cast<int>(tokens_.size()));
+    if (static_ != 0) {
+      GetImportState().currentAccess = kAccessPublic;
+      texts.body = body();
+      added = AddImportedMethod(nullptr, true, false, true, "", kKindMethod, "", "", false, "", 0, &texts);
+    } else if (GetImportState().sectionState == 1) {
+      // An instance initialiser runs with the field initialisers in their order; it is kept at
+      // the end of the class body, after every field.
+      GetImportState().captures[ImportState::kClassEnd] << pending;
+      return true;
+    }
+    if (!added || GetImportState().sectionState == 2) KeepUnmodelledText(pending);
+    return true;
   }
   int kind = constructor_ ? kKindConstructor : kKindMethod;
   std::size_t start = 0;
   while (start < groups_.size() && groups_[start].second != kMemberName) ++start;
   if (start == groups_.size()) start = groups_.size() > 1 ? 1 : 0;
   ParseModifiers(0, groups_[start].first);
+  if (source.IsComplete()) typeText_ = VerbatimType(source, 0, groups_[start].first);
   std::string name, returnType = typeText_, throwsList, parameters;
   for (std::size_t g = start; g < groups_.size(); ++g) {
     int from = groups_[g].first, to = GroupEnd(g);
     switch (groups_[g].second) {
     case kMemberName: name = RunTogether(from, to, false); break;
     case kReturnTypeSuffix: returnType = typeText_ + RunTogether(from, to, false); break;
-    case kThrows: throwsList = JoinTokens(from + 1, to, false); break;
-    case kParameters: parameters = JoinTokens(from + 1, to - 1, false); break;
+    case kThrows:
+      throwsList = source.IsComplete() && to - 1 > from ? TrimSource(source.Between(source.End(from), source.End(to - 1)))
+                                                        : JoinTokens(from + 1, to, false);
+      break;
+    case kParameters:
+      parameters = source.IsComplete() && to - 1 > from
+                       ? TrimSource(source.Between(source.End(from), source.Begin(to - 1)))
+                       : JoinTokens(from + 1, to - 1, false);
+      break;
     case kMethodBody:
     case kBlock: {
+      if (source.IsComplete() && !tokens_.empty()) {
+        // Anything but a block or ";" after the header (a nested record's implements clause,
+        // say) is no method: the declaration stays text.
+        std::string rest = source.Between(source.End(static_cast<int>(tokens_.size()) - 1), pending.size());
+        std::size_t end = 0;
+        TakeDescriptionComment(rest, &end);
+        if (end < rest.size() && rest[end] != '{' && rest[end] != ';') {
+          KeepUnmodelledText(pending);
+          return true;
+        }
+      }
       bool overridable = classModifier_ != 2;
       abstract_ = classModifier_ == 1;
+      // A method without a body that is not native can only be abstract (an interface's).
+      if (!hasBody_ && (javaModifiers_ & 2) == 0) abstract_ = true;
       GetImportState().currentAccess = access_;
-      if (hasBody_ && !abstract_)
-        return AddImportedMethod(nullptr, static_ != 0, false, overridable, returnType.c_str(), kind, name.c_str(),
-                                 parameters.c_str(), false, throwsList.c_str(), javaModifiers_);
-      return AddImportedBodilessMethod(static_ != 0, false, overridable, returnType.c_str(), kind, name.c_str(),
-                                       parameters.c_str(), false, abstract_, throwsList.c_str(), javaModifiers_);
+      if (kind == kKindConstructor) texts.constructorPrefix = typeText_;
+      if (hasBody_ && !abstract_) {
+        texts.body = body();
+        added = AddImportedMethod(nullptr, static_ != 0, false, overridable, returnType.c_str(), kind, name.c_str(),
+                                  parameters.c_str(), false, throwsList.c_str(), javaModifiers_, &texts);
+      } else {
+        added = AddImportedBodilessMethod(static_ != 0, false, overridable, returnType.c_str(), kind, name.c_str(),
+                                          parameters.c_str(), false, abstract_, throwsList.c_str(), javaModifiers_,
+                                          &texts);
+      }
+      if (!added || GetImportState().sectionState == 2) KeepUnmodelledText(pending);
+      return true;
     }
     default: ReportMessage(kLevelError, "uc grp"); break;
     }
   }
-  return false;
+  KeepUnmodelledText(pending);
+  return true;
 }

@@ -4,13 +4,46 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "codegen/grammar/GrammarTable.h"
 #include "codegen/grammar/JavaGrammarTable.h"
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
+
+// A declaration's text as it was written, with its tokens' places: the tokens a declaration
+// visitor collected are found again in the text, so that the parts the model keeps as text
+// (types, initial values, parameters, bodies) are taken as written, comments included.
+class SourceText {
+public:
+  SourceText(std::string text, const std::vector<Token*>& collected);
+  // True when every collected token was found.
+  bool IsComplete() const { return complete_; }
+  const std::string& Text() const { return text_; }
+  // Where collected token i starts and ends, and where the token after it starts.
+  std::size_t Begin(int collected) const;
+  std::size_t End(int collected) const;
+  std::size_t NextBegin(int collected) const;
+  std::string Between(std::size_t from, std::size_t to) const;
+
+private:
+  struct Item {
+    std::unique_ptr<Token> token;
+    std::size_t begin, end;
+  };
+  std::string text_;
+  std::vector<Item> items_;
+  std::vector<int> map_;
+  bool complete_ = false;
+};
+
+class CClass;
+// Takes from a class header as written what the model holds (access, abstract or final, type
+// parameters) and keeps the rest for the writer (other modifiers, the extends, implements and
+// permits clauses).
+void ApplyClassHeaderText(CClass* cls, const std::string& header, bool isInterface);
 
 // The Java grammar table of an import run.
 class JavaImportGrammarTable : public JavaGrammarTable {
@@ -51,6 +84,12 @@ protected:
   // before operators and punctuation; commas at parenthesis depth 0 left out when asked.
   std::string JoinTokens(int from, int to, bool dropTopLevelCommas) const;
   std::string RunTogether(int from, int to, bool dropCommas) const;
+  // The type text of tokens from..to-1 as written (annotations, type parameters and comments
+  // kept), without the modifiers that the model holds.
+  std::string VerbatimType(const SourceText& source, int from, int to) const;
+  static bool IsModifierWord(const Token* t);
+  // Sends the declaration's text to where the text around it goes.
+  static void KeepUnmodelledText(const std::string& pending);
   int GroupEnd(std::size_t g) const;
 
   uint16_t access_ = 4;

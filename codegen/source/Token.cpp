@@ -1,5 +1,5 @@
 // The leaf tokens: their source forms and how they match one another.
-#include "codegen/grammar/Token.h"
+#include "codegen/source/Token.h"
 
 #include <ostream>
 

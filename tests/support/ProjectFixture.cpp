@@ -1,5 +1,6 @@
 // Fixture projects built through the model API.
-#include "ProjectFixture.h"
+#include "model/ModelServices.h"
+#include "support/ProjectFixture.h"
 
 #include <filesystem>
 #include <memory>
@@ -51,10 +52,12 @@ std::string BuildFixtureProject(const std::string& folder, const std::string& co
   // The project gets its compile and run options as the program would make them.
   AppCodeServices services;
   ProjectControllerAccess neutral;
-  SetTextMeasurer(&measurer);
-  SetClassModelContext(&context);
-  SetProjectCodeServices(&services);
-  SetProjectController(&neutral);
+  // The start-up benchmark builds its project here too, before any services are installed.
+  ScopedModelServices seams{HeadlessModelServices()};
+  seams->textMeasurer = &measurer;
+  seams->classModel = &context;
+  seams->code = &services;
+  seams->controller = &neutral;
   {
     auto environment = std::make_unique<Environment>();
     auto project = std::make_unique<ModelRepository>();
@@ -88,10 +91,7 @@ std::string BuildFixtureProject(const std::string& folder, const std::string& co
     // Writes the history to the settings.
     environment.reset();
   }
-  SetProjectController(nullptr);
-  SetProjectCodeServices(nullptr);
-  SetClassModelContext(nullptr);
-  SetTextMeasurer(nullptr);
+  seams.Restore();
   SetCurrentClassDiagram(nullptr);
   return path;
 }

@@ -1,0 +1,44 @@
+// The editor seams answered with the inbuilt editor and the external editor launcher.
+#include "app/editor/EditorServices.h"
+
+#include "app/ToodFrame.h"
+#include "app/editor/EditorInvoker.h"
+#include "app/editor/InBuiltEditor.h"
+
+#include <wx/toplevel.h>
+
+namespace {
+
+// The editors belong to the window that holds the caller's window (the slate's is the frame).
+wxWindow* OwnerOr(wxWindow* parent) {
+  if (parent) return wxGetTopLevelParent(parent);
+  return GetMainFrame();
+}
+
+} // namespace
+
+// The editors work on a copy, so that a cancelled edit leaves the caller's text untouched.
+bool EditorWriterUi::EditCode(wxWindow* parent, const std::string& title, std::string& text) {
+  std::string edited = text;
+  if (InBuiltEditor::Run(new CodeEdit(OwnerOr(parent), title, &edited)) != kEditorSaved) return false;
+  text = std::move(edited);
+  return true;
+}
+
+bool EditorWriterUi::EditFunctionBody(wxWindow* parent, Function& method, std::string& text) {
+  std::string edited = text;
+  if (InBuiltEditor::Run(new FunctionEdit(OwnerOr(parent), method, &edited)) != kEditorSaved)
+    return false;
+  text = std::move(edited);
+  return true;
+}
+
+int EditorWriterUi::InvokeExternalEditor(wxWindow* parent, const std::string& path) {
+  EditorInvoker dialog(OwnerOr(parent), path);
+  return dialog.Execute();
+}
+
+bool AnnotationEditor::EditText(const std::string& title, std::string& text) {
+  EditorWriterUi editors;
+  return editors.EditCode(nullptr, title, text);
+}

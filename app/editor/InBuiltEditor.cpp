@@ -1,0 +1,605 @@
+// The inbuilt editor: Scintilla set up for Java, indentation as the user types, brace
+// highlighting, find and replace, the brace check on OK, and the modal run its callers wait in.
+#include "app/editor/InBuiltEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include <wx/accel.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/evtloop.h>
+#include <wx/fdrepdlg.h>
+#include <wx/fontenum.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+#include <wx/stc/stc.h>
+#include <wx/utils.h>
+
+#include "app/ToodFrame.h"
+#include "app/editor/BraceCheck.h"
+#include "app/editor/EditorPlacement.h"
+#include "app/menu/MenuBuilder.h"
+#include "model/classmodel/Function.h"
+#include "model/util/System.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+
+namespace {
+
+uint32_t g_editorResult = kEditorRunning;
+InBuiltEditor::OpenHook g_openHook;
+
+constexpr int kCmHelpIndex = 1900; // the main frame's help index, reached with F1
+constexpr int kBraceStyle = 10;    // the lexer's operator style
+
+constexpr const char* kJavaKeywords =
+    "abstract assert boolean break byte case catch char class const continue default do double "
+    "else extends final finally float for future generic goto if implements import inner "
+    "instanceof int interface long native new null outer package private protected public rest "
+    "return short static super switch synchronized this throw throws transient try var void "
+    "volatile while";
+
+// The editor's menu; paste, redo and select all keep Scintilla's own keys.
+constexpr MenuEntry kEditMenu[] = {
+    {MenuEntry::Popup, 0, "&File", "", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmSaveCode, "&Save code changes", "Ctrl+S", EnableRule::Handler,
+     ItemKind::Normal, ""},
+    {MenuEntry::Separator, 0, nullptr, "", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmExitWithoutSaving, "E&xit without saving", "Ctrl+F4",
+     EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::End, 0, nullptr, "", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Popup, 0, "&Edit", "", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmUndo, "&Undo", "Ctrl+Z", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmRedo, "&Redo", "", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Separator, 0, nullptr, "", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmCut, "Cu&t", "Ctrl+X", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmCopy, "&Copy", "Ctrl+C", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmPaste, "&Paste", "", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmDelete, "&Delete", "Del", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Separator, 0, nullptr, "", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmSelectAll, "Select &All", "", EnableRule::Handler,
+     ItemKind::Normal, ""},
+    {MenuEntry::End, 0, nullptr, "", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Popup, 0, "&Search", "", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmFind, "&Find", "Ctrl+F", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmReplace, "R&eplace", "Ctrl+R", EnableRule::Handler,
+     ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmFindAgain, "Find &Again", "F3", EnableRule::Handler,
+     ItemKind::Normal, ""},
+    {MenuEntry::End, 0, nullptr, "", EnableRule::Handler, ItemKind::Normal, ""},
+};
+
+// Colours of the style table are written as 0xBBGGRR.
+wxColour FromBgr(uint32_t c) {
+  return wxColour(static_cast<unsigned char>(c & 0xFF), static_cast<unsigned char>((c >> 8) & 0xFF),
+                  static_cast<unsigned char>((c >> 16) & 0xFF));
+}
+
+// "Courier New" where the desktop has it, else its monospaced face.
+wxString EditorFace() {
+  static const wxString face = [] {
+    if (wxFontEnumerator::IsValidFacename("Courier New")) return wxString("Courier New");
+    return wxFont(wxFontInfo(11).Family(wxFONTFAMILY_TELETYPE)).GetFaceName();
+  }();
+  return face;
+}
+
+struct StyleRow {
+  int style;
+  uint32_t colour;
+  bool bold;
+  bool italic;
+  bool sized; // size 11 (and the face, when bold)
+};
+
+constexpr StyleRow kStyles[] = {
+    {wxSTC_C_DEFAULT, 0x000000, false, false, true},
+    {wxSTC_C_COMMENT, 0x3F7F3F, false, true, true},
+    {wxSTC_C_COMMENTLINE, 0x3F7F3F, false, true, true},
+    {wxSTC_C_COMMENTDOC, 0x3F703F, false, true, true},
+    {wxSTC_C_NUMBER, 0x007F7F, false, false, false},
+    {wxSTC_C_WORD, 0x55007F, true, false, true},
+    {wxSTC_C_STRING, 0xFF002A, false, false, false},
+    {wxSTC_C_CHARACTER, 0xFF002A, false, false, false},
+    {wxSTC_C_UUID, 0x804080, false, false, false},
+    {wxSTC_C_PREPROCESSOR, 0x7F7F00, false, false, false},
+    {wxSTC_C_OPERATOR, 0x000000, false, false, false},
+    {wxSTC_C_IDENTIFIER, 0x000000, false, false, false},
+    {wxSTC_C_WORD2, 0x55007F, true, false, true},
+    {wxSTC_C_COMMENTDOCKEYWORD, 0xFFFF00, false, false, false},
+    {wxSTC_STYLE_BRACELIGHT, 0xFF0000, true, false, true},
+    {wxSTC_STYLE_BRACEBAD, 0x0000FF, true, false, true},
+    {wxSTC_STYLE_INDENTGUIDE, 0xC0C0C0, false, false, false},
+};
+
+bool IsBrace(int c) {
+  return c == '[' || c == ']' || c == '(' || c == ')' || c == '{' || c == '}';
+}
+
+} // namespace
+
+uint32_t GetEditorResult() { return g_editorResult; }
+void SetEditorResult(uint32_t result) { g_editorResult = result; }
+
+InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::string& title,
+                             int headerHeight, std::string* text)
+    : text_(text), headerHeight_(headerHeight) {
+  std::vector<Rect> monitors;
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+    wxRect g = wxDisplay(i).GetGeometry();
+    monitors.push_back({g.x, g.y, g.x + g.width, g.y + g.height});
+  }
+  Rect placed = PlaceEditorWindow(rect, monitors);
+  long style = wxDEFAULT_FRAME_STYLE;
+  if (parent) style |= wxFRAME_FLOAT_ON_PARENT;
+  Create(parent, wxID_ANY, wxString::FromUTF8(title), wxPoint(placed.left, placed.top),
+         wxSize(placed.Width(), placed.Height()), style);
+
+  SetMenuBar(BuildMenuBar(kEditMenu));
+  wxAcceleratorEntry keys[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F1, kCmHelpIndex)};
+  SetAcceleratorTable(wxAcceleratorTable(1, keys));
+
+  header_ = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(placed.Width(), headerHeight_));
+  header_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW));
+  header_->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName(EditorFace())));
+  help_ = new wxButton(header_, kHelp, "Help", wxPoint(300, 5), wxSize(80, 30));
+  ok_ = new wxButton(header_, kOk, "Ok", wxPoint(400, 5), wxSize(80, 30));
+  cancel_ = new wxButton(header_, kCancel, "Cancel", wxPoint(500, 5), wxSize(80, 30));
+  for (wxButton* b : {help_, ok_, cancel_})
+    b->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+
+  commands_ = {
+      {kOk, [this] { CmOk(); }},
+      {kCmSaveCode, [this] { CmOk(); }},
+      {kCancel, [this] { CmCancel(); }},
+      {kCmExitWithoutSaving, [this] { CmCancel(); }},
+      {kHelp, [this] { CmEditorHelp(); }},
+      {kCmUndo, [this] { edit_->Undo(); }},
+      {kCmRedo, [this] { edit_->Redo(); }},
+      {kCmCut, [this] { edit_->Cut(); }},
+      {kCmCopy, [this] { edit_->Copy(); }},
+      {kCmPaste, [this] { edit_->Paste(); }},
+      {kCmDelete, [this] { edit_->Clear(); }},
+      {kCmSelectAll, [this] { edit_->SelectAll(); }},
+      {kCmFind, [this] { OpenFindDialog(false); }},
+      {kCmReplace, [this] { OpenFindDialog(true); }},
+      {kCmFindAgain, [this] { FindReplace(Search::FindAgain); }},
+      {kCmHelpIndex,
+       [] {
+         if (ToodFrame* frame = GetMainFrame()) frame->Execute(kCmHelpIndex);
+       }},
+  };
+
+  SetupWindow();
+
+  Bind(wxEVT_MENU, &InBuiltEditor::OnCommand, this);
+  Bind(wxEVT_BUTTON, &InBuiltEditor::OnCommand, this);
+  Bind(wxEVT_UPDATE_UI, &InBuiltEditor::OnUpdateCommand, this);
+  Bind(wxEVT_SIZE, &InBuiltEditor::OnSize, this);
+  Bind(wxEVT_CLOSE_WINDOW, &InBuiltEditor::OnClose, this);
+  Bind(wxEVT_FIND, &InBuiltEditor::OnFindEvent, this);
+  Bind(wxEVT_FIND_NEXT, &InBuiltEditor::OnFindEvent, this);
+  Bind(wxEVT_FIND_REPLACE, &InBuiltEditor::OnFindEvent, this);
+  Bind(wxEVT_FIND_REPLACE_ALL, &InBuiltEditor::OnFindEvent, this);
+  Bind(wxEVT_FIND_CLOSE, &InBuiltEditor::OnFindEvent, this);
+  DoLayout();
+}
+
+InBuiltEditor::~InBuiltEditor() {
+  // Destroyed without OK or Cancel (with its parent, say): the caller must not wait on.
+  if (!finished_) {
+    finished_ = true;
+    SetEditorResult(kEditorCancelled);
+    if (loop_) loop_->ScheduleExit();
+  }
+}
+
+void InBuiltEditor::SetupWindow() {
+  edit_ = new wxStyledTextCtrl(this, kEditControl, wxDefaultPosition, wxSize(100, 100),
+                               wxHSCROLL | wxVSCROLL, "Source");
+  wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+  edit_->SetLexer(wxSTC_LEX_CPP);
+  edit_->SetKeyWords(0, kJavaKeywords);
+
+  const wxString face = EditorFace();
+  edit_->StyleSetForeground(wxSTC_STYLE_DEFAULT, *wxBLACK);
+  edit_->StyleSetBackground(wxSTC_STYLE_DEFAULT, background);
+  edit_->StyleSetSize(wxSTC_STYLE_DEFAULT, 11);
+  edit_->StyleSetFaceName(wxSTC_STYLE_DEFAULT, face);
+  edit_->StyleClearAll();
+  for (const StyleRow& row : kStyles) {
+    edit_->StyleSetForeground(row.style, FromBgr(row.colour));
+    edit_->StyleSetBackground(row.style, background);
+    if (row.bold) edit_->StyleSetBold(row.style, true);
+    if (row.italic) edit_->StyleSetItalic(row.style, true);
+    if (row.sized) edit_->StyleSetSize(row.style, 11);
+    if (row.sized && (row.bold || row.style == wxSTC_C_DEFAULT)) edit_->StyleSetFaceName(row.style, face);
+  }
+
+  int tabWidth = GetPrivateProfileInt("Editor", "TabWidth", 8, kSettingsFile);
+  edit_->SetTabWidth(tabWidth);
+  edit_->SetIndent(tabWidth);
+  edit_->SetUseTabs(true);
+  edit_->SetTabIndents(true);
+  edit_->SetIndentationGuides(wxSTC_IV_REAL);
+  edit_->Colourise(0, -1);
+
+  edit_->SetMarginType(0, wxSTC_MARGIN_NUMBER);
+  edit_->SetMarginWidth(0, edit_->TextWidth(wxSTC_C_DEFAULT, "_9999"));
+  edit_->SetMarginWidth(1, 0);
+  edit_->SetEOLMode(wxSTC_EOL_LF);
+  edit_->SetPasteConvertEndings(true);
+
+  edit_->Bind(wxEVT_STC_SAVEPOINTLEFT, &InBuiltEditor::OnSavePointLeft, this);
+  edit_->Bind(wxEVT_STC_SAVEPOINTREACHED, &InBuiltEditor::OnSavePointReached, this);
+  edit_->Bind(wxEVT_STC_CHARADDED, &InBuiltEditor::OnStcCharAdded, this);
+  edit_->Bind(wxEVT_STC_UPDATEUI, &InBuiltEditor::OnUpdateUi, this);
+
+  edit_->Show();
+  edit_->SetFocus();
+  LoadText();
+
+  // On the classic grey window background the selection gets a light colour of its own.
+  double distance = std::sqrt(std::pow(background.Red() - 192.0, 2) +
+                              std::pow(background.Green() - 192.0, 2) +
+                              std::pow(background.Blue() - 192.0, 2));
+  if (distance < 30.0) edit_->SetSelBackground(true, FromBgr(0xF0FBFF));
+}
+
+void InBuiltEditor::LoadText() {
+  edit_->Cancel();
+  edit_->SetUndoCollection(false);
+  if (text_ && !text_->empty()) edit_->AddTextRaw(text_->data(), static_cast<int>(text_->size()));
+  // Converted before the save point, so that a text with CR LF does not count as changed.
+  edit_->ConvertEOLs(wxSTC_EOL_LF);
+  edit_->SetUndoCollection(true);
+  edit_->EmptyUndoBuffer();
+  edit_->SetSavePoint();
+  edit_->GotoPos(0);
+  modified_ = false;
+}
+
+std::string InBuiltEditor::ReadText() {
+  std::string text = ReadTextKeepingSavePoint();
+  edit_->SetSavePoint();
+  return text;
+}
+
+void InBuiltEditor::DoLayout() {
+  wxSize client = GetClientSize();
+  header_->SetSize(0, 0, client.x, headerHeight_);
+  edit_->SetSize(0, headerHeight_, client.x, std::max(0, client.y - headerHeight_));
+  help_->SetSize(client.x - 300, 5, 80, 30);
+  ok_->SetSize(client.x - 200, 5, 80, 30);
+  cancel_->SetSize(client.x - 100, 5, 80, 30);
+  LayoutHeader(client.x);
+  header_->Refresh();
+}
+
+wxStaticText* InBuiltEditor::AddHeaderText(int id, const std::string& text, int x, int y, int width,
+                                           int height) {
+  auto* label = new wxStaticText(header_, id, wxString(), wxPoint(x, y), wxSize(width, height),
+                                 wxST_NO_AUTORESIZE);
+  label->SetLabelText(wxString::FromUTF8(text));
+  label->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+  return label;
+}
+
+void InBuiltEditor::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  if (edit_) DoLayout();
+}
+
+// ---- modal run ---------------------------------------------------------------------------------
+
+void InBuiltEditor::SetOpenHook(OpenHook hook) { g_openHook = std::move(hook); }
+
+uint32_t InBuiltEditor::Run(InBuiltEditor* editor) {
+  SetEditorResult(kEditorRunning);
+  wxWindowDisabler disabler(editor);
+  editor->Show();
+  editor->Raise();
+  editor->edit_->SetFocus();
+  wxGUIEventLoop loop;
+  editor->loop_ = &loop;
+  if (g_openHook) {
+    OpenHook hook = g_openHook;
+    editor->CallAfter([editor, hook] { hook(*editor); });
+  }
+  loop.Run();
+  // The loop ended from outside while the editor was still open: that is a Cancel too.
+  if (GetEditorResult() == kEditorRunning) {
+    editor->loop_ = nullptr;
+    editor->CmCancel();
+  }
+  return GetEditorResult();
+}
+
+void InBuiltEditor::Finish(uint32_t result) {
+  if (finished_) return;
+  finished_ = true;
+  SetEditorResult(result);
+  if (loop_) {
+    loop_->ScheduleExit();
+    loop_ = nullptr;
+  }
+  Destroy();
+}
+
+void InBuiltEditor::StoreWindowRect() {
+  wxRect r = GetRect();
+  System::SaveEditorWindowRect(r.x, r.y, r.width, r.height);
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+bool InBuiltEditor::IsCommandEnabled(int id) const {
+  switch (id) {
+  case kCmSaveCode: return modified_;
+  case kCmUndo: return edit_->CanUndo();
+  case kCmRedo: return edit_->CanRedo();
+  case kCmCut:
+  case kCmCopy: return edit_->GetSelectionStart() != edit_->GetSelectionEnd();
+  case kCmPaste: return edit_->CanPaste();
+  default: return commands_.count(id) != 0;
+  }
+}
+
+bool InBuiltEditor::Execute(int id) {
+  auto it = commands_.find(id);
+  if (it == commands_.end() || finished_ || !IsCommandEnabled(id)) return false;
+  it->second();
+  return true;
+}
+
+void InBuiltEditor::OnCommand(wxCommandEvent& event) {
+  if (!Execute(event.GetId())) event.Skip();
+}
+
+void InBuiltEditor::OnUpdateCommand(wxUpdateUIEvent& event) {
+  if (commands_.count(event.GetId()) && !finished_)
+    event.Enable(IsCommandEnabled(event.GetId()));
+  else
+    event.Skip();
+}
+
+void InBuiltEditor::CmEditorHelp() {
+  ShowMessageBox("This editor supports context sensitive help CTL-F1 and Cut/Copy/Paste "
+                 "Search/Replace.\nIt also supports right mouse click look up of class details.",
+                 "Editor Help", MbIcon::Information, MbButtons::Ok);
+}
+
+bool InBuiltEditor::CanClose() {
+  if (cancelled_) return true;
+  if (CurlyBracesMatch(ReadTextKeepingSavePoint())) return true;
+  ShowMessageBox("Curly braces '{' and '}' are not matched properly.\nPlease correctly match all "
+                 "opening and closing curly braces and then try again",
+                 "Mismatched Curly Braces", MbIcon::Exclamation, MbButtons::Ok);
+  return false;
+}
+
+std::string InBuiltEditor::ReadTextKeepingSavePoint() {
+  int length = edit_->GetLength();
+  wxCharBuffer bytes = edit_->GetTextRangeRaw(0, length);
+  return std::string(bytes.data() ? bytes.data() : "", static_cast<std::size_t>(length));
+}
+
+void InBuiltEditor::CmOk() {
+  if (finished_ || !CanClose()) return;
+  StoreWindowRect();
+  std::string text = ReadText();
+  if (text_) *text_ = std::move(text);
+  Finish(kEditorSaved);
+}
+
+void InBuiltEditor::CmCancel() {
+  if (finished_) return;
+  StoreWindowRect();
+  cancelled_ = true;
+  Finish(kEditorCancelled);
+}
+
+void InBuiltEditor::OnClose(wxCloseEvent&) {
+  // The window manager's close button is a Cancel: the text stays as it was.
+  if (!finished_)
+    CmCancel();
+  else
+    Destroy();
+}
+
+// ---- notifications and indentation -------------------------------------------------------------
+
+void InBuiltEditor::OnSavePointLeft(wxStyledTextEvent&) { modified_ = true; }
+void InBuiltEditor::OnSavePointReached(wxStyledTextEvent&) { modified_ = false; }
+void InBuiltEditor::OnStcCharAdded(wxStyledTextEvent& event) { OnCharAdded(event.GetKey()); }
+void InBuiltEditor::OnUpdateUi(wxStyledTextEvent& event) {
+  event.Skip();
+  HighlightBraces();
+}
+
+bool InBuiltEditor::IsBlankRange(int from, int to) {
+  for (int pos = from; pos < to; ++pos) {
+    int c = edit_->GetCharAt(pos);
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
+}
+
+int InBuiltEditor::GetCurrentLine() { return edit_->LineFromPosition(edit_->GetCurrentPos()); }
+int InBuiltEditor::GetLineIndentation(int line) { return edit_->GetLineIndentation(line); }
+int InBuiltEditor::GetLineIndentPosition(int line) { return edit_->GetLineIndentPosition(line); }
+
+int InBuiltEditor::ComputeIndent(int line) {
+  // The previous line's own indentation: no step is added after "{" nor taken after "}".
+  if (line < 0) return 0;
+  return GetLineIndentation(line);
+}
+
+void InBuiltEditor::SetLineIndentation(int line, int indent) {
+  if (indent < 0) return;
+  int start = edit_->GetSelectionStart();
+  int end = edit_->GetSelectionEnd();
+  int before = GetLineIndentPosition(line);
+  edit_->SetLineIndentation(line, indent);
+  int after = GetLineIndentPosition(line);
+  auto move = [&](int pos) {
+    if (pos >= before) return pos + (after - before);
+    if (pos > after) return after; // inside indentation that was removed
+    return pos;
+  };
+  edit_->SetSelection(move(start), move(end));
+}
+
+void InBuiltEditor::OnCharAdded(int c) {
+  int line = GetCurrentLine();
+  int step = edit_->GetIndent();
+  if (step <= 0) step = edit_->GetTabWidth();
+  int previous = ComputeIndent(line - 1);
+  int caret = edit_->GetCurrentPos();
+  int lineStart = edit_->PositionFromLine(line);
+  if (c == '}') {
+    if (IsBlankRange(lineStart, caret - 1)) SetLineIndentation(line, previous - step);
+  } else if (c == '\r' || c == '\n') {
+    if (caret == lineStart) SetLineIndentation(line, previous);
+  }
+}
+
+void InBuiltEditor::HighlightBraces() {
+  int caret = edit_->GetCurrentPos();
+  int at = caret - 1;
+  bool brace = at >= 0 && IsBrace(edit_->GetCharAt(at)) && edit_->GetStyleAt(at) == kBraceStyle;
+  if (!brace) {
+    edit_->BraceHighlight(wxSTC_INVALID_POSITION, wxSTC_INVALID_POSITION);
+    edit_->SetHighlightGuide(0);
+    return;
+  }
+  int match = edit_->BraceMatch(at);
+  if (match == wxSTC_INVALID_POSITION) {
+    edit_->BraceBadLight(at);
+    edit_->SetHighlightGuide(0);
+    return;
+  }
+  edit_->BraceHighlight(at, match);
+  edit_->SetHighlightGuide(std::min(edit_->GetColumn(at), edit_->GetColumn(match)));
+}
+
+// ---- find and replace --------------------------------------------------------------------------
+
+wxFindReplaceData& InBuiltEditor::GetFindData() {
+  static wxFindReplaceData data(wxFR_DOWN);
+  return data;
+}
+
+void InBuiltEditor::OpenFindDialog(bool replace) {
+  if (findDialog_) {
+    findDialog_->Destroy();
+    findDialog_ = nullptr;
+  }
+  wxFindReplaceData& data = GetFindData();
+  data.SetFlags(data.GetFlags() | wxFR_DOWN);
+  findDialog_ = new wxFindReplaceDialog(this, &data, replace ? "Replace" : "Find",
+                                        replace ? wxFR_REPLACEDIALOG : 0);
+  wxRect frame = GetScreenRect();
+  wxSize size = findDialog_->GetSize();
+  findDialog_->Move(frame.GetRight() - size.x - 20, frame.y + 40);
+  findDialog_->Show();
+}
+
+void InBuiltEditor::OnFindEvent(wxFindDialogEvent& event) {
+  wxEventType type = event.GetEventType();
+  if (type == wxEVT_FIND_CLOSE) {
+    if (findDialog_) findDialog_->Destroy();
+    findDialog_ = nullptr;
+  } else if (type == wxEVT_FIND_REPLACE) {
+    FindReplace(Search::Replace);
+  } else if (type == wxEVT_FIND_REPLACE_ALL) {
+    FindReplace(Search::ReplaceAll);
+  } else {
+    FindReplace(Search::Find);
+  }
+}
+
+void InBuiltEditor::FindReplace(Search kind) {
+  wxFindReplaceData& data = GetFindData();
+  const wxString find = data.GetFindString();
+  if (find.empty()) return;
+  const wxString replaceText = data.GetReplaceString();
+  int flags = 0;
+  if (data.GetFlags() & wxFR_WHOLEWORD) flags |= wxSTC_FIND_WHOLEWORD;
+  if (data.GetFlags() & wxFR_MATCHCASE) flags |= wxSTC_FIND_MATCHCASE;
+  bool down = kind == Search::FindAgain || (data.GetFlags() & wxFR_DOWN) != 0;
+  bool replacing = kind == Search::Replace || kind == Search::ReplaceAll;
+  int count = 0;
+  for (;;) {
+    int start = edit_->GetSelectionStart();
+    int end = edit_->GetSelectionEnd();
+    if (replacing && end > start) {
+      edit_->SetTargetStart(start);
+      edit_->SetTargetEnd(end);
+      edit_->SetSearchFlags(flags);
+      if (edit_->SearchInTarget(find) == start && edit_->GetTargetEnd() == end) {
+        end = start + edit_->ReplaceTarget(replaceText);
+        ++count;
+      }
+    }
+    int from = down ? end : start;
+    edit_->SetCurrentPos(from);
+    edit_->SetAnchor(from);
+    edit_->SearchAnchor();
+    int found = down ? edit_->SearchNext(flags, find) : edit_->SearchPrev(flags, find);
+    if (found < 0) {
+      edit_->SetSelection(start, end);
+      std::string findUtf8 = find.utf8_string();
+      char text[600];
+      if (kind == Search::ReplaceAll) {
+        std::snprintf(text, sizeof text, "Replaced %d occurances of '%s'", count, findUtf8.c_str());
+        ShowMessageBox(text, "Replace all complete", MbIcon::Information, MbButtons::Ok);
+      } else {
+        std::snprintf(text, sizeof text,
+                      "Search has reached the %s of this source code context.\n\nThe text '%s' "
+                      "could not be found.",
+                      down ? "end" : "start", findUtf8.c_str());
+        ShowMessageBox(text, "Text not found:", MbIcon::Exclamation, MbButtons::Ok);
+      }
+      break;
+    }
+    edit_->EnsureCaretVisible();
+    if (kind != Search::ReplaceAll) break;
+  }
+}
+
+// ---- the two editors of the program ------------------------------------------------------------
+
+namespace {
+Rect StoredEditorRect() {
+  Rect r;
+  System::GetEditorWindowRect(r);
+  return r;
+}
+} // namespace
+
+CodeEdit::CodeEdit(wxWindow* parent, const std::string& title, std::string* text)
+    : InBuiltEditor(parent, StoredEditorRect(), title, 80, text) {
+  AddHeaderText(200, "Code:", 5, 35, 100, 20);
+  AddHeaderText(201, title, 120, 35, 200, 20);
+}
+
+FunctionEdit::FunctionEdit(wxWindow* parent, Function& method, std::string* text)
+    : InBuiltEditor(parent, StoredEditorRect(), method.GetName(), 130, text) {
+  AddHeaderText(200, "Method:", 5, 35, 100, 20);
+  AddHeaderText(201, "Type:", 5, 55, 100, 20);
+  AddHeaderText(202, "Parameters:", 5, 75, 100, 20);
+  AddHeaderText(101, method.GetName(), 120, 35, 200, 20);
+  AddHeaderText(102, method.GetType(), 120, 55, 200, 20);
+  parameters_ = AddHeaderText(131, method.GetParameters(), 5, 95, 620, 32);
+  DoLayout();
+}
+
+void FunctionEdit::LayoutHeader(int width) {
+  if (parameters_) parameters_->SetSize(5, 95, std::max(100, width - 10), 32);
+}

@@ -1,0 +1,100 @@
+// The import's progress window and the program's side of the import services.
+#include "app/import/ImportProgressWindow.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/ToodFrame.h"
+#include "codegen/import/SourceImport.h"
+
+namespace {
+// The line shown is brought up to date at most this often; every line still lets one message
+// through.
+constexpr auto kLineRefresh = std::chrono::milliseconds(50);
+}  // namespace
+
+ImportProgressWindow::ImportProgressWindow(wxWindow* parent)
+    : wxFrame(parent, wxID_ANY, "Import", wxDefaultPosition, wxDefaultSize,
+              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW) {
+  auto* panel = new wxPanel(this);
+  panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
+  grid->AddGrowableCol(1);
+  grid->Add(new wxStaticText(panel, wxID_ANY, "File:"), 0, wxALIGN_CENTER_VERTICAL);
+  file_ = new wxStaticText(panel, kFileText, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_START);
+  grid->Add(file_, 1, wxEXPAND);
+  grid->Add(new wxStaticText(panel, kLineLabel, "Line:"), 0, wxALIGN_CENTER_VERTICAL);
+  line_ = new wxStaticText(panel, kLineText, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+  grid->Add(line_, 1, wxEXPAND);
+  auto* cancel = new wxButton(panel, kCancel, "Cancel");
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(grid, 1, wxEXPAND | wxALL, 10);
+  column->Add(cancel, 0, wxALIGN_CENTER | wxBOTTOM, 10);
+  panel->SetSizer(column);
+  // About 400 by 65 dialog units.
+  SetClientSize(panel->ConvertDialogToPixels(wxSize(400, 65)));
+  Move(parent ? parent->GetPosition() + panel->ConvertDialogToPixels(wxPoint(50, 50)) : wxDefaultPosition);
+  cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
+  Bind(wxEVT_CLOSE_WINDOW, &ImportProgressWindow::OnClose, this);
+}
+
+void ImportProgressWindow::SetFileText(const std::string& text) { file_->SetLabel(wxString::FromUTF8(text)); }
+void ImportProgressWindow::SetLineText(long line) { line_->SetLabel(wxString::Format("%ld", line)); }
+std::string ImportProgressWindow::GetFileText() const { return file_->GetLabel().utf8_string(); }
+std::string ImportProgressWindow::GetLineText() const { return line_->GetLabel().utf8_string(); }
+
+void ImportProgressWindow::OnCancel() { CheckImportCanClose(); }
+
+void ImportProgressWindow::OnClose(wxCloseEvent& event) {
+  // Closing the window asks the run to stop; the import destroys the window when it ends.
+  if (event.CanVeto()) event.Veto();
+  CheckImportCanClose();
+}
+
+// ---- AppImportProgress ------------------------------------------------------------------------
+
+AppImportProgress::~AppImportProgress() { Close(); }
+
+void AppImportProgress::Open() {
+  Close();
+  window_ = new ImportProgressWindow(GetMainFrame());
+  window_->Show();
+  pendingLine_ = 0;
+  lastShown_ = {};
+}
+
+void AppImportProgress::Close() {
+  if (!window_) return;
+  window_->Destroy();
+  window_ = nullptr;
+}
+
+void AppImportProgress::ShowFile(const std::string& text) {
+  if (!window_) return;
+  window_->SetFileText(text);
+  window_->Update();
+}
+
+void AppImportProgress::ShowLine(long line) {
+  if (!window_) return;
+  pendingLine_ = line;
+  auto now = std::chrono::steady_clock::now();
+  if (now - lastShown_ < kLineRefresh) return;
+  lastShown_ = now;
+  window_->SetLineText(line);
+}
+
+void AppImportProgress::PumpOneMessage() {
+  if (wxTheApp && wxTheApp->Pending()) wxTheApp->Dispatch();
+}
+
+void AppImportProgress::EnableMainWindow(bool enable) {
+  if (ToodFrame* frame = GetMainFrame()) frame->Enable(enable);
+  if (enable && window_) window_->SetLineText(pendingLine_);
+}
+
+bool AppClassModelContext::IsImportWindowOpen() { return ::IsImportWindowOpen(); }

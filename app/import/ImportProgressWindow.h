@@ -1,0 +1,66 @@
+// The import's progress window: the file being imported and the line being read, and a Cancel
+// button that stops the run after the current file. It lives while an import runs; the main
+// frame is disabled meanwhile and the window stays usable through the one message the import
+// lets through per line read.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include <wx/frame.h>
+
+#include "codegen/import/ImportServices.h"
+#include "model/project/ProjectClassModelContext.h"
+
+class wxStaticText;
+class wxWindow;
+
+class ImportProgressWindow : public wxFrame {
+public:
+  // Control ids of the window (file text, line text, Cancel).
+  static constexpr int kFileText = 102;
+  static constexpr int kLineLabel = 219;
+  static constexpr int kLineText = 119;
+  static constexpr int kCancel = 1;
+
+  explicit ImportProgressWindow(wxWindow* parent);
+
+  void SetFileText(const std::string& text);
+  void SetLineText(long line);
+  std::string GetFileText() const;
+  std::string GetLineText() const;
+
+private:
+  void OnCancel();
+  void OnClose(wxCloseEvent& event);
+
+  wxStaticText* file_ = nullptr;
+  wxStaticText* line_ = nullptr;
+};
+
+// The import's view of the program: the progress window above, the main frame it disables, and
+// one waiting window message taken per line.
+class AppImportProgress : public ImportProgress {
+public:
+  ~AppImportProgress() override;
+  void Open() override;
+  void Close() override;
+  void ShowFile(const std::string& text) override;
+  void ShowLine(long line) override;
+  void PumpOneMessage() override;
+  void EnableMainWindow(bool enable) override;
+
+  ImportProgressWindow* GetWindow() const { return window_; }
+
+private:
+  ImportProgressWindow* window_ = nullptr;
+  std::chrono::steady_clock::time_point lastShown_{};
+  long pendingLine_ = 0;
+};
+
+// The class model's context in the program: members made while the import window is open start
+// in the last development phase.
+class AppClassModelContext : public ProjectClassModelContext {
+public:
+  bool IsImportWindowOpen() override;
+};

@@ -1,0 +1,58 @@
+// The code-engineering library's seams in one place: the implementations app/ installs at
+// start-up (tests install fakes through ScopedCodegenServices), and the one reset of the
+// library's program-wide state.
+#pragma once
+
+#include "codegen/grammar/GrammarReport.h"
+#include "codegen/source/SourceMessages.h"
+
+class CompileRunOptionsDialog;
+class ImportProgress;
+class ImportSlate;
+class JavaCodeGenerator;
+class JavaProjectContext;
+class JavaWriterUi;
+
+struct CodegenServices {
+  // Required: using one that is not installed fails loudly (see platform/ServiceCheck.h).
+  JavaProjectContext* javaProject = nullptr;
+  JavaCodeGenerator* javaCode = nullptr;
+  JavaWriterUi* javaUi = nullptr;
+  ImportSlate* importSlate = nullptr;
+  ImportProgress* importProgress = nullptr;
+  SourceReporter sourceReporter;
+  GrammarReporter grammarReporter;
+  // Optional: without a dialog the compile and run options cannot be edited.
+  CompileRunOptionsDialog* runOptionsDialog = nullptr;
+};
+
+// The installed services (not owned).
+CodegenServices& GetCodegenServices();
+
+// The implementations that need no display: paths below the current directory, no generated
+// persistence code, dialogs that are cancelled, the import on the current class diagram without
+// a progress window, the lexer's warnings on stderr and the grammar's in the "Warning" box.
+CodegenServices HeadlessCodegenServices();
+
+// Installs services for a scope and puts back the ones installed before.
+class ScopedCodegenServices {
+public:
+  ScopedCodegenServices() : saved_(GetCodegenServices()) {}
+  explicit ScopedCodegenServices(const CodegenServices& services) : saved_(GetCodegenServices()) {
+    GetCodegenServices() = services;
+  }
+  ~ScopedCodegenServices() { Restore(); }
+  ScopedCodegenServices(const ScopedCodegenServices&) = delete;
+  ScopedCodegenServices& operator=(const ScopedCodegenServices&) = delete;
+
+  CodegenServices* operator->() { return &GetCodegenServices(); }
+  // Puts back the services installed before, ahead of the scope's end.
+  void Restore() { GetCodegenServices() = saved_; }
+
+private:
+  CodegenServices saved_;
+};
+
+// Resets the library's program-wide state (the new-class and new-method flags, the current
+// file kind) between tests.
+void ResetCodegenState();

@@ -1,0 +1,31 @@
+// Shared set-up of the fuzz entry points: every persistent class registered, message boxes
+// answered without a window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "codegen/CodegenFactory.h"
+#include "codegen/CodegenServices.h"
+#include "model/ModelFactory.h"
+#include "model/ModelServices.h"
+#include "platform/MessageBox.h"
+#include "zeps/ZepsReport.h"
+
+inline void FuzzSetUp() {
+  static bool done = [] {
+    RegisterModelClasses();
+    RegisterCodegenClasses();
+    GetZepsServices().showMessage = nullptr;
+    GetModelServices() = HeadlessModelServices();
+    GetCodegenServices() = HeadlessCodegenServices();
+    static MessageBoxRecorder boxes;  // answers every box with its safe default
+    return true;
+  }();
+  (void)done;
+}
+
+inline std::string FuzzBytes(const uint8_t* data, std::size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}

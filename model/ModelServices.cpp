@@ -1,0 +1,37 @@
+// The model's installed services, its headless implementations and the reset of its state.
+#include "model/ModelServices.h"
+
+#include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/ClassModelState.h"
+#include "model/elements/TextBase.h"
+#include "model/elements/TextLayout.h"
+#include "model/project/ProjectSeams.h"
+#include "model/project/ProjectState.h"
+
+ModelServices& GetModelServices() {
+  static ModelServices services;
+  return services;
+}
+
+ModelServices HeadlessModelServices() {
+  static SlateAccess slate;
+  static ProjectControllerAccess controller;
+  static ProjectCodeServices code;
+  static ClassModelContext classModel;
+  static ClassModelUi classModelUi;
+  ModelServices services;
+  services.slate = &slate;
+  services.controller = &controller;
+  services.code = &code;
+  services.classModel = &classModel;
+  services.classModelUi = &classModelUi;
+  services.textMeasurer = &GetScreenTextMeasurer();
+  return services;
+}
+
+void ResetModelState() {
+  ResetProjectState();
+  ResetClassModelState();
+  System::ResetState();
+  Annotation::ResetMoveHit();
+}

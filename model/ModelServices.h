@@ -1,0 +1,62 @@
+// The model's seams in one place: the implementations app/ installs at start-up (tests install
+// fakes through ScopedModelServices), and the one reset of the model's program-wide state.
+#pragma once
+
+#include "model/util/System.h"
+
+class ClassModelContext;
+class ClassModelUi;
+class ProjectCodeServices;
+class ProjectControllerAccess;
+class SampleAppletMaker;
+class SlateAccess;
+class TextEditorService;
+class TextMeasurer;
+
+struct ModelServices {
+  // Required: using one that is not installed fails loudly (see platform/ServiceCheck.h).
+  SlateAccess* slate = nullptr;
+  ProjectControllerAccess* controller = nullptr;
+  ProjectCodeServices* code = nullptr;
+  ClassModelContext* classModel = nullptr;
+  ClassModelUi* classModelUi = nullptr;
+  TextMeasurer* textMeasurer = nullptr;
+  // Optional: without one the feature is not offered (no editor: the annotation's text cannot
+  // be edited; no sample maker: a new applet project gets no sample class; no colour chooser:
+  // no colour is chosen).
+  TextEditorService* textEditor = nullptr;
+  SampleAppletMaker* sampleApplet = nullptr;
+  ColourChooser colourChooser;
+};
+
+// The installed services (not owned).
+ModelServices& GetModelServices();
+
+// The implementations that need no display: the slate writes diagram files directly and finds
+// classes in the current class diagram, the controller only keeps the current project, the code
+// services generate nothing, text is measured on the screen with the diagram fonts. The command
+// line tools, the benchmarks and the tests start from these.
+ModelServices HeadlessModelServices();
+
+// Installs services for a scope and puts back the ones installed before.
+class ScopedModelServices {
+public:
+  ScopedModelServices() : saved_(GetModelServices()) {}
+  explicit ScopedModelServices(const ModelServices& services) : saved_(GetModelServices()) {
+    GetModelServices() = services;
+  }
+  ~ScopedModelServices() { Restore(); }
+  ScopedModelServices(const ScopedModelServices&) = delete;
+  ScopedModelServices& operator=(const ScopedModelServices&) = delete;
+
+  ModelServices* operator->() { return &GetModelServices(); }
+  // Puts back the services installed before, ahead of the scope's end.
+  void Restore() { GetModelServices() = saved_; }
+
+private:
+  ModelServices saved_;
+};
+
+// Resets the model's program-wide state (current diagram, format version being read, the
+// access-methods answer, the settings object's state, the annotation's move hit) between tests.
+void ResetModelState();

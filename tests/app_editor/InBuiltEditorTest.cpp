@@ -1,0 +1,462 @@
+// The inbuilt editor on the test display: indentation as the user types, the brace check, find
+// and replace messages, the save command, placement, how its run ends, and the writers' edits
+// reaching the managed file through it; the external editor's dialog.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/fdrepdlg.h>
+#include <wx/init.h>
+#include <wx/stc/stc.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include "app/editor/EditorInvoker.h"
+#include "app/editor/EditorServices.h"
+#include "app/editor/InBuiltEditor.h"
+#include "codegen/java/JavaTestSupport.h"
+#include "model/util/System.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+
+namespace {
+
+// The toolkit, started once for the whole program.
+bool StartToolkit() {
+  static const bool started = [] {
+    static int argc = 1;
+    static char name[] = "app_editor_tests";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp);
+    return wxEntryStart(argc, argv);
+  }();
+  return started;
+}
+
+void Pump() {
+  wxGUIEventLoop loop;
+  wxEventLoopActivator activate(&loop);
+  for (int i = 0; i < 20; ++i) {
+    while (loop.Pending()) loop.Dispatch();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    wxMilliSleep(2);
+  }
+}
+
+// Types as the keyboard would: characters through the control's key handler, Enter as its
+// new-line command, so that Scintilla reports each added character.
+void Type(InBuiltEditor& editor, const std::string& keys) {
+  wxStyledTextCtrl* stc = editor.GetEditControl();
+  for (char c : keys) {
+    if (c == '\n') {
+      stc->NewLine();
+      continue;
+    }
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = c;
+    key.m_uniChar = static_cast<wxChar>(c);
+    key.SetEventObject(stc);
+    stc->GetEventHandler()->ProcessEvent(key);
+  }
+}
+
+std::string Text(InBuiltEditor& editor) {
+  return editor.GetEditControl()->GetText().utf8_string();
+}
+
+// A private settings directory and the editor placement read from it.
+class EditorTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartToolkit()) << "no display";
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tessary_editor_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    ::setenv("TESSARY_CONFIG_DIR", dir_.c_str(), 1);
+    WritePrivateProfileString("Editor", "TabWidth", "4", kSettingsFile);
+    System::ResetState();
+    System::LoadResources();
+    SetEditorResult(kEditorRunning);
+  }
+  void TearDown() override {
+    InBuiltEditor::SetOpenHook(nullptr);
+    for (wxWeakRef<InBuiltEditor>& editor : open_)
+      if (editor) editor->CmCancel();
+    Pump();
+    System::ResetState();
+    ::unsetenv("TESSARY_CONFIG_DIR");
+    std::filesystem::remove_all(dir_);
+  }
+
+  // An editor shown without a modal run, so that the test drives it directly.
+  CodeEdit& Open(std::string* text) {
+    SetEditorResult(kEditorRunning);
+    auto* editor = new CodeEdit(nullptr, "KeepWithinClass", text);
+    editor->Show();
+    open_.push_back(editor);
+    return *editor;
+  }
+
+  std::filesystem::path dir_;
+  std::vector<wxWeakRef<InBuiltEditor>> open_;
+  MessageBoxRecorder boxes_;
+};
+
+TEST_F(EditorTest, TypingKeepsTheIndentationAndOutdentsAClosingBrace) {
+  struct Case {
+    const char* text;
+    const char* typed;
+    const char* expected;
+  } cases[] = {
+      // Enter copies the previous line's indentation, also after "{".
+      {"\tif (a) {", "\nx();", "\tif (a) {\n\tx();"},
+      // "}" on a blank line goes one step left of the line above.
+      {"\tif (a) {\n\t\tx();", "\n}", "\tif (a) {\n\t\tx();\n\t}"},
+      {"\tif (a) {\n\t\tx();\n", "\t\t}", "\tif (a) {\n\t\tx();\n\t}"},
+      // Below a line without indentation nothing is taken away.
+      {"a();", "\n}", "a();\n}"},
+      // Neither "{" nor a "}" after code changes the indentation.
+      {"\ta();", "\n{", "\ta();\n\t{"},
+      {"\ta();", " }", "\ta(); }"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    InBuiltEditor& editor = Open(&text);
+    editor.GetEditControl()->DocumentEnd();
+    Type(editor, c.typed);
+    EXPECT_EQ(Text(editor), c.expected) << "typed after: " << c.text;
+    editor.CmCancel();
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+TEST_F(EditorTest, OkChecksTheCurlyBracesOfTheCodeOnly) {
+  struct Case {
+    const char* text;
+    bool saves;
+  } cases[] = {
+      {"a{b", false},
+      {"a}b", false},
+      {"String s = \"{\";", true},
+      {"char c = '}'; // {\nif (c) { x(); }", true},
+  };
+  for (const Case& c : cases) {
+    boxes_.Clear();
+    std::string slot = "old";
+    InBuiltEditor& editor = Open(&slot);
+    editor.GetEditControl()->SetText(wxString::FromUTF8(c.text));
+    editor.CmOk();
+    if (c.saves) {
+      EXPECT_EQ(GetEditorResult(), kEditorSaved) << c.text;
+      EXPECT_EQ(slot, c.text);
+      EXPECT_EQ(boxes_.Count(), 0u);
+      continue;
+    }
+    ASSERT_EQ(boxes_.Count(), 1u) << c.text;
+    EXPECT_EQ(boxes_.Last().text,
+              "Curly braces '{' and '}' are not matched properly.\nPlease correctly match all opening "
+              "and closing curly braces and then try again");
+    EXPECT_EQ(boxes_.Last().caption, "Mismatched Curly Braces");
+    EXPECT_EQ(boxes_.Last().icon, MbIcon::Exclamation);
+    // Refused: the editor stays open and the caller's text is untouched.
+    EXPECT_EQ(GetEditorResult(), kEditorRunning);
+    EXPECT_TRUE(editor.IsShown());
+    EXPECT_EQ(slot, "old");
+    editor.CmCancel();
+    EXPECT_EQ(GetEditorResult(), kEditorCancelled);
+    EXPECT_EQ(slot, "old");
+  }
+}
+
+TEST_F(EditorTest, FindAndReplaceReportWhatTheyDid) {
+  std::string text = "abc x1 x2 abc x3";
+  InBuiltEditor& editor = Open(&text);
+  wxFindReplaceData& data = InBuiltEditor::GetFindData();
+  data.SetFlags(wxFR_DOWN | wxFR_MATCHCASE);
+
+  data.SetFindString("abc");
+  editor.FindReplace(InBuiltEditor::Search::Find);
+  EXPECT_EQ(editor.GetEditControl()->GetSelectedText(), "abc");
+  EXPECT_EQ(editor.GetEditControl()->GetSelectionStart(), 0);
+  editor.FindReplace(InBuiltEditor::Search::Find);
+  EXPECT_EQ(editor.GetEditControl()->GetSelectionStart(), 10);
+  editor.FindReplace(InBuiltEditor::Search::Find);
+  ASSERT_EQ(boxes_.Count(), 1u);
+  EXPECT_EQ(boxes_.Last().text,
+            "Search has reached the end of this source code context.\n\nThe text 'abc' could not be found.");
+  EXPECT_EQ(boxes_.Last().caption, "Text not found:");
+  EXPECT_EQ(boxes_.Last().icon, MbIcon::Exclamation);
+  // The selection stays on the last match.
+  EXPECT_EQ(editor.GetEditControl()->GetSelectionStart(), 10);
+
+  data.SetFlags(wxFR_MATCHCASE);
+  editor.GetEditControl()->GotoPos(0);
+  editor.FindReplace(InBuiltEditor::Search::Find);
+  EXPECT_EQ(boxes_.Last().text,
+            "Search has reached the start of this source code context.\n\nThe text 'abc' could not be found.");
+
+  data.SetFlags(wxFR_DOWN | wxFR_MATCHCASE);
+  data.SetFindString("x");
+  data.SetReplaceString("yy");
+  editor.GetEditControl()->GotoPos(0);
+  editor.FindReplace(InBuiltEditor::Search::ReplaceAll);
+  EXPECT_EQ(Text(editor), "abc yy1 yy2 abc yy3");
+  EXPECT_EQ(boxes_.Last().text, "Replaced 3 occurances of 'x'");
+  EXPECT_EQ(boxes_.Last().caption, "Replace all complete");
+  EXPECT_EQ(boxes_.Last().icon, MbIcon::Information);
+
+  editor.GetEditControl()->GotoPos(0);
+  editor.FindReplace(InBuiltEditor::Search::ReplaceAll);
+  EXPECT_EQ(Text(editor), "abc yy1 yy2 abc yy3");
+  EXPECT_EQ(boxes_.Last().text, "Replaced 0 occurances of 'x'");
+
+  // Replace: the selected match is replaced and the next one selected.
+  data.SetFindString("abc");
+  data.SetReplaceString("Z");
+  editor.GetEditControl()->GotoPos(0);
+  editor.FindReplace(InBuiltEditor::Search::Find);
+  std::size_t before = boxes_.Count();
+  editor.FindReplace(InBuiltEditor::Search::Replace);
+  EXPECT_EQ(Text(editor), "Z yy1 yy2 abc yy3");
+  EXPECT_EQ(editor.GetEditControl()->GetSelectedText(), "abc");
+  EXPECT_EQ(boxes_.Count(), before);
+}
+
+TEST_F(EditorTest, TheSaveCommandFollowsTheSavePoint) {
+  std::string text = "class A {}";
+  InBuiltEditor& editor = Open(&text);
+  EXPECT_FALSE(editor.IsCommandEnabled(InBuiltEditor::kCmSaveCode));
+  EXPECT_FALSE(editor.Execute(InBuiltEditor::kCmSaveCode));
+  EXPECT_FALSE(editor.IsCommandEnabled(InBuiltEditor::kCmUndo));
+  Type(editor, "x");
+  EXPECT_TRUE(editor.IsCommandEnabled(InBuiltEditor::kCmSaveCode));
+  EXPECT_TRUE(editor.IsCommandEnabled(InBuiltEditor::kCmUndo));
+  editor.Execute(InBuiltEditor::kCmUndo);
+  EXPECT_FALSE(editor.IsCommandEnabled(InBuiltEditor::kCmSaveCode));
+  Type(editor, "y");
+  editor.ReadText();
+  EXPECT_FALSE(editor.IsCommandEnabled(InBuiltEditor::kCmSaveCode));
+  EXPECT_FALSE(editor.IsCommandEnabled(InBuiltEditor::kCmCopy));
+  editor.Execute(InBuiltEditor::kCmSelectAll);
+  EXPECT_TRUE(editor.IsCommandEnabled(InBuiltEditor::kCmCopy));
+
+  Type(editor, "z");
+  EXPECT_TRUE(editor.Execute(InBuiltEditor::kCmSaveCode));
+  EXPECT_EQ(GetEditorResult(), kEditorSaved);
+  EXPECT_EQ(text, "z");
+}
+
+// Only a code brace just before the caret is matched; its indentation guide lights up.
+TEST_F(EditorTest, TheBraceBeforeTheCaretLightsTheGuideOfItsBlock) {
+  std::string text = "\tif (a) {\n\t\tx(\"{\");\n\t}";
+  InBuiltEditor& editor = Open(&text);
+  wxStyledTextCtrl* stc = editor.GetEditControl();
+  stc->Colourise(0, -1);
+  auto guideWithCaretAt = [&](int pos) {
+    // Scintilla reports the caret's move when it paints; wait for that (99: not yet).
+    stc->SetHighlightGuide(99);
+    stc->GotoPos(pos);
+    stc->Refresh();
+    for (int i = 0; i < 50 && stc->GetHighlightGuide() == 99; ++i) Pump();
+    return stc->GetHighlightGuide();
+  };
+  EXPECT_EQ(guideWithCaretAt(stc->GetLength()), 4);
+  int open = static_cast<int>(text.find('{'));
+  EXPECT_EQ(guideWithCaretAt(open + 1), 4);
+  EXPECT_EQ(guideWithCaretAt(open), 0); // the caret before the brace
+  int inString = static_cast<int>(text.find("\"{") + 1);
+  EXPECT_EQ(guideWithCaretAt(inString + 1), 0);
+}
+
+TEST_F(EditorTest, TheWindowOpensWhereItWasLeftUnlessThatIsOffEveryMonitor) {
+  std::string text;
+  WritePrivateProfileString("System", "ibdim", "-9000 -9000 500 300", kSettingsFile);
+  System::LoadResources();
+  InBuiltEditor& off = Open(&text);
+  EXPECT_EQ(off.GetPosition(), wxPoint(0, 0));
+  EXPECT_EQ(off.GetSize(), wxSize(640, 460));
+  off.CmCancel();
+
+  WritePrivateProfileString("System", "ibdim", "30 40 600 420", kSettingsFile);
+  System::LoadResources();
+  InBuiltEditor& on = Open(&text);
+  EXPECT_EQ(on.GetPosition(), wxPoint(30, 40));
+  EXPECT_EQ(on.GetSize(), wxSize(600, 420));
+  on.SetSize(50, 60, 610, 430);
+  on.CmCancel();
+  EXPECT_EQ(GetPrivateProfileString("System", "ibdim", "", 40, kSettingsFile), "50 60 610 430");
+}
+
+// The modal run ends however the editor goes: a window-manager close is a Cancel, and an editor
+// destroyed with its parent also ends the wait.
+TEST_F(EditorTest, TheCallerWaitsUntilTheEditorIsClosedSomehow) {
+  EditorWriterUi editors;
+  std::string text = "{ old(); }";
+  InBuiltEditor::SetOpenHook([](InBuiltEditor& editor) {
+    Type(editor, "changed");
+    editor.Close();
+  });
+  EXPECT_FALSE(editors.EditCode(nullptr, "KeepBeforeClass", text));
+  EXPECT_EQ(GetEditorResult(), kEditorCancelled);
+  EXPECT_EQ(text, "{ old(); }");
+
+  auto* parent = new wxFrame(nullptr, wxID_ANY, "parent");
+  parent->Show();
+  InBuiltEditor::SetOpenHook([parent](InBuiltEditor&) { parent->Destroy(); });
+  EXPECT_FALSE(editors.EditCode(parent, "KeepBeforeClass", text));
+  EXPECT_EQ(GetEditorResult(), kEditorCancelled);
+
+  InBuiltEditor::SetOpenHook([](InBuiltEditor& editor) {
+    editor.GetEditControl()->SetText("{ new(); }");
+    editor.Execute(InBuiltEditor::kOk);
+  });
+  EXPECT_TRUE(editors.EditCode(nullptr, "KeepBeforeClass", text));
+  EXPECT_EQ(text, "{ new(); }");
+
+  AnnotationEditor annotation;
+  std::string note = "A note";
+  InBuiltEditor::SetOpenHook([](InBuiltEditor& editor) {
+    EXPECT_EQ(editor.GetTitle(), "Annotation");
+    editor.GetEditControl()->AppendText(" more");
+    editor.CmOk();
+  });
+  EXPECT_TRUE(annotation.EditText("Annotation", note));
+  EXPECT_EQ(note, "A note more");
+}
+
+// The Java writers reach the managed file through the real editors.
+class EditorWriterTest : public JavaWriterTest {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartToolkit()) << "no display";
+    JavaWriterTest::SetUp();
+    config_ = project.dir + "/config";
+    std::filesystem::create_directories(config_);
+    ::setenv("TESSARY_CONFIG_DIR", config_.c_str(), 1);
+    System::ResetState();
+    System::LoadResources();
+    seams->javaUi = &editors_;
+  }
+  void TearDown() override {
+    InBuiltEditor::SetOpenHook(nullptr);
+    Pump();
+    System::ResetState();
+    ::unsetenv("TESSARY_CONFIG_DIR");
+    JavaWriterTest::TearDown();
+  }
+  std::string config_;
+  EditorWriterUi editors_;
+};
+
+TEST_F(EditorWriterTest, AMethodBodyEditedAndSavedReachesTheManagedFile) {
+  CClass* x = MakeClass("X");
+  Function* f = AddMethod(x, "int", "size", "int limit");
+  ASSERT_EQ(Generate(x, true), 0);
+  std::string path = PathOf(x);
+
+  InBuiltEditor::SetOpenHook([](InBuiltEditor& editor) {
+    EXPECT_EQ(editor.GetTitle(), "size");
+    EXPECT_EQ(Text(editor), "{\n}");
+    editor.GetEditControl()->GotoLine(0);
+    editor.GetEditControl()->LineEnd();
+    Type(editor, "\n\treturn \"{\".length();");
+    editor.CmOk();
+  });
+  MethodPE::GetInstance(f)->EditBody(nullptr, nullptr);
+  EXPECT_EQ(GetEditorResult(), kEditorSaved);
+  EXPECT_NE(ReadBytes(path).find("public int size(int limit)\r\n{\r\n\treturn \"{\".length();\r\n}"),
+            std::string::npos)
+      << ReadBytes(path);
+
+  // Cancelled: the file stays as it is.
+  std::string before = ReadBytes(path);
+  InBuiltEditor::SetOpenHook([](InBuiltEditor& editor) {
+    editor.GetEditControl()->SetText("{ gone(); }");
+    editor.CmCancel();
+  });
+  MethodPE::GetInstance(f)->EditBody(nullptr, nullptr);
+  EXPECT_EQ(ReadBytes(path), before);
+}
+
+// The configured editor (here sed, changing the file in place) gets the body's file; OK in the
+// launcher's dialog takes the file as it is on disk into the managed file.
+TEST_F(EditorWriterTest, AMethodBodyChangedByTheExternalEditorReachesTheManagedFile) {
+  CClass* x = MakeClass("X");
+  Function* f = AddMethod(x, "void", "run");
+  ASSERT_EQ(Generate(x, true), 0);
+  project.editor = "sed -i 's/{/{ external();/'";
+  WritePrivateProfileString("Editor", "Editor", project.editor, kSettingsFile);
+
+  std::string edited;
+  wxTimer poll;
+  int ticks = 0;
+  poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<EditorInvoker*>(w);
+      if (!dialog || !dialog->IsModal()) continue;
+      edited = ReadBytes(dialog->GetPath());
+      if (edited.find("external") != std::string::npos || ++ticks > 250) {
+        poll.Stop();
+        dialog->EndModal(wxID_OK);
+      }
+    }
+  });
+  poll.Start(20);
+  MethodPE::GetInstance(f)->EditBody(nullptr, nullptr);
+  EXPECT_EQ(edited, "{ external();\r\n}");
+  EXPECT_NE(FileText(x).find("public void run()\r\n{ external();\r\n}"), std::string::npos) << FileText(x);
+  EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(EditorWriterTest, AKeepSectionEditedAndSavedReachesTheManagedFile) {
+  CClass* x = MakeClass("X");
+  ASSERT_EQ(Generate(x, true), 0);
+  InBuiltEditor::SetOpenHook([](InBuiltEditor& editor) {
+    EXPECT_EQ(editor.GetTitle(), "KeepWithinClass");
+    editor.GetEditControl()->SetText("private int kept;");
+    editor.CmOk();
+  });
+  ClassPEj writer(x);
+  writer.EditSection(nullptr, 0, "KeepWithinClass");
+  EXPECT_NE(FileText(x).find("KeepWithinClass]-\r\nprivate int kept;"), std::string::npos) << FileText(x);
+}
+
+TEST_F(EditorTest, TheExternalEditorDialogStaysOpenWhenTheEditorCannotStart) {
+  WritePrivateProfileString("Editor", "Editor", "/nonexistent/editor", kSettingsFile);
+  std::string file = (dir_ / "body.java").string();
+  for (int answer : {wxID_OK, wxID_CANCEL}) {
+    boxes_.Clear();
+    EditorInvoker dialog(nullptr, file);
+    EXPECT_EQ(dialog.GetPath(), file);
+    EXPECT_EQ(dialog.GetTitle(), "Function Code Modify");
+    dialog.CallAfter([&dialog, answer] { dialog.EndModal(answer); });
+    EXPECT_EQ(dialog.Execute(), answer == wxID_OK ? 1 : 2);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().text, "Editor could not be started");
+    EXPECT_EQ(boxes_.Last().caption, "/nonexistent/editor");
+  }
+
+  // A relative path that cannot be made absolute (the current directory is gone) is kept.
+  boxes_.Clear();
+  auto cwd = std::filesystem::current_path();
+  auto gone = dir_ / "gone";
+  std::filesystem::create_directories(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  {
+    EditorInvoker dialog(nullptr, "body.java");
+    EXPECT_EQ(dialog.GetPath(), "body.java");
+  }
+  std::filesystem::current_path(cwd);
+  ASSERT_GE(boxes_.Count(), 1u);
+  EXPECT_EQ(boxes_.Boxes().front().text, "fpth err");
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+// The import's class lookup by name: the first class of a name wins, and the index follows the
+// icon list as it grows, shrinks and changes under it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "codegen/import/ImportServices.h"
+#include "model/classmodel/CClass.h"
+
+namespace {
+
+TEST(ClassIconIndexTest, FindsTheFirstClassOfANameAsTheListChanges) {
+  std::vector<std::unique_ptr<CClass>> owned;
+  auto make = [&owned](const char* name) {
+    owned.push_back(std::make_unique<CClass>(nullptr, name, Rect{0, 0, 10, 10}));
+    return owned.back().get();
+  };
+  CClass* a1 = make("A");
+  CClass* b = make("B");
+  CClass* a2 = make("A");
+  std::vector<Icon*> icons{a1, b, a2};
+  ClassIconIndex index;
+  EXPECT_EQ(index.Find(icons, "A"), a1);
+  EXPECT_EQ(index.Find(icons, "B"), b);
+  EXPECT_EQ(index.Find(icons, "C"), nullptr);
+
+  CClass* c = make("C");
+  icons.push_back(c);  // grown: the new class is found
+  EXPECT_EQ(index.Find(icons, "C"), c);
+
+  icons.erase(icons.begin());  // the first A gone: the next one of that name answers
+  EXPECT_EQ(index.Find(icons, "A"), a2);
+  EXPECT_EQ(index.Find(icons, "C"), c);
+
+  icons[0] = make("D");  // replaced in place, same length
+  EXPECT_EQ(index.Find(icons, "B"), nullptr);
+  EXPECT_EQ(index.Find(icons, "D"), icons[0]);
+
+  std::vector<Icon*> other{b};  // another list: its own classes
+  EXPECT_EQ(index.Find(other, "B"), b);
+  EXPECT_EQ(index.Find(other, "A"), nullptr);
+}
+
+}  // namespace

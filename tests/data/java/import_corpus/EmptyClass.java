@@ -1,0 +1,4 @@
+package corpus;
+
+public class EmptyClass {
+}

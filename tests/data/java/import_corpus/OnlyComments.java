@@ -1,0 +1,10 @@
+package corpus;
+
+/**
+ * Only comments inside.
+ */
+public class OnlyComments {
+  // Nothing here yet.
+
+  /* Still nothing. */
+}

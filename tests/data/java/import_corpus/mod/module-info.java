@@ -1,0 +1,4 @@
+/** A module declaration is copied as it is. */
+module corpus.mod {
+  requires java.base;
+}

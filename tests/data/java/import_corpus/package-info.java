@@ -1,0 +1,2 @@
+/** The corpus of the import tests. */
+package corpus;

@@ -1,0 +1,62 @@
+// The model's services: a service nobody installed fails loudly; a scope restores what it found.
+#include <gtest/gtest.h>
+
+#include "model/ModelServices.h"
+#include "model/classmodel/ClassModelHooks.h"
+#include "model/elements/TextLayout.h"
+#include "model/project/ProjectSeams.h"
+#include "platform/ServiceCheck.h"
+
+TEST(ModelServicesTest, AServiceNeverInstalledFailsWithItsName) {
+  ScopedModelServices none{ModelServices()};
+  ScopedServiceFailureThrows throws;
+  struct Case {
+    const char* message;
+    void (*use)();
+  };
+  const Case cases[] = {
+      {"internal error: SlateAccess not installed", [] { GetSlateAccess().Invalidate(); }},
+      {"internal error: ProjectControllerAccess not installed", [] { GetProjectController(); }},
+      {"internal error: ProjectCodeServices not installed", [] { GetProjectCodeServices(); }},
+      {"internal error: ClassModelContext not installed", [] { GetClassModelContext(); }},
+      {"internal error: ClassModelUi not installed", [] { GetClassModelUi(); }},
+      {"internal error: TextMeasurer not installed", [] { GetTextMeasurer(); }},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.use();
+      ADD_FAILURE() << "no failure for " << c.message;
+    } catch (const ServiceNotInstalled& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+#ifndef NDEBUG
+TEST(ModelServicesDeathTest, AServiceNeverInstalledStopsADebugBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        GetModelServices() = ModelServices();
+        GetSlateAccess();
+      },
+      "SlateAccess not installed");
+}
+#endif
+
+TEST(ModelServicesTest, AScopePutsBackTheServicesItFound) {
+  SlateAccess fake;
+  SlateAccess* before = GetModelServices().slate;
+  ASSERT_NE(before, nullptr) << "the test program starts with the headless services";
+  {
+    ScopedModelServices scoped;
+    scoped->slate = &fake;
+    EXPECT_EQ(&GetSlateAccess(), &fake);
+    {
+      ScopedModelServices inner{ModelServices()};
+      EXPECT_EQ(GetModelServices().slate, nullptr);
+    }
+    EXPECT_EQ(&GetSlateAccess(), &fake);
+  }
+  EXPECT_EQ(GetModelServices().slate, before);
+}
