@@ -13,6 +13,7 @@
 #include "AppHarness.h"
 #include "support/ProjectFixture.h"
 #include "app/ToodApp.h"
+#include "app/TSplash.h"
 #include "app/ToodFrame.h"
 #include "app/import/ImportProgressWindow.h"
 #include "app/slate/TSlate.h"
@@ -83,6 +84,10 @@ TEST(ImportWindowTest, ShowsFileAndLineCancelStopsAfterTheFileAndMembersTakeTheL
       {project}, config,
       [folder](ToodApp& app, Failures& f) {
         ToodFrame* frame = app.GetFrame();
+        // The start-up splash would take the messages the import lets through meanwhile.
+        if (TSplash* splash = GetCurrentSplash())
+          splash->CloseSplash();
+        PumpEvents(100);
         SCENARIO_CHECK(f, frame->HasHandler(1010));
         CancelDuringRun cancel;
         cancel.Start(1);
