@@ -13,7 +13,6 @@
 #include "AppHarness.h"
 #include "support/ProjectFixture.h"
 #include "app/ToodApp.h"
-#include "app/TSplash.h"
 #include "app/ToodFrame.h"
 #include "app/import/ImportProgressWindow.h"
 #include "app/slate/TSlate.h"
@@ -84,10 +83,6 @@ TEST(ImportWindowTest, ShowsFileAndLineCancelStopsAfterTheFileAndMembersTakeTheL
       {project}, config,
       [folder](ToodApp& app, Failures& f) {
         ToodFrame* frame = app.GetFrame();
-        // The start-up splash would take the messages the import lets through meanwhile.
-        if (TSplash* splash = GetCurrentSplash())
-          splash->CloseSplash();
-        PumpEvents(100);
         SCENARIO_CHECK(f, frame->HasHandler(1010));
         CancelDuringRun cancel;
         cancel.Start(1);
