@@ -84,9 +84,11 @@ bool ToodApp::OnInit() {
 bool ToodApp::InitInstance() {
   WritePrivateProfileString("System", "init", "1", kSettingsFile);
   ToodFrame* frame = InitMainWindow();
-  frame->SetupWindow(commandFile_);
+  // The window is on screen first, so that what opening the command-line file has to say
+  // shows over it rather than on an empty desktop.
   frame->Show();
   SetTopWindow(frame);
+  frame->SetupWindow(commandFile_);
   // The query service starts once the main window and the command-line project are there; a
   // service that cannot start stays silent.
   queryService_ = std::make_unique<OODService>();
