@@ -6,6 +6,7 @@
 #include "app/ProgramServices.h"
 #include "app/RecentFiles.h"
 #include "app/ToodFrame.h"
+#include "app/service/OODService.h"
 #include "app/slate/TSlate.h"
 #include "model/ModelServices.h"
 #include "model/util/Environment.h"
@@ -74,6 +75,7 @@ bool ToodApp::OnInit() {
   if (!GetMessageBoxHandler())
     SetMessageBoxHandler(&messageBoxes_);
   // The libraries reach the user and the code writers before the command-line project opens.
+  SetHelpViewer(&helpViewer_);
   services_->Install();
   GetModelServices().colourChooser = &ChooseColourWithDialog;
   return InitInstance();
@@ -87,6 +89,10 @@ bool ToodApp::InitInstance() {
   frame->Show();
   SetTopWindow(frame);
   frame->SetupWindow(commandFile_);
+  // The query service starts once the main window and the command-line project are there; a
+  // service that cannot start stays silent.
+  queryService_ = std::make_unique<OODService>();
+  queryService_->Initialize();
   return true;
 }
 
@@ -104,6 +110,10 @@ int ToodApp::OnExit() {
   if (exited_)
     return 0;
   exited_ = true;
+  queryService_.reset();
+  // Only this application's viewer is taken out again.
+  if (HelpViewer* previous = SetHelpViewer(nullptr); previous != &helpViewer_)
+    SetHelpViewer(previous);
   services_->Remove();
   recentFiles_->SaveToSettings();
   // Writes the display switches and the recent-diagram history.

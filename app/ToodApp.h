@@ -7,9 +7,11 @@
 
 #include <wx/app.h>
 
+#include "app/HtmlHelpViewer.h"
 #include "app/WxMessageBox.h"
 
 class Environment;
+class OODService;
 class ProgramServices;
 class RecentFiles;
 class ToodFrame;
@@ -32,6 +34,8 @@ public:
   const std::string& GetCommandFile() const { return commandFile_; }
   ToodFrame* GetFrame() const;
   Environment* GetAppEnvironment() const { return environment_.get(); }
+  // The query service, null before the main window and the command-line project are there.
+  OODService* GetQueryService() const { return queryService_.get(); }
 
 protected:
   // Marks the start in the settings, makes and shows the main window.
@@ -43,7 +47,9 @@ private:
   std::unique_ptr<RecentFiles> recentFiles_;
   std::string commandFile_;
   std::unique_ptr<Environment> environment_;
+  std::unique_ptr<OODService> queryService_;
   WxMessageBoxHandler messageBoxes_;
+  HtmlHelpViewer helpViewer_;
   bool exited_ = false;
 };
 

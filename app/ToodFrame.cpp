@@ -6,7 +6,9 @@
 #include <wx/utils.h>
 #include <wx/textdlg.h>
 
+#include "app/OODToolBar.h"
 #include "app/RecentFiles.h"
+#include "app/TSplash.h"
 #include "app/commands/FrameCommandText.h"
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
@@ -22,6 +24,7 @@
 #include "model/project/DiagramRef.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
+#include "platform/HelpLauncher.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -67,6 +70,10 @@ constexpr int kCmShowDependencies = 11853;
 constexpr int kCmCompile = 1700;
 constexpr int kCmRun = 1701;
 constexpr int kCmSaveProject = 24333;
+constexpr int kCmHelpIndex = 1900;
+constexpr int kCmTechnicalSupport = 1901;
+constexpr int kCmAbout = 1902;
+constexpr int kCmTutorial = 1904;
 constexpr int kCmPrintPreview = 350;
 constexpr int kCmPrintSlate = 24337;
 constexpr int kCmPrinterSetup = 24338;
@@ -84,6 +91,12 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
               wxDEFAULT_FRAME_STYLE, "oodFrame"),
       recentFiles_(recentFiles), title_(title) {
   slate_ = new TSlate(this);
+  // The tool bar docks at the top; the slate fills the rest.
+  toolBar_ = new OODToolBar(this);
+  dock_.SetManagedWindow(this);
+  dock_.AddPane(toolBar_, wxAuiPaneInfo().Name("toolbar").Caption(OODToolBar::kCaption).ToolbarPane().Top());
+  dock_.AddPane(slate_, wxAuiPaneInfo().Name("slate").CenterPane());
+  dock_.Update();
   // The slate shows the controller's diagrams and places the classes the import brings in.
   GetModelServices().slate = slate_;
   GetCodegenServices().importSlate = slate_;
@@ -110,6 +123,7 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
 }
 
 ToodFrame::~ToodFrame() {
+  dock_.UnInit();
   System::FreeResources();
   if (recentFiles_ && recentMenu_)
     recentFiles_->RemoveMenu(recentMenu_);
@@ -145,6 +159,13 @@ void ToodFrame::InstallHandlers() {
   handlers_[kCmShowAssociations] = [this] { CmShowLinks(kCmShowAssociations); };
   handlers_[kCmShowDependencies] = [this] { CmShowLinks(kCmShowDependencies); };
   handlers_[kCmRun] = [this] { slate_->RunProject(); };
+  for (int id : {kCmHelpIndex, kCmTechnicalSupport, kCmTutorial}) {
+    handlers_[id] = [id] {
+      const HelpCall call = *GetHelpMenuCall(id);
+      LaunchHelp(call.file, call.command, call.data);
+    };
+  }
+  handlers_[kCmAbout] = [this] { CmAbout(); };
   handlers_[kCmPrintPreview] = [this] { CmPrintPreview(slate_); };
   handlers_[kCmPrintSlate] = [this] { CmPrintSlate(this, slate_); };
   handlers_[kCmPrinterSetup] = [this] { CmPrinterSetup(this); };
@@ -210,6 +231,7 @@ void ToodFrame::SetupWindow(const std::string& commandFile) {
   System::LoadResources();
   // No name shows the placeholder's blank diagram.
   controller_.OpenProject(commandFile, std::string(), true);
+  ShowSplash();
   if (Environment* env = GetEnvironment()) {
     wxMenuBar* bar = GetMenuBar();
     bar->Check(kCmShowInheritance, env->GetShowInheritance());
@@ -217,6 +239,21 @@ void ToodFrame::SetupWindow(const std::string& commandFile) {
     bar->Check(kCmShowDependencies, env->GetShowDepends());
   }
   UpdateCaption();
+}
+
+void ToodFrame::ShowSplash() {
+  // Modeless: it closes itself after four seconds, on a click or on Space. It is made once the
+  // frame is on screen, so that it lies above it.
+  CallAfter([this] {
+    auto* splash = new TSplash(this, true);
+    splash->Show();
+    splash->Raise();
+  });
+}
+
+void ToodFrame::CmAbout() {
+  TSplash about(this, false);
+  about.ShowModal();
 }
 
 Rect ToodFrame::NewClassIconRect() const {

@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
+#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectUiController.h"
 #include "model/elements/RectOps.h"
 
+class OODToolBar;
 class TSlate;
 class RecentFiles;
 class ModelRepository;
@@ -40,9 +42,11 @@ public:
   ToodFrame(const std::string& title, RecentFiles* recentFiles);
   ~ToodFrame() override;
 
-  // After the window exists: shared resources, the command-line project and the check marks of
-  // the link-display items.
+  // After the window exists: shared resources, the command-line project, the splash and the
+  // check marks of the link-display items.
   virtual void SetupWindow(const std::string& commandFile);
+  // The start-up splash, shown once the frame is on screen.
+  virtual void ShowSplash();
   // Where a new class icon goes: 300 by 100 units from the centre of the visible area.
   Rect NewClassIconRect() const;
   virtual void ChooseSlateColour(int which);
@@ -54,6 +58,7 @@ public:
   void UpdateCaption() override;
 
   TSlate* GetSlate() const { return slate_; }
+  OODToolBar* GetOODToolBar() const { return toolBar_; }
   ProjectUiController* GetController() { return &controller_; }
   // The open project, null while the placeholder is on show.
   ModelRepository* GetModelRepository() const { return controller_.GetRepository(); }
@@ -110,10 +115,13 @@ private:
   // Toggles one of the link-display switches from its menu check mark and applies it.
   void CmShowLinks(int id);
   void InstallHandlers();
+  void CmAbout();
   std::string ChooseProjectFile(bool save, const std::string& proposed);
   std::string ChooseImportSpec(bool save);
 
   TSlate* slate_ = nullptr;
+  OODToolBar* toolBar_ = nullptr;
+  wxAuiManager dock_;
   ProjectUiController controller_;
   RecentFiles* recentFiles_ = nullptr;
   wxMenu* recentMenu_ = nullptr;

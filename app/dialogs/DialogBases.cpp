@@ -15,6 +15,7 @@
 #include "app/dialogs/model/PersistenceButton.h"
 #include "app/dialogs/model/PhaseChoice.h"
 #include "model/util/FileUtil.h"
+#include "platform/HelpLauncher.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/SystemPaths.h"
@@ -75,15 +76,9 @@ void PhaseCombo::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) c
   dc.DrawText(name, rect.x + cell + 8, rect.y + (rect.height - dc.GetTextExtent(name).y) / 2);
 }
 
-void OpenHelpTopic(wxWindow*, int) {
-  // The help file is one document; the viewer opens it at its start.
-  const std::string path = GetProgramDirectory() + "/OODHELP.CHM";
-  if (!FileExists(path.c_str())) {
-    ShowMessageBox("The help file " + path + " can not be found.", "Help", MbIcon::Exclamation);
-    return;
-  }
-  if (OpenWithDesktop(path) <= 32)
-    ShowMessageBox("No program to show the help file " + path + " was found.", "Help", MbIcon::Exclamation);
+void OpenHelpTopic(wxWindow*, int helpContext) {
+  const HelpCall call = GetDialogHelpCall(static_cast<uint32_t>(helpContext));
+  LaunchHelp(call.file, call.command, call.data);
 }
 
 DialogWithHelpBut::DialogWithHelpBut(wxWindow* parent, int resourceId, int helpContext, const char* caption,

@@ -43,7 +43,8 @@ public:
 // the last phase.
 void DrawPhasePicture(wxDC& dc, const wxRect& rect, int phase);
 
-// Opens the help file beside the program at a topic; a missing file is reported.
+// Opens the main help book at a dialog's help context through the help launcher; a missing
+// book is reported once.
 void OpenHelpTopic(wxWindow* parent, int helpContext);
 
 class DialogWithHelpBut : public wxDialog {

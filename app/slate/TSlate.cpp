@@ -8,6 +8,7 @@
 #include <wx/pen.h>
 
 #include "app/ToodFrame.h"
+#include "app/service/OODService.h"
 #include "codegen/CodegenServices.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/ModelServices.h"
@@ -324,6 +325,7 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
 void TSlate::SetDiagram(ClassDiagram* d) {
   diagram_ = d;
   SetCurrentClassDiagram(d);
+  NotifyQueryDiagramChanged();
   icons_ = d && d->GetIcons() ? &d->GetIcons()->Items() : nullptr;
   if (icons_)
     for (Icon* icon : *icons_)
@@ -375,6 +377,7 @@ void TSlate::DetachDiagram() {
   // The current class diagram keeps its value: the diagram's reference still owns it.
   diagram_ = nullptr;
   icons_ = nullptr;
+  NotifyQueryDiagramChanged();
   FitAll();
   Refresh(false);
 }

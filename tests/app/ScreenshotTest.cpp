@@ -12,6 +12,7 @@
 
 #include "AppHarness.h"
 #include "app/ToodApp.h"
+#include "app/TSplash.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
 
@@ -41,6 +42,9 @@ TEST(ScreenshotTest, FrameMenuStatusBarAndAPaintedIconAreOnScreen) {
   ScenarioResult r = RunAppScenario({}, dir, [&png](ToodApp& app, Failures& f) {
     ToodFrame* frame = app.GetFrame();
     TSlate* slate = frame->GetSlate();
+    // The start-up splash would lie over the frame.
+    if (TSplash* splash = GetCurrentSplash())
+      splash->CloseSplash();
     frame->SetSize(0, 0, 900, 700);
     IconList icons(true);
     icons.Add(new BoxIcon(Rect{100, 100, 400, 200}));

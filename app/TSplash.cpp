@@ -1,0 +1,157 @@
+// The splash box and its picture.
+#include "app/TSplash.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/eventfilter.h>
+#include <wx/graphics.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+namespace {
+
+TSplash* g_current = nullptr;
+
+// Space pressed in any window of the program closes the splash on show.
+class SpaceFilter : public wxEventFilter {
+public:
+  SpaceFilter() { wxEvtHandler::AddFilter(this); }
+  ~SpaceFilter() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_SPACE &&
+        g_current) {
+      TSplash* splash = g_current;
+      // Closed after this event has been handled: the filter must not go while it runs.
+      splash->CallAfter([splash] {
+        if (g_current == splash) splash->CloseSplash();
+      });
+    }
+    return Event_Skip;
+  }
+};
+
+} // namespace
+
+TSplash* GetCurrentSplash() { return g_current; }
+
+TBitmapControl::TBitmapControl(wxWindow* parent, int id, int frameKind, const wxBitmap& bitmap)
+    : wxWindow(parent, id), frameKind_(frameKind), bitmap_(bitmap) {
+  const int grow = frameKind == 1 ? 2 : (frameKind == 2 || frameKind == 3) ? 4 : 0;
+  SetMinSize(wxSize(bitmap.GetWidth() + grow, bitmap.GetHeight() + grow));
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Bind(wxEVT_PAINT, &TBitmapControl::OnPaint, this);
+}
+
+void TBitmapControl::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
+  dc.Clear();
+  wxRect r(0, 0, bitmap_.GetWidth(), bitmap_.GetHeight());
+  const wxPen old = dc.GetPen();
+  if (frameKind_ == 1) {
+    r.width += 2, r.height += 2;
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWFRAME)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(r);
+    r.Deflate(1);
+  } else if (frameKind_ == 2 || frameKind_ == 3) {
+    r.width += 4, r.height += 4;
+    const wxSystemColour rings[2][2] = {{wxSYS_COLOUR_BTNSHADOW, wxSYS_COLOUR_BTNHIGHLIGHT},
+                                        {wxSYS_COLOUR_WINDOWFRAME, wxSYS_COLOUR_BTNFACE}};
+    for (const auto& ring : rings) {
+      const int left = r.x, top = r.y, right = r.x + r.width, bottom = r.y + r.height;
+      dc.SetPen(wxPen(wxSystemSettings::GetColour(ring[0])));
+      wxPoint first[] = {{right - 1, top}, {left, top}, {left, bottom - 1}};
+      dc.DrawLines(3, first);
+      dc.SetPen(wxPen(wxSystemSettings::GetColour(ring[1])));
+      wxPoint second[] = {{left, bottom - 1}, {right - 1, bottom - 1}, {right - 1, top - 1}};
+      dc.DrawLines(3, second);
+      r.Deflate(1);
+    }
+  }
+  dc.SetPen(old);
+  dc.DrawBitmap(bitmap_, r.x, r.y, false);
+}
+
+TSplash::TSplash(wxWindow* parent, bool autoClose)
+    : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+               wxBORDER_SIMPLE | wxSTAY_ON_TOP),
+      autoClose_(autoClose), timer_(this, 1) {
+  SetBackgroundColour(wxColour(0xC0, 0xC0, 0xC0));
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(new TBitmapControl(this, kPictureId, 0, MakePicture()), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 6);
+  sizer->Add(new wxStaticLine(this, 101), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+  sizer->Add(new wxStaticText(this, kVersionId, wxString::FromUTF8(GetVersionLine()), wxDefaultPosition,
+                              wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE),
+             0, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, 6);
+  sizer->Add(new wxStaticText(this, kNoticeId,
+                              "Class models and managed Java sources.\n"
+                              "Free software, without any warranty.\n"
+                              "Press Space or click to continue.",
+                              wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
+             0, wxEXPAND | wxALL, 6);
+  SetSizerAndFit(sizer);
+  CentreOnScreen();
+  // A click anywhere on the box closes it.
+  Bind(wxEVT_LEFT_DOWN, &TSplash::OnLeftDown, this);
+  for (wxWindow* child : GetChildren()) child->Bind(wxEVT_LEFT_DOWN, &TSplash::OnLeftDown, this);
+  Bind(wxEVT_TIMER, &TSplash::OnTimer, this, 1);
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseSplash(); });
+  spaceFilter_ = std::make_unique<SpaceFilter>();
+  g_current = this;
+  if (autoClose_) timer_.StartOnce(kAutoCloseMs);
+}
+
+TSplash::~TSplash() {
+  timer_.Stop();
+  spaceFilter_.reset();
+  if (g_current == this) g_current = nullptr;
+}
+
+std::string TSplash::GetVersionLine() { return "Tessary Ver 7.5.1.0"; }
+
+wxBitmap TSplash::MakePicture() {
+  wxBitmap bitmap(300, 250, 24);
+  wxMemoryDC dc(bitmap);
+  dc.GradientFillLinear(wxRect(0, 0, 300, 250), wxColour(40, 70, 130), wxColour(150, 190, 230), wxSOUTH);
+  // Three classes joined by an inheritance link: what the program draws.
+  const wxRect boxes[] = {{110, 30, 80, 50}, {40, 140, 80, 50}, {180, 140, 80, 50}};
+  dc.SetPen(wxPen(*wxWHITE, 2));
+  dc.DrawLine(150, 80, 150, 110);
+  dc.DrawLine(80, 110, 220, 110);
+  dc.DrawLine(80, 110, 80, 140);
+  dc.DrawLine(220, 110, 220, 140);
+  wxPoint head[] = {{150, 80}, {143, 92}, {157, 92}};
+  dc.SetBrush(*wxWHITE_BRUSH);
+  dc.DrawPolygon(3, head);
+  for (const wxRect& b : boxes) {
+    dc.SetPen(wxPen(wxColour(20, 20, 20)));
+    dc.SetBrush(wxBrush(wxColour(255, 248, 208)));
+    dc.DrawRectangle(b);
+    dc.SetBrush(wxBrush(wxColour(48, 96, 192)));
+    dc.DrawRectangle(b.x, b.y, b.width, 14);
+  }
+  dc.SetFont(wxFontInfo(26).Bold());
+  dc.SetTextForeground(*wxWHITE);
+  const wxString name = "Tessary";
+  const wxSize extent = dc.GetTextExtent(name);
+  dc.DrawText(name, (300 - extent.x) / 2, 205);
+  dc.SelectObject(wxNullBitmap);
+  return bitmap;
+}
+
+void TSplash::CloseSplash() {
+  if (closing_) return;
+  closing_ = true;
+  timer_.Stop();
+  if (g_current == this) g_current = nullptr;
+  if (IsModal()) EndModal(0);
+  else Destroy();
+}
+
+void TSplash::OnTimer(wxTimerEvent&) { CloseSplash(); }
+
+void TSplash::OnLeftDown(wxMouseEvent&) { CloseSplash(); }

@@ -1,0 +1,58 @@
+// TSplash: the splash and About box: a picture of our own, a divider, the version line and a
+// short notice. The start-up splash closes itself after 4000 ms; any splash closes on a left
+// click or the Space key pressed anywhere in the program.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+class wxEventFilter;
+
+// A control that paints a bitmap with an optional frame: 0 none, 1 a one-pixel line, 2 and 3 a
+// two-pixel sunken frame.
+class TBitmapControl : public wxWindow {
+public:
+  TBitmapControl(wxWindow* parent, int id, int frameKind, const wxBitmap& bitmap);
+  const wxBitmap& GetBitmap() const { return bitmap_; }
+
+private:
+  void OnPaint(wxPaintEvent& event);
+  int frameKind_;
+  wxBitmap bitmap_;
+};
+
+class TSplash : public wxDialog {
+public:
+  static constexpr int kAutoCloseMs = 4000;
+  static constexpr int kPictureId = 9990;
+  static constexpr int kVersionId = 104;
+  static constexpr int kNoticeId = 105;
+
+  // autoClose: the start-up splash (closes by itself); false for the About box.
+  TSplash(wxWindow* parent, bool autoClose);
+  ~TSplash() override;
+
+  // "Tessary Ver 7.5.1.0"
+  static std::string GetVersionLine();
+  // The picture: 300 by 250 pixels, drawn by the program.
+  static wxBitmap MakePicture();
+
+  bool IsAutoClose() const { return autoClose_; }
+  // Closes the box: a modal one ends with 0, a modeless one is destroyed.
+  void CloseSplash();
+
+private:
+  void OnTimer(wxTimerEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+
+  bool autoClose_;
+  bool closing_ = false;
+  wxTimer timer_;
+  std::unique_ptr<wxEventFilter> spaceFilter_;
+};
+
+// The splash on show, or null.
+TSplash* GetCurrentSplash();

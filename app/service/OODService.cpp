@@ -1,0 +1,53 @@
+// The query service of the program: the topics read the main window's slate and project.
+#include "app/service/OODService.h"
+
+#include "app/ToodFrame.h"
+#include "app/slate/TSlate.h"
+
+namespace {
+OODService* g_service = nullptr;
+}
+
+OODService* GetOODService() { return g_service; }
+
+void NotifyQueryDiagramChanged() {
+  if (g_service) g_service->DiagramChanged();
+}
+
+OODService::OODService()
+    : server_(kServiceName, [this](const std::string&) { return std::make_unique<OODTopic>(*this); }) {
+  if (g_service) status_ = kOneManagerOnly;
+  else g_service = this;
+}
+
+OODService::~OODService() {
+  if (g_service == this) g_service = nullptr;
+}
+
+bool OODService::Initialize() {
+  if (status_ != kUninitialized) return status_ == kOk;
+  if (server_.Start(&error_)) status_ = kOk;
+  else status_ = error_.rfind("Cannot listen", 0) == 0 ? kRegistrationFailed : kInitializationFailed;
+  return status_ == kOk;
+}
+
+std::string OODService::GetStatusText() const {
+  switch (status_) {
+  case kOk: return "ok";
+  case kUninitialized: return "uninitialized";
+  case kOneManagerOnly: return "One manager only";
+  case kRegistrationFailed: return "Registration failed";
+  case kInitializationFailed: return "Initialization failed";
+  default: return "unknown error";
+  }
+}
+
+ClassDiagram* OODService::GetDiagramOnShow() {
+  ToodFrame* frame = GetMainFrame();
+  return frame && frame->GetSlate() ? frame->GetSlate()->GetDiagram() : nullptr;
+}
+
+DiagramProject* OODService::GetOpenProject() {
+  ToodFrame* frame = GetMainFrame();
+  return frame ? frame->GetController()->GetProject() : nullptr;
+}

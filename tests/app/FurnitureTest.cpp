@@ -1,0 +1,170 @@
+// The main window's furniture on the test display: the docked tool bar and its buttons, the
+// splash and About box, the help window, and the query service of the running program.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+
+#include "AppHarness.h"
+#include "app/HtmlHelpViewer.h"
+#include "app/OODToolBar.h"
+#include "app/TSplash.h"
+#include "app/ToodApp.h"
+#include "app/ToodFrame.h"
+#include "app/service/OODService.h"
+#include "app/slate/TSlate.h"
+#include "platform/SystemPaths.h"
+
+extern char** environ;
+
+namespace {
+
+void ExpectScenarioPassed(const ScenarioResult& r) {
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+}
+
+} // namespace
+
+TEST(FurnitureTest, TheToolBarShowsItsButtonsInOrderAboveTheSlate) {
+  std::string dir = MakeTestDirectory("toolbar");
+  ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
+    ToodFrame* frame = app.GetFrame();
+    if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+    OODToolBar* bar = frame->GetOODToolBar();
+    SCENARIO_CHECK(f, bar != nullptr);
+    if (!bar) return;
+    PumpEvents(300);
+    SCENARIO_CHECK(f, bar->IsShownOnScreen());
+    SCENARIO_CHECK(f, bar->GetScreenRect().GetBottom() <= frame->GetSlate()->GetScreenRect().GetTop());
+    // 0 a divider group (spacer, separator, spacer), -1 the class-name text.
+    std::vector<int> seen;
+    int lastRight = -1;
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+      wxAuiToolBarItem* item = bar->FindToolByIndex(static_cast<int>(i));
+      if (item->GetId() == OODToolBar::kClassNameToolId) {
+        seen.push_back(-1);
+        continue;
+      }
+      switch (item->GetKind()) {
+      case wxITEM_SEPARATOR: seen.push_back(0); break;
+      case wxITEM_NORMAL: {
+        seen.push_back(item->GetId());
+        wxRect rect = bar->GetToolRect(item->GetId());
+        SCENARIO_CHECK(f, rect.width >= 24 && rect.height >= 24 && rect.x > lastRight);
+        lastRight = rect.GetRight();
+        SCENARIO_CHECK(f, item->GetBitmapFor(bar).GetWidth() == 24 && item->GetBitmapFor(bar).GetHeight() == 24);
+        // Enabled exactly when the frame's rule enables the command.
+        SCENARIO_CHECK(f, bar->GetToolEnabled(item->GetId()) == frame->IsEnabled(item->GetId()));
+        break;
+      }
+      default: break;
+      }
+    }
+    std::vector<int> expected;
+    for (const ToolBarSlot& slot : OODToolBar::GetLayout())
+      expected.push_back(slot.kind == ToolBarSlot::Button ? slot.id : slot.kind == ToolBarSlot::Divider ? 0 : -1);
+    SCENARIO_CHECK(f, seen == expected);
+    SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: none");
+    bar->SetClassNameText("Alpha");
+    SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: Alpha");
+  });
+  ExpectScenarioPassed(r);
+}
+
+TEST(FurnitureTest, TheSplashClosesAfterFourSecondsOrOnSpaceAndTheAboutBoxWaits) {
+  std::string dir = MakeTestDirectory("splash");
+  ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
+    ToodFrame* frame = app.GetFrame();
+    // The start-up splash is on show and closes by itself.
+    TSplash* startup = GetCurrentSplash();
+    SCENARIO_CHECK(f, startup != nullptr && startup->IsAutoClose() && startup->IsShown());
+    PumpEvents(4300);
+    SCENARIO_CHECK(f, GetCurrentSplash() == nullptr);
+
+    auto* splash = new TSplash(frame, true);
+    splash->Show();
+    SCENARIO_CHECK(f, splash->FindWindow(TSplash::kVersionId)->GetLabel() == "Tessary Ver 7.5.1.0");
+    PumpEvents(3600);
+    SCENARIO_CHECK(f, GetCurrentSplash() == splash);
+    PumpEvents(800);
+    SCENARIO_CHECK(f, GetCurrentSplash() == nullptr);
+
+    // A box that does not close by itself still closes on Space, pressed in any window.
+    auto* about = new TSplash(frame, false);
+    about->Show();
+    PumpEvents(4300);
+    SCENARIO_CHECK(f, GetCurrentSplash() == about);
+    wxKeyEvent space(wxEVT_KEY_DOWN);
+    space.m_keyCode = WXK_SPACE;
+    space.SetEventObject(frame->GetSlate());
+    frame->GetSlate()->GetEventHandler()->ProcessEvent(space);
+    PumpEvents(200);
+    SCENARIO_CHECK(f, GetCurrentSplash() == nullptr);
+  });
+  ExpectScenarioPassed(r);
+}
+
+TEST(FurnitureTest, TheHelpWindowOpensTheContextsPage) {
+  std::string dir = MakeTestDirectory("help");
+  ScenarioResult r = RunAppScenario({}, dir, [](ToodApp&, Failures& f) {
+    if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+    HtmlHelpViewer viewer;
+    const HelpCall call = *GetHelpMenuCall(1901);
+    SCENARIO_CHECK(f, viewer.Show(GetHelpBookPath(call.file, GetProgramDirectory()), call.command, call.data));
+    PumpEvents(300);
+    wxHtmlHelpWindow* window = viewer.GetController()->GetHelpWindow();
+    SCENARIO_CHECK(f, window != nullptr);
+    if (window) SCENARIO_CHECK(f, window->GetHtmlWindow()->GetOpenedPage().EndsWith("context2.html"));
+    SCENARIO_CHECK(f, viewer.Show(GetHelpBookPath("TUT.CHM", GetProgramDirectory()), kHelpDisplayTopic, 0));
+    PumpEvents(300);
+    if (window) SCENARIO_CHECK(f, window->GetHtmlWindow()->GetOpenedPage().EndsWith("tut.html"));
+    if (wxHtmlHelpFrame* helpFrame = viewer.GetController()->GetFrame()) helpFrame->Close(true);
+    PumpEvents(200);
+  });
+  ExpectScenarioPassed(r);
+}
+
+TEST(FurnitureTest, TheRunningProgramAnswersQueriesAboutTheDiagramOnShow) {
+  std::string dir = MakeTestDirectory("query");
+  ScenarioResult r = RunAppScenario(
+      {}, dir,
+      [&dir](ToodApp& app, Failures& f) {
+        OODService* service = app.GetQueryService();
+        SCENARIO_CHECK(f, service != nullptr && service->GetStatusText() == "ok");
+        if (!service) return;
+        SCENARIO_CHECK(f, service->GetSocketPath() == dir + "/run/tessary/OOD");
+        const std::string in = dir + "/script.txt", out = dir + "/transcript.txt";
+        std::ofstream(in) << "R model name\nE category itClass\nR class name\nR bogus thing\n";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string program = QUERY_TEST_CLIENT, socket = service->GetSocketPath(), topic = "file";
+        char* argv[] = {program.data(), socket.data(), topic.data(), nullptr};
+        pid_t pid = 0;
+        SCENARIO_CHECK(f, posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        for (int i = 0; i < 1000 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) PumpEvents(20);
+        std::stringstream transcript;
+        transcript << std::ifstream(out).rdbuf();
+        // The placeholder's blank diagram is on show: it has a name and no classes.
+        SCENARIO_CHECK(f, transcript.str() == "model name=Untitled\nclass name!\nbogus thing!\n");
+      },
+      [&dir] {
+        std::filesystem::create_directories(dir + "/run");
+        ::setenv("XDG_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+      });
+  ExpectScenarioPassed(r);
+}
