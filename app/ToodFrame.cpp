@@ -146,7 +146,7 @@ void ToodFrame::InstallHandlers() {
   handlers_[kCmShowAssociations] = [this] { CmShowLinks(kCmShowAssociations); };
   handlers_[kCmShowDependencies] = [this] { CmShowLinks(kCmShowDependencies); };
   handlers_[kCmRun] = [this] { slate_->RunProject(); };
-  handlers_[kCmTileOptions] = [this] { CmTileOptions(this); };
+  handlers_[kCmTileOptions] = [this] { ::CmTileOptions(this); };
   handlers_[kCmPrintPreview] = [this] { CmPrintPreview(slate_); };
   handlers_[kCmPrintSlate] = [this] { CmPrintSlate(this, slate_); };
   handlers_[kCmPrinterSetup] = [this] { CmPrinterSetup(this); };
