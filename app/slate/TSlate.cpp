@@ -84,6 +84,13 @@ TSlate::TSlate(wxWindow* parent)
   Bind(wxEVT_PAINT, &TSlate::OnPaint, this);
   Bind(wxEVT_SIZE, &TSlate::OnSize, this);
   Bind(wxEVT_ERASE_BACKGROUND, &TSlate::OnEraseBackground, this);
+  Bind(wxEVT_LEFT_DOWN, &TSlate::OnLeftDown, this);
+  Bind(wxEVT_LEFT_UP, &TSlate::OnLeftUp, this);
+  Bind(wxEVT_MOTION, &TSlate::OnMotion, this);
+  Bind(wxEVT_LEFT_DCLICK, &TSlate::OnLeftDClick, this);
+  Bind(wxEVT_RIGHT_DOWN, &TSlate::OnRightDown, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &TSlate::OnCaptureLost, this);
+  Bind(wxEVT_MENU, &TSlate::OnMenuCommand, this, kFirstSlateCommand, kLastSlateCommand);
   view_.SetClientSize(GetClientSize().x, GetClientSize().y);
   ApplyMapping();
   SetScrollRanges(0, 0);
@@ -323,6 +330,8 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
 }
 
 void TSlate::SetDiagram(ClassDiagram* d) {
+  interaction_.Reset();
+  DropClassList();
   diagram_ = d;
   SetCurrentClassDiagram(d);
   NotifyQueryDiagramChanged();
@@ -369,12 +378,14 @@ void TSlate::DetachDiagram() {
   if (!diagram_ && !icons_)
     return;
   GetSelection().ClearSelection();
+  interaction_.Reset();
   // While the main window closes, the project and this diagram are saved before they go.
   if (IsFrameClosing() && icons_ && !icons_->empty()) {
     if (ProjectUiController* controller = GetProjectUiController())
       controller->SaveProject();
   }
   // The current class diagram keeps its value: the diagram's reference still owns it.
+  DropClassList();
   diagram_ = nullptr;
   icons_ = nullptr;
   NotifyQueryDiagramChanged();
@@ -465,6 +476,7 @@ CClass* TSlate::FindOrCreateClassIcon(const ImportedClassAttributes& a) {
 bool TSlate::AddIcon(Icon* icon) {
   if (!diagram_ || !icon)
     return false;
+  DropClassList();
   diagram_->AddIcon(icon);
   icons_ = diagram_->GetIcons() ? &diagram_->GetIcons()->Items() : nullptr;
   icon->SetWindow(this);
@@ -479,8 +491,14 @@ bool TSlate::RemoveIcon(Icon* icon) {
   if (!diagram_ || !icon || !diagram_->GetIcons() || !diagram_->GetIcons()->Detach(icon))
     return false;
   icons_ = &diagram_->GetIcons()->Items();
+  DropClassList();
+  interaction_.Forget(icon);
   GetSelection().SetSelected(icon, false);
   delete icon;
+  SyncScrollPosition();
+  const int x = view_.ScrollX(), y = view_.ScrollY();
+  ApplyMapping();
+  SetScrollRanges(x, y);
   Refresh(false);
   return true;
 }

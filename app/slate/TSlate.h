@@ -4,6 +4,7 @@
 // project controller.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include <wx/brush.h>
 #include <wx/scrolwin.h>
 
+#include "app/slate/ClassList.h"
+#include "app/slate/SlateInteraction.h"
 #include "app/slate/SlateView.h"
 #include "model/elements/Icon.h"
 #include "model/elements/SlateWindow.h"
@@ -21,8 +24,16 @@
 class CClass;
 class ClassDiagram;
 
-class TSlate : public wxScrolledCanvas, public SlateWindow, public SlateAccess, public ImportSlate {
+class TSlate : public wxScrolledCanvas,
+               public SlateWindow,
+               public SlateAccess,
+               public ImportSlate,
+               private SlateHost {
 public:
+  // Runs the "Type of relationship" choice; tests put a script in place of the dialog.
+  using RelationshipChooser = std::function<bool(wxWindow*, const RelationshipChoice&, std::string&)>;
+  static void SetRelationshipChooser(RelationshipChooser chooser);
+
   explicit TSlate(wxWindow* parent);
   ~TSlate() override;
 
@@ -110,7 +121,70 @@ public:
   // Paints the slate as the paint handler does, on any DC (the device rectangle given).
   void PaintSlate(wxDC& dc, const Rect& updateDevice);
 
+  SlateInteraction& Interaction() { return interaction_; }
+  // The icon under the last press (or the link being drawn) repaints itself.
+  void InvalidateTarget();
+  // A new class (or interface, managed or not) at r, kept when its properties dialog is
+  // confirmed; answers it, or null when cancelled.
+  CClass* CreateClassIcon(const Rect& r, bool isInterface, bool managed);
+  // The diagram's icon at index, null outside the list.
+  Icon* GetIcon(int index) const;
+  // Deletes the one selected class (asking, and removing its source) or text frame.
+  void DeleteSelection();
+  // The one selected class's properties or members dialog.
+  void ShowClassDetails();
+  void ShowClassMembers();
+  // action 2 regenerates the sources; scope 0 the selected classes, 1 all of them.
+  void ProcessSelectedClasses(int action, int scope, bool showMessage);
+  void CheckPhaseConsistency();
+  // The classes by name; the iterator ends early when the list is rebuilt meanwhile.
+  const ClassList& RebuildClassList();
+  std::unique_ptr<ClassIterator> GetClassIterator();
+  void ShowClassList();
+  // The right-click menu's command.
+  void DispatchMenuCommand(int id) { interaction_.DispatchMenuCommand(id); }
+
 private:
+  // SlateHost: what the mouse and menu logic needs of the window.
+  const std::vector<Icon*>* HostIcons() const override { return icons_; }
+  SlateWindow* HostWindow() override { return this; }
+  bool HostAddIcon(Icon* icon) override { return AddIcon(icon); }
+  bool HostRemoveIcon(Icon* icon) override { return RemoveIcon(icon); }
+  void HostCaptureMouse(bool on) override;
+  void HostUpdate() override { Update(); }
+  void HostRepaint() override { Refresh(false); }
+  void HostZoomToRect(const Rect& logical) override { ZoomToRect(logical, true); }
+  int HostDeviceSpan(const Rect& logical) const override;
+  void HostSetCursor(SlateCursor cursor) override;
+  void HostShowHoverClass(const std::string& name) override;
+  bool HostChooseRelationship(const RelationshipChoice& choice, std::string& chosen) override;
+  void HostBeginExtentChange() override;
+  void HostEndExtentChange() override;
+  bool HostHasProject() const override;
+  void HostCreateClassIcon(const Rect& r, bool isInterface, bool managed) override {
+    CreateClassIcon(r, isInterface, managed);
+  }
+  void HostCreateTextFrame(const Rect& r) override;
+  void HostShowClassList() override { ShowClassList(); }
+  Rect HostVisibleLogical() const override;
+  void HostRecentDiagrams() override;
+  void HostDiagramExplorer() override;
+  void HostHistory(bool back) override;
+  bool HostCanGo(bool back, std::string& name) const override;
+
+  Point EventPoint(const wxMouseEvent& event) const;
+  static unsigned EventKeys(const wxMouseEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  void OnLeftDClick(wxMouseEvent& event);
+  void OnRightDown(wxMouseEvent& event);
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  void OnMenuCommand(wxCommandEvent& event);
+  void ShowContextMenu(const ContextMenu& menu, Point logical);
+  // The class list is out of date.
+  void DropClassList() { classList_.reset(); }
+
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnEraseBackground(wxEraseEvent&) {}
@@ -125,4 +199,22 @@ private:
   const std::vector<Icon*>* icons_ = nullptr;
   // Classes by name for the import, which looks one up per imported class.
   mutable ClassIconIndex classIndex_;
+  SlateInteraction interaction_{*this};
+  std::shared_ptr<ClassList> classList_;
+  Rect extentBefore_{};
+  int extentDepth_ = 0;
+};
+
+// Wraps what may move or resize icons: when the diagram's extent changed meanwhile, the mapping
+// and scroll ranges follow and the slate is repainted.
+class ScrollManager {
+public:
+  explicit ScrollManager(TSlate& slate);
+  ~ScrollManager();
+  ScrollManager(const ScrollManager&) = delete;
+  ScrollManager& operator=(const ScrollManager&) = delete;
+
+private:
+  TSlate& slate_;
+  Rect before_;
 };

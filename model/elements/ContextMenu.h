@@ -12,9 +12,14 @@ public:
     std::string text;
     std::string submenu; // the pop-up the item lies in; empty for the menu itself
     bool checked = false;
+    bool enabled = true;
   };
 
   void Append(int command, const std::string& text) { items_.push_back({command, text, std::string(), false}); }
+  // A greyed entry.
+  void AppendDisabled(int command, const std::string& text) {
+    items_.push_back({command, text, std::string(), false, false});
+  }
   void AppendSeparator() { items_.push_back({0, std::string(), std::string(), false}); }
   // An item (command 0: a separator) in the named pop-up; consecutive items of one pop-up form it.
   void AppendTo(const std::string& submenu, int command, const std::string& text, bool checked = false) {

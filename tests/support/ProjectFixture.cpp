@@ -9,6 +9,7 @@
 #include "codegen/CodegenFactory.h"
 #include "model/ModelFactory.h"
 #include "model/classmodel/CClass.h"
+#include "model/elements/Relationship.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
@@ -111,6 +112,9 @@ DiagramSummary ReadDiagramSummary(const std::string& path) {
       summary.classNames.push_back(cls->GetName());
       summary.lefts.push_back(r.left);
       summary.tops.push_back(r.top);
+    } else if (auto* association = dynamic_cast<AssociationChain*>(icon)) {
+      auto nameOf = [](Icon* end) { return end ? end->GetName() : std::string(); };
+      summary.associations.emplace_back(nameOf(association->GetAttached(0)), nameOf(association->GetAttached(1)));
     }
   }
   return summary;

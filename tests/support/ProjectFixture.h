@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct FixtureDiagram {
@@ -27,6 +28,8 @@ struct DiagramSummary {
   std::vector<std::string> classNames;  // in icon order
   std::vector<int32_t> lefts;
   std::vector<int32_t> tops;
+  // Associations as the names of their two classes, in icon order.
+  std::vector<std::pair<std::string, std::string>> associations;
 };
 // Reads a diagram file back through the model.
 DiagramSummary ReadDiagramSummary(const std::string& path);

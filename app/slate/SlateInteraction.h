@@ -1,0 +1,144 @@
+// SlateInteraction: what the mouse and the context menus do on the slate, free of any widget.
+// The slate window converts its events to slate units and feeds them here; this class keeps the
+// drag state machine (the shared buttonState and dragMode), asks the icons what a press means,
+// drives their drag feedback, makes links between classes and dispatches the menu commands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/elements/ContextMenu.h"
+#include "model/elements/RectOps.h"
+
+class CClass;
+class Icon;
+class LinkChain;
+class SlateWindow;
+
+// The association kinds offered when two classes are connected.
+struct AssociationKindRow {
+  const char* name;
+  int kind;
+  bool bidirectional;
+};
+constexpr int kAssociationKindRows = 13;
+const AssociationKindRow& GetAssociationKindRow(int row);
+// The row's name, followed by " bidirectional" for the bidirectional rows.
+std::string GetAssociationKindName(int row);
+// The first row whose name (as GetAssociationKindName gives it) equals text exactly, or -1.
+int FindAssociationKind(const std::string& text);
+
+// The entries of the "Type of relationship" choice for a link from source to target.
+struct RelationshipChoice {
+  std::vector<std::string> entries;
+  int preselected = 0;
+};
+RelationshipChoice MakeRelationshipChoice(const CClass& source, const CClass& target);
+
+enum class SlateCursor { Arrow, MoveMenu, RightMenu, StartConnect, Move, Drop };
+
+// Context-menu commands of the surface.
+enum SlateCommands : int {
+  kCmNewClass = 23001,
+  kCmNewTextFrame = 23002,
+  kCmNewInterface = 23003,
+  kCmViewClassList = 23011,
+  kCmCenterView = 23012,
+  kCmRecentDiagrams = 23026,
+  kCmNewLibraryClass = 23028,
+  kCmNewLibraryInterface = 23029,
+  kCmDiagramExplorer = 23031,
+  kCmHistoryBack = 23032,
+  kCmHistoryForward = 23033,
+};
+constexpr int kFirstSlateCommand = 23001;
+constexpr int kLastSlateCommand = 23033;
+
+// What the state machine needs of the window showing the diagram.
+class SlateHost {
+public:
+  virtual ~SlateHost() = default;
+  // The diagram's icons in list order; null when no diagram is shown.
+  virtual const std::vector<Icon*>* HostIcons() const = 0;
+  virtual SlateWindow* HostWindow() = 0;
+  virtual bool HostAddIcon(Icon* icon) = 0;
+  virtual bool HostRemoveIcon(Icon* icon) = 0;
+  virtual void HostCaptureMouse(bool on) = 0;
+  // Pending paints are done now (before a drag starts).
+  virtual void HostUpdate() {}
+  virtual void HostRepaint() = 0;
+  virtual void HostZoomToRect(const Rect& logical) = 0;
+  // Width plus height of a slate-unit rectangle in pixels.
+  virtual int HostDeviceSpan(const Rect& logical) const = 0;
+  virtual void HostSetCursor(SlateCursor cursor) = 0;
+  // The class under the pointer for the status bar and tool bar; empty for none.
+  virtual void HostShowHoverClass(const std::string& name) = 0;
+  // Runs the "Type of relationship" choice; false when cancelled. chosen is empty when OK was
+  // pressed with nothing chosen.
+  virtual bool HostChooseRelationship(const RelationshipChoice& choice, std::string& chosen) = 0;
+  // Everything that must happen inside a scroll-manager scope (the extent may change).
+  virtual void HostBeginExtentChange() {}
+  virtual void HostEndExtentChange() {}
+
+  // Surface commands.
+  virtual bool HostHasProject() const = 0;
+  virtual void HostCreateClassIcon(const Rect& r, bool isInterface, bool managed) = 0;
+  virtual void HostCreateTextFrame(const Rect& r) = 0;
+  virtual void HostShowClassList() = 0;
+  virtual Rect HostVisibleLogical() const = 0;
+  virtual void HostRecentDiagrams() = 0;
+  virtual void HostDiagramExplorer() = 0;
+  virtual void HostHistory(bool back) = 0;
+  // The history entries' state: whether one can go back or forward and to which diagram.
+  virtual bool HostCanGo(bool back, std::string& name) const = 0;
+};
+
+class SlateInteraction {
+public:
+  explicit SlateInteraction(SlateHost& host) : host_(host) {}
+
+  // Two passes in list order: every icon that is not a class, then every class (only classes
+  // while a connection is drawn).
+  Icon* HitTest(Point p) const;
+
+  // Mouse events, points in slate units (not yet snapped).
+  void LButtonDown(Point p, unsigned keys);
+  void MouseMove(Point p, unsigned keys);
+  void LButtonUp(Point p, unsigned keys);
+  // Answers the icon hit (null on empty surface) and ends any drag.
+  Icon* DoubleClick(Point p);
+  // The mouse capture was taken away: whatever drag is going on ends without effect.
+  void CaptureLost();
+
+  // Right button: fills menu and answers whether it is to be shown.
+  bool RButtonDown(Point p, unsigned keys, ContextMenu& menu);
+  void AppendHistoryMenu(ContextMenu& menu) const;
+  void DispatchMenuCommand(int id);
+
+  Point DownPoint() const { return downPoint_; }
+  Point LastPoint() const { return lastPoint_; }
+  Icon* TargetIcon() const { return targetIcon_; }
+  Icon* MenuOwner() const { return menuOwner_; }
+  // The slate forgets an icon that leaves the diagram.
+  void Forget(const Icon* icon);
+  // Back to idle, forgetting every icon (the diagram changed).
+  void Reset();
+
+private:
+  void EndConnection(LinkChain* chain, Point p);
+  void MakeRelationship(LinkChain* chain, CClass* source, CClass* target);
+  void DropChain(LinkChain* chain);
+  void ShowBand(Point to);
+  void ClearBand();
+  void FinishIdle();
+
+  SlateHost& host_;
+  Point downPoint_{};
+  Point lastPoint_{};
+  Icon* targetIcon_ = nullptr;
+  Icon* originIcon_ = nullptr;
+  Icon* menuOwner_ = nullptr;
+  CClass* hoverClass_ = nullptr;
+  LinkChain* drawing_ = nullptr;
+  bool captured_ = false;
+};
