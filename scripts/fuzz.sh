@@ -14,7 +14,7 @@ cmake --build build-fuzz -j"$parallel" --target "${targets[@]/#/fuzz_}"
 run() {
   local t="$1"
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/crashes/$t"
-  "build-fuzz/bin/fuzz_$t" -max_total_time="$seconds" -jobs=1 -workers=1 -max_len=65536 -rss_limit_mb=4096 \
+  "build-fuzz/bin/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 \
     -artifact_prefix="build-fuzz/crashes/$t/" "build-fuzz/corpus/$t" "fuzz/corpus/$t" \
     >"build-fuzz/$t.log" 2>&1 || echo "$t: see build-fuzz/$t.log"
   grep -E "^#[0-9]+.*(DONE|pulse)|Done [0-9]+ runs" "build-fuzz/$t.log" | tail -1 | sed "s/^/$t: /"
