@@ -10,6 +10,7 @@
 #include "codegen/import/ImportState.h"
 #include "codegen/import/JavaGrammarActions.h"
 #include "codegen/import/SourceImport.h"
+#include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/project/Diagram.h"
@@ -25,15 +26,23 @@ JavaImportGrammarTable* Grammar() {
   return table;
 }
 
+// The import's files go below the project directory (the current directory is left alone:
+// libFuzzer keeps relative paths to its corpus).
+const std::string& WorkDirectory();
+
+class FuzzProject : public JavaProjectContext {
+public:
+  std::string GetProjectDirectory() override { return WorkDirectory(); }
+};
+
 // Kept for the whole run (never destroyed), so that the exit handler can still remove it.
 const std::string& WorkDirectory() {
   static const std::string* dir = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "tessary-fuzz-import-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) std::abort();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
     auto* kept = new std::string(pattern);
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::current_path("/", ec);
       std::filesystem::remove_all(WorkDirectory(), ec);
     });
     return kept;
@@ -45,6 +54,9 @@ const std::string& WorkDirectory() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzSetUp();
   const std::string& dir = WorkDirectory();
+  static FuzzProject project;
+  JavaProjectContext* saved = GetCodegenServices().javaProject;
+  GetCodegenServices().javaProject = &project;
   CurrentGrammarScope grammar(Grammar());
   {
     ClassDiagram diagram;
@@ -59,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     win.ImportSourceText(FuzzBytes(data, size), dir + "/Fuzz.java");
     s.BeginFile();
   }
+  GetCodegenServices().javaProject = saved;
   DataPEj::ReleaseInstance();
   MethodPEj::ReleaseInstance();
   std::error_code ec;
