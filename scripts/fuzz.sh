@@ -9,12 +9,12 @@ seconds="${1:-600}"
 parallel="${2:-2}"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSARY_FUZZ=ON -DTESSARY_GUI=OFF -DTESSARY_TESTS=OFF -DTESSARY_BENCH=OFF >/dev/null
-targets=(object_stream project_file diagram_file grammar_file tokenizer settings string_table)
+targets=(object_stream project_file diagram_file grammar_file tokenizer settings string_table managed_java source_import)
 cmake --build build-fuzz -j"$parallel" --target "${targets[@]/#/fuzz_}"
 run() {
   local t="$1"
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/crashes/$t"
-  "build-fuzz/bin/fuzz_$t" -max_total_time="$seconds" -jobs=1 -workers=1 -max_len=65536 -rss_limit_mb=4096 \
+  "build-fuzz/bin/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 \
     -artifact_prefix="build-fuzz/crashes/$t/" "build-fuzz/corpus/$t" "fuzz/corpus/$t" \
     >"build-fuzz/$t.log" 2>&1 || echo "$t: see build-fuzz/$t.log"
   grep -E "^#[0-9]+.*(DONE|pulse)|Done [0-9]+ runs" "build-fuzz/$t.log" | tail -1 | sed "s/^/$t: /"
