@@ -7,6 +7,7 @@
 #include <wx/textdlg.h>
 
 #include "app/RecentFiles.h"
+#include "app/menu/CommandIds.h"
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
@@ -48,24 +49,6 @@ private:
   wxWindow* parent_;
 };
 bool g_frameClosing = false;
-
-constexpr int kCmExit = 24310;
-constexpr int kCmEditorSettings = 1402;
-constexpr int kCmConnectionAreaColor = 1403;
-constexpr int kCmClassNameTextColor = 1404;
-constexpr int kCmBackgroundColor = 1405;
-constexpr int kCmClassNameSectionColor = 1406;
-constexpr int kCmZoomIn = 1350;
-constexpr int kCmZoomOut = 1351;
-constexpr int kCmFitAll = 1352;
-constexpr int kCmEntireSlate = 1358;
-constexpr int kCmShowInheritance = 1353;
-constexpr int kCmShowAssociations = 1354;
-constexpr int kCmShowDependencies = 11853;
-constexpr int kCmCompile = 1700;
-constexpr int kCmRun = 1701;
-constexpr int kCmSaveProject = 24333;
-constexpr int kCmImportUsingSpec = 1010;
 
 } // namespace
 
@@ -119,26 +102,26 @@ ToodFrame::~ToodFrame() {
 }
 
 void ToodFrame::InstallHandlers() {
-  handlers_[kCmExit] = [this] { Close(); };
-  handlers_[kCmEditorSettings] = [this] { CmEditorSettings(); };
-  handlers_[kCmConnectionAreaColor] = [this] { ChooseSlateColour(0); };
-  handlers_[kCmClassNameTextColor] = [this] { ChooseSlateColour(1); };
-  handlers_[kCmBackgroundColor] = [this] { ChooseSlateColour(2); };
-  handlers_[kCmClassNameSectionColor] = [this] { ChooseSlateColour(3); };
-  handlers_[kCmZoomIn] = [this] { slate_->ZoomIn(); };
-  handlers_[kCmZoomOut] = [this] { slate_->ZoomOut(); };
-  handlers_[kCmFitAll] = [this] {
+  handlers_[cmd::Exit] = [this] { Close(); };
+  handlers_[cmd::EditorSettings] = [this] { CmEditorSettings(); };
+  handlers_[cmd::ConnectionAreaColor] = [this] { ChooseSlateColour(0); };
+  handlers_[cmd::ClassNameTextColor] = [this] { ChooseSlateColour(1); };
+  handlers_[cmd::BackgroundColor] = [this] { ChooseSlateColour(2); };
+  handlers_[cmd::ClassNameSectionColor] = [this] { ChooseSlateColour(3); };
+  handlers_[cmd::ZoomIn] = [this] { slate_->ZoomIn(); };
+  handlers_[cmd::ZoomOut] = [this] { slate_->ZoomOut(); };
+  handlers_[cmd::FitAll] = [this] {
     slate_->FitAll();
     slate_->Refresh(false);
   };
-  handlers_[kCmEntireSlate] = [this] { slate_->ShowEntireSlate(); };
-  handlers_[kCmSaveProject] = [this] { CmSaveProject(); };
-  handlers_[kCmCompile] = [this] { slate_->CompileProject(); };
-  handlers_[kCmShowInheritance] = [this] { CmShowLinks(kCmShowInheritance); };
-  handlers_[kCmShowAssociations] = [this] { CmShowLinks(kCmShowAssociations); };
-  handlers_[kCmShowDependencies] = [this] { CmShowLinks(kCmShowDependencies); };
-  handlers_[kCmRun] = [this] { slate_->RunProject(); };
-  handlers_[kCmImportUsingSpec] = [this] { CmImportUsingSpec(); };
+  handlers_[cmd::EntireSlate] = [this] { slate_->ShowEntireSlate(); };
+  handlers_[cmd::SaveProject] = [this] { CmSaveProject(); };
+  handlers_[cmd::Compile] = [this] { slate_->CompileProject(); };
+  handlers_[cmd::ShowInheritance] = [this] { CmShowLinks(cmd::ShowInheritance); };
+  handlers_[cmd::ShowAssociations] = [this] { CmShowLinks(cmd::ShowAssociations); };
+  handlers_[cmd::ShowDependencies] = [this] { CmShowLinks(cmd::ShowDependencies); };
+  handlers_[cmd::Run] = [this] { slate_->RunProject(); };
+  handlers_[cmd::ImportUsingSpec] = [this] { CmImportUsingSpec(); };
 }
 
 void ToodFrame::CmSaveProject() { controller_.SaveProject(); }
@@ -159,9 +142,9 @@ void ToodFrame::CmShowLinks(int id) {
   if (!bar || !env || !bar->FindItem(id))
     return;
   const bool show = !bar->IsChecked(id);
-  if (id == kCmShowInheritance)
+  if (id == cmd::ShowInheritance)
     env->SetShowInheritance(show);
-  else if (id == kCmShowAssociations)
+  else if (id == cmd::ShowAssociations)
     env->SetShowAssociations(show);
   else
     env->SetShowDepends(show);
@@ -175,9 +158,9 @@ void ToodFrame::SetupWindow(const std::string& commandFile) {
   controller_.OpenProject(commandFile, std::string(), true);
   if (Environment* env = GetEnvironment()) {
     wxMenuBar* bar = GetMenuBar();
-    bar->Check(kCmShowInheritance, env->GetShowInheritance());
-    bar->Check(kCmShowAssociations, env->GetShowAssociations());
-    bar->Check(kCmShowDependencies, env->GetShowDepends());
+    bar->Check(cmd::ShowInheritance, env->GetShowInheritance());
+    bar->Check(cmd::ShowAssociations, env->GetShowAssociations());
+    bar->Check(cmd::ShowDependencies, env->GetShowDepends());
   }
   UpdateCaption();
 }
