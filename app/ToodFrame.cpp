@@ -7,9 +7,11 @@
 #include <wx/textdlg.h>
 
 #include "app/RecentFiles.h"
+#include "app/commands/FrameCommandText.h"
 #include "app/menu/CommandIds.h"
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
+#include "app/print/Printouts.h"
 #include "app/slate/TSlate.h"
 #include "codegen/CodegenServices.h"
 #include "codegen/import/SourceImport.h"
@@ -121,19 +123,49 @@ void ToodFrame::InstallHandlers() {
   handlers_[cmd::ShowAssociations] = [this] { CmShowLinks(cmd::ShowAssociations); };
   handlers_[cmd::ShowDependencies] = [this] { CmShowLinks(cmd::ShowDependencies); };
   handlers_[cmd::Run] = [this] { slate_->RunProject(); };
+  handlers_[cmd::PrintPreview] = [this] { CmPrintPreview(slate_); };
+  handlers_[cmd::PrintSlate] = [this] { CmPrintSlate(this, slate_); };
+  handlers_[cmd::PrinterSetup] = [this] { CmPrinterSetup(this); };
+  handlers_[cmd::PrintClassDoc] = [this] { PrintClassDocumentation(slate_, false); };
+  handlers_[cmd::PrintAllClassDocs] = [this] { PrintClassDocumentation(slate_, true); };
   handlers_[cmd::ImportUsingSpec] = [this] { CmImportUsingSpec(); };
-}
-
-void ToodFrame::CmSaveProject() { controller_.SaveProject(); }
-
-void ToodFrame::CmImportUsingSpec() {
-  wxFileDialog dialog(slate_, "Import Using Import Spec", "", "", "Import Spec (*.imp)|*.imp",
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (dialog.ShowModal() != wxID_OK)
-    return;
-  RunImportSpec(dialog.GetPath().utf8_string().c_str());
-  // What the import brought in is saved at once.
-  CmSaveProject();
+  // Projects and diagrams.
+  handlers_[cmd::NewProject] = [this] { CmNewProject(); };
+  handlers_[cmd::OpenProject] = [this] { CmOpenProject(); };
+  handlers_[cmd::SaveProjectAs] = [this] { CmSaveProjectAs(); };
+  handlers_[cmd::NewDiagram] = [this] { controller_.EditDiagramProperties(true); };
+  handlers_[cmd::DiagramProperties] = [this] { controller_.EditDiagramProperties(false); };
+  handlers_[cmd::OpenDiagram] = [this] { CmOpenDiagramExplorer(); };
+  handlers_[cmd::SelectCategory] = [this] { CmSelectCategory(); };
+  handlers_[cmd::AddExistingDiagram] = [] {
+    ShowMessageBox("To import a diagram from another project copy the diagram file (*.qdm) and the files for the "
+                   "classes it manages (maintaining the directory structure in which they reside) into the source "
+                   "directory of this project and then select 'Project | Refresh diagram list' to add the diagram "
+                   "to this project.",
+                   "Importing a diagram", MbIcon::Information);
+  };
+  handlers_[cmd::RefreshDiagramList] = [this] { CmRefreshDiagramList(); };
+  handlers_[cmd::ListDiagrams] = [this] { CmListDiagrams(); };
+  handlers_[cmd::ResyncProject] = [this] { CmResynchronizeProject(); };
+  handlers_[cmd::ProjectProperties] = [this] {
+    SetNewProjectFlag(false);
+    controller_.EditProjectProperties();
+  };
+  handlers_[cmd::PhaseMonitoring] = [this] { CmPhaseMonitoring(); };
+  handlers_[cmd::ProgressReport] = [this] { CmProgressReport(); };
+  handlers_[cmd::CompileRunOptions] = [this] { CmCompileRunOptions(); };
+  // Classes.
+  handlers_[cmd::NewClass] = [this] { AddClassIcon(false, true); };
+  handlers_[cmd::NewInterface] = [this] { AddClassIcon(true, true); };
+  handlers_[cmd::AddUnmanagedClass] = [this] { AddClassIcon(false, false); };
+  handlers_[cmd::AddUnmanagedInterface] = [this] { AddClassIcon(true, false); };
+  handlers_[cmd::ClassDetails] = [this] { ShowSelectedClass(23003); };
+  handlers_[cmd::ClassMembers] = [this] { ShowSelectedClass(23004); };
+  // View, print and import.
+  handlers_[cmd::ResizeClassIcons] = [this] { slate_->ResizeClassIcons(); };
+  handlers_[cmd::ShowPhaseIcons] = [this] { CmShowPhaseIcons(); };
+  handlers_[cmd::TileOptions] = [this] { CmTileOptions(); };
+  handlers_[cmd::BuildImportSpec] = [this] { CmBuildImportSpec(); };
 }
 
 void ToodFrame::CmShowLinks(int id) {
@@ -178,7 +210,7 @@ void ToodFrame::ChooseSlateColour(int which) {
 
 std::string ToodFrame::FormatCaption(const std::string& diagramName, const std::string& projectFile,
                                      const std::string& title) {
-  return diagramName + ", " + projectFile + " - " + title;
+  return FrameCaption(diagramName, projectFile, title);
 }
 
 void ToodFrame::UpdateCaption() {
