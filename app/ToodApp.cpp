@@ -62,8 +62,9 @@ ToodApp::ToodApp() {
 }
 
 ToodApp::~ToodApp() {
-  if (!exited_)
-    OnExit();
+  // Shutdown is OnExit's step; here only what still points at this object lets go of it.
+  if (GetMessageBoxHandler() == &messageBoxes_)
+    SetMessageBoxHandler(nullptr);
   if (g_app == this)
     g_app = nullptr;
 }

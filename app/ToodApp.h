@@ -23,11 +23,13 @@ public:
   // The recent-projects list, the Environment (which reads the settings) and the slate
   // colours; becomes the application object of GetToodApp.
   ToodApp();
-  // The Environment writes its switches and history back to the settings here.
+  // Only frees; the settings are written by OnExit, the exit step.
   ~ToodApp() override;
 
   // The first argument is the project to open; then InitInstance.
   bool OnInit() override;
+  // The exit step: removes the services, saves the recent projects, and lets the Environment
+  // write its switches and history back to the settings. Runs once.
   int OnExit() override;
 
   RecentFiles& GetRecentFiles() { return *recentFiles_; }

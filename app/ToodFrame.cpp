@@ -10,6 +10,7 @@
 #include "app/RecentFiles.h"
 #include "app/TSplash.h"
 #include "app/commands/FrameCommandText.h"
+#include "app/menu/CommandIds.h"
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
 #include "app/print/Printouts.h"
@@ -53,33 +54,6 @@ private:
   wxWindow* parent_;
 };
 bool g_frameClosing = false;
-
-constexpr int kCmExit = 24310;
-constexpr int kCmEditorSettings = 1402;
-constexpr int kCmConnectionAreaColor = 1403;
-constexpr int kCmClassNameTextColor = 1404;
-constexpr int kCmBackgroundColor = 1405;
-constexpr int kCmClassNameSectionColor = 1406;
-constexpr int kCmZoomIn = 1350;
-constexpr int kCmZoomOut = 1351;
-constexpr int kCmFitAll = 1352;
-constexpr int kCmEntireSlate = 1358;
-constexpr int kCmShowInheritance = 1353;
-constexpr int kCmShowAssociations = 1354;
-constexpr int kCmShowDependencies = 11853;
-constexpr int kCmCompile = 1700;
-constexpr int kCmRun = 1701;
-constexpr int kCmSaveProject = 24333;
-constexpr int kCmHelpIndex = 1900;
-constexpr int kCmTechnicalSupport = 1901;
-constexpr int kCmAbout = 1902;
-constexpr int kCmTutorial = 1904;
-constexpr int kCmPrintPreview = 350;
-constexpr int kCmPrintSlate = 24337;
-constexpr int kCmPrinterSetup = 24338;
-constexpr int kCmClassDocumentation = 1101;
-constexpr int kCmAllClassDocumentation = 1103;
-constexpr int kCmImportUsingSpec = 1010;
 
 } // namespace
 
@@ -140,75 +114,75 @@ ToodFrame::~ToodFrame() {
 }
 
 void ToodFrame::InstallHandlers() {
-  handlers_[kCmExit] = [this] { Close(); };
-  handlers_[kCmEditorSettings] = [this] { CmEditorSettings(); };
-  handlers_[kCmConnectionAreaColor] = [this] { ChooseSlateColour(0); };
-  handlers_[kCmClassNameTextColor] = [this] { ChooseSlateColour(1); };
-  handlers_[kCmBackgroundColor] = [this] { ChooseSlateColour(2); };
-  handlers_[kCmClassNameSectionColor] = [this] { ChooseSlateColour(3); };
-  handlers_[kCmZoomIn] = [this] { slate_->ZoomIn(); };
-  handlers_[kCmZoomOut] = [this] { slate_->ZoomOut(); };
-  handlers_[kCmFitAll] = [this] {
+  handlers_[cmd::Exit] = [this] { Close(); };
+  handlers_[cmd::EditorSettings] = [this] { CmEditorSettings(); };
+  handlers_[cmd::ConnectionAreaColor] = [this] { ChooseSlateColour(0); };
+  handlers_[cmd::ClassNameTextColor] = [this] { ChooseSlateColour(1); };
+  handlers_[cmd::BackgroundColor] = [this] { ChooseSlateColour(2); };
+  handlers_[cmd::ClassNameSectionColor] = [this] { ChooseSlateColour(3); };
+  handlers_[cmd::ZoomIn] = [this] { slate_->ZoomIn(); };
+  handlers_[cmd::ZoomOut] = [this] { slate_->ZoomOut(); };
+  handlers_[cmd::FitAll] = [this] {
     slate_->FitAll();
     slate_->Refresh(false);
   };
-  handlers_[kCmEntireSlate] = [this] { slate_->ShowEntireSlate(); };
-  handlers_[kCmSaveProject] = [this] { CmSaveProject(); };
-  handlers_[kCmCompile] = [this] { slate_->CompileProject(); };
-  handlers_[kCmShowInheritance] = [this] { CmShowLinks(kCmShowInheritance); };
-  handlers_[kCmShowAssociations] = [this] { CmShowLinks(kCmShowAssociations); };
-  handlers_[kCmShowDependencies] = [this] { CmShowLinks(kCmShowDependencies); };
-  handlers_[kCmRun] = [this] { slate_->RunProject(); };
-  for (int id : {kCmHelpIndex, kCmTechnicalSupport, kCmTutorial}) {
+  handlers_[cmd::EntireSlate] = [this] { slate_->ShowEntireSlate(); };
+  handlers_[cmd::SaveProject] = [this] { CmSaveProject(); };
+  handlers_[cmd::Compile] = [this] { slate_->CompileProject(); };
+  handlers_[cmd::ShowInheritance] = [this] { CmShowLinks(cmd::ShowInheritance); };
+  handlers_[cmd::ShowAssociations] = [this] { CmShowLinks(cmd::ShowAssociations); };
+  handlers_[cmd::ShowDependencies] = [this] { CmShowLinks(cmd::ShowDependencies); };
+  handlers_[cmd::Run] = [this] { slate_->RunProject(); };
+  handlers_[cmd::PrintPreview] = [this] { CmPrintPreview(slate_); };
+  handlers_[cmd::PrintSlate] = [this] { CmPrintSlate(this, slate_); };
+  handlers_[cmd::PrinterSetup] = [this] { CmPrinterSetup(this); };
+  handlers_[cmd::PrintClassDoc] = [this] { PrintClassDocumentation(slate_, false); };
+  handlers_[cmd::PrintAllClassDocs] = [this] { PrintClassDocumentation(slate_, true); };
+  handlers_[cmd::ImportUsingSpec] = [this] { CmImportUsingSpec(); };
+  for (int id : {cmd::HelpIndex, cmd::TechnicalSupport, cmd::Tutorial}) {
     handlers_[id] = [id] {
       const HelpCall call = *GetHelpMenuCall(id);
       LaunchHelp(call.file, call.command, call.data);
     };
   }
-  handlers_[kCmAbout] = [this] { CmAbout(); };
-  handlers_[kCmPrintPreview] = [this] { CmPrintPreview(slate_); };
-  handlers_[kCmPrintSlate] = [this] { CmPrintSlate(this, slate_); };
-  handlers_[kCmPrinterSetup] = [this] { CmPrinterSetup(this); };
-  handlers_[kCmClassDocumentation] = [this] { PrintClassDocumentation(slate_, false); };
-  handlers_[kCmAllClassDocumentation] = [this] { PrintClassDocumentation(slate_, true); };
-  handlers_[kCmImportUsingSpec] = [this] { CmImportUsingSpec(); };
+  handlers_[cmd::About] = [this] { CmAbout(); };
   // Projects and diagrams.
-  handlers_[24331] = [this] { CmNewProject(); };
-  handlers_[24332] = [this] { CmOpenProject(); };
-  handlers_[24334] = [this] { CmSaveProjectAs(); };
-  handlers_[11854] = [this] { controller_.EditDiagramProperties(true); };
-  handlers_[1400] = [this] { controller_.EditDiagramProperties(false); };
-  handlers_[1430] = [this] { CmOpenDiagramExplorer(); };
-  handlers_[1431] = [this] { CmSelectCategory(); };
-  handlers_[11851] = [] {
+  handlers_[cmd::NewProject] = [this] { CmNewProject(); };
+  handlers_[cmd::OpenProject] = [this] { CmOpenProject(); };
+  handlers_[cmd::SaveProjectAs] = [this] { CmSaveProjectAs(); };
+  handlers_[cmd::NewDiagram] = [this] { controller_.EditDiagramProperties(true); };
+  handlers_[cmd::DiagramProperties] = [this] { controller_.EditDiagramProperties(false); };
+  handlers_[cmd::OpenDiagram] = [this] { CmOpenDiagramExplorer(); };
+  handlers_[cmd::SelectCategory] = [this] { CmSelectCategory(); };
+  handlers_[cmd::AddExistingDiagram] = [] {
     ShowMessageBox("To import a diagram from another project copy the diagram file (*.qdm) and the files for the "
                    "classes it manages (maintaining the directory structure in which they reside) into the source "
                    "directory of this project and then select 'Project | Refresh diagram list' to add the diagram "
                    "to this project.",
                    "Importing a diagram", MbIcon::Information);
   };
-  handlers_[11850] = [this] { CmRefreshDiagramList(); };
-  handlers_[2324] = [this] { CmListDiagrams(); };
-  handlers_[11849] = [this] { CmResynchronizeProject(); };
-  handlers_[11852] = [this] {
+  handlers_[cmd::RefreshDiagramList] = [this] { CmRefreshDiagramList(); };
+  handlers_[cmd::ListDiagrams] = [this] { CmListDiagrams(); };
+  handlers_[cmd::ResyncProject] = [this] { CmResynchronizeProject(); };
+  handlers_[cmd::ProjectProperties] = [this] {
     SetNewProjectFlag(false);
     controller_.EditProjectProperties();
   };
-  handlers_[1499] = [this] { CmPhaseMonitoring(); };
-  handlers_[11855] = [this] { CmProgressReport(); };
-  handlers_[1702] = [this] { CmCompileRunOptions(); };
+  handlers_[cmd::PhaseMonitoring] = [this] { CmPhaseMonitoring(); };
+  handlers_[cmd::ProgressReport] = [this] { CmProgressReport(); };
+  handlers_[cmd::CompileRunOptions] = [this] { CmCompileRunOptions(); };
   // Classes.
-  handlers_[1000] = [this] { AddClassIcon(false, true); };
-  handlers_[1001] = [this] { AddClassIcon(true, true); };
-  handlers_[11846] = [this] { AddClassIcon(false, false); };
-  handlers_[11847] = [this] { AddClassIcon(true, false); };
-  handlers_[1002] = [this] { ShowSelectedClass(23003); };
-  handlers_[1003] = [this] { ShowSelectedClass(23004); };
+  handlers_[cmd::NewClass] = [this] { AddClassIcon(false, true); };
+  handlers_[cmd::NewInterface] = [this] { AddClassIcon(true, true); };
+  handlers_[cmd::AddUnmanagedClass] = [this] { AddClassIcon(false, false); };
+  handlers_[cmd::AddUnmanagedInterface] = [this] { AddClassIcon(true, false); };
+  handlers_[cmd::ClassDetails] = [this] { ShowSelectedClass(23003); };
+  handlers_[cmd::ClassMembers] = [this] { ShowSelectedClass(23004); };
   // View, print and import.
-  handlers_[1357] = [this] { slate_->ResizeClassIcons(); };
-  handlers_[1356] = [this] { CmShowPhaseIcons(); };
-  handlers_[7000] = [this] { CmTileOptions(); };
-  handlers_[1114] = [this] { CmBuildImportSpec(); };
+  handlers_[cmd::ResizeClassIcons] = [this] { slate_->ResizeClassIcons(); };
+  handlers_[cmd::ShowPhaseIcons] = [this] { CmShowPhaseIcons(); };
+  handlers_[cmd::TileOptions] = [this] { CmTileOptions(); };
+  handlers_[cmd::BuildImportSpec] = [this] { CmBuildImportSpec(); };
 }
 
 void ToodFrame::CmShowLinks(int id) {
@@ -217,9 +191,9 @@ void ToodFrame::CmShowLinks(int id) {
   if (!bar || !env || !bar->FindItem(id))
     return;
   const bool show = !bar->IsChecked(id);
-  if (id == kCmShowInheritance)
+  if (id == cmd::ShowInheritance)
     env->SetShowInheritance(show);
-  else if (id == kCmShowAssociations)
+  else if (id == cmd::ShowAssociations)
     env->SetShowAssociations(show);
   else
     env->SetShowDepends(show);
@@ -234,9 +208,9 @@ void ToodFrame::SetupWindow(const std::string& commandFile) {
   ShowSplash();
   if (Environment* env = GetEnvironment()) {
     wxMenuBar* bar = GetMenuBar();
-    bar->Check(kCmShowInheritance, env->GetShowInheritance());
-    bar->Check(kCmShowAssociations, env->GetShowAssociations());
-    bar->Check(kCmShowDependencies, env->GetShowDepends());
+    bar->Check(cmd::ShowInheritance, env->GetShowInheritance());
+    bar->Check(cmd::ShowAssociations, env->GetShowAssociations());
+    bar->Check(cmd::ShowDependencies, env->GetShowDepends());
   }
   UpdateCaption();
 }

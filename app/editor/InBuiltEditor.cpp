@@ -23,6 +23,7 @@
 #include "app/ToodFrame.h"
 #include "app/editor/BraceCheck.h"
 #include "app/editor/EditorPlacement.h"
+#include "app/menu/CommandIds.h"
 #include "app/menu/MenuBuilder.h"
 #include "model/classmodel/Function.h"
 #include "model/util/System.h"
@@ -34,8 +35,7 @@ namespace {
 uint32_t g_editorResult = kEditorRunning;
 InBuiltEditor::OpenHook g_openHook;
 
-constexpr int kCmHelpIndex = 1900; // the main frame's help index, reached with F1
-constexpr int kBraceStyle = 10;    // the lexer's operator style
+constexpr int kBraceStyle = 10; // the lexer's operator style
 
 constexpr const char* kJavaKeywords =
     "abstract assert boolean break byte case catch char class const continue default do double "
@@ -141,7 +141,7 @@ InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::stri
          wxSize(placed.Width(), placed.Height()), style);
 
   SetMenuBar(BuildMenuBar(kEditMenu));
-  wxAcceleratorEntry keys[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F1, kCmHelpIndex)};
+  wxAcceleratorEntry keys[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F1, cmd::HelpIndex)};
   SetAcceleratorTable(wxAcceleratorTable(1, keys));
 
   header_ = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(placed.Width(), headerHeight_));
@@ -169,9 +169,9 @@ InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::stri
       {kCmFind, [this] { OpenFindDialog(false); }},
       {kCmReplace, [this] { OpenFindDialog(true); }},
       {kCmFindAgain, [this] { FindReplace(Search::FindAgain); }},
-      {kCmHelpIndex,
+      {cmd::HelpIndex,
        [] {
-         if (ToodFrame* frame = GetMainFrame()) frame->Execute(kCmHelpIndex);
+         if (ToodFrame* frame = GetMainFrame()) frame->Execute(cmd::HelpIndex);
        }},
   };
 

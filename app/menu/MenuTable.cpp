@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "app/menu/CommandIds.h"
+
 namespace {
 
 constexpr EnableRule Project = EnableRule::Project;

@@ -8,6 +8,7 @@
 #include <wx/pen.h>
 
 #include "app/ToodFrame.h"
+#include "app/menu/CommandIds.h"
 #include "app/service/OODService.h"
 #include "codegen/CodegenServices.h"
 #include "codegen/java/JavaWriterServices.h"
@@ -56,7 +57,6 @@ wxColour ToWxColour(Colour c) {
 
 wxPoint ToWx(Point p) { return wxPoint(p.x, p.y); }
 
-constexpr int kCmShowPhaseIcons = 1356;
 // The phase flag of TrackDrag that ends a move: erase the outline and commit.
 constexpr int kTrackEndOfMove = 5;
 
@@ -340,8 +340,8 @@ void TSlate::SetDiagram(ClassDiagram* d) {
     for (Icon* icon : *icons_)
       icon->SetWindow(this);
   if (ToodFrame* frame = GetMainFrame()) {
-    if (wxMenuBar* bar = frame->GetMenuBar(); bar && bar->FindItem(kCmShowPhaseIcons))
-      bar->Check(kCmShowPhaseIcons, ShowPhaseIcons());
+    if (wxMenuBar* bar = frame->GetMenuBar(); bar && bar->FindItem(cmd::ShowPhaseIcons))
+      bar->Check(cmd::ShowPhaseIcons, ShowPhaseIcons());
     frame->UpdateCaption();
   }
   ApplyLinkVisibility(false);

@@ -43,8 +43,8 @@ public:
   ClassPE(const ClassPE&) = delete;
   ClassPE& operator=(const ClassPE&) = delete;
 
-  // A new Java writer on the class; the caller deletes it.
-  static ClassPE* Create(CClass* cls);
+  // A new Java writer on the class, owned by the caller.
+  static std::unique_ptr<ClassPE> Create(CClass* cls);
 
   // Creates every missing directory of the class's package directory.
   virtual void CreatePackageDirectory();

@@ -162,12 +162,14 @@ void DataPEj::Modified() { Regenerate(); }
 
 // ---- methods ---------------------------------------------------------------------------------
 
-MethodPE* MethodPE::Create(Function* method) { return MethodPEj::Create(method); }
+std::unique_ptr<MethodPE> MethodPE::Create(Function* method) { return MethodPEj::Create(method); }
 MethodPE* MethodPE::GetInstance(Function* method) { return MethodPEj::GetInstance(method); }
 
 MethodPEj::MethodPEj(Function* method) : MethodPE(method), FeaturePEj(method) {}
 
-MethodPEj* MethodPEj::Create(Function* method) { return new MethodPEj(method); }
+std::unique_ptr<MethodPEj> MethodPEj::Create(Function* method) {
+  return std::unique_ptr<MethodPEj>(new MethodPEj(method));
+}
 
 MethodPEj* MethodPEj::GetInstance(Function* method) {
   if (!sharedMethod) sharedMethod = std::make_unique<MethodPEj>();
@@ -485,7 +487,9 @@ void MethodPE::EditBody(wxWindow* parent, const char* newBody) {
 
 // ---- generalisation --------------------------------------------------------------------------
 
-GeneralizationPE* GeneralizationPE::Create(CClass* derived) { return new GeneralizationPEj(derived); }
+std::unique_ptr<GeneralizationPE> GeneralizationPE::Create(CClass* derived) {
+  return std::unique_ptr<GeneralizationPE>(new GeneralizationPEj(derived));
+}
 
 void GeneralizationPE::Update(int) {
   if (!derived_) return;

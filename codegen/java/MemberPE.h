@@ -110,7 +110,7 @@ public:
 
   Function* GetFunction() const { return method_; }
 
-  static MethodPE* Create(Function* method);
+  static std::unique_ptr<MethodPE> Create(Function* method);
   static MethodPE* GetInstance(Function* method);
 
 protected:
@@ -134,8 +134,8 @@ public:
   virtual void WriteEmptyBody(std::ostream& out);
   virtual void WriteBody(std::ostream& out, bool withBody);
 
-  // A private writer the caller deletes.
-  static MethodPEj* Create(Function* method);
+  // A private writer the caller owns.
+  static std::unique_ptr<MethodPEj> Create(Function* method);
   // The shared instance, retargeted to method.
   static MethodPEj* GetInstance(Function* method);
   static void ReleaseInstance();
@@ -161,7 +161,7 @@ public:
   virtual void Added(int);
   virtual void Removed(int);
   virtual void Update(int);
-  static GeneralizationPE* Create(CClass* derived);
+  static std::unique_ptr<GeneralizationPE> Create(CClass* derived);
 
 protected:
   CClass* derived_;

@@ -12,6 +12,7 @@
 #include "app/RecentFiles.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/menu/CommandIds.h"
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
 #include "platform/Profile.h"
@@ -65,9 +66,9 @@ TEST(AppStartupTest, StartsWithoutArgumentShowingAnEmptySlateAndClosesCleanly) {
           SCENARIO_CHECK(f, !enabled);
         SCENARIO_CHECK(f, enabled == frame->IsEnabled(id));
       }
-      for (int id : {1402, 1403, 1404, 1405, 1406, 24310})
+      for (int id : {cmd::EditorSettings, cmd::ConnectionAreaColor, cmd::ClassNameTextColor, cmd::BackgroundColor, cmd::ClassNameSectionColor, cmd::Exit})
         SCENARIO_CHECK(f, bar->IsEnabled(id));
-      SCENARIO_CHECK(f, !frame->Execute(1350)); // zoom in needs a project
+      SCENARIO_CHECK(f, !frame->Execute(cmd::ZoomIn)); // zoom in needs a project
     }
   });
   ExpectScenarioPassed(r);
@@ -87,9 +88,9 @@ TEST(AppStartupTest, LinkDisplayCheckMarksFollowTheSettings) {
   }));
   ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
     wxMenuBar* bar = app.GetFrame()->GetMenuBar();
-    SCENARIO_CHECK(f, bar->IsChecked(1353));
-    SCENARIO_CHECK(f, !bar->IsChecked(1354));
-    SCENARIO_CHECK(f, !bar->IsChecked(11853));
+    SCENARIO_CHECK(f, bar->IsChecked(cmd::ShowInheritance));
+    SCENARIO_CHECK(f, !bar->IsChecked(cmd::ShowAssociations));
+    SCENARIO_CHECK(f, !bar->IsChecked(cmd::ShowDependencies));
   });
   ExpectScenarioPassed(r);
   EXPECT_EQ(ReadIni(dir, "System", "init", ""), "1");

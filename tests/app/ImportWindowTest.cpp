@@ -14,6 +14,7 @@
 #include "support/ProjectFixture.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/menu/CommandIds.h"
 #include "app/import/ImportProgressWindow.h"
 #include "app/slate/TSlate.h"
 #include "codegen/import/SourceImport.h"
@@ -83,7 +84,7 @@ TEST(ImportWindowTest, ShowsFileAndLineCancelStopsAfterTheFileAndMembersTakeTheL
       {project}, config,
       [folder](ToodApp& app, Failures& f) {
         ToodFrame* frame = app.GetFrame();
-        SCENARIO_CHECK(f, frame->HasHandler(1010));
+        SCENARIO_CHECK(f, frame->HasHandler(cmd::ImportUsingSpec));
         CancelDuringRun cancel;
         cancel.Start(1);
         RunImportSpec((folder + "/run.imp").c_str());

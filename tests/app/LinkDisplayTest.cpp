@@ -11,6 +11,7 @@
 #include "support/ProjectFixture.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
@@ -25,10 +26,6 @@
 #include "platform/Profile.h"
 
 namespace {
-
-constexpr int kShowInheritance = 1353;
-constexpr int kShowAssociations = 1354;
-constexpr int kShowDependencies = 11853;
 
 AssociationChain* Associate(TSlate& slate, CClass* a, CClass* b, int kind) {
   const Point pa = GetRectCentre(a->RectValue()), pb = GetRectCentre(b->RectValue());
@@ -81,20 +78,20 @@ TEST(LinkDisplayTest, TheViewSwitchesHideAndShowEachKindOfLink) {
     };
     slate->ApplyLinkVisibility(false);
     SCENARIO_CHECK(f, shown() == (std::vector<bool>{true, true, true}));
-    SCENARIO_CHECK(f, bar->IsChecked(kShowInheritance) && bar->IsChecked(kShowAssociations) &&
-                          bar->IsChecked(kShowDependencies));
+    SCENARIO_CHECK(f, bar->IsChecked(cmd::ShowInheritance) && bar->IsChecked(cmd::ShowAssociations) &&
+                          bar->IsChecked(cmd::ShowDependencies));
 
-    SCENARIO_CHECK(f, frame->Execute(kShowInheritance));
+    SCENARIO_CHECK(f, frame->Execute(cmd::ShowInheritance));
     SCENARIO_CHECK(f, shown() == (std::vector<bool>{false, true, true}));
-    SCENARIO_CHECK(f, !bar->IsChecked(kShowInheritance) && !env->GetShowInheritance());
-    SCENARIO_CHECK(f, frame->Execute(kShowDependencies));
+    SCENARIO_CHECK(f, !bar->IsChecked(cmd::ShowInheritance) && !env->GetShowInheritance());
+    SCENARIO_CHECK(f, frame->Execute(cmd::ShowDependencies));
     SCENARIO_CHECK(f, shown() == (std::vector<bool>{false, true, false}));
-    SCENARIO_CHECK(f, frame->Execute(kShowAssociations));
+    SCENARIO_CHECK(f, frame->Execute(cmd::ShowAssociations));
     SCENARIO_CHECK(f, shown() == (std::vector<bool>{false, false, false}));
     SCENARIO_CHECK(f, !env->GetShowAssociations() && !env->GetShowDepends());
-    SCENARIO_CHECK(f, frame->Execute(kShowInheritance));
+    SCENARIO_CHECK(f, frame->Execute(cmd::ShowInheritance));
     SCENARIO_CHECK(f, shown() == (std::vector<bool>{true, false, false}));
-    SCENARIO_CHECK(f, bar->IsChecked(kShowInheritance) && env->GetShowInheritance());
+    SCENARIO_CHECK(f, bar->IsChecked(cmd::ShowInheritance) && env->GetShowInheritance());
     // A hidden link is not hit.
     const Point mid = GetMidpoint(uses->GetFirstPoint(), uses->GetLastPoint());
     SCENARIO_CHECK(f, uses->HitTest(mid.x, mid.y) == nullptr);

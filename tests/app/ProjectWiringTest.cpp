@@ -12,6 +12,7 @@
 #include "app/RecentFiles.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/import/ImportServices.h"
 #include "codegen/java/JavaWriterServices.h"
@@ -66,10 +67,10 @@ TEST(ProjectWiringTest, WithoutArgumentThePlaceholderDiagramIsShownAndProjectCom
     SCENARIO_CHECK(f, shown != nullptr && static_cast<Diagram*>(shown) == blank->GetDiagram());
     SCENARIO_CHECK(f, GetCurrentClassDiagram() == shown);
     SCENARIO_CHECK(f, frame->GetTitle() == kTitle);
-    for (int id : {24333, 1350, 1700, 1701})
+    for (int id : {cmd::SaveProject, cmd::ZoomIn, cmd::Compile, cmd::Run})
       SCENARIO_CHECK(f, !frame->IsEnabled(id));
     // Without a project nothing is compiled, run or saved.
-    SCENARIO_CHECK(f, !frame->Execute(1700));
+    SCENARIO_CHECK(f, !frame->Execute(cmd::Compile));
   });
   ExpectScenarioPassed(r);
   std::filesystem::remove_all(dir);
@@ -106,7 +107,7 @@ TEST(ProjectWiringTest, AProjectOnTheCommandLineShowsItsLastDiagramAndClosesWith
     SCENARIO_CHECK(f, frame->GetTitle().utf8_string() == "Second, " + project + " - " + kTitle);
     // The project commands are on; compile and run go to the project's options.
     frame->DoMenuUpdates();
-    for (int id : {24333, 1350, 1352, 1700, 1701})
+    for (int id : {cmd::SaveProject, cmd::ZoomIn, cmd::FitAll, cmd::Compile, cmd::Run})
       SCENARIO_CHECK(f, frame->IsEnabled(id) && frame->GetMenuBar()->IsEnabled(id));
     auto* repository = frame->GetModelRepository();
     SCENARIO_CHECK(f, repository && repository->GetRunOptions() != nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/ToodFrame.h"
+#include "app/menu/CommandIds.h"
 #include "app/menu/MenuTable.h"
 
 namespace {
@@ -18,45 +19,46 @@ struct Expected {
   bool project;
 };
 
-// Every command of the main menu with its text, its bound key and whether it needs a project.
+// Every command of the main menu with its text, its bound key and whether it needs a project,
+// written out here so that the table is checked against the menu as users know it.
 const Expected kCommands[] = {
-    {24331, "&New Project", "", false}, {24332, "&Open Project...", "", false},
-    {24333, "&Save Project", "Ctrl+S", true}, {24334, "Save Project &As...", "", true},
-    {11854, "New &Diagram...", "", true}, {1430, "Open Dia&gram...", "", true},
-    {7000, "&Tile Options...", "", false}, {350, "Print Pre&view", "", true},
-    {24337, "&Slate", "", true}, {1101, "Class Do&cumentation", "", true},
-    {1103, "&All Class Documentation", "", true}, {24338, "P&rinter Setup...", "", false},
-    {1114, "&Build Import Spec", "", true}, {1010, "&Import Using Import Spec", "", true},
-    {24310, "E&xit", "Ctrl+F4", false}, {24325, "&Delete", "Del", true},
-    {1350, "Zoom &In", "Ctrl+.", true}, {1351, "Zoom &Out", "Ctrl+,", true},
-    {1358, "&Entire Slate", "", true}, {1352, "&Fit All", "", true},
-    {1357, "&Resize Class Icons", "", true}, {1353, "Show &Inheritance Relationships", "", true},
-    {1354, "Show A&ssociation Relationships", "", true},
-    {11853, "Show &Dependency Relationships", "", true},
-    {1356, "Show Development &Phase Icons", "", true}, {1700, "&Compile classes", "", true},
-    {1701, "&Run", "", true}, {1702, "&Compile/Run Options...", "", true},
-    {1000, "Create &new class and manage its source...", "Ctrl+N", true},
-    {1001, "Create new &interface and manage its source...", "Ctrl+I", true},
-    {11846, "Add icon for non managed class", "", true},
-    {11847, "Add icon for non managed interface", "", true},
-    {1002, "Class &Details...", "Ctrl+E", true}, {1003, "Class &Members...", "Ctrl+M", true},
-    {1004, "&List All...", "", true}, {11851, "Add E&xisting Diagram...", "", true},
-    {1100, "Force resyncronization of &selected class(es)", "", true},
-    {1102, "Force resynchronization of &all classes", "", true},
-    {1401, "Persistence &Options...", "", true},
-    {1104, "Generate persistence &manifest file...", "", true},
-    {1431, "Select category...", "", true}, {1400, "Diagram &Properties...", "", true},
-    {1499, "&Development Phase Monitoring...", "", true},
-    {11855, "Pro&gress Report (.csv)", "", false},
-    {11850, "&Refresh diagram list for this project", "", true},
-    {2324, "&List the diagrams in this project", "", true},
-    {11849, "Resynchroni&ze all managed classes in this project", "", true},
-    {11852, "&Project Properties...", "", true}, {1402, "&Editor...", "", false},
-    {1405, "Slate &Background...", "", false}, {1403, "Connection Launch Area...", "", false},
-    {1404, "Class &Name Text...", "", false}, {1406, "&Class Name Section Background...", "", false},
-    {1900, "&Index", "F1", false}, {1905, "Online &demonstrations", "", false},
-    {1904, "&Tutorial", "", false}, {11843, "&Check for latest release info...", "", false},
-    {1901, "Technical &Support...", "", false}, {1902, "&About...", "", false},
+    {cmd::NewProject, "&New Project", "", false}, {cmd::OpenProject, "&Open Project...", "", false},
+    {cmd::SaveProject, "&Save Project", "Ctrl+S", true}, {cmd::SaveProjectAs, "Save Project &As...", "", true},
+    {cmd::NewDiagram, "New &Diagram...", "", true}, {cmd::OpenDiagram, "Open Dia&gram...", "", true},
+    {cmd::TileOptions, "&Tile Options...", "", false}, {cmd::PrintPreview, "Print Pre&view", "", true},
+    {cmd::PrintSlate, "&Slate", "", true}, {cmd::PrintClassDoc, "Class Do&cumentation", "", true},
+    {cmd::PrintAllClassDocs, "&All Class Documentation", "", true}, {cmd::PrinterSetup, "P&rinter Setup...", "", false},
+    {cmd::BuildImportSpec, "&Build Import Spec", "", true}, {cmd::ImportUsingSpec, "&Import Using Import Spec", "", true},
+    {cmd::Exit, "E&xit", "Ctrl+F4", false}, {cmd::Delete, "&Delete", "Del", true},
+    {cmd::ZoomIn, "Zoom &In", "Ctrl+.", true}, {cmd::ZoomOut, "Zoom &Out", "Ctrl+,", true},
+    {cmd::EntireSlate, "&Entire Slate", "", true}, {cmd::FitAll, "&Fit All", "", true},
+    {cmd::ResizeClassIcons, "&Resize Class Icons", "", true}, {cmd::ShowInheritance, "Show &Inheritance Relationships", "", true},
+    {cmd::ShowAssociations, "Show A&ssociation Relationships", "", true},
+    {cmd::ShowDependencies, "Show &Dependency Relationships", "", true},
+    {cmd::ShowPhaseIcons, "Show Development &Phase Icons", "", true}, {cmd::Compile, "&Compile classes", "", true},
+    {cmd::Run, "&Run", "", true}, {cmd::CompileRunOptions, "&Compile/Run Options...", "", true},
+    {cmd::NewClass, "Create &new class and manage its source...", "Ctrl+N", true},
+    {cmd::NewInterface, "Create new &interface and manage its source...", "Ctrl+I", true},
+    {cmd::AddUnmanagedClass, "Add icon for non managed class", "", true},
+    {cmd::AddUnmanagedInterface, "Add icon for non managed interface", "", true},
+    {cmd::ClassDetails, "Class &Details...", "Ctrl+E", true}, {cmd::ClassMembers, "Class &Members...", "Ctrl+M", true},
+    {cmd::ListClasses, "&List All...", "", true}, {cmd::AddExistingDiagram, "Add E&xisting Diagram...", "", true},
+    {cmd::ResyncSelected, "Force resyncronization of &selected class(es)", "", true},
+    {cmd::ResyncAll, "Force resynchronization of &all classes", "", true},
+    {cmd::PersistenceOptions, "Persistence &Options...", "", true},
+    {cmd::PersistenceManifest, "Generate persistence &manifest file...", "", true},
+    {cmd::SelectCategory, "Select category...", "", true}, {cmd::DiagramProperties, "Diagram &Properties...", "", true},
+    {cmd::PhaseMonitoring, "&Development Phase Monitoring...", "", true},
+    {cmd::ProgressReport, "Pro&gress Report (.csv)", "", false},
+    {cmd::RefreshDiagramList, "&Refresh diagram list for this project", "", true},
+    {cmd::ListDiagrams, "&List the diagrams in this project", "", true},
+    {cmd::ResyncProject, "Resynchroni&ze all managed classes in this project", "", true},
+    {cmd::ProjectProperties, "&Project Properties...", "", true}, {cmd::EditorSettings, "&Editor...", "", false},
+    {cmd::BackgroundColor, "Slate &Background...", "", false}, {cmd::ConnectionAreaColor, "Connection Launch Area...", "", false},
+    {cmd::ClassNameTextColor, "Class &Name Text...", "", false}, {cmd::ClassNameSectionColor, "&Class Name Section Background...", "", false},
+    {cmd::HelpIndex, "&Index", "F1", false}, {cmd::Demonstrations, "Online &demonstrations", "", false},
+    {cmd::Tutorial, "&Tutorial", "", false}, {cmd::LatestRelease, "&Check for latest release info...", "", false},
+    {cmd::TechnicalSupport, "Technical &Support...", "", false}, {cmd::About, "&About...", "", false},
 };
 
 } // namespace
@@ -76,7 +78,7 @@ TEST(MenuTableTest, EveryCommandHasItsTextKeyAndRule) {
   // The diagram explorer is reached from the file and the diagram menus.
   int explorerItems = 0;
   for (const MenuEntry& m : GetOodMenu())
-    explorerItems += (m.type == MenuEntry::Item && m.id == 1430);
+    explorerItems += (m.type == MenuEntry::Item && m.id == cmd::OpenDiagram);
   EXPECT_EQ(explorerItems, 2);
 }
 
@@ -85,20 +87,20 @@ TEST(MenuTableTest, HintsAreTheStatusBarTexts) {
     int id;
     const char* text;
   };
-  for (Hint h : {Hint{24331, "Create a new project"},
-                 Hint{1352, "Scale the slate diagram such that all classes just fit into it. Short cut "
+  for (Hint h : {Hint{cmd::NewProject, "Create a new project"},
+                 Hint{cmd::FitAll, "Scale the slate diagram such that all classes just fit into it. Short cut "
                             "is double click left mouse button over empty space."},
-                 Hint{11855, "Generates a progress report as a )progress.csv) to the root directory of "
+                 Hint{cmd::ProgressReport, "Generates a progress report as a )progress.csv) to the root directory of "
                              "this project."},
-                 Hint{1353, "Show inheritence relationships"},
-                 Hint{1405, "Change slate background color"},
-                 Hint{1902, "About this application"}}) {
+                 Hint{cmd::ShowInheritance, "Show inheritence relationships"},
+                 Hint{cmd::BackgroundColor, "Change slate background color"},
+                 Hint{cmd::About, "About this application"}}) {
     ASSERT_NE(FindMenuCommand(h.id), nullptr);
     EXPECT_STREQ(FindMenuCommand(h.id)->hint, h.text) << h.id;
   }
   // Every command but Exit and Delete has a hint.
   for (int id : GetMenuCommandIds()) {
-    if (id != 24310 && id != 24325) {
+    if (id != cmd::Exit && id != cmd::Delete) {
       EXPECT_STRNE(FindMenuCommand(id)->hint, "") << id;
     }
   }
@@ -131,11 +133,11 @@ TEST(MenuTableTest, KeysAreAcceleratorsTheToolkitBinds) {
     int flags;
     int code;
   };
-  for (Key k : {Key{24333, wxACCEL_CTRL, 'S'}, Key{24310, wxACCEL_CTRL, WXK_F4},
-                Key{24325, wxACCEL_NORMAL, WXK_DELETE}, Key{1350, wxACCEL_CTRL, '.'},
-                Key{1351, wxACCEL_CTRL, ','}, Key{1000, wxACCEL_CTRL, 'N'}, Key{1001, wxACCEL_CTRL, 'I'},
-                Key{1002, wxACCEL_CTRL, 'E'}, Key{1003, wxACCEL_CTRL, 'M'},
-                Key{1900, wxACCEL_NORMAL, WXK_F1}}) {
+  for (Key k : {Key{cmd::SaveProject, wxACCEL_CTRL, 'S'}, Key{cmd::Exit, wxACCEL_CTRL, WXK_F4},
+                Key{cmd::Delete, wxACCEL_NORMAL, WXK_DELETE}, Key{cmd::ZoomIn, wxACCEL_CTRL, '.'},
+                Key{cmd::ZoomOut, wxACCEL_CTRL, ','}, Key{cmd::NewClass, wxACCEL_CTRL, 'N'}, Key{cmd::NewInterface, wxACCEL_CTRL, 'I'},
+                Key{cmd::ClassDetails, wxACCEL_CTRL, 'E'}, Key{cmd::ClassMembers, wxACCEL_CTRL, 'M'},
+                Key{cmd::HelpIndex, wxACCEL_NORMAL, WXK_F1}}) {
     const MenuEntry* m = FindMenuCommand(k.id);
     ASSERT_NE(m, nullptr);
     std::unique_ptr<wxAcceleratorEntry> accel(wxAcceleratorEntry::Create(MenuLabel(*m)));
@@ -143,8 +145,8 @@ TEST(MenuTableTest, KeysAreAcceleratorsTheToolkitBinds) {
     EXPECT_EQ(accel->GetFlags(), k.flags) << k.id;
     EXPECT_EQ(accel->GetKeyCode(), k.code) << k.id;
   }
-  EXPECT_EQ(MenuLabel(*FindMenuCommand(24333)), "&Save Project\tCtrl+S");
-  EXPECT_EQ(MenuLabel(*FindMenuCommand(24331)), "&New Project");
+  EXPECT_EQ(MenuLabel(*FindMenuCommand(cmd::SaveProject)), "&Save Project\tCtrl+S");
+  EXPECT_EQ(MenuLabel(*FindMenuCommand(cmd::NewProject)), "&New Project");
 }
 
 TEST(MenuTableTest, EnablingWithAndWithoutProject) {
@@ -169,8 +171,8 @@ TEST(MenuTableTest, EnablingWithAndWithoutProject) {
     if (IsCommandEnabled(id, false, true))
       enabledWithout.insert(id);
   }
-  EXPECT_EQ(enabledWithout, (std::set<int>{24331, 24332, 7000, 24338, 24310, 11855, 1402, 1403, 1404,
-                                           1405, 1406, 1900, 1901, 1902, 1904, 1905, 11843}));
+  EXPECT_EQ(enabledWithout, (std::set<int>{cmd::NewProject, cmd::OpenProject, cmd::TileOptions, cmd::PrinterSetup, cmd::Exit, cmd::ProgressReport, cmd::EditorSettings, cmd::ConnectionAreaColor, cmd::ClassNameTextColor,
+                                           cmd::BackgroundColor, cmd::ClassNameSectionColor, cmd::HelpIndex, cmd::TechnicalSupport, cmd::About, cmd::Tutorial, cmd::Demonstrations, cmd::LatestRelease}));
 }
 
 TEST(MenuTableTest, CaptionNamesDiagramProjectAndTitle) {
