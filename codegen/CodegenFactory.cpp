@@ -2,6 +2,7 @@
 #include "codegen/CodegenFactory.h"
 
 #include "codegen/grammar/TokenSpec.h"
+#include "codegen/persist/PersistenceGenerators.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "zeps/ClassRegistry.h"
 
@@ -11,4 +12,5 @@ void RegisterCodegenClasses() {
   RegisterPersistentClass(TokenSequenceSpec::kClassId, &MakePersistent<TokenSequenceSpec>);
   RegisterPersistentClass(TokenChoiceSpec::kClassId, &MakePersistent<TokenChoiceSpec>);
   RegisterPersistentClass(RepeatTokensSpec::kClassId, &MakePersistent<RepeatTokensSpec>);
+  RegisterPersistenceGenerators();
 }
