@@ -82,9 +82,11 @@ bool ToodApp::OnInit() {
 bool ToodApp::InitInstance() {
   WritePrivateProfileString("System", "init", "1", kSettingsFile);
   ToodFrame* frame = InitMainWindow();
-  frame->SetupWindow(commandFile_);
+  // The window is on screen first, so that what opening the command-line file has to say
+  // shows over it rather than on an empty desktop.
   frame->Show();
   SetTopWindow(frame);
+  frame->SetupWindow(commandFile_);
   return true;
 }
 

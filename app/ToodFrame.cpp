@@ -7,8 +7,10 @@
 #include <wx/textdlg.h>
 
 #include "app/RecentFiles.h"
+#include "app/commands/FrameCommandText.h"
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
+#include "app/print/Printouts.h"
 #include "app/slate/TSlate.h"
 #include "codegen/CodegenServices.h"
 #include "codegen/import/SourceImport.h"
@@ -65,6 +67,12 @@ constexpr int kCmShowDependencies = 11853;
 constexpr int kCmCompile = 1700;
 constexpr int kCmRun = 1701;
 constexpr int kCmSaveProject = 24333;
+constexpr int kCmTileOptions = 7000;
+constexpr int kCmPrintPreview = 350;
+constexpr int kCmPrintSlate = 24337;
+constexpr int kCmPrinterSetup = 24338;
+constexpr int kCmClassDocumentation = 1101;
+constexpr int kCmAllClassDocumentation = 1103;
 constexpr int kCmImportUsingSpec = 1010;
 
 } // namespace
@@ -138,19 +146,50 @@ void ToodFrame::InstallHandlers() {
   handlers_[kCmShowAssociations] = [this] { CmShowLinks(kCmShowAssociations); };
   handlers_[kCmShowDependencies] = [this] { CmShowLinks(kCmShowDependencies); };
   handlers_[kCmRun] = [this] { slate_->RunProject(); };
+  handlers_[kCmTileOptions] = [this] { CmTileOptions(this); };
+  handlers_[kCmPrintPreview] = [this] { CmPrintPreview(slate_); };
+  handlers_[kCmPrintSlate] = [this] { CmPrintSlate(this, slate_); };
+  handlers_[kCmPrinterSetup] = [this] { CmPrinterSetup(this); };
+  handlers_[kCmClassDocumentation] = [this] { PrintClassDocumentation(slate_, false); };
+  handlers_[kCmAllClassDocumentation] = [this] { PrintClassDocumentation(slate_, true); };
   handlers_[kCmImportUsingSpec] = [this] { CmImportUsingSpec(); };
-}
-
-void ToodFrame::CmSaveProject() { controller_.SaveProject(); }
-
-void ToodFrame::CmImportUsingSpec() {
-  wxFileDialog dialog(slate_, "Import Using Import Spec", "", "", "Import Spec (*.imp)|*.imp",
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (dialog.ShowModal() != wxID_OK)
-    return;
-  RunImportSpec(dialog.GetPath().utf8_string().c_str());
-  // What the import brought in is saved at once.
-  CmSaveProject();
+  // Projects and diagrams.
+  handlers_[24331] = [this] { CmNewProject(); };
+  handlers_[24332] = [this] { CmOpenProject(); };
+  handlers_[24334] = [this] { CmSaveProjectAs(); };
+  handlers_[11854] = [this] { controller_.EditDiagramProperties(true); };
+  handlers_[1400] = [this] { controller_.EditDiagramProperties(false); };
+  handlers_[1430] = [this] { CmOpenDiagramExplorer(); };
+  handlers_[1431] = [this] { CmSelectCategory(); };
+  handlers_[11851] = [] {
+    ShowMessageBox("To import a diagram from another project copy the diagram file (*.qdm) and the files for the "
+                   "classes it manages (maintaining the directory structure in which they reside) into the source "
+                   "directory of this project and then select 'Project | Refresh diagram list' to add the diagram "
+                   "to this project.",
+                   "Importing a diagram", MbIcon::Information);
+  };
+  handlers_[11850] = [this] { CmRefreshDiagramList(); };
+  handlers_[2324] = [this] { CmListDiagrams(); };
+  handlers_[11849] = [this] { CmResynchronizeProject(); };
+  handlers_[11852] = [this] {
+    SetNewProjectFlag(false);
+    controller_.EditProjectProperties();
+  };
+  handlers_[1499] = [this] { CmPhaseMonitoring(); };
+  handlers_[11855] = [this] { CmProgressReport(); };
+  handlers_[1702] = [this] { CmCompileRunOptions(); };
+  // Classes.
+  handlers_[1000] = [this] { AddClassIcon(false, true); };
+  handlers_[1001] = [this] { AddClassIcon(true, true); };
+  handlers_[11846] = [this] { AddClassIcon(false, false); };
+  handlers_[11847] = [this] { AddClassIcon(true, false); };
+  handlers_[1002] = [this] { ShowSelectedClass(23003); };
+  handlers_[1003] = [this] { ShowSelectedClass(23004); };
+  // View, print and import.
+  handlers_[1357] = [this] { slate_->ResizeClassIcons(); };
+  handlers_[1356] = [this] { CmShowPhaseIcons(); };
+  handlers_[7000] = [this] { CmTileOptions(); };
+  handlers_[1114] = [this] { CmBuildImportSpec(); };
 }
 
 void ToodFrame::CmShowLinks(int id) {
@@ -195,7 +234,7 @@ void ToodFrame::ChooseSlateColour(int which) {
 
 std::string ToodFrame::FormatCaption(const std::string& diagramName, const std::string& projectFile,
                                      const std::string& title) {
-  return diagramName + ", " + projectFile + " - " + title;
+  return FrameCaption(diagramName, projectFile, title);
 }
 
 void ToodFrame::UpdateCaption() {

@@ -21,6 +21,19 @@ class wxMenu;
 class NotationManager;
 class LinkDialogs;
 
+// The dialogs the frame's commands open that answer with plain values; tests put their own in
+// place (a null function: the wx dialog).
+struct FrameDialogHooks {
+  // A project file name for the open (save false) or save dialog; empty when cancelled.
+  std::function<std::string(bool save, const std::string& proposed)> chooseProjectFile;
+  // An import specification file for the build (save true) or import dialog; empty: cancelled.
+  std::function<std::string(bool save)> chooseImportSpec;
+  // The phase-checking dialog's three boxes; false when cancelled.
+  std::function<bool(bool& autoChecking, bool& silentChecking, bool& checkNow)> phaseChecking;
+  // The two tiling fields; false when cancelled.
+  std::function<bool(std::string& across, std::string& down)> tileOptions;
+};
+
 class ToodFrame : public wxFrame, public ControllerApplication {
 public:
   // The slate, the menu "OODMENU" and the status bar; recentFiles (not owned) gets its menu.
@@ -56,10 +69,30 @@ public:
   bool AddIcon(Icon* icon) override;
   void FitAllAndRepaint() override;
 
+  // Project and diagram commands.
+  void CmNewProject();
+  void CmOpenProject();
   // Saves the project file and the diagram on show.
   void CmSaveProject();
+  void CmSaveProjectAs();
+  void CmOpenDiagramExplorer();
+  void CmSelectCategory();
+  void CmRefreshDiagramList();
+  void CmListDiagrams();
+  void CmResynchronizeProject();
+  void CmPhaseMonitoring();
+  void CmProgressReport();
+  void CmCompileRunOptions();
+  // Class commands.
+  void AddClassIcon(bool isInterface, bool managed);
+  // 23003 the selected class's properties, 23004 its members.
+  void ShowSelectedClass(int command);
+  void CmShowPhaseIcons();
+  void CmTileOptions();
+  void CmBuildImportSpec();
   // Runs an import specification chosen in a file dialog, then saves the project.
   void CmImportUsingSpec();
+  FrameDialogHooks& DialogHooks() { return hooks_; }
   bool HasHandler(int id) const { return handlers_.count(id) != 0; }
   // What the enabling rule answers for a command now.
   bool IsEnabled(int id) const;
@@ -77,6 +110,8 @@ private:
   // Toggles one of the link-display switches from its menu check mark and applies it.
   void CmShowLinks(int id);
   void InstallHandlers();
+  std::string ChooseProjectFile(bool save, const std::string& proposed);
+  std::string ChooseImportSpec(bool save);
 
   TSlate* slate_ = nullptr;
   ProjectUiController controller_;
@@ -84,6 +119,7 @@ private:
   wxMenu* recentMenu_ = nullptr;
   std::string title_;
   std::map<int, std::function<void()>> handlers_;
+  FrameDialogHooks hooks_;
   // The association ends' symbol table, for as long as the frame lives.
   std::unique_ptr<NotationManager> notation_;
   // The dialogs links open (text entry; the end details come with the association dialogs).

@@ -5,6 +5,8 @@
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
+#include "app/commands/FrameCommandText.h"
+
 MbAnswer WxMessageBoxHandler::Show(const MessageBoxRequest& request) {
   long style = 0;
   switch (request.buttons) {
@@ -24,7 +26,8 @@ MbAnswer WxMessageBoxHandler::Show(const MessageBoxRequest& request) {
   wxWindow* owner = request.taskModal ? nullptr : wxGetActiveWindow();
   if (!owner && !request.taskModal && wxTheApp)
     owner = wxTheApp->GetTopWindow();
-  wxMessageDialog dialog(owner, wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption),
+  // Texts written for "\n\r" line ends would show an empty line after every line.
+  wxMessageDialog dialog(owner, wxString::FromUTF8(SingleLineBreaks(request.text)), wxString::FromUTF8(request.caption),
                          style);
   switch (dialog.ShowModal()) {
   case wxID_YES: return MbAnswer::Yes;

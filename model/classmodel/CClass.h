@@ -221,7 +221,10 @@ public:
     bool IsEmpty() const { return modifiers.empty() && extends.empty() && implements.empty() && permits.empty(); }
   };
   const SourceDeclaration& GetSourceDeclaration() const { return sourceDeclaration_; }
-  void SetSourceDeclaration(SourceDeclaration declaration) { sourceDeclaration_ = std::move(declaration); }
+  void SetSourceDeclaration(SourceDeclaration declaration);
+  // A base whose inheritance link was deleted: its name leaves the source clause and is not
+  // taken back from the text of the file written before.
+  void ForgetSourceBase(const std::string& name);
 
   // Attribute texts for the query service and printouts; "***" for an unknown index.
   std::string GetFieldText(int index) const;
@@ -276,6 +279,7 @@ private:
   uint16_t flags_ = 0;
   std::string templateParameters_;
   SourceDeclaration sourceDeclaration_;
+  std::vector<std::string> forgottenSourceBases_;  // kept in memory only, like the clause
   uint32_t classNumber_ = 0;
   uint8_t memberDefault_ = 0;
   BaseLinkArray* baseLinks_ = nullptr;

@@ -20,8 +20,40 @@ std::vector<BaseClassRef*>& GetUpgradedBaseLinks() {
   return links;
 }
 
+namespace {
+// Whether a name of a source clause ("java.util.ArrayList<T>") names the class (ArrayList).
+bool NamesClass(const std::string& clauseName, const std::string& cls) {
+  std::string plain = clauseName.substr(0, clauseName.find('<'));
+  while (!plain.empty() && (plain.back() == ' ' || plain.back() == '\t')) plain.pop_back();
+  if (plain == cls) return true;
+  return plain.size() > cls.size() && plain.compare(plain.size() - cls.size(), cls.size(), cls) == 0 &&
+         plain[plain.size() - cls.size() - 1] == '.';
+}
+
+void DropNamed(std::vector<std::string>& names, const std::vector<std::string>& forgotten) {
+  std::erase_if(names, [&](const std::string& name) {
+    return std::any_of(forgotten.begin(), forgotten.end(), [&](const std::string& f) { return NamesClass(name, f); });
+  });
+}
+} // namespace
+
+void CClass::SetSourceDeclaration(SourceDeclaration declaration) {
+  DropNamed(declaration.extends, forgottenSourceBases_);
+  DropNamed(declaration.implements, forgottenSourceBases_);
+  sourceDeclaration_ = std::move(declaration);
+}
+
+void CClass::ForgetSourceBase(const std::string& name) {
+  if (name.empty()) return;
+  forgottenSourceBases_.push_back(name);
+  DropNamed(sourceDeclaration_.extends, forgottenSourceBases_);
+  DropNamed(sourceDeclaration_.implements, forgottenSourceBases_);
+}
+
 void CClass::Detach(Icon* other) {
   if (baseLinks_ != nullptr && other != nullptr && baseLinks_->Detach(other)) {
+    if (auto* removed = dynamic_cast<BaseClassRef*>(other))
+      if (CClass* base = removed->GetBaseClass()) ForgetSourceBase(base->GetNameText());
     uint16_t index = 0;
     for (Icon* link : *baseLinks_)
       if (auto* ref = dynamic_cast<BaseClassRef*>(link)) ref->SetBaseIndex(index++);

@@ -217,7 +217,6 @@ TEST_P(LinkChainRecord, PointsRoundTripAndDamagedCountsAreRefused) {
     const std::string damaged = StreamBytes(text, [&](ObjOutputStream& out) { out.WriteObject(&bad); });
     auto badIn = OpenStream(damaged, text);
     EXPECT_THROW(badIn->ReadObjectAs<LinkChain>(), ZepsException) << count;
-    for (Pobject* made : badIn->Created()) delete made;
   }
 }
 

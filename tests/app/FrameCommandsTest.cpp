@@ -1,0 +1,174 @@
+// The main menu's commands driven as a user would, with the dialogs answered by scripts: from a
+// start without a project a project is made, a class added, saved, closed and opened again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <wx/menu.h>
+
+#include "AppHarness.h"
+#include "app/ProgramServices.h"
+#include "app/ToodApp.h"
+#include "app/ToodFrame.h"
+#include "app/menu/MenuTable.h"
+#include "app/slate/TSlate.h"
+#include "codegen/CodegenServices.h"
+#include "model/classmodel/CClass.h"
+#include "model/controller/ControllerApplication.h"
+#include "model/controller/ProjectOptions.h"
+#include "model/project/ModelRepository.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+MessageBoxRecorder* g_boxes = nullptr;
+void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
+
+class ScriptedProjectDialogs : public ProjectDialogs {
+public:
+  std::string projectFile;
+  int RunProjectOptions(wxWindow*, ProjectOptionsData& data, bool newProject) override {
+    if (!newProject)
+      return 2;
+    data.projectFile = projectFile;
+    data.projectName = "Scripted";
+    return 1;
+  }
+};
+
+// The class dialog names the new class and confirms.
+class ScriptedWriterUi : public AppJavaWriterUi {
+public:
+  int RunClassDialog(wxWindow*, CClass&, ClassDialogData& data) override {
+    data.name = "Widget";
+    data.package = "";
+    return 1;
+  }
+};
+
+CClass* FindShown(ToodFrame& frame, const std::string& name) {
+  return frame.GetSlate() ? frame.GetSlate()->FindClassIcon(name) : nullptr;
+}
+
+void ExpectMenuFollowsTheRule(ToodFrame& frame, Failures& f) {
+  frame.DoMenuUpdates();
+  for (int id : GetMenuCommandIds()) {
+    const bool expected = IsCommandEnabled(id, frame.HasProject(), frame.HasHandler(id));
+    SCENARIO_CHECK(f, frame.IsEnabled(id) == expected);
+    if (frame.GetMenuBar()->IsEnabled(id) != expected)
+      f.push_back("menu item " + std::to_string(id) + " does not follow the enabling rule");
+  }
+}
+
+} // namespace
+
+TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveCloseAndOpen) {
+  std::string dir = MakeTestDirectory("framecommands");
+  std::string config = dir + "/config";
+  std::string work = dir + "/work";
+  std::filesystem::create_directories(work);
+  const std::string project = work + "/scripted.qdtprj";
+  ScenarioResult r = RunAppScenario(
+      {}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        SCENARIO_CHECK(f, !frame->HasProject());
+        // Without a project: New, Open, Exit, the settings and help entries stay usable.
+        for (int id : {24331, 24332, 24310, 1402, 1405})
+          SCENARIO_CHECK(f, frame->IsEnabled(id));
+        for (int id : {24333, 24334, 11854, 1000, 11850})
+          SCENARIO_CHECK(f, !frame->IsEnabled(id));
+        ExpectMenuFollowsTheRule(*frame, f);
+
+        ScriptedProjectDialogs dialogs;
+        dialogs.projectFile = project;
+        frame->GetController()->SetDialogs(&dialogs);
+        ScriptedWriterUi writerUi;
+        JavaWriterUi* savedUi = GetCodegenServices().javaUi;
+        GetCodegenServices().javaUi = &writerUi;
+
+        SCENARIO_CHECK(f, frame->Execute(24331));
+        SCENARIO_CHECK(f, frame->HasProject());
+        SCENARIO_CHECK(f, std::filesystem::exists(project));
+        // The new project's diagram may have no name yet: the caption never starts with ", ".
+        SCENARIO_CHECK(f, frame->GetTitle().utf8_string().rfind(", ", 0) == std::string::npos);
+        ExpectMenuFollowsTheRule(*frame, f);
+
+        SCENARIO_CHECK(f, frame->Execute(1000));
+        SCENARIO_CHECK(f, FindShown(*frame, "Widget") != nullptr);
+        SCENARIO_CHECK(f, std::filesystem::exists(work + "/Widget.java"));
+        SCENARIO_CHECK(f, frame->Execute(24333));
+
+        // Open Project closes the open one first; the dialog then picks the same file again.
+        std::vector<std::string> offered{work + "/old.QMR", project};
+        frame->DialogHooks().chooseProjectFile = [&](bool save, const std::string&) {
+          if (save || offered.empty())
+            return std::string();
+          std::string next = offered.front();
+          offered.erase(offered.begin());
+          return next;
+        };
+        std::size_t boxesBefore = g_boxes->Count();
+        SCENARIO_CHECK(f, frame->Execute(24332));
+        SCENARIO_CHECK(f, g_boxes->Count() == boxesBefore + 1);
+        if (g_boxes->Count() > boxesBefore)
+          SCENARIO_CHECK(f, g_boxes->Boxes()[boxesBefore].caption == "Incorrect project file extension");
+        SCENARIO_CHECK(f, frame->HasProject());
+        SCENARIO_CHECK(f, frame->GetModelRepository() &&
+                              frame->GetModelRepository()->GetFileName() == project);
+        SCENARIO_CHECK(f, FindShown(*frame, "Widget") != nullptr);
+
+        // The diagram list, its refresh and the progress report.
+        g_boxes->Clear();
+        SCENARIO_CHECK(f, frame->Execute(2324));
+        SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "Diagrams in this project" &&
+                              g_boxes->Last().text == "untitled.qdm\n\r");
+        SCENARIO_CHECK(f, frame->Execute(11850));
+        SCENARIO_CHECK(f, g_boxes->Count() == 2 && g_boxes->Last().caption == "Project unchanged");
+        SCENARIO_CHECK(f, frame->Execute(11855));
+        SCENARIO_CHECK(f, g_boxes->Last().text == "A progress report has been generated to 'progress.csv'");
+        std::ifstream csv(work + "/progress.csv");
+        std::string header, row;
+        std::getline(csv, header);
+        std::getline(csv, row);
+        SCENARIO_CHECK(f, header == "\"Package\",\"Class\",\"Estimate\",\"Phase\",\"Progress\",\"Remaining\"");
+        SCENARIO_CHECK(f, row.find("\"Widget\"") != std::string::npos);
+
+        // Save As: a bare name gets the project extension; another directory is only used
+        // after the warning is confirmed.
+        frame->DialogHooks().chooseProjectFile = [&](bool save, const std::string&) {
+          return save ? work + "/renamed" : std::string();
+        };
+        SCENARIO_CHECK(f, frame->Execute(24334));
+        SCENARIO_CHECK(f, frame->GetModelRepository()->GetFileName() == work + "/renamed.qdtprj");
+        SCENARIO_CHECK(f, std::filesystem::exists(work + "/renamed.qdtprj"));
+        std::filesystem::create_directories(dir + "/elsewhere");
+        frame->DialogHooks().chooseProjectFile = [&](bool save, const std::string&) {
+          return save ? dir + "/elsewhere/moved.qdtprj" : std::string();
+        };
+        g_boxes->Clear();
+        SCENARIO_CHECK(f, frame->Execute(24334));
+        SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "Save Project As");
+        SCENARIO_CHECK(f, frame->GetModelRepository()->GetFileName() == work + "/renamed.qdtprj");
+        SCENARIO_CHECK(f, !std::filesystem::exists(dir + "/elsewhere/moved.qdtprj"));
+
+        // The tiling dialog refuses a mosaic out of range.
+        frame->DialogHooks().tileOptions = [](std::string& a, std::string& d) {
+          a = "7";
+          d = "1";
+          return true;
+        };
+        g_boxes->Clear();
+        SCENARIO_CHECK(f, frame->Execute(7000));
+        SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "Out of range");
+
+        GetCodegenServices().javaUi = savedUi;
+        frame->GetController()->SetDialogs(nullptr);
+      },
+      InstallRecorder, 90);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
