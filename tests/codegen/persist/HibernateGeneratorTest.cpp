@@ -26,6 +26,10 @@
 #include "model/util/Environment.h"
 #include "model/util/System.h"
 #include "platform/Profile.h"
+#include "zeps/ObjInputStream.h"
+#include "zeps/ObjOutputStream.h"
+#include "zeps/ByteStreams.h"
+#include "zeps/VersionManager.h"
 
 extern char** environ;
 
@@ -300,5 +304,44 @@ TEST_F(HibernateGeneratorTest, DiagramWithHibernateGeneratorRoundTrips) {
     EXPECT_EQ(read->GetOptimisticLockColumn(), "STAMP");
     EXPECT_EQ(read->GetDatabaseFileName(), "shop.db");
     EXPECT_EQ(read->GetDisplayName(), "Hibernate Persistence");
+  }
+}
+
+// Records of older formats: the fields they lack take their old defaults.
+TEST(OODBGeneratorRecord, OlderFormatsRead) {
+  struct Case { int16_t version; char mapping; uint8_t expectedMapping; uint8_t scope; uint8_t lockMode; };
+  const Case cases[] = {{532, 0, 0, 0, 1}, {548, 2, 1, 0, 1}, {549, 2, 2, 0, 1}, {550, 2, 2, 2, 1}, {553, 1, 1, 2, 2}};
+  for (bool text : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.version);
+      auto buffer = std::make_unique<BufferOutputStream>(text);
+      BufferOutputStream* raw = buffer.get();
+      std::string bytes;
+      {
+        ObjOutputStream out(std::move(buffer), 0x7ABBFAB0, std::make_unique<VersionManager>(5, c.version));
+        out.WriteString("db");
+        out << int16_t{7};
+        if (c.version >= 533) out << uint32_t{1} << uint32_t{2};
+        if (c.version >= 548) out << c.mapping;
+        if (c.version >= 550) out << char{2};
+        if (c.version >= 551) out << true << false;
+        if (c.version >= 553) {
+          out << char{2};
+          out.WriteString("STAMP");
+        }
+        if (c.version >= 533) out.WriteObject(nullptr);
+        bytes = raw->Contents();
+      }
+      ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, text), 0x7ABBFAB0);
+      OODBGenerator g(&in);
+      g.Read(in);
+      EXPECT_EQ(g.GetStoredDatabaseFileName(), "db");
+      EXPECT_EQ(g.GetFirstClassId(), 7);
+      EXPECT_EQ(g.GetInheritanceMapping(), c.expectedMapping);
+      EXPECT_EQ(g.GetMetaDataScope(), c.scope);
+      EXPECT_EQ(g.GetOptimisticLockMode(), c.lockMode);
+      EXPECT_EQ(g.GetOptimisticLockColumn(), c.lockMode == 1 ? "VERSION" : "STAMP");
+      EXPECT_EQ(g.UsesJoinTableForOneToMany(), c.version >= 551);
+    }
   }
 }
