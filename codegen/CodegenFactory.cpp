@@ -3,6 +3,7 @@
 
 #include "codegen/grammar/TokenSpec.h"
 #include "codegen/java/CodeInjector.h"
+#include "codegen/persist/PersistenceGenerators.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "zeps/ClassRegistry.h"
 
@@ -13,4 +14,5 @@ void RegisterCodegenClasses() {
   RegisterPersistentClass(TokenChoiceSpec::kClassId, &MakePersistent<TokenChoiceSpec>);
   RegisterPersistentClass(RepeatTokensSpec::kClassId, &MakePersistent<RepeatTokensSpec>);
   RegisterCodeInjectorClasses();
+  RegisterPersistenceGenerators();
 }

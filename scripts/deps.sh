@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libwxgtk3.2-dev xvfb xauth xdg-utils
   openjdk-17-jdk-headless  # javac: the tests compile the Java files the writers and the import write
   libcereal-dev            # the stream benchmark compares with cereal's binary archive
-  ghostscript)             # the print tests render PostScript pages to images
+  ghostscript              # the print tests render PostScript pages to images
+  libxml2-dev)             # the persistence tests parse the generated mapping files
 
 missing=()
 for p in "${packages[@]}"; do

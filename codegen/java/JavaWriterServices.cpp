@@ -7,6 +7,9 @@
 #include "codegen/java/JavaText.h"
 #include "model/classmodel/CClass.h"
 #include "model/elements/Relationship.h"
+#include "model/project/Diagram.h"
+#include "model/project/OODBGenerator.h"
+#include "model/project/ProjectState.h"
 #include "model/util/System.h"
 
 #include <memory>
@@ -61,6 +64,12 @@ void JavaProjectContext::UpdateAbstractState(CClass& cls) {
       return;
     }
   }
+}
+
+void JavaCodeGenerator::GenerateClassPersistence(std::ostream& out, CClass& cls) {
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  if (OODBGenerator* generator = diagram ? diagram->GetGenerator() : nullptr)
+    generator->GenerateClassPersistence(out, cls);
 }
 
 void JavaCodeGenerator::WriteAssociationCode(std::ostream& out, CClass& cls, int sectionKind) {

@@ -56,8 +56,9 @@ public:
 class JavaCodeGenerator {
 public:
   virtual ~JavaCodeGenerator() = default;
-  // The class-level persistence code written after the class's opening brace.
-  virtual void GenerateClassPersistence(std::ostream& /*out*/, CClass& /*cls*/) {}
+  // The class-level persistence code written after the class's opening brace: the current
+  // diagram's generator answers it.
+  virtual void GenerateClassPersistence(std::ostream& out, CClass& cls);
   // The code of every association attached to cls for the given section kind: each expands the
   // template the current diagram's generator gives for the end cls refers to.
   virtual void WriteAssociationCode(std::ostream& out, CClass& cls, int sectionKind);

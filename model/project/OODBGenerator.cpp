@@ -1,9 +1,21 @@
 // OODBGenerator: the generator record, read by the diagram file's format version.
 #include "model/project/OODBGenerator.h"
 
+#include "model/classmodel/CClass.h"
 #include "model/classmodel/PersistenceDirectives.h"
+#include "model/elements/CardinalityAnchor.h"
+#include "model/elements/Relationship.h"
+#include "model/project/Diagram.h"
+#include "model/util/Environment.h"
+#include "model/util/System.h"
+#include "platform/Profile.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
+
+namespace {
+// The longest template read from the settings file.
+constexpr std::size_t kReferenceTemplateSize = 2000;
+} // namespace
 
 OODBGenerator::OODBGenerator() = default;
 
@@ -60,4 +72,79 @@ Pobject* OODBGenerator::Read(ObjInputStream& in) {
   }
   directives_ = v >= 533 ? in.ReadObjectAs<PersistenceDirectives>() : nullptr;
   return this;
+}
+
+OODBGenerator* OODBGenerator::GetItemGenerator(CClass& cls) {
+  ClassDiagram* diagram = dynamic_cast<ClassDiagram*>(cls.GetOwnerObject());
+  return diagram != nullptr ? diagram->GetGenerator() : nullptr;
+}
+
+std::string OODBGenerator::GetFileExtension(CClass& cls) { return cls.GetHeaderExtension(); }
+
+std::string OODBGenerator::GetMappingAspectName(int aspect) const {
+  return aspect == 0 || aspect == 2 ? "unknown" : "Unknown mapping aspect";
+}
+
+const char* OODBGenerator::GetOptimisticLockModeName(int mode) {
+  static const char* const names[] = {"No optimistic locking", "Version number", "Time stamp",
+                                      "Compare column values"};
+  return mode >= 0 && mode < 4 ? names[mode] : "";
+}
+
+const char* OODBGenerator::GetMetaDataScopeName(int scope) {
+  static const char* const names[] = {"Class", "Package", "Project"};
+  return scope >= 0 && scope < 3 ? names[scope] : "";
+}
+
+const char* OODBGenerator::GetInheritanceMappingName(int mapping) {
+  static const char* const names[] = {"Flat - 'table per class hierarchy'", "Vertical - 'table per class'",
+                                      "Horizontal - 'table per concrete class'"};
+  return mapping >= 0 && mapping < 3 ? names[mapping] : "";
+}
+
+const CollectionType* OODBGenerator::JavaCollectionTypes() {
+  static const CollectionType table[] = {
+      {"Set", "HashSet", "java.util", nullptr},
+      {"Map", "HashMap", "java.util", "java.lang.String"},
+      {"List", "ArrayList", "java.util", nullptr},
+      {"SortedSet", "TreeSet", "java.util", nullptr},
+      {"SortedMap", "TreeMap", "java.util", "java.lang.String"},
+      {"Map", "HashMap", "java.util", "java.lang.Integer"},
+      {"SortedMap", "TreeMap", "java.util", "java.lang.Integer"},
+      {nullptr, nullptr, nullptr, nullptr},
+  };
+  return table;
+}
+
+std::optional<std::string> OODBGenerator::GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
+                                                           uint16_t option, int navigability) {
+  const unsigned templateNumber = option & 0x7F;
+  if (templateNumber == 0 && section != kCodeImportLines) return std::nullopt;
+  if (section == kCodeImportLines) {
+    if (navigability == 0) return std::nullopt;
+    return std::string("%i");
+  }
+  if (section != kCodeMemberDeclaration) return std::string();
+  if (cardinality < 0 || cardinality > 3) return std::nullopt;
+  const char* settingsSection = cardinality == 0 || cardinality == 2 ? kCustomCodeGenRef1Section
+                                                                       : kCustomCodeGenRefMSection;
+  const std::string value = GetPrivateProfileString(settingsSection, std::to_string(templateNumber), "-",
+                                                    kReferenceTemplateSize, kSettingsFile);
+  if (value == "-") return std::nullopt;
+  const std::size_t comma = value.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  // Before the comma stands the name the dialogs show; the template is everything behind it.
+  std::string code = value.substr(comma + 1);
+  if (!end.IsPersistent()) code = "transient " + code;
+  return code;
+}
+
+void OODBGenerator::WriteRelationshipMappingFor(std::ostream& out, CardinalityAnchor& end) {
+  AssociationChain* association = end.GetAssociation();
+  if (association == nullptr) return;
+  std::optional<std::string> code = end.GetReferenceCode(kCodeStreamOutOrMapping);
+  if (!code) return;
+  // As in the mapping file: the member lies in the class at the other end and refers to this one.
+  association->ExpandReferenceCode(out, code->c_str(), association->GetClassAt(&end, false),
+                                   association->GetClassAt(&end, true), &end);
 }

@@ -4,13 +4,26 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "model/elements/AssociationCode.h"
 #include "zeps/Pobject.h"
 
 class CClass;
+class Data;
+class Icon;
 class PersistenceDirectives;
+
+// One row of the container table of to-many ends: interface, implementation, package and the
+// key type (null for containers without keys).
+struct CollectionType {
+  const char* interfaceName;
+  const char* implementationName;
+  const char* packageName;
+  const char* keyType;
+};
 
 class OODBGenerator : public Pobject, public AssociationCodeSource {
 public:
@@ -47,14 +60,45 @@ public:
   virtual uint8_t GetInheritanceMapping() const { return inheritanceMapping_; }
   virtual void SetInheritanceMapping(uint8_t mapping) { inheritanceMapping_ = mapping; }
   virtual const char* GetTypeName() const { return "OODBGenerator"; }
-  // Association code. A new end takes the first custom template; the templates themselves and
-  // the mapping text come with the generators' code.
+  virtual bool IsMemberOrderSignificant() const { return false; }
+  virtual std::string GetPersistentModifier() const { return std::string(); }
+  virtual std::string GetTransientModifier(bool /*isStatic*/) const { return std::string(); }
+  // The generator of the diagram that owns the class.
+  virtual OODBGenerator* GetItemGenerator(CClass& cls);
+  // The path of the class's mapping file (empty: none), and writing it.
+  virtual std::string GetMappingFileName(CClass& /*cls*/) { return std::string(); }
+  virtual void WriteMappingFile(CClass& /*cls*/) {}
+  // The container table ending in a row of nulls; null when the generator has none.
+  virtual const CollectionType* GetCollectionTypes() const { return nullptr; }
+  // The extension of a persistent class's mapping file: the class's header extension here.
+  virtual std::string GetFileExtension(CClass& cls);
+  virtual void WriteDataMemberCode(std::ostream& /*out*/, Data& /*member*/, int /*section*/) {}
+  // The manifest of the diagram's mapping files for the icons given; message is what the user
+  // is told (empty: nothing was done).
+  virtual void GenerateManifest(const std::vector<Icon*>& /*icons*/, std::string& /*message*/) {}
+  virtual void WriteClassMapping(CClass& /*cls*/, std::ostream& /*out*/) {}
+  // Aspects: 0 the member element, 1 its sub-element, 2 the class element, 3 its sub-element.
+  virtual std::string GetMappingAspectName(int aspect) const;
+  // Class-level persistence code the Java writer puts after the class's opening brace.
+  virtual void GenerateClassPersistence(std::ostream& /*out*/, CClass& /*cls*/) {}
+  // Supported product versions; empty when the generator names none.
+  virtual std::vector<std::string> GetProductVersions() const { return {}; }
+  virtual int GetTypeCode() const { return 270; }
+
+  static const char* GetOptimisticLockModeName(int mode);
+  static const char* GetMetaDataScopeName(int scope);
+  static const char* GetInheritanceMappingName(int mapping);
+  // The seven-row table of the Java generators.
+  static const CollectionType* JavaCollectionTypes();
+
+  // Association code. A new end takes the first custom template.
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 1; }
-  std::optional<std::string> GetReferenceCode(int /*section*/, CardinalityAnchor& /*end*/, int /*cardinality*/,
-                                              uint16_t /*option*/, int /*navigability*/) override {
-    return std::nullopt;
-  }
-  void WriteRelationshipMappingFor(std::ostream& /*out*/, CardinalityAnchor& /*end*/) override {}
+  // The template way: section 40 from the custom templates of the settings file, section 41 the
+  // import of the class referred to.
+  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
+                                              uint16_t option, int navigability) override;
+  // The end's section-35 code expanded with the classes the mapping file uses.
+  void WriteRelationshipMappingFor(std::ostream& out, CardinalityAnchor& end) override;
   // Called by ClassDiagram::SetGenerator on the generator it takes.
   virtual void Installed() {}
 

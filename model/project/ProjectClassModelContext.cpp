@@ -2,7 +2,9 @@
 #include "model/project/ProjectClassModelContext.h"
 
 #include <algorithm>
+#include <sstream>
 
+#include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
 #include "model/project/ModelRepository.h"
 #include "model/project/OODBGenerator.h"
@@ -10,6 +12,11 @@
 #include "model/project/ProjectState.h"
 
 namespace {
+OODBGenerator* CurrentGenerator() {
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  return diagram ? diagram->GetGenerator() : nullptr;
+}
+
 ModelRepository* CurrentRepository() {
   return dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject());
 }
@@ -72,6 +79,35 @@ bool ProjectClassModelContext::HasMappingFiles() {
   ClassDiagram* diagram = GetCurrentClassDiagram();
   OODBGenerator* generator = diagram ? diagram->GetGenerator() : nullptr;
   return generator && generator->HasMappingFiles();
+}
+
+std::string ProjectClassModelContext::GetMappingAspectName(int aspect) {
+  OODBGenerator* generator = CurrentGenerator();
+  return generator ? generator->GetMappingAspectName(aspect) : std::string();
+}
+
+std::string ProjectClassModelContext::GetGeneratedMapping(CClass& cls) {
+  std::ostringstream out;
+  if (OODBGenerator* generator = CurrentGenerator()) generator->WriteClassMapping(cls, out);
+  return out.str();
+}
+
+std::string ProjectClassModelContext::GetGeneratedMapping(Data& member) {
+  std::ostringstream out;
+  if (OODBGenerator* generator = CurrentGenerator()) generator->WriteDataMemberCode(out, member, 35);
+  return out.str();
+}
+
+bool ProjectClassModelContext::GetMappingFilePath(CClass& cls, std::string& path) {
+  OODBGenerator* generator = CurrentGenerator();
+  if (generator == nullptr || !generator->HasMappingFiles()) return false;
+  path = generator->GetMappingFileName(cls);
+  return true;
+}
+
+std::string ProjectClassModelContext::GetMappingFileExtension(CClass& cls) {
+  OODBGenerator* generator = CurrentGenerator();
+  return generator ? generator->GetFileExtension(cls) : cls.GetHeaderExtension();
 }
 
 void ProjectClassModelContext::PropagateClassChange(const CClass& old, const std::string& name,

@@ -18,6 +18,12 @@ public:
   std::string MakeClassFilePath(const std::string& package, const std::string& name,
                                 const std::string& extension) override;
   bool HasMappingFiles() override;
+  // The mapping answers come from the current diagram's generator.
+  std::string GetMappingAspectName(int aspect) override;
+  std::string GetGeneratedMapping(CClass& cls) override;
+  std::string GetGeneratedMapping(Data& member) override;
+  bool GetMappingFilePath(CClass& cls, std::string& path) override;
+  std::string GetMappingFileExtension(CClass& cls) override;
   void PropagateClassChange(const CClass& old, const std::string& name, const std::string& package,
                             const std::string& fileName) override;
 };
