@@ -68,7 +68,7 @@ private:
   int X(int32_t x) const { return ox_ + static_cast<int>(std::lround(x * sx_)); }
   int Y(int32_t y) const { return oy_ + static_cast<int>(std::lround(y * sy_)); }
 
-  // The font whose cell is the spec's height in logical units, at the device's resolution.
+  // The font whose cell is the font description's height in logical units, at the device's resolution.
   const wxFont& Font(const FontSpec& f) {
     const std::string key = f.face + "/" + std::to_string(f.height) + "/" + std::to_string(f.weight) +
                             (f.italic ? "i" : "");
