@@ -369,6 +369,6 @@ void CClass::SelectWithSubclasses(bool recursive) {
 }
 
 ObjInputStream& operator>>(ObjInputStream& in, CClass*& cls) {
-  cls = in.ReadObjectAs<CClass>();
+  cls = in.ReadReferenceAs<CClass>();
   return in;
 }

@@ -409,7 +409,7 @@ Pobject* CardinalityAnchor::Read(ObjInputStream& in) {
     visibility = kVisPublic;
   in >> referenceOption >> side;
   roleName = in.ReadString();
-  roleText = in.ReadObjectAs<RoleText>();
+  roleText = in.ReadReferenceAs<RoleText>(); // the association owns it as a child
   in >> reservedA >> reservedB;
   if (v == kDroppedStringVersion) in.ReadString();
   if (v >= kAccessorVersion) {

@@ -54,8 +54,7 @@ ModelRepository* OpenRepository() { return dynamic_cast<ModelRepository*>(GetPro
 } // namespace
 
 PersistenceDirectives* ReadClaimedDirectives(ObjInputStream& in) {
-  PersistenceDirectives* read = nullptr;
-  in >> read;
+  PersistenceDirectives* read = in.ReadOwnedObjectAs<PersistenceDirectives>();
   if (read == nullptr) return nullptr;
   if (read->IsClaimed()) ThrowZeps("Damaged relationship: directives shared with another element");
   read->SetClaimed(true);
@@ -226,9 +225,9 @@ void BaseClassRef::Write(ObjOutputStream& out) {
 Pobject* BaseClassRef::Read(ObjInputStream& in) {
   Relationship::Read(in);
   in >> value16 >> baseIndex;
-  baseClass = in.ReadObjectAs<CClass>();
+  baseClass = in.ReadReferenceAs<CClass>();
   in >> flag;
-  subclass = in.ReadObjectAs<CClass>();
+  subclass = in.ReadReferenceAs<CClass>();
   templateArgs = in.ReadString();
   in >> reservedA >> reservedB;
   in.CheckInput();
@@ -481,8 +480,8 @@ void AssociationChain::Write(ObjOutputStream& out) {
 
 Pobject* AssociationChain::Read(ObjInputStream& in) {
   Relationship::Read(in);
-  target = in.ReadObjectAs<CClass>();
-  source = in.ReadObjectAs<CClass>();
+  target = in.ReadReferenceAs<CClass>();
+  source = in.ReadReferenceAs<CClass>();
   in.CheckInput();
   selfToggle = 0;
   if (source != nullptr) Attach(source);
