@@ -209,6 +209,68 @@ def diagram_bytes(v, text):
             out.u32(0)
         out.obj("Annotation", 100, 0x22, body)
 
+    def generator():
+        def body():
+            out.string("golden.db")
+            out.u16(1000)  # first class id
+            if v >= 533:
+                out.u32(0)
+                out.u32(0)
+                if v >= 548:
+                    out.u8(2)  # inheritance mapping
+            if v >= 550:
+                out.u8(1)  # metadata scope
+            if v >= 551:
+                out.u8(1)
+                out.u8(0)
+            if v >= 553:
+                out.u8(2)  # optimistic lock mode
+                out.string("REV")
+            if v >= 533:
+                out.null()  # directives
+        out.obj("OODBGenerator", 1133, 0x24, body)
+
+    def cclass():
+        def body():
+            out.comment("Location")
+            for value in (100, 200, 400, 300):
+                out.u32(value)
+            out.array([])  # children
+            if v >= 565:
+                out.ref(0x21)  # the diagram
+            out.u8(1)  # member default
+            if v >= 568:
+                out.u32(5)
+            else:
+                out.u16(5)
+            out.string("Order")
+            out.string("Order.java")
+            out.string("com.example.shop")
+            out.string("An order")
+            out.string("h")
+            out.string("java")
+            out.u16(2)  # flags: an interface
+            out.string("")
+            out.u8(1)  # persistent
+            out.u16(2)  # access
+            out.u16(1)  # modifier kind
+            out.u8(0)  # library
+            out.u8(0)  # reserved flag
+            out.u16(3)  # phase
+            if v >= 569:
+                out.u16(12)  # estimate
+                out.u16(7)  # progress
+            if v >= 547:
+                out.u8(1)  # inheritance strategy
+            out.array([])  # base links
+            out.array([])  # data members
+            out.array([])  # methods
+            if v >= 533:
+                out.null()  # directives
+            if v >= 552:
+                out.array([])  # code injectors
+        out.obj("CClass", 11, 0x25, body)
+
     def stereotype():
         def body():
             out.string("OLD")
@@ -222,11 +284,11 @@ def diagram_bytes(v, text):
             out.string("Described")
             out.string("Noted")
             out.string("Ada")
-            out.array([annotation])
+            out.array([annotation, cclass])
             out.u16(123)
             out.string("com.example.d%d" % v)
             out.u16(1)
-            out.null()  # generator
+            generator()
             return
         if v > 514:
             out.u16(123)
@@ -238,7 +300,7 @@ def diagram_bytes(v, text):
             out.string("com.example.d%d" % v)
         out.string("skipped one")
         out.string("skipped two")
-        out.null()  # generator
+        generator()
         if v >= 520:
             out.u16(0)
         out.u8(1)
@@ -249,7 +311,7 @@ def diagram_bytes(v, text):
         if v >= 519:
             out.u32(7)
             out.u32(8)
-        out.array([annotation])
+        out.array([annotation, cclass])
 
     out.obj("ClassDiagram", 10 if v <= 560 else 15100, 0x21, body)
     return bytes(out.b)

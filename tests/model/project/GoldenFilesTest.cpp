@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "ProjectTestSupport.h"
+#include "model/classmodel/CClass.h"
 #include "model/elements/TextBase.h"
+#include "model/project/OODBGenerator.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
@@ -135,14 +137,22 @@ TEST_F(GoldenFilesTest, DiagramFilesOfEveryFormatReadFieldByField) {
       EXPECT_EQ(d.GetDefaultPackage(), v >= 535 ? "com.example.d" + std::to_string(v) : "");
       // 512 has no container field (the older default 1); 560 and 563 store 0, the others 1.
       EXPECT_EQ(d.GetContainerLibrary(), v >= 564 || v < 520 ? 1 : 0);
-      EXPECT_EQ(d.GetGenerator(), nullptr);
+      OODBGenerator* generator = d.GetGenerator();
+      ASSERT_NE(generator, nullptr);
+      EXPECT_EQ(generator->GetUoid(), 0x24);
+      EXPECT_EQ(generator->GetStoredDatabaseFileName(), "golden.db");
+      EXPECT_EQ(generator->GetFirstClassId(), 1000);
+      EXPECT_EQ(generator->GetInheritanceMapping(), v >= 548 ? 2 : 0);
+      EXPECT_EQ(generator->GetMetaDataScope(), v >= 550 ? 1 : 0);
+      EXPECT_EQ(generator->GetOptimisticLockMode(), v >= 553 ? 2 : 1);
+      EXPECT_EQ(generator->GetOptimisticLockColumn(), v >= 553 ? "REV" : "VERSION");
       auto* mgr = dynamic_cast<UoidRefMgr*>(d.GetRefMgr());
       ASSERT_NE(mgr, nullptr);
       EXPECT_EQ(mgr->GetCounter(), 0x40);
       // 512's manager header has no mode byte: mode 1.
       EXPECT_EQ(mgr->GetUoidMode(), v == 512 ? 1 : 0);
-      // The object older files stored after the flags is dropped: only the note is drawn.
-      ASSERT_EQ(d.GetIcons()->size(), 1u);
+      // The object older files stored after the flags is dropped: the note and the class are drawn.
+      ASSERT_EQ(d.GetIcons()->size(), 2u);
       auto* note = dynamic_cast<Annotation*>((*d.GetIcons())[0]);
       ASSERT_NE(note, nullptr);
       EXPECT_EQ(note->GetUoid(), 0x22);
@@ -152,6 +162,36 @@ TEST_F(GoldenFilesTest, DiagramFilesOfEveryFormatReadFieldByField) {
       EXPECT_EQ(note->GetFontSlot(), 2);
       EXPECT_EQ(note->GetReserved(), 0u);
       EXPECT_EQ(note->GetChildCount(), 0);
+
+      auto* cls = dynamic_cast<CClass*>((*d.GetIcons())[1]);
+      ASSERT_NE(cls, nullptr);
+      EXPECT_EQ(cls->GetUoid(), 0x25);
+      EXPECT_EQ(cls->RectValue(), (Rect{100, 200, 400, 300}));
+      // Files before 565 do not name the class's diagram; the reader supplies it.
+      EXPECT_EQ(cls->GetOwnerObject(), &d);
+      EXPECT_EQ(cls->GetMemberDefault(), 1);
+      // The class number of a 567 file is counted from the generator's first class id; older
+      // files keep theirs as stored (the discriminators their mappings were made with), later
+      // ones store the whole number.
+      EXPECT_EQ(cls->GetClassNumber(), v == 567 ? 1005u : 5u);
+      EXPECT_EQ(cls->GetNameText(), "Order");
+      EXPECT_EQ(cls->GetFileName(), "Order.java");
+      EXPECT_EQ(cls->GetPackage(), "com.example.shop");
+      EXPECT_EQ(cls->GetDescription(), "An order");
+      EXPECT_EQ(cls->GetHeaderExtension(), "h");
+      EXPECT_EQ(cls->GetSourceExtension(), "java");
+      EXPECT_TRUE(cls->IsInterface());
+      EXPECT_EQ(cls->GetTemplateParameters(), "");
+      EXPECT_TRUE(cls->IsPersistent());
+      EXPECT_EQ(cls->GetAccess(), 2);
+      EXPECT_EQ(cls->GetModifierKind(), 1);
+      EXPECT_FALSE(cls->IsLibraryClass());
+      EXPECT_EQ(cls->GetPhase(), 3);
+      EXPECT_EQ(cls->GetEstimate(), v >= 569 ? 12 : 0);
+      EXPECT_EQ(cls->GetProgress(), v >= 569 ? 7 : 0);
+      EXPECT_EQ(cls->GetInheritanceStrategy(), v >= 547 ? 1 : 0);
+      EXPECT_TRUE(cls->GetDataMembers() == nullptr || cls->GetDataMembers()->size() == 0);
+      EXPECT_FALSE(cls->HasPersistenceDirectives());
     }
   }
 }
