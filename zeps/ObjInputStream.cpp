@@ -46,6 +46,15 @@ ObjInputStream::~ObjInputStream() {
       if (!abandoned_ && handedRoots_.count(object) != 0) continue;
       delete object;
     }
+  } else if (std::all_of(handedRoots_.begin(), handedRoots_.end(),
+                         [this](Pobject* root) { return droppedSet_.count(root) != 0; })) {
+    // Every root was dropped (of the wrong class, say), so nothing kept refers to what was read:
+    // objects met only through references that no owner took belong to nothing.
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+      Pobject* object = *it;
+      if (referencedOnly_.count(object) != 0 && claimed_.count(object) == 0 && droppedSet_.count(object) == 0)
+        delete object;
+    }
   }
   for (Pobject* object : dropped_) delete object;
 }

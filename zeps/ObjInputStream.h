@@ -129,7 +129,8 @@ public:
   // handed are freed too.
   void Abandon() { failed_ = abandoned_ = true; }
   // Checks, at the end of a read, that every object a reference field met first was taken by
-  // an owner; throws (and abandons the read) otherwise.
+  // an owner; throws (and abandons the read) otherwise. When every root read was dropped, the
+  // stream frees such objects itself.
   void HandOver();
   // Record nesting kept by the reference manager: an object is being read between the two.
   void BeginRecord(Pobject* object) { reading_.push_back(object); }

@@ -274,4 +274,23 @@ TEST_F(CardinalityAnchorTest, ReferencedOnlyClassesAreRefusedAndDamagedReadsFree
   diagram->GetIcons()->Add(keepB.release());
 }
 
+// A diagram file whose root is an association end: the end and the role label it names are
+// freed with the refused read (the sanitizer build's leak check sees anything left).
+TEST_F(CardinalityAnchorTest, AnEndAsTheRootOfADiagramFileIsRefusedAndFreed) {
+  CClass* a = Class("A", {0, 0, 400, 100});
+  CClass* b = Class("B", {1000, 0, 1200, 100});
+  AssociationChain* assoc = Associate(a, b, 2);
+  ASSERT_NE(assoc, nullptr);
+  ASSERT_NE(assoc->GetAnchor(1)->GetRoleText(), nullptr);
+  for (bool text : {true, false}) {
+    const std::string bytes = StreamBytes(text, [&](ObjOutputStream& out) {
+      out << static_cast<uint16_t>(1);
+      out.WriteObject(assoc->GetAnchor(1));
+    });
+    DiagramReadResult result = ReadDiagramBytes(bytes, text, "end.qdm");
+    EXPECT_EQ(result.status, DiagramReadStatus::WrongRoot) << result.why;
+    EXPECT_EQ(result.diagram, nullptr);
+  }
+}
+
 } // namespace
