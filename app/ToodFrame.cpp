@@ -312,6 +312,8 @@ void ToodFrame::OnCommand(wxCommandEvent& event) {
     event.Skip();
     return;
   }
+  if (hooks_.beforeCommand && !hooks_.beforeCommand(event.GetId()))
+    return;
   it->second();
 }
 

@@ -39,6 +39,8 @@ struct FrameDialogHooks {
   std::function<bool(std::string& across, std::string& down)> tileOptions;
   // The persistence options dialog over its record.
   std::function<DialogResult(const PersistenceOptionsModel& model, PersistenceOptionsData& data)> persistenceOptions;
+  // Told of every enabled command before its handler runs; false stops it there.
+  std::function<bool(int id)> beforeCommand;
 };
 
 class ToodFrame : public wxFrame, public ControllerApplication {
