@@ -7,56 +7,35 @@
 
 #include "app/dialogs/model/DialogText.h"
 #include "app/dialogs/model/PersistenceOptionsModel.h"
+#include "codegen/persist/CppPersistTargets.h"
+#include "codegen/persist/JdoGenerators.h"
 #include "codegen/persist/PersistenceGenerators.h"
 #include "model/project/Diagram.h"
 
 namespace {
 
-// A vendor-flavoured target as the JDO generator is: the flavour is owned, replaced by index.
-class TestVendor {
-public:
-  explicit TestVendor(int index) : index_(index) {}
-  static const char* GetVendorNameByIndex(int index) {
-    static const char* const kNames[] = {"Vendor A", "Vendor B", "Vendor C", "Vendor D", "Vendor E"};
-    return index >= 0 && index < 5 ? kNames[index] : "unknown";
-  }
-  static TestVendor* CreateVendor(int index) { return index >= 0 && index < 5 ? new TestVendor(index) : nullptr; }
-  int GetVendorIndex() const { return index_; }
-
-private:
-  int index_;
-};
-
-class TestVendorGen : public OODBGen_Orm {
-public:
-  TestVendor* GetJdoVendor() const { return vendor_.get(); }
-  void SetJdoVendor(TestVendor* vendor) { vendor_.reset(vendor); }
-  std::string WriteRelationshipMapping(CardinalityAnchor&, int, uint16_t, int) override { return std::string(); }
-
-private:
-  std::unique_ptr<TestVendor> vendor_ = std::make_unique<TestVendor>(4);
-};
-
-// A generator none of the targets stands for (as the ODMG target is).
-class UnlistedGen : public OODBGenerator {
-public:
-  const char* GetClassName() const override { return "UnlistedGen"; }
-};
-
-// The program's targets with the vendor-flavoured one among them, as the dialog lists them.
-std::vector<PersistenceTargetChoice> Targets() {
-  return {TargetChoice<OODBGen_POET>(107, "Hibernate Object/Relational Mapper"),
-          TargetChoice<GuiMgdRelationGen>(129, "GUI classes bound to domain objects"),
-          TargetChoice<TestVendorGen>(110, "Java Data Objects (JDO) Specification"),
-          TargetChoice<OODBGenerator>(108, "None")};
+// The index of the program's target with that radio control.
+int TargetIndex(int controlId) {
+  std::span<const PersistenceTargetChoice> targets = ProgramPersistenceTargets();
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    if (targets[i].controlId == controlId)
+      return static_cast<int>(i);
+  return -2;
 }
 
-constexpr int kHibernate = 0, kGui = 1, kVendorTarget = 2, kNone = 3;
+std::span<const PersistenceTargetChoice> Targets() { return ProgramPersistenceTargets(); }
+
+const int kHibernate = TargetIndex(107), kGui = TargetIndex(129), kJdo = TargetIndex(110), kNone = TargetIndex(108);
+
+JdoGen* VendorOf(OODBGenerator* g) {
+  auto* jdo = dynamic_cast<OODBGen_Jdo*>(g);
+  return jdo ? jdo->GetJdoVendor() : nullptr;
+}
 
 } // namespace
 
 TEST(PersistenceOptionsTest, ThePlainGeneratorShowsNoneAndTheFirstVendor) {
-  std::vector<PersistenceTargetChoice> targets = Targets();
+  std::span<const PersistenceTargetChoice> targets = Targets();
   ClassDiagram diagram;
   diagram.SetGenerator(new OODBGenerator);
   PersistenceOptionsModel model(diagram, targets);
@@ -64,7 +43,8 @@ TEST(PersistenceOptionsTest, ThePlainGeneratorShowsNoneAndTheFirstVendor) {
   EXPECT_EQ(d.containerLibrary, 0);
   EXPECT_EQ(d.target, kNone);
   ASSERT_EQ(d.vendors.size(), 5u);
-  EXPECT_EQ(d.vendors[0], "Vendor A");
+  EXPECT_EQ(d.vendors[0], "Generic JDO 2 Compliant Vendor");
+  EXPECT_EQ(d.vendors[4], "Versant Open Access 4.x (JDO1)");
   EXPECT_EQ(d.vendor, 0);
   EXPECT_EQ(d.inheritanceMappings.size(), 3u);
   EXPECT_EQ(d.lockModes, (std::vector<std::string>{"No optimistic locking", "Version number", "Time stamp",
@@ -77,29 +57,33 @@ TEST(PersistenceOptionsTest, ThePlainGeneratorShowsNoneAndTheFirstVendor) {
 }
 
 TEST(PersistenceOptionsTest, EachGeneratorIsShownAsItsTarget) {
-  std::vector<PersistenceTargetChoice> targets = Targets();
+  std::span<const PersistenceTargetChoice> targets = Targets();
   struct Case {
     OODBGenerator* generator;
     int target;
   };
   for (Case c : {Case{new OODBGen_POET, kHibernate}, Case{new GuiMgdRelationGen, kGui},
-                 Case{new TestVendorGen, kVendorTarget}, Case{new OODBGenerator, kNone},
-                 Case{new UnlistedGen, PersistenceOptionsData::kKeepGenerator},
+                 Case{new OODBGen_Jdo, kJdo}, Case{new OODBGenerator, kNone},
+                 Case{new OODBGen_Versant, TargetIndex(111)}, Case{new OODBGen_OWL1_0, TargetIndex(106)},
+                 Case{new OODBGen_OWL2, TargetIndex(112)}, Case{new OODBGen_Zeps, TargetIndex(113)},
+                 Case{new OODBGen_ODMG(nullptr), PersistenceOptionsData::kKeepGenerator},
                  Case{new MgdRelationGen, PersistenceOptionsData::kKeepGenerator}}) {
     ClassDiagram diagram;
     diagram.SetGenerator(c.generator);
     EXPECT_EQ(PersistenceOptionsModel(diagram, targets).Load().target, c.target) << c.generator->GetClassName();
   }
-  // The vendor list shows the flavour a vendor-flavoured generator holds.
+  // The vendor list shows the flavour a JDO generator holds.
   ClassDiagram diagram;
-  diagram.SetGenerator(new TestVendorGen);
-  EXPECT_EQ(PersistenceOptionsModel(diagram, targets).Load().vendor, 4);
+  auto* jdo = new OODBGen_Jdo;
+  jdo->SetJdoVendor(JdoGen::CreateVendor(3));
+  diagram.SetGenerator(jdo);
+  EXPECT_EQ(PersistenceOptionsModel(diagram, targets).Load().vendor, 3);
 }
 
-TEST(PersistenceOptionsTest, ChoosingHibernateOnAVendorDiagramMakesAHibernateGeneratorWithTheDialogsValues) {
-  std::vector<PersistenceTargetChoice> targets = Targets();
+TEST(PersistenceOptionsTest, ChoosingHibernateOnAJdoDiagramMakesAHibernateGeneratorWithTheDialogsValues) {
+  std::span<const PersistenceTargetChoice> targets = Targets();
   ClassDiagram diagram;
-  diagram.SetGenerator(new TestVendorGen);
+  diagram.SetGenerator(new OODBGen_Jdo);
   PersistenceOptionsModel model(diagram, targets);
   PersistenceOptionsData d = model.Load();
   d.target = kHibernate;
@@ -127,17 +111,17 @@ TEST(PersistenceOptionsTest, ChoosingHibernateOnAVendorDiagramMakesAHibernateGen
   EXPECT_EQ(g->GetFirstClassId(), 1200);
 }
 
-TEST(PersistenceOptionsTest, ConfirmingTheVendorTargetKeepsTheGeneratorAndReplacesOnlyItsVendor) {
-  std::vector<PersistenceTargetChoice> targets = Targets();
+TEST(PersistenceOptionsTest, ConfirmingJdoKeepsTheGeneratorAndReplacesOnlyItsVendor) {
+  std::span<const PersistenceTargetChoice> targets = Targets();
   ClassDiagram diagram;
-  auto* original = new TestVendorGen;
+  auto* original = new OODBGen_Jdo;
   original->SetJoinTableForOneToMany(true);
   diagram.SetGenerator(original);
   PersistenceOptionsModel model(diagram, targets);
   PersistenceOptionsData d = model.Load();
-  ASSERT_EQ(d.target, kVendorTarget);
+  ASSERT_EQ(d.target, kJdo);
   EXPECT_TRUE(d.joinTableForOneToMany);
-  TestVendor* oldVendor = original->GetJdoVendor();
+  JdoGen* oldVendor = original->GetJdoVendor();
   d.vendor = 1;
   model.Store(d);
   EXPECT_EQ(diagram.GetGenerator(), original);
@@ -151,23 +135,23 @@ TEST(PersistenceOptionsTest, ConfirmingTheVendorTargetKeepsTheGeneratorAndReplac
   plain.SetGenerator(new OODBGenerator);
   PersistenceOptionsModel plainModel(plain, targets);
   PersistenceOptionsData p = plainModel.Load();
-  p.target = kVendorTarget;
+  p.target = kJdo;
   p.vendor = 3;
   plainModel.Store(p);
-  auto* made = dynamic_cast<TestVendorGen*>(plain.GetGenerator());
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->GetJdoVendor()->GetVendorIndex(), 3);
+  ASSERT_NE(VendorOf(plain.GetGenerator()), nullptr);
+  EXPECT_EQ(VendorOf(plain.GetGenerator())->GetVendorIndex(), 3);
 }
 
 TEST(PersistenceOptionsTest, AGeneratorWithoutAChoiceSurvivesOkUnlessAnotherTargetIsPicked) {
-  std::vector<PersistenceTargetChoice> targets = Targets();
+  std::span<const PersistenceTargetChoice> targets = Targets();
   ClassDiagram diagram;
-  auto* unlisted = new UnlistedGen;
+  // The dialog has no choice for the ODMG target (it is only ever read from a file).
+  auto* unlisted = new OODBGen_ODMG(nullptr);
   diagram.SetGenerator(unlisted);
   PersistenceOptionsModel model(diagram, targets);
   PersistenceOptionsData d = model.Load();
   EXPECT_EQ(d.target, PersistenceOptionsData::kKeepGenerator);
-  EXPECT_EQ(d.keptGenerator, "UnlistedGen");
+  EXPECT_EQ(d.keptGenerator, "OODBGen_ODMG");
   d.lockMode = 0;
   model.Store(d);
   ASSERT_EQ(diagram.GetGenerator(), unlisted);
@@ -182,7 +166,7 @@ TEST(PersistenceOptionsTest, AGeneratorWithoutAChoiceSurvivesOkUnlessAnotherTarg
 }
 
 TEST(PersistenceOptionsTest, TheClassIdRangeIsCheckedToWhatIsStored) {
-  std::vector<PersistenceTargetChoice> targets = Targets();
+  std::span<const PersistenceTargetChoice> targets = Targets();
   ClassDiagram diagram;
   diagram.SetGenerator(new OODBGenerator);
   PersistenceOptionsModel model(diagram, targets);
@@ -198,7 +182,7 @@ TEST(PersistenceOptionsTest, TheClassIdRangeIsCheckedToWhatIsStored) {
 }
 
 TEST(PersistenceOptionsTest, UnlistedValuesAreShownWithoutSelectionAndKept) {
-  std::vector<PersistenceTargetChoice> targets = Targets();
+  std::span<const PersistenceTargetChoice> targets = Targets();
   ClassDiagram diagram;
   auto* g = new OODBGen_POET;
   g->SetMetaDataScope(2);

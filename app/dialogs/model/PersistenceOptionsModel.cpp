@@ -2,14 +2,21 @@
 #include "app/dialogs/model/PersistenceOptionsModel.h"
 
 #include "app/dialogs/model/DialogText.h"
+#include "codegen/persist/CppPersistTargets.h"
+#include "codegen/persist/JdoGenerators.h"
 #include "codegen/persist/PersistenceGenerators.h"
 #include "model/project/Diagram.h"
 
 std::span<const PersistenceTargetChoice> ProgramPersistenceTargets() {
   // One line per generator the program has; a subclass comes before its base.
   static const PersistenceTargetChoice kTargets[] = {
+      TargetChoice<OODBGen_Versant>(111, "Versant Object Technology"),
       TargetChoice<OODBGen_POET>(107, "Hibernate Object/Relational Mapper"),
       TargetChoice<GuiMgdRelationGen>(129, "GUI classes bound to domain objects"),
+      TargetChoice<OODBGen_Jdo>(110, "Java Data Objects (JDO) Specification"),
+      TargetChoice<OODBGen_OWL1_0>(106, "Borland 3.x Object Streaming (serializing)"),
+      TargetChoice<OODBGen_OWL2>(112, "Borland 4.x-5.x Object Streaming (serializing)"),
+      TargetChoice<OODBGen_Zeps>(113, "Zeps Object Streaming (serializing)"),
       TargetChoice<OODBGenerator>(108, "None"),
   };
   return kTargets;
