@@ -331,7 +331,8 @@ std::string BufferOutputStream::Contents() const {
 
 // ---- InputStream ----------------------------------------------------------------------------
 
-InputStream::InputStream(std::string bytes, bool text) : bytes_(std::move(bytes)), text_(text) {}
+InputStream::InputStream(std::string bytes, bool text)
+    : bytes_(std::move(bytes)), fastEnd_(text ? 0 : bytes_.size()), text_(text) {}
 
 void InputStream::Fail(const std::string& why) {
   if (failure_.empty()) failure_ = why;
