@@ -99,7 +99,8 @@ private:
   static const void* ToInteger(int32_t v) {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(static_cast<uint32_t>(v)));
   }
-  void Rehash(std::size_t n) {
+  // Out of line, so that the probe loops stay small enough to be inlined where they are used.
+  [[gnu::noinline]] void Rehash(std::size_t n) {
     Slot* old = AllocateSlots(n);
     std::swap(old, slots_);
     const std::size_t oldCapacity = capacity_;

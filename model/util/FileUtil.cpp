@@ -80,6 +80,11 @@ bool WaitUntilFileWritable(const char* path) {
 }
 
 int CompareFileWithBytes(const std::string& path, std::string_view bytes, bool textMode) {
+  // A file of another size differs: known without reading it.
+  struct stat st;
+  if (!textMode && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<std::size_t>(st.st_size) != bytes.size() && ::access(path.c_str(), R_OK) == 0)
+    return 2;
   std::string file;
   if (!ReadWholeFile(path, file)) return 0;
   if (textMode) file = TextModeFromDisk(file);
