@@ -168,7 +168,7 @@ public:
   }
 
 protected:
-  void AddToChecksum(const void* p, unsigned n) { AddSum(ChecksumOf(p, n)); }
+  void AddToChecksum(const void* p, unsigned n) { AddSum(Checksum(p, n)); }
   // The checksum wraps around like the 32-bit sum it is.
   void AddSum(int32_t d) {
     checksum_ = static_cast<int32_t>(static_cast<uint32_t>(checksum_) + static_cast<uint32_t>(d));

@@ -1,6 +1,7 @@
 // Reference managers: the object-record format, index numbering and uoid identity.
 #include "zeps/RefMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -298,6 +299,9 @@ int32_t UoidRefMgr::AssignAndAddRandomUoid(Pobject* object) {
 }
 
 void UoidRefMgr::BeginWrite(ObjOutputStream* out) {
+  // The table made big enough at once for the objects the last stream held: a large diagram
+  // saved again grows no table step by step.
+  map_.Reserve(roomHint_);
   *out << counter_;
   *out << uoidMode_;
 }
@@ -309,5 +313,12 @@ void UoidRefMgr::BeginRead(ObjInputStream* in, int32_t headerWord) {
     uoidMode_ = bytes->ReadUChar();
   } else {
     uoidMode_ = 1;
+  }
+  // The counter is how many uoids were ever handed out: at least as many as the objects, unless
+  // many were deleted; the data's size bounds it too (a record takes more than 16 bytes in
+  // practice). Room made at once saves the table's growth step by step.
+  if (!bytes->Failed() && counter_ > 0) {
+    const std::size_t byBytes = bytes->Remaining() / 16;
+    map_.Reserve(std::min(static_cast<std::size_t>(counter_), byBytes));
   }
 }

@@ -87,7 +87,11 @@ public:
   int32_t Lookup(Pobject* object) override;
   int32_t Add(Pobject* object) override;
   Pobject* Get(int32_t uoid) override;
-  void Reset() override { map_.Clear(); }
+  // Forgets the objects; how many there were is kept as the room to make for the next stream.
+  void Reset() override {
+    if (map_.Size() > 0) roomHint_ = map_.Size();
+    map_.Clear();
+  }
   bool UsesUoids() const override { return true; }
   char GetKind() const override { return 1; }
   char GetSubKind() const override { return 1; }
@@ -126,6 +130,7 @@ private:
   }
 
   FlatHashMap<int32_t, Pobject*> map_;
+  std::size_t roomHint_ = 0;
   uint32_t seed_ = 0;
   int64_t counter_;
   bool autoAssign_;
