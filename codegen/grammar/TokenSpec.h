@@ -45,7 +45,6 @@ public:
 
   bool IsReference() const { return reference_ != 0; }
   uint32_t GetValue() const { return value_; }
-  void SetOptional(bool optional) { optional_ = optional ? 1 : 0; }
   // The specs this one refers to directly (elements, alternatives, separator and item).
   virtual void CollectParts(std::vector<TokenSpec*>&) const {}
 
@@ -115,7 +114,6 @@ public:
   void Link() override;
   void CollectParts(std::vector<TokenSpec*>& parts) const override;
   bool IsLeftRecursive() const { return leftRecursive_ != 0; }
-  const std::vector<TokenSpec*>& Alternatives() const { return alternatives_; }
 
 private:
   uint16_t unused_ = 0;

@@ -158,8 +158,6 @@ ParseSession::~ParseSession() {
 
 TokenStack* CurrentTokenStack() { return Source().stack; }
 
-NameTable* CurrentNameTable() { return Source().names; }
-
 SourceAccess* CurrentLexer() { return Source().lexer; }
 
 Token* ReadToken() {

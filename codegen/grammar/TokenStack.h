@@ -99,7 +99,6 @@ private:
 
 // Those of the current session (null outside a parse).
 TokenStack* CurrentTokenStack();
-NameTable* CurrentNameTable();
 SourceAccess* CurrentLexer();
 // The next token for the stack; identifiers are offered to the keyword table.
 Token* ReadToken();

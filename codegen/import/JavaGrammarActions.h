@@ -73,7 +73,6 @@ public:
 
   const std::string& GetTypeText() const { return typeText_; }
   const std::vector<Token*>& GetTokens() const { return tokens_; }
-  const std::vector<std::pair<int, int>>& GetGroups() const { return groups_; }
 
 protected:
   // True when the composite token t is a group mark of this kind of declaration.

@@ -73,7 +73,6 @@ public:
 
   // Set when constructed without input: the writers learn from it that there was no old file.
   bool NoInput() const { return noInput_ != 0; }
-  bool AtEnd() const { return endOfInput_ != 0; }
   int GetLineNumber() const { return lineNumber_; }
   std::ostream* GetOutput() const { return output_; }
   // Where the last token read starts and where reading stands, as offsets into the text read

@@ -53,12 +53,12 @@ void RegenerateSource(CClass* cls) {
 ModelRepository* OpenRepository() { return dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()); }
 } // namespace
 
-PersistenceDirectives* ReadClaimedDirectives(ObjInputStream& in) {
+std::unique_ptr<PersistenceDirectives> ReadClaimedDirectives(ObjInputStream& in) {
   PersistenceDirectives* read = in.ReadOwnedObjectAs<PersistenceDirectives>();
   if (read == nullptr) return nullptr;
   if (read->IsClaimed()) ThrowZeps("Damaged relationship: directives shared with another element");
   read->SetClaimed(true);
-  return read;
+  return std::unique_ptr<PersistenceDirectives>(read);
 }
 
 const AssociationKind& GetAssociationKind(int kind) {
@@ -70,17 +70,17 @@ const AssociationKind& GetAssociationKind(int kind) {
 
 Relationship::Relationship(const LinkChain& drawn) : LinkChain(drawn) {}
 Relationship::Relationship(ObjInputStream* in) : LinkChain(in) {}
-Relationship::~Relationship() { delete directives; }
+Relationship::~Relationship() = default;
 
 void Relationship::Write(ObjOutputStream& out) {
   LinkChain::Write(out);
-  out.WriteObject(directives);
+  out.WriteObject(directives.get());
 }
 
 Pobject* Relationship::Read(ObjInputStream& in) {
   LinkChain::Read(in);
-  delete directives;
-  directives = in.GetVersion(-1) >= kDirectivesVersion ? ReadClaimedDirectives(in) : nullptr;
+  directives.reset();
+  if (in.GetVersion(-1) >= kDirectivesVersion) directives = ReadClaimedDirectives(in);
   return this;
 }
 
