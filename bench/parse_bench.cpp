@@ -60,6 +60,8 @@ namespace {
 // it at the same points so that the lexer's buffer stays as small as in a real import.
 class BenchGrammarTable : public JavaGrammarTable {
 public:
+  // As the import's table: only the actions are wanted, declarations are freed as they are read.
+  BenchGrammarTable() { SetKeepTree(false); }
   void DoAction(Token* t, int rest) override {
     JavaGrammarTable::DoAction(t, rest);
     switch (t->GetType()) {
@@ -301,6 +303,7 @@ int main(int argc, char** argv) {
     lexer.reset();
     parseSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (size > 0) ratios.push_back(static_cast<double>(gHeapPeak - before) / static_cast<double>(size));
+    if (getenv("PB_DEBUG") && ratios.back() > 6) fprintf(stderr, "%s %zu %.1f\n", file.c_str(), (size_t)size, ratios.back());
   }
   const double seconds = parseSeconds;
   current.reset();

@@ -45,6 +45,8 @@ GrammarTable* CurrentGrammarTable() { return Current(); }
 
 void SetCurrentGrammarTable(GrammarTable* table) { Current() = table; }
 
+uint64_t GrammarTable::generation_ = 1;
+
 GrammarTable::GrammarTable(int capacity) : capacity_(capacity) {}
 
 GrammarTable::~GrammarTable() {
@@ -53,6 +55,7 @@ GrammarTable::~GrammarTable() {
 }
 
 void GrammarTable::Clear() {
+  ++generation_;
   for (TokenSpec* spec : owned_) delete spec;
   owned_.clear();
   specs_.clear();
@@ -157,6 +160,7 @@ bool GrammarTable::Adopt(std::vector<TokenSpec*> top, std::vector<TokenSpec*> al
     if (slot >= 0 && slot < kIndexSpan && index_[static_cast<size_t>(slot)] < 0)
       index_[static_cast<size_t>(slot)] = static_cast<int16_t>(i);
   }
+  ++generation_;
   CurrentForLink linking(this);
   for (TokenSpec* spec : specs_) spec->Link();
   loaded_ = 1;

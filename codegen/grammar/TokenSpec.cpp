@@ -82,6 +82,7 @@ bool TokenSpec::IsSame(const TokenSpec* other) const {
 int TokenSpec::Contains(int) const { return 0; }
 
 void TokenSpec::ResetTry() {
+  resolvedIn_ = nullptr;
   tryStamp_ = -1;
   tryPosition_ = -1;
   failEpoch_ = -1;
@@ -101,8 +102,13 @@ Token* TokenSpec::Match(int p) {
   if (!depth.ok) return nullptr;
   if (IsReference()) {
     GrammarTable* table = CurrentGrammarTable();
-    TokenSpec* production = table != nullptr ? table->FindSpec(id_) : nullptr;
-    return production != nullptr ? production->Match(p) : nullptr;
+    if (table == nullptr) return nullptr;
+    if (resolvedIn_ != table || resolvedGeneration_ != GrammarTable::Generation()) {
+      resolved_ = table->FindSpec(id_);
+      resolvedIn_ = table;
+      resolvedGeneration_ = GrammarTable::Generation();
+    }
+    return resolved_ != nullptr ? resolved_->Match(p) : nullptr;
   }
   return MatchLeaf(p);
 }
@@ -235,7 +241,7 @@ Token* TokenSequenceSpec::Match(int p) {
     LeaveTry(saved, false, p);
     return nullptr;
   }
-  auto* sequence = new TokenSequence(id_, std::vector<Token*>(slots, slots + elements_.size()));
+  auto* sequence = new TokenSequence(id_, slots, static_cast<int>(elements_.size()));
   stack->Reduce(sequence, p, k);
   LeaveTry(saved, true, p);
   return sequence;

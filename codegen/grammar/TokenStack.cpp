@@ -19,10 +19,11 @@ struct ParseSource {
   uint16_t braceDepth = 0;
 };
 
-ParseSource& Source() {
-  static ParseSource source;
-  return source;
-}
+// At namespace scope: the matcher asks for it at every step, and a function's static would
+// test its guard each time.
+ParseSource gSource;
+
+ParseSource& Source() { return gSource; }
 
 }  // namespace
 
@@ -72,7 +73,12 @@ void TokenStack::Reduce(Token* c, int p, int count) {
   if (!c->IsReduced()) {
     c->MarkReduced();
     ++epoch_;
-    if (GrammarTable* table = CurrentGrammarTable()) table->DoAction(c, top_ - p - count + 1);
+    if (GrammarTable* table = CurrentGrammarTable()) {
+      table->DoAction(c, top_ - p - count + 1);
+      // The stack below only moves pointers: the children it drops need not be alive.
+      if (table->DropsChildrenAfterAction(c))
+        if (auto* composite = dynamic_cast<CompositeToken*>(c)) composite->DeleteChildren();
+    }
   }
   if (count <= 0) return;
   if (p + count - 1 >= top_) {

@@ -125,10 +125,9 @@ bool SourceAccess::ReadLine() {
   }
   ++lineNumber_;
   if (lineCallback_) lineCallback_(lineNumber_);
-  std::string next;
-  if (!std::getline(*input_, next)) return false;
-  if (!input_->eof()) next.push_back('\n');
-  line_.swap(next);
+  if (!std::getline(*input_, nextLine_)) return false;
+  if (!input_->eof()) nextLine_.push_back('\n');
+  line_.swap(nextLine_);
   linePos_ = 0;
   return true;
 }

@@ -110,6 +110,7 @@ private:
   std::unique_ptr<std::istream> ownedInput_;
   // The current line with its line end; it grows to any line length, so no line is ever split.
   std::string line_;
+  std::string nextLine_;  // read into, then swapped with line_: both keep their capacity
   size_t linePos_ = 0;
   std::ostream* output_;
   std::unique_ptr<Token> pushedBack_;

@@ -2,10 +2,13 @@
 // Beaver visitor interface over token trees; composite tokens derive from Token elsewhere.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <utility>
+
+#include "codegen/source/TokenPool.h"
 
 class Token;
 
@@ -25,6 +28,10 @@ public:
   Token(const Token&) = delete;
   Token& operator=(const Token&) = delete;
   virtual ~Token() = default;
+
+  // Every token, of whatever class, lives in the token pool.
+  static void* operator new(std::size_t bytes) { return token_pool::Allocate(bytes); }
+  static void operator delete(void* p, std::size_t bytes) noexcept { token_pool::Release(p, bytes); }
 
   // Set once the token has been handed to the grammar action, so it never runs twice.
   virtual void MarkReduced() { reduced_ = -1; }
