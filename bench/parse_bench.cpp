@@ -212,6 +212,26 @@ void WriteOther(std::ostream& out, int n) {
       << "@interface Marker" << n << " {\n  String value() default \"\";\n  int[] codes() default {};\n}\n";
 }
 
+// The lexer alone over one file: its token count. Kept out of line, as ParseFile, so that a
+// profiler can count the instructions of either on its own.
+[[gnu::noinline]] long LexFile(const fs::path& file) {
+  long tokens = 0;
+  std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
+  while (Token* t = lexer->NextToken()) {
+    ++tokens;
+    delete t;
+    lexer->Discard(true);
+  }
+  return tokens;
+}
+
+// One file's parse as the import runs it (the grammar table current): false when it fails.
+[[gnu::noinline]] bool ParseFile(const fs::path& file) {
+  std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
+  ParseSession session(lexer.get());
+  return ParseCompilationUnit() != nullptr;
+}
+
 long CountLines(const fs::path& file) {
   std::ifstream in(file);
   long lines = 0;
@@ -261,13 +281,7 @@ int main(int argc, char** argv) {
   for (const fs::path& file : files) {
     const std::size_t before = gHeapInUse;
     gHeapPeak = before;
-    std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
-    while (Token* t = lexer->NextToken()) {
-      ++tokens;
-      delete t;
-      lexer->Discard(true);
-    }
-    lexer.reset();
+    tokens += LexFile(file);
     std::uintmax_t size = fs::file_size(file);
     if (size > 0) lexRatios.push_back(static_cast<double>(gHeapPeak - before) / static_cast<double>(size));
   }
@@ -284,6 +298,8 @@ int main(int argc, char** argv) {
   // Each file's parse is timed with the rest; its own memory (the heap's growth from before the
   // file to its peak) is set against the file's size.
   std::vector<double> ratios;
+  double largest = 0;
+  std::uintmax_t largestSize = 0;
   std::uintmax_t bytes = 0;
   double parseSeconds = 0;
   for (const fs::path& file : files) {
@@ -292,18 +308,16 @@ int main(int argc, char** argv) {
     const std::size_t before = gHeapInUse;
     gHeapPeak = before;
     auto start = std::chrono::steady_clock::now();
-    std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
-    {
-      ParseSession session(lexer.get());
-      if (ParseCompilationUnit() == nullptr) {
-        ++failed;
-        std::fprintf(stderr, "parse error: %s\n", file.c_str());
-      }
+    if (!ParseFile(file)) {
+      ++failed;
+      std::fprintf(stderr, "parse error: %s\n", file.c_str());
     }
-    lexer.reset();
     parseSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (size > 0) ratios.push_back(static_cast<double>(gHeapPeak - before) / static_cast<double>(size));
-    if (getenv("PB_DEBUG") && ratios.back() > 6) fprintf(stderr, "%s %zu %.1f\n", file.c_str(), (size_t)size, ratios.back());
+    if (size > 0 && ratios.back() >= largest) {
+      largest = ratios.back();
+      largestSize = size;
+    }
   }
   const double seconds = parseSeconds;
   current.reset();
@@ -324,8 +338,8 @@ int main(int argc, char** argv) {
               lines / seconds, tokens / seconds, mb / seconds, mb, tokens);
   std::printf("of which the lexer alone: %.3f s, %.0f lines/s, %.0f tokens/s, %.1f MB/s\n", lexSeconds,
               lines / lexSeconds, tokens / lexSeconds, mb / lexSeconds);
-  std::printf("a file's parse memory over its size: median %.1fx, largest %.1fx\n", ratios[ratios.size() / 2],
-              ratios.back());
+  std::printf("a file's parse memory over its size: median %.1fx, largest %.1fx (a file of %ju bytes)\n",
+              ratios[ratios.size() / 2], ratios.back(), largestSize);
   std::printf("of which the lexer alone: median %.1fx, largest %.1fx\n", lexRatios[lexRatios.size() / 2],
               lexRatios.back());
   std::printf("peak memory of the process: %.1f MB\n", usage.ru_maxrss / 1024.0);

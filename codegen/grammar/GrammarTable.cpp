@@ -25,10 +25,7 @@ constexpr int32_t kGrammarVersionKey = 5;
 // Production ids above this are not indexed (found by search).
 constexpr int kIndexSpan = 4096;
 
-GrammarTable*& Current() {
-  static GrammarTable* table = nullptr;
-  return table;
-}
+GrammarTable*& Current() { return grammar_detail::currentTable; }
 
 void BadGrammarFile() { GrammarReport(5, "Bad grammar file"); }
 
@@ -40,8 +37,6 @@ struct CurrentForLink {
 };
 
 }  // namespace
-
-GrammarTable* CurrentGrammarTable() { return Current(); }
 
 void SetCurrentGrammarTable(GrammarTable* table) { Current() = table; }
 

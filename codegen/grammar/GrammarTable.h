@@ -70,8 +70,13 @@ private:
   std::vector<int16_t> index_;
 };
 
+namespace grammar_detail {
+// Read at every step of the matcher, hence inline.
+inline GrammarTable* currentTable = nullptr;
+}  // namespace grammar_detail
+
 // The table the matcher works with.
-GrammarTable* CurrentGrammarTable();
+inline GrammarTable* CurrentGrammarTable() { return grammar_detail::currentTable; }
 void SetCurrentGrammarTable(GrammarTable* table);
 
 // Makes a table current for its lifetime and restores the one before.

@@ -37,7 +37,7 @@ TokenStack::~TokenStack() {
   for (int i = 0; i <= top_; ++i) delete slots_[static_cast<size_t>(i)];
 }
 
-Token* TokenStack::LookAt(int p) {
+Token* TokenStack::LookAtSlow(int p) {
   if (p < 0) return nullptr;
   if (p > top_ + 1) {
     GrammarReport(5, "LookAt too far ahead");
@@ -149,6 +149,7 @@ ParseSession::ParseSession(SourceAccess* lexer)
   s.names = names_.get();
   s.lexer = lexer;
   s.feed = nullptr;
+  grammar_detail::currentStack = s.stack;
 }
 
 ParseSession::ParseSession(TokenFeed feed) : ParseSession(static_cast<SourceAccess*>(nullptr)) {
@@ -160,9 +161,8 @@ ParseSession::~ParseSession() {
   uint16_t depth = Source().braceDepth;
   Source() = std::move(saved_->source);
   Source().braceDepth = depth;
+  grammar_detail::currentStack = Source().stack;
 }
-
-TokenStack* CurrentTokenStack() { return Source().stack; }
 
 NameTable* CurrentNameTable() { return Source().names; }
 

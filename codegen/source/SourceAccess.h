@@ -85,6 +85,16 @@ public:
   size_t PendingSize() const { return fifo_.size() - readPos_; }
 
 private:
+  // GetChar as the lexer itself reads, without a virtual call for each character.
+  int NextChar() {
+    if (linePos_ < line_.size()) {
+      char c = line_[linePos_++];
+      fifo_.push_back(c);
+      return static_cast<unsigned char>(c);
+    }
+    return NextCharOnNextLine();
+  }
+  int NextCharOnNextLine();
   void PushBack(Token* token);
   void SkipRestOfLine(bool continuedByBackslash);
   Token* ReadIdentifier();
