@@ -265,10 +265,10 @@ struct WordBuckets {
   }
 };
 
-const WordBuckets& Buckets() {
-  static const WordBuckets buckets;
-  return buckets;
-}
+// Built before main (the word table is constant data): no guard to test at every token.
+const WordBuckets gBuckets;
+
+const WordBuckets& Buckets() { return gBuckets; }
 }  // namespace
 
 int SourceAccess::MatchWord() const {
