@@ -300,6 +300,8 @@ int main(int argc, char** argv) {
   std::vector<double> ratios;
   double largest = 0;
   std::uintmax_t largestSize = 0;
+  int over8 = 0;  // files whose parse needs more than 8 times their size, and the largest of them
+  std::uintmax_t largestOver8 = 0;
   std::uintmax_t bytes = 0;
   double parseSeconds = 0;
   for (const fs::path& file : files) {
@@ -317,6 +319,10 @@ int main(int argc, char** argv) {
     if (size > 0 && ratios.back() >= largest) {
       largest = ratios.back();
       largestSize = size;
+    }
+    if (size > 0 && ratios.back() > 8) {
+      ++over8;
+      largestOver8 = std::max(largestOver8, size);
     }
   }
   const double seconds = parseSeconds;
@@ -342,6 +348,7 @@ int main(int argc, char** argv) {
               ratios[ratios.size() / 2], ratios.back(), largestSize);
   std::printf("of which the lexer alone: median %.1fx, largest %.1fx\n", lexRatios[lexRatios.size() / 2],
               lexRatios.back());
+  std::printf("files over 8x: %d of %zu, the largest of them %ju bytes\n", over8, ratios.size(), largestOver8);
   std::printf("peak memory of the process: %.1f MB\n", usage.ru_maxrss / 1024.0);
   return 0;
 }

@@ -94,7 +94,8 @@ inline void Release(void* at, std::size_t bytes) noexcept {
   list = object;
 }
 
-// Bytes held in blocks now.
+// Bytes held in blocks now; false when tokens come from the heap one by one (sanitizer builds).
 inline std::size_t HeldBytes() { return detail::pool.held; }
+constexpr bool IsPooled() { return detail::kPooled; }
 
 }  // namespace token_pool
