@@ -75,6 +75,11 @@ private:
   int32_t tryPosition_ = -1;
   int32_t failEpoch_ = -1;
   int32_t failPosition_ = -1;
+  // A reference's production, as last found in that table (looked up once per table, not at
+  // every match).
+  TokenSpec* resolved_ = nullptr;
+  const void* resolvedIn_ = nullptr;
+  uint64_t resolvedGeneration_ = 0;
 };
 
 class TokenSequenceSpec : public TokenSpec {

@@ -48,6 +48,8 @@ void ApplyClassHeaderText(CClass* cls, const std::string& header, bool isInterfa
 // The Java grammar table of an import run.
 class JavaImportGrammarTable : public JavaGrammarTable {
 public:
+  // The import wants the actions only: declarations are freed as they are read.
+  JavaImportGrammarTable() { SetKeepTree(false); }
   void DoAction(Token* t, int rest) override;
 };
 
