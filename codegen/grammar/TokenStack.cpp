@@ -164,7 +164,6 @@ ParseSession::~ParseSession() {
   grammar_detail::currentStack = Source().stack;
 }
 
-
 SourceAccess* CurrentLexer() { return Source().lexer; }
 
 Token* ReadToken() {
