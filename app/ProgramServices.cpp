@@ -37,13 +37,6 @@ void AppCodeServices::Run(Pobject* options) {
     runOptions->Run();
 }
 
-void AppClassModelUi::ZoomToRect(SlateWindow* window, const Rect& rect) {
-  if (auto* slate = dynamic_cast<TSlate*>(window)) {
-    slate->ZoomToRect(rect, true);
-    slate->Refresh();
-  }
-}
-
 int AppClassModelUi::RunInheritanceDialog(wxWindow* parent, CClass& cls) {
   BaseLinkArray* links = cls.GetBaseLinks();
   if (links == nullptr || links->IsEmpty()) return 0;
@@ -60,17 +53,6 @@ int AppJavaWriterUi::RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogDa
 }
 
 void AppClassModelUi::RecalcLayout(CClass& cls) { cls.RecalcLayout(); }
-
-void AppClassModelUi::RepaintSlate(SlateWindow* window) {
-  if (auto* slate = dynamic_cast<TSlate*>(window))
-    slate->Refresh();
-}
-
-wxWindow* AppClassModelUi::GetDialogParent(SlateWindow* window) {
-  if (auto* slate = dynamic_cast<TSlate*>(window))
-    return slate->GetParent();
-  return GetMainFrame();
-}
 
 int AppClassModelUi::GetScreenWidth() { return wxSystemSettings::GetMetric(wxSYS_SCREEN_X); }
 

@@ -8,11 +8,13 @@
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/ProjectDialogs.h"
+#include "app/print/Printouts.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/controller/ProjectUiController.h"
+#include "model/project/ProjectSeams.h"
 #include "model/elements/CardinalityAnchor.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
@@ -314,6 +316,9 @@ void TSlate::DeleteSelection() {
     return;
   }
   if (auto* cls = dynamic_cast<CClass*>(icon)) {
+    // The links go first, each from both of its classes, so that no class keeps a dangling one.
+    if (cls->RemoveRelationships() == 0)
+      return;
     if (!cls->IsLibraryClass()) {
       MessageBoxRequest ask;
       ask.text = LoadResourceString(kStringDeleteClass);
@@ -325,16 +330,6 @@ void TSlate::DeleteSelection() {
         return;
     }
     selection.SetSelected(cls, false);
-    // The links to the class go with it.
-    const std::vector<Icon*> attached = cls->GetAttachedIcons();
-    for (Icon* link : attached) {
-      if (!dynamic_cast<LinkChain*>(link) || !icons_ ||
-          std::find(icons_->begin(), icons_->end(), link) == icons_->end())
-        continue;
-      selection.SetSelected(link, false);
-      link->Detach(nullptr);
-      RemoveIcon(link);
-    }
     std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
     if (writer)
       writer->RemoveFile();
@@ -371,7 +366,14 @@ void TSlate::ShowClassMembers() {
 }
 
 void TSlate::ProcessSelectedClasses(int action, int scope, bool showMessage) {
-  if (action != 2 || (scope != 0 && scope != 1))
+  if (scope != 0 && scope != 1)
+    return;
+  if (action == 3) {
+    // The printing code asks about the printer and the selection itself.
+    PrintClassDocumentation(this, scope == 1);
+    return;
+  }
+  if (action != 2)
     return;
   std::vector<CClass*> classes;
   if (scope == 0) {
@@ -392,10 +394,14 @@ void TSlate::ProcessSelectedClasses(int action, int scope, bool showMessage) {
     }
     return;
   }
-  for (CClass* cls : classes) {
-    std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
-    if (writer)
-      writer->RegenerateFile();
+  {
+    // Package metadata is collected over the whole run and written once when the batch ends.
+    std::unique_ptr<CodeBatch> metadata = GetProjectCodeServices().BeginCodeBatch();
+    for (CClass* cls : classes) {
+      std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
+      if (writer)
+        writer->RegenerateFile();
+    }
   }
   if (showMessage) {
     MessageBoxRequest box{scope == 0 ? "Code Generation Complete" : "Generation Complete",
@@ -405,8 +411,13 @@ void TSlate::ProcessSelectedClasses(int action, int scope, bool showMessage) {
 }
 
 void TSlate::CheckPhaseConsistency() {
-  for (CClass* cls : RebuildClassList())
-    cls->SyncPhaseWithMembers(false);
+  if (!icons_)
+    return;
+  // A copy: a class asked about its phase may repaint, and nothing here may see the list change.
+  const std::vector<Icon*> icons = *icons_;
+  for (Icon* icon : icons)
+    if (auto* cls = dynamic_cast<CClass*>(icon))
+      cls->SyncPhaseWithMembers(false);
 }
 
 const ClassList& TSlate::RebuildClassList() {

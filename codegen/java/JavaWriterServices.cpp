@@ -81,7 +81,6 @@ void JavaCodeGenerator::WriteAssociationCode(std::ostream& out, CClass& cls, int
 }
 
 namespace {
-bool newClassPending = false;
 bool newMethodPending = false;
 int currentFileKind = 2;
 }  // namespace
@@ -94,8 +93,6 @@ JavaCodeGenerator& GetJavaCodeGenerator() {
 }
 JavaWriterUi& GetJavaWriterUi() { return RequireService(GetCodegenServices().javaUi, "JavaWriterUi"); }
 
-bool IsNewClassPending() { return newClassPending; }
-void SetNewClassPending(bool pending) { newClassPending = pending; }
 bool IsNewMethodPending() { return newMethodPending; }
 void SetNewMethodPending(bool pending) { newMethodPending = pending; }
 int GetCurrentFileKind() { return currentFileKind; }
