@@ -5,6 +5,7 @@
 #include <wx/choicdlg.h>
 #include <wx/menu.h>
 
+#include "app/OODToolBar.h"
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/ProjectDialogs.h"
@@ -141,8 +142,8 @@ void TSlate::HostSetCursor(SlateCursor cursor) {
 
 void TSlate::HostShowHoverClass(const std::string& name) {
   if (ToodFrame* frame = GetMainFrame())
-    if (frame->GetStatusBar())
-      frame->SetStatusText(wxString::FromUTF8("Class Name: " + (name.empty() ? std::string("none") : name)));
+    if (OODToolBar* bar = frame->GetOODToolBar())
+      bar->SetClassNameText(name.empty() ? std::string("none") : name);
 }
 
 bool TSlate::HostChooseRelationship(const RelationshipChoice& choice, std::string& chosen) {

@@ -8,6 +8,7 @@
 
 #include "AppHarness.h"
 #include "support/ProjectFixture.h"
+#include "app/OODToolBar.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
@@ -83,6 +84,12 @@ TEST(SlateMouseTest, DragSelectAndConnectWithTheMouseAndTheSavedDiagramHoldsThem
         SCENARIO_CHECK(f, c0 && c1 && c2);
         if (!c0 || !c1 || !c2)
           return;
+        // Hovering names the class under the pointer in the tool bar, and "none" off it.
+        OODToolBar* bar = app.GetFrame()->GetOODToolBar();
+        Send(*slate, wxEVT_MOTION, Point{700, 80}, false);
+        SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: Class2");
+        Send(*slate, wxEVT_MOTION, Point{100, 300}, false);
+        SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: none");
         // Move Class2 down by 300 from a point in its body.
         Drag(*slate, Point{700, 80}, Point{700, 380});
         SCENARIO_CHECK(f, c2->RectValue().top == 330 && c2->RectValue().left == 630);
