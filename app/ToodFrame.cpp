@@ -139,6 +139,7 @@ void ToodFrame::InstallHandlers() {
   handlers_[cmd::PrintAllClassDocs] = [this] { slate_->ProcessSelectedClasses(3, 1, true); };
   handlers_[cmd::ResyncSelected] = [this] { slate_->ProcessSelectedClasses(2, 0, true); };
   handlers_[cmd::ResyncAll] = [this] { slate_->ProcessSelectedClasses(2, 1, true); };
+  handlers_[cmd::PersistenceManifest] = [this] { slate_->GeneratePersistenceManifest(); };
   handlers_[cmd::ImportUsingSpec] = [this] { CmImportUsingSpec(); };
   for (int id : {cmd::HelpIndex, cmd::TechnicalSupport, cmd::Tutorial}) {
     handlers_[id] = [id] {

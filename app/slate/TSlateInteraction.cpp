@@ -13,8 +13,12 @@
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
+#include "codegen/persist/PersistenceGenerators.h"
 #include "model/classmodel/CClass.h"
 #include "model/controller/ProjectUiController.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/OODBGenerator.h"
 #include "model/project/ProjectSeams.h"
 #include "model/elements/CardinalityAnchor.h"
 #include "model/elements/DragState.h"
@@ -419,6 +423,25 @@ void TSlate::CheckPhaseConsistency() {
   for (Icon* icon : icons)
     if (auto* cls = dynamic_cast<CClass*>(icon))
       cls->SyncPhaseWithMembers(false);
+}
+
+void TSlate::GeneratePersistenceManifest() {
+  ProjectUiController* controller = GetProjectUiController();
+  DiagramRef* ref = controller ? controller->GetCurrentDiagram() : nullptr;
+  GenerateManifest(diagram_, ref ? ref->GetFileName() : std::string());
+}
+
+void TSlate::GenerateManifest(ClassDiagram* d, const std::string& fileName) {
+  OODBGenerator* generator = d ? d->GetGenerator() : nullptr;
+  if (!generator || !d->GetIcons())
+    return;
+  // The mapping generators name the manifest after the diagram file they are told.
+  if (auto* mapping = dynamic_cast<OODBGen_POET*>(generator))
+    mapping->SetManifestDiagramFile(fileName);
+  std::string message;
+  generator->GenerateManifest(d->GetIcons()->Items(), message);
+  if (!message.empty())
+    ShowMessageBox(message, "Persistence Manifest", MbIcon::Information);
 }
 
 const ClassList& TSlate::RebuildClassList() {

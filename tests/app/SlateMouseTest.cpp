@@ -12,12 +12,15 @@
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
+#include "codegen/persist/PersistenceGenerators.h"
 #include "model/classmodel/CClass.h"
+#include "model/project/Diagram.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/Relationship.h"
 #include "model/ModelServices.h"
 #include "model/project/ProjectSeams.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -204,6 +207,16 @@ TEST(SlateMouseTest, ShowingMovesFarContentToTheMarginAndDeletingNeedsOneSelecti
         slate->ProcessSelectedClasses(2, 1, false);
         SCENARIO_CHECK(f, code.begun == 2 && code.ended == 2 && g_boxes->Count() == shown);
         seams.Restore();
+        // The manifest is named after the diagram file and lists the persistent managed class.
+        slate->GetDiagram()->SetGenerator(new OODBGen_POET);
+        c0->SetPersistent(true);
+        g_boxes->Clear();
+        slate->GeneratePersistenceManifest();
+        SCENARIO_CHECK(f, g_boxes->Count() == 1 &&
+                              g_boxes->Last().text.find("far.hibernate_manifest.xml") != std::string::npos);
+        std::string manifest;
+        SCENARIO_CHECK(f, ReadWholeFile("far.hibernate_manifest.xml", manifest) &&
+                              manifest == "        <mapping resource=\"fixture/Class0.hbm.xml\"/>\n");
       },
       InstallRecorder);
   EXPECT_TRUE(r.finished);
