@@ -13,7 +13,6 @@
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
-#include "codegen/persist/PersistenceGenerators.h"
 #include "model/classmodel/CClass.h"
 #include "model/controller/ProjectUiController.h"
 #include "model/project/Diagram.h"
@@ -435,9 +434,7 @@ void TSlate::GenerateManifest(ClassDiagram* d, const std::string& fileName) {
   OODBGenerator* generator = d ? d->GetGenerator() : nullptr;
   if (!generator || !d->GetIcons())
     return;
-  // The mapping generators name the manifest after the diagram file they are told.
-  if (auto* mapping = dynamic_cast<OODBGen_POET*>(generator))
-    mapping->SetManifestDiagramFile(fileName);
+  generator->SetManifestDiagramFile(fileName);
   std::string message;
   generator->GenerateManifest(d->GetIcons()->Items(), message);
   if (!message.empty())
