@@ -37,13 +37,6 @@ void AppCodeServices::Run(Pobject* options) {
     runOptions->Run();
 }
 
-void AppClassModelUi::ZoomToRect(SlateWindow* window, const Rect& rect) {
-  if (auto* slate = dynamic_cast<TSlate*>(window)) {
-    slate->ZoomToRect(rect, true);
-    slate->Refresh();
-  }
-}
-
 DialogResult AppClassModelUi::RunInheritanceDialog(wxWindow* parent, CClass& cls) {
   BaseLinkArray* links = cls.GetBaseLinks();
   if (links == nullptr || links->IsEmpty()) return DialogResult::Cancel;
@@ -60,17 +53,6 @@ DialogResult AppJavaWriterUi::RunClassDialog(wxWindow* parent, CClass& cls, Clas
 }
 
 void AppClassModelUi::RecalcLayout(CClass& cls) { cls.RecalcLayout(); }
-
-void AppClassModelUi::RepaintSlate(SlateWindow* window) {
-  if (auto* slate = dynamic_cast<TSlate*>(window))
-    slate->Refresh();
-}
-
-wxWindow* AppClassModelUi::GetDialogParent(SlateWindow* window) {
-  if (auto* slate = dynamic_cast<TSlate*>(window))
-    return slate->GetParent();
-  return GetMainFrame();
-}
 
 int AppClassModelUi::GetScreenWidth() { return wxSystemSettings::GetMetric(wxSYS_SCREEN_X); }
 

@@ -31,15 +31,13 @@ public:
   void Run(Pobject* options) override;
 };
 
-// The class model's calls up into the drawing surface, on top of the writers' member calls.
+// The class model's calls up into the dialogs and the text layout, on top of the writers'
+// member calls.
 class AppClassModelUi : public JavaClassModelUi {
 public:
-  void ZoomToRect(SlateWindow* window, const Rect& rect) override;
   DialogResult RunInheritanceDialog(wxWindow* parent, CClass& cls) override;
   // Classes size themselves from their texts measured with the diagram fonts.
   void RecalcLayout(CClass& cls) override;
-  void RepaintSlate(SlateWindow* slate) override;
-  wxWindow* GetDialogParent(SlateWindow* slate) override;
   int GetScreenWidth() override;
 };
 

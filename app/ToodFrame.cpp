@@ -74,7 +74,6 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
   dock_.Update();
   // The slate shows the controller's diagrams and places the classes the import brings in.
   GetModelServices().slate = slate_;
-  GetCodegenServices().importSlate = slate_;
   controller_.SetApplication(this);
   notation_ = std::make_unique<NotationManager>();
   linkDialogs_ = std::make_unique<FrameLinkDialogs>(this);
@@ -137,8 +136,11 @@ void ToodFrame::InstallHandlers() {
   handlers_[cmd::PrintPreview] = [this] { CmPrintPreview(slate_); };
   handlers_[cmd::PrintSlate] = [this] { CmPrintSlate(this, slate_); };
   handlers_[cmd::PrinterSetup] = [this] { CmPrinterSetup(this); };
-  handlers_[cmd::PrintClassDoc] = [this] { PrintClassDocumentation(slate_, false); };
-  handlers_[cmd::PrintAllClassDocs] = [this] { PrintClassDocumentation(slate_, true); };
+  handlers_[cmd::PrintClassDoc] = [this] { slate_->ProcessSelectedClasses(3, 0, true); };
+  handlers_[cmd::PrintAllClassDocs] = [this] { slate_->ProcessSelectedClasses(3, 1, true); };
+  handlers_[cmd::ResyncSelected] = [this] { slate_->ProcessSelectedClasses(2, 0, true); };
+  handlers_[cmd::ResyncAll] = [this] { slate_->ProcessSelectedClasses(2, 1, true); };
+  handlers_[cmd::PersistenceManifest] = [this] { slate_->GeneratePersistenceManifest(); };
   handlers_[cmd::ImportUsingSpec] = [this] { CmImportUsingSpec(); };
   for (int id : {cmd::HelpIndex, cmd::TechnicalSupport, cmd::Tutorial}) {
     handlers_[id] = [id] {
@@ -187,10 +189,7 @@ void ToodFrame::InstallHandlers() {
   // Acting on the diagram on show.
   handlers_[cmd::Delete] = [this] { slate_->DeleteSelection(); };
   handlers_[cmd::ListClasses] = [this] { slate_->ShowClassList(); };
-  handlers_[cmd::ResyncSelected] = [this] { slate_->ProcessSelectedClasses(2, 0, true); };
-  handlers_[cmd::ResyncAll] = [this] { slate_->ProcessSelectedClasses(2, 1, true); };
   handlers_[cmd::PersistenceOptions] = [this] { CmPersistenceOptions(); };
-  handlers_[cmd::PersistenceManifest] = [this] { slate_->GeneratePersistenceManifest(); };
   // The maker's web pages.
   for (int id : {cmd::Demonstrations, cmd::LatestRelease})
     handlers_[id] = [id] { ShellOpenDocument(WebPageAddress(id)); };
@@ -280,21 +279,6 @@ void ToodFrame::BeginWaitCursor() { wxBeginBusyCursor(); }
 void ToodFrame::EndWaitCursor() {
   if (wxIsBusy())
     wxEndBusyCursor();
-}
-
-SlateWindow* ToodFrame::GetSlateWindow() { return slate_; }
-
-CClass* ToodFrame::FindClassIcon(const std::string& name) {
-  return slate_ ? slate_->FindClassIcon(name) : nullptr;
-}
-
-bool ToodFrame::AddIcon(Icon* icon) { return slate_ && slate_->AddIcon(icon); }
-
-void ToodFrame::FitAllAndRepaint() {
-  if (!slate_)
-    return;
-  slate_->FitAll();
-  slate_->Refresh(false);
 }
 
 bool ToodFrame::IsEnabled(int id) const { return IsCommandEnabled(id, HasProject(), HasHandler(id)); }

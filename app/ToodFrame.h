@@ -76,10 +76,6 @@ public:
   void AddRecentFile(const std::string& path) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
-  SlateWindow* GetSlateWindow() override;
-  CClass* FindClassIcon(const std::string& name) override;
-  bool AddIcon(Icon* icon) override;
-  void FitAllAndRepaint() override;
 
   // Project and diagram commands.
   void CmNewProject();

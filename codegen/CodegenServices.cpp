@@ -16,13 +16,11 @@ CodegenServices HeadlessCodegenServices() {
   static JavaProjectContext javaProject;
   static JavaCodeGenerator javaCode;
   static JavaWriterUi javaUi;
-  static ImportSlate importSlate;
   static ImportProgress importProgress;
   CodegenServices services;
   services.javaProject = &javaProject;
   services.javaCode = &javaCode;
   services.javaUi = &javaUi;
-  services.importSlate = &importSlate;
   services.importProgress = &importProgress;
   // Only a level with the bit of value 4 is shown; level 0 notes never are.
   services.sourceReporter = [](int level, const std::string& text) {

@@ -9,7 +9,6 @@
 class CodeInjectorDialogs;
 class CompileRunOptionsDialog;
 class ImportProgress;
-class ImportSlate;
 class JavaCodeGenerator;
 class JavaProjectContext;
 class JavaWriterUi;
@@ -19,7 +18,6 @@ struct CodegenServices {
   JavaProjectContext* javaProject = nullptr;
   JavaCodeGenerator* javaCode = nullptr;
   JavaWriterUi* javaUi = nullptr;
-  ImportSlate* importSlate = nullptr;
   ImportProgress* importProgress = nullptr;
   SourceReporter sourceReporter;
   GrammarReporter grammarReporter;

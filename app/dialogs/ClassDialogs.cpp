@@ -16,7 +16,7 @@
 #include "app/dialogs/model/DialogText.h"
 #include "codegen/java/ClassPE.h"
 #include "model/classmodel/CClass.h"
-#include "model/controller/ControllerApplication.h"
+#include "model/project/ProjectSeams.h"
 #include "model/util/ReportMessage.h"
 
 namespace {
@@ -24,10 +24,7 @@ constexpr int kIdName = 101, kIdTemplate = 211, kIdTemplateParams = 213, kIdPack
               kIdAccess = 102, kIdOverride = 103, kIdEstimate = 105, kIdProgress = 167, kIdDescription = 112,
               kIdKeepBefore = 410, kIdKeepWithin = 411, kIdPersistent = 203, kIdStrategy = 107;
 
-bool OnCurrentDiagram(const std::string& name) {
-  ControllerApplication application;
-  return application.FindClassIcon(name) != nullptr;
-}
+bool OnCurrentDiagram(const std::string& name) { return GetSlateAccess().FindClassIcon(name) != nullptr; }
 
 template <class T>
 T* Find(wxWindow* dialog, int id) {

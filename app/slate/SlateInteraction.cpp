@@ -319,6 +319,7 @@ void SlateInteraction::DropChain(LinkChain* chain) {
   // The chain must leave the classes it was drawn between before it goes.
   chain->Detach(nullptr);
   chain->Invalidate();
+  GetSelection().SetSelected(chain, false);
   if (targetIcon_ == chain)
     targetIcon_ = nullptr;
   drawing_ = nullptr;

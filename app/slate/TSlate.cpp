@@ -28,6 +28,7 @@
 #include "model/project/ModelRepository.h"
 #include "model/project/ProjectState.h"
 #include "model/util/Environment.h"
+#include "model/util/ReportMessage.h"
 #include "model/util/System.h"
 #include "resources/images/memberpic.xpm"
 
@@ -100,8 +101,6 @@ TSlate::~TSlate() {
   // The program goes on without a display for what remains of its exit.
   if (GetModelServices().slate == this)
     GetModelServices().slate = HeadlessModelServices().slate;
-  if (GetCodegenServices().importSlate == this)
-    GetCodegenServices().importSlate = HeadlessCodegenServices().importSlate;
   Brushes().reset();
   FreePhaseImages();
 }
@@ -417,40 +416,10 @@ DiagramSaveOutcome TSlate::SaveDiagram(ClassDiagram* d, const std::string& path)
   return SaveDiagramFile(*d, path);
 }
 
-CClass* TSlate::FindClass(const std::string& package, const std::string& name) {
-  if (!icons_)
-    return nullptr;
-  for (Icon* icon : *icons_) {
-    auto* cls = dynamic_cast<CClass*>(icon);
-    if (cls && cls->GetPackage() == package && cls->GetName() == name)
-      return cls;
-  }
-  return nullptr;
-}
-
-CClass* TSlate::FindClassIcon(const std::string& name) const {
+CClass* TSlate::FindClassIcon(const std::string& name) {
   if (!icons_)
     return nullptr;
   return classIndex_.Find(*icons_, name);
-}
-
-CClass* TSlate::FindOrCreateClassIcon(const std::string& package, const std::string& name) {
-  if (CClass* existing = FindClass(package, name))
-    return existing;
-  if (!diagram_ || name.empty())
-    return nullptr;
-  ImportedClassAttributes attributes;
-  attributes.name = name;
-  attributes.package = package;
-  attributes.library = false;
-  attributes.headerExtension = "h";
-  attributes.sourceExtension = "java";
-  if (ModelRepository* repository = CurrentRepository()) {
-    attributes.headerExtension = repository->GetHeaderExtension();
-    attributes.sourceExtension = repository->GetSourceExtension();
-  }
-  attributes.fileName = name + "." + attributes.sourceExtension;
-  return FindOrCreateClassIcon(attributes);
 }
 
 CClass* TSlate::FindOrCreateClassIcon(const ImportedClassAttributes& a) {
@@ -488,12 +457,20 @@ bool TSlate::AddIcon(Icon* icon) {
 }
 
 bool TSlate::RemoveIcon(Icon* icon) {
-  if (!diagram_ || !icon || !diagram_->GetIcons() || !diagram_->GetIcons()->Detach(icon))
-    return false;
-  icons_ = &diagram_->GetIcons()->Items();
   DropClassList();
+  if (!diagram_ || !icon || !diagram_->GetIcons())
+    return false;
+  // The selection would keep pointing at the deleted icon: callers deselect first.
+  if (icon->IsSelected()) {
+    ReportMessage(5, "Err: Icon Selected");
+    return false;
+  }
+  if (!diagram_->GetIcons()->Detach(icon)) {
+    ReportMessage(5, "Not detached");
+    return false;
+  }
+  icons_ = &diagram_->GetIcons()->Items();
   interaction_.Forget(icon);
-  GetSelection().SetSelected(icon, false);
   delete icon;
   SyncScrollPosition();
   const int x = view_.ScrollX(), y = view_.ScrollY();
@@ -501,18 +478,6 @@ bool TSlate::RemoveIcon(Icon* icon) {
   SetScrollRanges(x, y);
   Refresh(false);
   return true;
-}
-
-void TSlate::AddLink(Icon* link) {
-  if (!link)
-    return;
-  if (!AddIcon(link)) {
-    // Without a diagram to own it the link leaves both classes and goes.
-    link->Detach(nullptr);
-    delete link;
-    return;
-  }
-  ApplyLinkVisibility(false);
 }
 
 void TSlate::ApplyLinkVisibility(bool repaint) {

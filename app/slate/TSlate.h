@@ -18,7 +18,6 @@
 #include "app/slate/SlateView.h"
 #include "model/elements/Icon.h"
 #include "model/elements/SlateWindow.h"
-#include "codegen/import/ImportServices.h"
 #include "model/project/ProjectSeams.h"
 
 class CClass;
@@ -27,7 +26,6 @@ class ClassDiagram;
 class TSlate : public wxScrolledCanvas,
                public SlateWindow,
                public SlateAccess,
-               public ImportSlate,
                private SlateHost {
 public:
   // Runs the "Type of relationship" choice; tests put a script in place of the dialog.
@@ -53,7 +51,8 @@ public:
   // The diagram on show (not owned: its reference owns it), null when none.
   ClassDiagram* GetDiagram() const { return diagram_; }
 
-  // SlateAccess: the diagram on show, for the project controller and the diagram references.
+  // SlateAccess: the drawing surface as the controller, the diagram references, the import and
+  // the new-project sample reach it.
   // Shows d (null: an empty slate): it becomes the current class diagram, its icons draw on
   // this window, content lying beyond the margin is moved up to it, and the view is fitted.
   void SetDiagram(ClassDiagram* d) override;
@@ -63,25 +62,21 @@ public:
   // new diagram. A diagram file that exists but cannot be read is never replaced by a blank one.
   void OpenDiagramRef(DiagramRef* ref) override;
   DiagramSaveOutcome SaveDiagram(ClassDiagram* d, const std::string& path) override;
-  CClass* FindClass(const std::string& package, const std::string& name) override;
-  // The class of that package and name, or a new class of that name added to the diagram
-  // (the new-class flag is then set); null without a diagram.
-  CClass* FindOrCreateClassIcon(const std::string& package, const std::string& name) override;
-  // ImportSlate: the class of that name (one that is not code-managed takes the attributes and
-  // is repainted), or a new class made from them and added (the new-class flag is then set);
-  // null without a diagram.
+  SlateWindow* GetWindow() override { return this; }
+  // The first class of the diagram with exactly that name, or null.
+  CClass* FindClassIcon(const std::string& name) override;
+  // The class of that name (one that is not code-managed takes the attributes and is
+  // repainted), or a new class made from them and added (the new-class flag is then set); null
+  // without a diagram.
   CClass* FindOrCreateClassIcon(const ImportedClassAttributes& attributes) override;
-  // Puts an imported base link on the diagram on show.
-  void AddLink(Icon* link) override;
-  void Redraw() override { Refresh(false); }
+  // Adds an icon to the diagram on show; false without a diagram.
+  bool AddIcon(Icon* icon) override;
+  // Fits the view to the diagram and repaints.
+  void FitAll() override;
   void Invalidate() override { Refresh(false); }
   void ZoomToRect(const Rect& rect) override { ZoomToRect(rect, true); }
   wxWindow* GetDialogOwner() override { return GetParent(); }
 
-  // The first class of the diagram with exactly that name, or null.
-  CClass* FindClassIcon(const std::string& name) const;
-  // Adds an icon to the diagram on show; false without a diagram.
-  bool AddIcon(Icon* icon);
   // Inheritance links, associations and dependencies are shown as the three display switches
   // of the settings say.
   void ApplyLinkVisibility(bool repaint);
@@ -96,7 +91,6 @@ public:
   void ZoomToRect(const Rect& logicalRect, bool repaint);
   void ZoomIn();
   void ZoomOut();
-  void FitAll();
   // The whole 20,000 by 20,000 surface.
   void ShowEntireSlate();
   // The visible client area in slate units.

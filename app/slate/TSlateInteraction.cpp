@@ -5,14 +5,20 @@
 #include <wx/choicdlg.h>
 #include <wx/menu.h>
 
+#include "app/OODToolBar.h"
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/ProjectDialogs.h"
+#include "app/print/Printouts.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/controller/ProjectUiController.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/OODBGenerator.h"
+#include "model/project/ProjectSeams.h"
 #include "model/elements/CardinalityAnchor.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
@@ -142,8 +148,8 @@ void TSlate::HostSetCursor(SlateCursor cursor) {
 
 void TSlate::HostShowHoverClass(const std::string& name) {
   if (ToodFrame* frame = GetMainFrame())
-    if (frame->GetStatusBar())
-      frame->SetStatusText(wxString::FromUTF8("Class Name: " + (name.empty() ? std::string("none") : name)));
+    if (OODToolBar* bar = frame->GetOODToolBar())
+      bar->SetClassNameText(name.empty() ? std::string("none") : name);
 }
 
 bool TSlate::HostChooseRelationship(const RelationshipChoice& choice, std::string& chosen) {
@@ -317,6 +323,9 @@ void TSlate::DeleteSelection() {
     return;
   }
   if (auto* cls = dynamic_cast<CClass*>(icon)) {
+    // The links go first, each from both of its classes, so that no class keeps a dangling one.
+    if (cls->RemoveRelationships() == 0)
+      return;
     if (!cls->IsLibraryClass()) {
       MessageBoxRequest ask;
       ask.text = LoadResourceString(kStringDeleteClass);
@@ -328,16 +337,6 @@ void TSlate::DeleteSelection() {
         return;
     }
     selection.SetSelected(cls, false);
-    // The links to the class go with it.
-    const std::vector<Icon*> attached = cls->GetAttachedIcons();
-    for (Icon* link : attached) {
-      if (!dynamic_cast<LinkChain*>(link) || !icons_ ||
-          std::find(icons_->begin(), icons_->end(), link) == icons_->end())
-        continue;
-      selection.SetSelected(link, false);
-      link->Detach(nullptr);
-      RemoveIcon(link);
-    }
     std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
     if (writer)
       writer->RemoveFile();
@@ -374,7 +373,14 @@ void TSlate::ShowClassMembers() {
 }
 
 void TSlate::ProcessSelectedClasses(int action, int scope, bool showMessage) {
-  if (action != 2 || (scope != 0 && scope != 1))
+  if (scope != 0 && scope != 1)
+    return;
+  if (action == 3) {
+    // The printing code asks about the printer and the selection itself.
+    PrintClassDocumentation(this, scope == 1);
+    return;
+  }
+  if (action != 2)
     return;
   std::vector<CClass*> classes;
   if (scope == 0) {
@@ -395,16 +401,30 @@ void TSlate::ProcessSelectedClasses(int action, int scope, bool showMessage) {
     }
     return;
   }
-  for (CClass* cls : classes) {
-    std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
-    if (writer)
-      writer->RegenerateFile();
+  {
+    // Package metadata is collected over the whole run and written once when the batch ends.
+    std::unique_ptr<CodeBatch> metadata = GetProjectCodeServices().BeginCodeBatch();
+    for (CClass* cls : classes) {
+      std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
+      if (writer)
+        writer->RegenerateFile();
+    }
   }
   if (showMessage) {
     MessageBoxRequest box{scope == 0 ? "Code Generation Complete" : "Generation Complete",
                           scope == 0 ? "Selected Classes" : "Status", MbIcon::Information, MbButtons::Ok, true};
     ShowMessageBox(box);
   }
+}
+
+void TSlate::CheckPhaseConsistency() {
+  if (!icons_)
+    return;
+  // A copy: a class asked about its phase may repaint, and nothing here may see the list change.
+  const std::vector<Icon*> icons = *icons_;
+  for (Icon* icon : icons)
+    if (auto* cls = dynamic_cast<CClass*>(icon))
+      cls->SyncPhaseWithMembers(false);
 }
 
 void TSlate::GeneratePersistenceManifest() {
@@ -415,18 +435,13 @@ void TSlate::GeneratePersistenceManifest() {
 
 void TSlate::GenerateManifest(ClassDiagram* d, const std::string& fileName) {
   OODBGenerator* generator = d ? d->GetGenerator() : nullptr;
-  if (!generator)
+  if (!generator || !d->GetIcons())
     return;
   generator->SetManifestDiagramFile(fileName);
   std::string message;
-  generator->GenerateManifest(icons_ ? *icons_ : std::vector<Icon*>(), message);
+  generator->GenerateManifest(d->GetIcons()->Items(), message);
   if (!message.empty())
     ShowMessageBox(message, "Persistence Manifest", MbIcon::Information);
-}
-
-void TSlate::CheckPhaseConsistency() {
-  for (CClass* cls : RebuildClassList())
-    cls->SyncPhaseWithMembers(false);
 }
 
 const ClassList& TSlate::RebuildClassList() {

@@ -15,6 +15,7 @@
 #include "codegen/source/SourceAccess.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/project/ProjectSeams.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 
@@ -353,7 +354,7 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, con
       attributes.library = library;
       attributes.sourceExtension = s.sourceExtension;
       attributes.isInterface = isInterface;
-      CClass* cls = GetImportSlate().FindOrCreateClassIcon(attributes);
+      CClass* cls = GetSlateAccess().FindOrCreateClassIcon(attributes);
       if (cls == nullptr) {
         ok = false;
       } else {
@@ -415,11 +416,15 @@ bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface) {
   attributes.sourceExtension = "cpp";
   attributes.isInterface = asInterface || current->IsInterface();
   EnsureImportedClassFile();
-  ImportSlate& slate = GetImportSlate();
+  SlateAccess& slate = GetSlateAccess();
   CClass* base = slate.FindOrCreateClassIcon(attributes);
   SetNewClassPending(false);
   if (base != nullptr && base != current) {
-    if (Icon* link = slate.AddBaseClass(*current, *base, linkKind)) slate.AddLink(link);
+    if (Icon* link = slate.AddBaseClass(*current, *base, linkKind, false); link != nullptr && !slate.AddIcon(link)) {
+      // No diagram to own it: the link leaves both classes and goes.
+      std::unique_ptr<Icon> orphan(link);
+      orphan->Detach(nullptr);
+    }
   }
   return true;
 }

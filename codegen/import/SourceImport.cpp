@@ -298,7 +298,7 @@ bool ImportWin::RunLines(const std::string& text) {
   current.reset();
   table.reset();
   progress.EnableMainWindow(true);
-  GetImportSlate().Redraw();
+  GetSlateAccess().Invalidate();
   s.log = nullptr;
   WriteFileIfChanged(JoinPath(GetImportBaseDirectory(), "import.log"), log.str());
   return true;
@@ -347,12 +347,12 @@ void ImportWin::ImportFile(const ImportSpecLine& spec) {
     // Nothing the model can hold (an enum, a record, an annotation type, package-info.java,
     // module-info.java): the file joins the destination as it is.
     CopyUnmodelledFile(bytes, destination, spec.fileName + (tilde ? ".jav" : ".java"));
-    GetImportSlate().Redraw();
+    GetSlateAccess().Invalidate();
     return;
   }
   progress.ShowFile("Writing Keep Sections...");
   WriteKeepSections(text);
-  GetImportSlate().Redraw();
+  GetSlateAccess().Invalidate();
 }
 
 void ImportWin::ImportSourceText(const std::string& bytes, const std::string& sourcePath) {

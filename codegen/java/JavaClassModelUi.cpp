@@ -10,6 +10,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
+#include "model/project/ProjectSeams.h"
 
 DialogResult JavaClassModelUi::EditMemberProperties(Feature& member, wxWindow* parent, int mode) {
   if (auto* data = dynamic_cast<Data*>(&member)) return DataPE::GetInstance(data)->RunDialog(parent, *data, mode);
@@ -62,8 +63,8 @@ int JavaClassModelUi::GetCodeInjectorKind(Pobject* injector) {
   return kInjectorNone;
 }
 
-DialogResult JavaClassModelUi::ConfigureCodeInjector(SlateWindow* slate, CClass&, Pobject* injector) {
+DialogResult JavaClassModelUi::ConfigureCodeInjector(SlateWindow*, CClass&, Pobject* injector) {
   auto* configurable = dynamic_cast<ICodeInjector*>(injector);
   if (configurable == nullptr) return DialogResult::Cancel;
-  return configurable->Configure(GetDialogParent(slate));
+  return configurable->Configure(GetSlateAccess().GetDialogOwner());
 }

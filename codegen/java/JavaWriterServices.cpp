@@ -81,7 +81,6 @@ void JavaCodeGenerator::WriteAssociationCode(std::ostream& out, CClass& cls, int
 }
 
 namespace {
-bool newClassPending = false;
 bool newMethodPending = false;
 int currentFileKind = 2;
 }  // namespace
@@ -113,8 +112,6 @@ DialogResult JavaWriterUi::InvokeExternalEditor(wxWindow*, const std::string&) {
   ReportServiceNotInstalled("JavaWriterUi::InvokeExternalEditor");
 }
 
-bool IsNewClassPending() { return newClassPending; }
-void SetNewClassPending(bool pending) { newClassPending = pending; }
 bool IsNewMethodPending() { return newMethodPending; }
 void SetNewMethodPending(bool pending) { newMethodPending = pending; }
 int GetCurrentFileKind() { return currentFileKind; }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/project/ProjectState.h"
 #include "platform/DialogResult.h"
 
 class CClass;
@@ -143,11 +144,8 @@ JavaProjectContext& GetJavaProjectContext();
 JavaCodeGenerator& GetJavaCodeGenerator();
 JavaWriterUi& GetJavaWriterUi();
 
-// Program-wide state of the writers.
-// Set by the drawing surface (and the import) when it creates a class; cleared once the new
-// class's file has been written.
-bool IsNewClassPending();
-void SetNewClassPending(bool pending);
+// Program-wide state of the writers. The new-class flag they read is the drawing surface's
+// (IsNewClassPending, model/project/ProjectState.h).
 // Set by the members dialog while a method is being created.
 bool IsNewMethodPending();
 void SetNewMethodPending(bool pending);

@@ -11,6 +11,7 @@
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Function.h"
 #include "model/project/ModelRepository.h"
+#include "model/project/ProjectSeams.h"
 #include "model/util/FileUtil.h"
 #include "platform/MessageBox.h"
 
@@ -46,7 +47,8 @@ bool MayReplace(const std::string& path) {
 
 bool JavaSampleApplet::MakeSampleApplet(ModelRepository& project, const std::string& className,
                                         ControllerApplication& application) {
-  SlateWindow* window = application.GetSlateWindow();
+  SlateAccess& slate = GetSlateAccess();
+  SlateWindow* window = slate.GetWindow();
   std::string fileName = className + ".java";
   std::string package = project.GetDefaultPackage();
 
@@ -61,7 +63,8 @@ bool JavaSampleApplet::MakeSampleApplet(ModelRepository& project, const std::str
   if (!FileExists(writer->GetFilePath().c_str())) return false;  // the writer has told the user
 
   // The extends clause follows the new inheritance link.
-  Icon* link = application.AddBaseClass(*applet, *base);
+  // Public inheritance (kind 1) with the flag set.
+  Icon* link = slate.AddBaseClass(*applet, *base, 1, true);
   if (link != nullptr) writer->RegenerateFile();
 
   auto* paint = new Function(applet.get(), "void", "paint", "Graphics g", "Applet Paint Function", 3, false, false,
@@ -78,9 +81,9 @@ bool JavaSampleApplet::MakeSampleApplet(ModelRepository& project, const std::str
   GetClassModelUi().RecalcLayout(*applet);
 
   // The diagram owns what it accepts.
-  if (application.AddIcon(applet.get())) applet.release();
-  if (application.AddIcon(base.get())) base.release();
-  if (link != nullptr) application.AddIcon(link);
-  application.FitAllAndRepaint();
+  if (slate.AddIcon(applet.get())) applet.release();
+  if (slate.AddIcon(base.get())) base.release();
+  if (link != nullptr) slate.AddIcon(link);
+  slate.FitAll();
   return true;
 }

@@ -8,6 +8,7 @@
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/PtrArrayStream.h"
 #include "model/elements/IconManager.h"
+#include "model/project/ProjectSeams.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 #include "zeps/ZepsException.h"
@@ -74,7 +75,7 @@ void CClass::PlaceInCascade() {
     ++pos.pass;
     pos.x = pos.y = kCascadeOrigin + (pos.pass % kCascadePasses) * kCascadePassShift;
   }
-  GetClassModelUi().ZoomToRect(window, rect);
+  GetSlateAccess().ZoomToRect(rect);
 }
 
 CClass::CClass(const CClass& other)

@@ -92,6 +92,9 @@ public:
   virtual bool SyncPhase(uint16_t& phase, bool force);
   // The lowest phase of all data members and methods; Complete (4) without members.
   virtual uint16_t GetLowestMemberPhase() const;
+  // Before the class is deleted: asks, then takes every attached link off the class, its other
+  // ends and the drawing surface. 0 when the user refused, -1 otherwise (also with no links).
+  virtual int RemoveRelationships();
   // The members dialog on this class; answers 1.
   virtual int ShowMembersDialog(wxWindow* parent);
   // Object identity.

@@ -13,6 +13,7 @@
 #include "model/util/ReportMessage.h"
 #include "model/util/ShellUtil.h"
 #include "model/util/System.h"
+#include "model/project/ProjectSeams.h"
 
 namespace {
 constexpr int kNameFont = 0;
@@ -181,13 +182,13 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
     Invalidate();
   };
   switch (command) {
-    case 23003: return Confirmed(EditProperties(ui.GetDialogParent(slate))) ? 1 : 0;
-    case 23004: ShowMembersDialog(ui.GetDialogParent(slate)); return 1;
+    case 23003: return Confirmed(EditProperties(GetSlateAccess().GetDialogOwner())) ? 1 : 0;
+    case 23004: ShowMembersDialog(GetSlateAccess().GetDialogOwner()); return 1;
     case 23005:
       if (baseLinks_ == nullptr || baseLinks_->IsEmpty()) {
         ShowMessageBox(kNoBaseLinksText, "Inheritance Properties", MbIcon::Information);
-      } else if (Confirmed(ui.RunInheritanceDialog(ui.GetDialogParent(slate), *this))) {
-        ui.RepaintSlate(slate);
+      } else if (Confirmed(ui.RunInheritanceDialog(GetSlateAccess().GetDialogOwner(), *this))) {
+        GetSlateAccess().Invalidate();
         ui.UpdateGeneralization(*this);
       }
       return 1;
@@ -221,7 +222,7 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
     case 23015: {
       std::string path = context.MakeClassFilePath(package_, name_, "java");
       if (IsFileReadable(path))
-        ShellOpenFile(ui.GetDialogParent(slate), path);
+        ShellOpenFile(GetSlateAccess().GetDialogOwner(), path);
       else
         ShowMessageBox("The source file for this class could not be found at the class' specified path/package",
                        "Source file not found", MbIcon::Exclamation);
@@ -233,7 +234,7 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
         ShowMessageBox("The current persistence setting does not require meta data", "Meta data not applicable",
                        MbIcon::Exclamation);
       else if (IsFileReadable(path))
-        ShellOpenFile(ui.GetDialogParent(slate), path);
+        ShellOpenFile(GetSlateAccess().GetDialogOwner(), path);
       else
         ShowMessageBox("The meta data file for this class could not be found at the class' specified path/package",
                        "Mapping File not found", MbIcon::Exclamation);

@@ -8,7 +8,10 @@
 #include "model/project/Diagram.h"
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectState.h"
+#include "model/elements/IconManager.h"
+#include "model/elements/SlateWindow.h"
 #include "model/util/ReportMessage.h"
+#include "platform/MessageBox.h"
 
 namespace {
 constexpr int kStringAlreadyInherits = 22;
@@ -36,6 +39,33 @@ void DropNamed(std::vector<std::string>& names, const std::vector<std::string>& 
   });
 }
 } // namespace
+
+int CClass::RemoveRelationships() {
+  if (GetAttachedCount() == 0) return -1;
+  if (ShowMessageBox("This class has relationships to other classes that must be removed before the class can be "
+                     "deleted.\n\nAre you sure you want to remove all relationships from this class?",
+                     "Class has relationships", MbIcon::Question, MbButtons::YesNo) != MbAnswer::Yes)
+    return 0;
+  // Each pass takes one link off; a link that cannot leave the class would otherwise stop the
+  // loop from ever ending.
+  while (GetAttachedCount() > 0) {
+    Icon* link = GetAttached(0);
+    const int before = GetAttachedCount();
+    if (link == nullptr) break;
+    GetSelection().SetSelected(link, false);
+    Invalidate();
+    if (link->GetAttachedCount() > 0) link->Detach(nullptr);
+    // A link still attached after its own detach is not one the drawing surface may delete.
+    if (GetAttachedCount() >= before) {
+      Detach(link);
+      if (GetAttachedCount() >= before) break;
+      continue;
+    }
+    SlateWindow* surface = link->GetWindow() != nullptr ? link->GetWindow() : window;
+    if (surface != nullptr) surface->RemoveIcon(link);
+  }
+  return -1;
+}
 
 void CClass::SetSourceDeclaration(SourceDeclaration declaration) {
   DropNamed(declaration.extends, forgottenSourceBases_);

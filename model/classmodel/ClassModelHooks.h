@@ -1,6 +1,6 @@
 // The seams through which the class model reaches what lies above or beside it: the diagram,
-// project and persistence generator it lies in (ClassModelContext), and the drawing surface,
-// dialogs and code writers (ClassModelUi). Later parts of the program install the real ones;
+// project and persistence generator it lies in (ClassModelContext), and the dialogs and code
+// writers (ClassModelUi). The drawing surface is the model's slate (SlateAccess). Later parts of the program install the real ones;
 // tests install fakes (ModelServices). The base classes answer neutrally: the headless ones.
 #pragma once
 
@@ -75,8 +75,6 @@ public:
 
   // Resizes a class icon to its name and shown members.
   virtual void RecalcLayout(CClass& /*cls*/) {}
-  // Zooms the surface to show the rectangle and repaints it completely.
-  virtual void ZoomToRect(SlateWindow* /*window*/, const Rect& /*rect*/) {}
   // The dialogs below have no headless form: reaching one without a user interface installed
   // fails loudly.
   // The base-class order dialog on the class's base links; Ok leaves the links in the new order.
@@ -111,12 +109,8 @@ public:
   virtual void RerouteLink(Icon& link, bool association);
   // Whether a link icon is an association (else an inheritance link).
   virtual bool IsAssociation(const Icon& link);
-  // The whole slate is drawn again.
-  virtual void RepaintSlate(SlateWindow* /*slate*/) {}
   // Whether a class made on the slate still waits for its first file.
   virtual bool IsNewClassPending() { return false; }
-  // The parent window of the dialogs a class opens on the slate.
-  virtual wxWindow* GetDialogParent(SlateWindow* /*slate*/) { return nullptr; }
 };
 
 // The installed ones (ModelServices); a missing one fails loudly.

@@ -1,18 +1,16 @@
 // What the project controller needs of the application above it: the main window, its caption,
-// cursor and recent-files list, the slate operations the new-project sample uses, the project
-// dialogs, and the code writer that makes the sample applet. The application installs the real
-// ones; the defaults work without a display, so tests install only the fakes they check.
+// cursor and recent-files list, the project dialogs, and the code writer that makes the sample
+// applet (which places its classes through the model's slate, SlateAccess). The application
+// installs the real ones; the defaults work without a display, so tests install only the fakes
+// they check.
 #pragma once
 
 #include <string>
 
 #include "platform/DialogResult.h"
 
-class CClass;
 class ClassDiagramRef;
-class Icon;
 class ModelRepository;
-class SlateWindow;
 class wxWindow;
 struct ProjectOptionsData;
 
@@ -29,18 +27,6 @@ public:
   // The wait cursor while a long operation runs.
   virtual void BeginWaitCursor() {}
   virtual void EndWaitCursor() {}
-
-  // The slate as the new-project sample needs it. The window the new classes draw on (null:
-  // none); the first class of that exact name on the diagram shown; adding an icon to the
-  // diagram shown; fitting the diagram into the view and repainting it. The defaults work on
-  // the current class diagram.
-  virtual SlateWindow* GetSlateWindow() { return nullptr; }
-  virtual CClass* FindClassIcon(const std::string& name);
-  virtual bool AddIcon(Icon* icon);
-  virtual void FitAllAndRepaint() {}
-  // Makes derived extend base (public inheritance) and answers the inheritance link, which is
-  // not yet on the diagram; null when none was made (refusals are reported).
-  virtual Icon* AddBaseClass(CClass& derived, CClass& base);
 };
 
 // The project dialogs.

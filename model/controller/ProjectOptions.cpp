@@ -10,6 +10,7 @@
 #include "model/controller/WorkingDirectory.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
+#include "model/project/ProjectSeams.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/System.h"
@@ -47,7 +48,7 @@ void FillRecord(ProjectOptionsData& data, DiagramProject* project, bool creating
   data.mainAppletClass = kDefaultAppletClass;
   data.applet = false;
   if (!creating && controller != nullptr) {
-    if (CClass* applet = controller->GetApplication().FindClassIcon("Applet")) {
+    if (CClass* applet = GetSlateAccess().FindClassIcon("Applet")) {
       data.applet = true;
       std::string subclass = FirstSubclassName(*applet);
       if (!subclass.empty()) data.mainAppletClass = subclass;

@@ -2,12 +2,15 @@
 // the current project, and code services that generate nothing.
 #include "model/project/ProjectSeams.h"
 
+#include <memory>
+
 #include "model/classmodel/CClass.h"
 #include "model/project/CompileRunOptions.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ProjectState.h"
+#include "model/elements/Relationship.h"
 #include "model/ModelServices.h"
 #include "platform/ServiceCheck.h"
 
@@ -17,14 +20,45 @@ DiagramSaveOutcome SlateAccess::SaveDiagram(ClassDiagram* diagram, const std::st
   return SaveDiagramFile(*diagram, path);
 }
 
-CClass* SlateAccess::FindClass(const std::string& package, const std::string& name) {
+namespace {
+IconArray* CurrentIcons() {
   ClassDiagram* diagram = GetCurrentClassDiagram();
-  if (diagram == nullptr || diagram->GetIcons() == nullptr) return nullptr;
-  for (Icon* icon : *diagram->GetIcons()) {
-    auto* cls = dynamic_cast<CClass*>(icon);
-    if (cls && cls->GetPackage() == package && cls->GetName() == name) return cls;
+  return diagram != nullptr ? diagram->GetIcons() : nullptr;
+}
+}  // namespace
+
+CClass* SlateAccess::FindClassIcon(const std::string& name) {
+  IconArray* icons = CurrentIcons();
+  return icons != nullptr ? index_.Find(icons->Items(), name) : nullptr;
+}
+
+CClass* SlateAccess::FindOrCreateClassIcon(const ImportedClassAttributes& a) {
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  if (diagram == nullptr) return nullptr;
+  if (CClass* cls = FindClassIcon(a.name)) {
+    if (!cls->IsCodeManaged())
+      cls->SetAttributes(nullptr, a.name.c_str(), a.fileName.c_str(), a.package.c_str(), a.description.c_str(),
+                         a.isAbstract, a.persistent, a.library, a.headerExtension.c_str(), a.sourceExtension.c_str(),
+                         a.isInterface, "");
+    return cls;
   }
-  return nullptr;
+  auto cls = std::make_unique<CClass>(nullptr, a.name.c_str(), a.fileName.c_str(), a.package.c_str(),
+                                      a.description.c_str(), a.isAbstract, a.persistent, a.library,
+                                      a.headerExtension.c_str(), a.sourceExtension.c_str(), a.isInterface, "");
+  diagram->AddIcon(cls.get());
+  SetNewClassPending(true);
+  return cls.release();
+}
+
+bool SlateAccess::AddIcon(Icon* icon) {
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  if (diagram == nullptr || icon == nullptr) return false;
+  diagram->AddIcon(icon);
+  return true;
+}
+
+Icon* SlateAccess::AddBaseClass(CClass& derived, CClass& base, int kind, bool flag) {
+  return derived.AddBaseClass(&base, kind, flag);
 }
 
 DiagramProject* ProjectControllerAccess::GetCurrentProject() { return project_; }

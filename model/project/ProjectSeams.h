@@ -8,16 +8,38 @@
 #include <string>
 
 #include "model/elements/RectOps.h"
+#include "model/project/ClassIconIndex.h"
 #include "platform/DialogResult.h"
 
 class CClass;
 class ClassDiagram;
 class DiagramProject;
 class DiagramRef;
+class Icon;
 class Pobject;
+class SlateWindow;
 class wxWindow;
 enum class DiagramSaveOutcome;
 
+// The attributes a class is made or updated with when program code places it on the slate
+// (the source import): the list the class's import constructor takes.
+struct ImportedClassAttributes {
+  std::string name;
+  std::string fileName;
+  std::string package; // the destination directory
+  std::string description;
+  bool isAbstract = false;
+  bool persistent = false;
+  bool library = true;
+  std::string headerExtension;
+  std::string sourceExtension;
+  bool isInterface = false;
+};
+
+// The drawing surface as everything below the application reaches it: the controller and the
+// diagram references show, detach and save diagrams; the import, the new-project sample and the
+// class dialogs find, place and link classes on the diagram on show. The base class is the
+// headless surface: it writes diagram files directly and works on the current class diagram.
 class SlateAccess {
 public:
   virtual ~SlateAccess() = default;
@@ -26,18 +48,34 @@ public:
   virtual void SetDiagram(ClassDiagram* /*diagram*/) {}
   virtual void DetachDiagram() {}
   virtual void OpenDiagramRef(DiagramRef* /*ref*/) {}
-  // Writes a diagram file in the diagram-file envelope; the default writes it directly.
+  // Writes a diagram file in the diagram-file envelope.
   virtual DiagramSaveOutcome SaveDiagram(ClassDiagram* diagram, const std::string& path);
-  // The class shown on the slate with this package and name; the default looks in the current
-  // class diagram. FindOrCreateClassIcon places a new class when none is found (default: none).
-  virtual CClass* FindClass(const std::string& package, const std::string& name);
-  virtual CClass* FindOrCreateClassIcon(const std::string& /*package*/, const std::string& /*name*/) {
-    return nullptr;
-  }
+
+  // The window new icons draw on (null: none).
+  virtual SlateWindow* GetWindow() { return nullptr; }
+  // The first class of the diagram on show whose name is exactly name, or null.
+  virtual CClass* FindClassIcon(const std::string& name);
+  // The class of that name on the diagram on show: one that is not code-managed takes the
+  // attributes, a managed one stays as it is. None: a new class made from the attributes is
+  // added and the new-class flag is set. Null when no diagram is shown.
+  virtual CClass* FindOrCreateClassIcon(const ImportedClassAttributes& attributes);
+  // Adds an icon to the diagram on show, which owns it from then on; false (the caller keeps
+  // it) when no diagram is shown.
+  virtual bool AddIcon(Icon* icon);
+  // Makes derived inherit from base through a new inheritance link (kind, flag as the class's
+  // base links take them), rewriting derived's file; answers the link, not yet on the diagram,
+  // or null when refused (the refusal has been reported).
+  virtual Icon* AddBaseClass(CClass& derived, CClass& base, int kind, bool flag);
+
+  // The view: fitted to the diagram and repainted; repainted; zoomed to a rectangle.
+  virtual void FitAll() {}
   virtual void Invalidate() {}
   virtual void ZoomToRect(const Rect& /*rect*/) {}
   // The window that owns dialogs and message boxes (null: none).
   virtual wxWindow* GetDialogOwner() { return nullptr; }
+
+private:
+  ClassIconIndex index_;
 };
 
 class ProjectControllerAccess {

@@ -137,31 +137,36 @@ TEST(ProjectWiringTest, ClosingSavesAChangedDiagram) {
     TSlate* slate = app.GetFrame()->GetSlate();
     Rect e = slate->GetDiagramExtent(false);
     SCENARIO_CHECK(f, e.left == 30 && e.top == 30);
-    // A class placed as the import places them: found again by package and name.
-    CClass* added = slate->FindOrCreateClassIcon("fixture", "Added");
+    // A managed class placed as the import places them: found again by its name.
+    ImportedClassAttributes placed;
+    placed.name = "Added";
+    placed.package = "fixture";
+    placed.fileName = "Added.java";
+    placed.library = false;
+    CClass* added = slate->FindOrCreateClassIcon(placed);
     SCENARIO_CHECK(f, added != nullptr);
-    SCENARIO_CHECK(f, slate->FindOrCreateClassIcon("fixture", "Added") == added);
+    SCENARIO_CHECK(f, slate->FindOrCreateClassIcon(placed) == added);
     SCENARIO_CHECK(f, slate->FindClassIcon("Added") == added);
     SCENARIO_CHECK(f, ClassesShown(*slate) == 3);
     // The import places its classes through the slate: a library class takes new attributes,
     // a code-managed one keeps its own.
-    SCENARIO_CHECK(f, &GetImportSlate() == static_cast<ImportSlate*>(slate));
+    SCENARIO_CHECK(f, &GetSlateAccess() == static_cast<SlateAccess*>(slate));
     SetNewClassPending(false);
     ImportedClassAttributes lib;
     lib.name = "Lib";
     lib.package = "fixture";
     lib.fileName = "Lib.java";
     lib.description = "first";
-    CClass* imported = GetImportSlate().FindOrCreateClassIcon(lib);
+    CClass* imported = GetSlateAccess().FindOrCreateClassIcon(lib);
     SCENARIO_CHECK(f, imported != nullptr && IsNewClassPending());
     lib.fileName = "Library.java";
-    SCENARIO_CHECK(f, GetImportSlate().FindOrCreateClassIcon(lib) == imported);
+    SCENARIO_CHECK(f, GetSlateAccess().FindOrCreateClassIcon(lib) == imported);
     if (imported)
       SCENARIO_CHECK(f, imported->GetFieldText(1) == "Library.java" && imported->GetWindow() == slate);
     ImportedClassAttributes managed;
     managed.name = "Added";
     managed.package = "elsewhere";
-    SCENARIO_CHECK(f, GetImportSlate().FindOrCreateClassIcon(managed) == added);
+    SCENARIO_CHECK(f, GetSlateAccess().FindOrCreateClassIcon(managed) == added);
     if (added)
       SCENARIO_CHECK(f, added->GetPackage() == "fixture");
     SetNewClassPending(false);

@@ -3,17 +3,24 @@
 // Also the diagram operations that need the slate: normalising, deleting, the one-class rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "AppHarness.h"
 #include "support/ProjectFixture.h"
+#include "app/OODToolBar.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
+#include "codegen/persist/PersistenceGenerators.h"
 #include "model/classmodel/CClass.h"
+#include "model/project/Diagram.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/Relationship.h"
+#include "model/ModelServices.h"
+#include "model/project/ProjectSeams.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -40,6 +47,26 @@ void Drag(TSlate& slate, Point from, Point to, bool shift = false) {
 
 CClass* ClassNamed(TSlate& slate, const char* name) { return slate.FindClassIcon(name); }
 
+// Counts the package-metadata batches and how many boxes were shown when each ended.
+class BatchRecorder : public ProjectCodeServices {
+public:
+  struct Batch : CodeBatch {
+    explicit Batch(BatchRecorder& r) : recorder(r) {}
+    ~Batch() override {
+      ++recorder.ended;
+      recorder.boxesAtEnd = g_boxes->Count();
+    }
+    BatchRecorder& recorder;
+  };
+  std::unique_ptr<CodeBatch> BeginCodeBatch() override {
+    ++begun;
+    return std::make_unique<Batch>(*this);
+  }
+  int begun = 0;
+  int ended = 0;
+  std::size_t boxesAtEnd = 0;
+};
+
 } // namespace
 
 TEST(SlateMouseTest, DragSelectAndConnectWithTheMouseAndTheSavedDiagramHoldsThem) {
@@ -60,6 +87,12 @@ TEST(SlateMouseTest, DragSelectAndConnectWithTheMouseAndTheSavedDiagramHoldsThem
         SCENARIO_CHECK(f, c0 && c1 && c2);
         if (!c0 || !c1 || !c2)
           return;
+        // Hovering names the class under the pointer in the tool bar, and "none" off it.
+        OODToolBar* bar = app.GetFrame()->GetOODToolBar();
+        Send(*slate, wxEVT_MOTION, Point{700, 80}, false);
+        SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: Class2");
+        Send(*slate, wxEVT_MOTION, Point{100, 300}, false);
+        SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: none");
         // Move Class2 down by 300 from a point in its body.
         Drag(*slate, Point{700, 80}, Point{700, 380});
         SCENARIO_CHECK(f, c2->RectValue().top == 330 && c2->RectValue().left == 630);
@@ -126,20 +159,64 @@ TEST(SlateMouseTest, ShowingMovesFarContentToTheMarginAndDeletingNeedsOneSelecti
         SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().text == "Select one item only");
         slate->ShowClassDetails();
         SCENARIO_CHECK(f, g_boxes->Count() == 2 && g_boxes->Last().text == "One and only one class must be selected");
-        // A managed class is deleted only when the question is answered Yes.
+        // A class with links asks about them first; No keeps class and link.
+        const int c0Links = c0->GetAttachedCount(), c1Links = c1->GetAttachedCount();
+        Icon* link = c1->AddBaseClass(c0, 1, false);
+        SCENARIO_CHECK(f, link != nullptr && slate->AddIcon(link));
         GetSelection().ClearSelection();
         GetSelection().SetSelected(c1, true);
+        g_boxes->Clear();
+        g_boxes->Script(MbAnswer::No);
+        slate->DeleteSelection();
+        SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "Class has relationships");
+        SCENARIO_CHECK(f, slate->FindClassIcon("Class1") == c1 && c0->GetAttachedCount() == c0Links + 1);
+        // Yes takes the link off both classes and the diagram before the class question.
+        g_boxes->Script(MbAnswer::Yes);
+        g_boxes->Script(MbAnswer::No);
+        slate->DeleteSelection();
+        SCENARIO_CHECK(f, g_boxes->Count() == 3 && g_boxes->Last().caption == "Delete Class");
+        SCENARIO_CHECK(f, c0->GetAttachedCount() == c0Links && c1->GetAttachedCount() == c1Links);
+        SCENARIO_CHECK(f, std::none_of(slate->GetIcons()->begin(), slate->GetIcons()->end(),
+                                       [](Icon* i) { return dynamic_cast<LinkChain*>(i) != nullptr; }));
+        // A managed class is deleted only when the question is answered Yes.
         g_boxes->Script(MbAnswer::No);
         slate->DeleteSelection();
         SCENARIO_CHECK(f, g_boxes->Last().caption == "Delete Class" && slate->FindClassIcon("Class1") == c1);
         g_boxes->Script(MbAnswer::Yes);
         slate->DeleteSelection();
         SCENARIO_CHECK(f, slate->FindClassIcon("Class1") == nullptr);
-        // Regenerating with nothing selected says so.
+        // Regenerating with nothing selected says so; so does printing.
         GetSelection().ClearSelection();
         g_boxes->Clear();
         slate->ProcessSelectedClasses(2, 0, true);
         SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "No class selected");
+        slate->ProcessSelectedClasses(3, 0, true);
+        SCENARIO_CHECK(f, g_boxes->Count() == 2 && g_boxes->Last().caption == "No class selected");
+        // Regenerating runs in one package-metadata batch that ends before the run is reported.
+        BatchRecorder code;
+        ScopedModelServices seams;
+        seams->code = &code;
+        g_boxes->Clear();
+        GetSelection().SetSelected(c0, true);
+        slate->ProcessSelectedClasses(2, 0, true);
+        // (The fixture's class has no file yet: its writer warns before it writes one.)
+        SCENARIO_CHECK(f, code.begun == 1 && code.ended == 1 && code.boxesAtEnd + 1 == g_boxes->Count());
+        SCENARIO_CHECK(f, g_boxes->Last().text == "Code Generation Complete" &&
+                              g_boxes->Last().caption == "Selected Classes");
+        const std::size_t shown = g_boxes->Count();
+        slate->ProcessSelectedClasses(2, 1, false);
+        SCENARIO_CHECK(f, code.begun == 2 && code.ended == 2 && g_boxes->Count() == shown);
+        seams.Restore();
+        // The manifest is named after the diagram file and lists the persistent managed class.
+        slate->GetDiagram()->SetGenerator(new OODBGen_POET);
+        c0->SetPersistent(true);
+        g_boxes->Clear();
+        slate->GeneratePersistenceManifest();
+        SCENARIO_CHECK(f, g_boxes->Count() == 1 &&
+                              g_boxes->Last().text.find("far.hibernate_manifest.xml") != std::string::npos);
+        std::string manifest;
+        SCENARIO_CHECK(f, ReadWholeFile("far.hibernate_manifest.xml", manifest) &&
+                              manifest == "        <mapping resource=\"fixture/Class0.hbm.xml\"/>\n");
       },
       InstallRecorder);
   EXPECT_TRUE(r.finished);

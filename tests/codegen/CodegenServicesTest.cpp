@@ -19,7 +19,6 @@ TEST(CodegenServicesTest, AServiceNeverInstalledFailsWithItsName) {
       {"internal error: JavaProjectContext not installed", [] { GetJavaProjectContext(); }},
       {"internal error: JavaCodeGenerator not installed", [] { GetJavaCodeGenerator(); }},
       {"internal error: JavaWriterUi not installed", [] { GetJavaWriterUi(); }},
-      {"internal error: ImportSlate not installed", [] { GetImportSlate(); }},
       {"internal error: ImportProgress not installed", [] { GetImportProgress(); }},
       {"internal error: SourceReporter not installed", [] { SourceReport(4, "x"); }},
       {"internal error: GrammarReporter not installed", [] { GrammarReport(4, "x"); }},

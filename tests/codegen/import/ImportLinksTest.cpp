@@ -1,4 +1,4 @@
-// The import's own slate makes inheritance links for the extends and implements clauses and puts
+// The headless slate makes inheritance links for the extends and implements clauses and puts
 // them on the current diagram; the managed file keeps the clauses through them.
 #include "ImportTestUtil.h"
 
@@ -10,7 +10,7 @@
 #include "model/project/Diagram.h"
 
 TEST_F(ImportTest, BasesAndInterfacesBecomeInheritanceLinksOnTheDiagram) {
-  seams_->importSlate = HeadlessCodegenServices().importSlate; // the import's own slate, not the recording fake
+  modelSeams_->slate = HeadlessModelServices().slate; // the headless slate, not the recording fake
   WriteFile("src/Circle.java",
             "package shapes;\n\npublic class Circle extends Shape implements java.io.Serializable {\n"
             "  int r;\n}\n");

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 FakeImportSlate::~FakeImportSlate() { Clear(); }
 
-Icon* FakeImportSlate::AddBaseClass(CClass& derived, CClass& base, int) {
+Icon* FakeImportSlate::AddBaseClass(CClass& derived, CClass& base, int, bool) {
   if (derived.InheritsFrom(&base, false) || base.InheritsFrom(&derived, true)) return nullptr;
   auto link = std::make_unique<Icon>(nullptr, nullptr);
   link->Attach(&derived);
@@ -61,7 +61,7 @@ void ImportTest::SetUp() {
   ASSERT_EQ(chdir(dir_.c_str()), 0);
   diagram_ = std::make_unique<ClassDiagram>();
   SetCurrentClassDiagram(diagram_.get());
-  seams_->importSlate = &slate_;
+  modelSeams_->slate = &slate_;
   seams_->importProgress = &progress_;
   boxes_ = std::make_unique<MessageBoxRecorder>();
   SetNewClassPending(false);
@@ -70,6 +70,7 @@ void ImportTest::SetUp() {
 void ImportTest::TearDown() {
   boxes_.reset();
   seams_.Restore();
+  modelSeams_.Restore();
   slate_.Clear();
   SetCurrentClassDiagram(nullptr);
   diagram_.reset();

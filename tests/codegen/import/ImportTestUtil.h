@@ -11,6 +11,8 @@
 
 #include "codegen/CodegenServices.h"
 #include "codegen/import/ImportServices.h"
+#include "model/ModelServices.h"
+#include "model/project/ProjectSeams.h"
 #include "model/project/Diagram.h"
 #include "platform/MessageBox.h"
 
@@ -18,13 +20,17 @@ class CClass;
 class Icon;
 
 // Links a derived class to its base with a plain icon attached to both (derived first), as the
-// slate's inheritance links are, and rewrites the derived class's file.
-class FakeImportSlate : public ImportSlate {
+// slate's inheritance links are, and rewrites the derived class's file. The links it shows stay
+// its own.
+class FakeImportSlate : public SlateAccess {
 public:
   ~FakeImportSlate() override;
-  Icon* AddBaseClass(CClass& derived, CClass& base, int kind) override;
-  void AddLink(Icon* link) override { shown.push_back(link); }
-  void Redraw() override { ++redraws; }
+  Icon* AddBaseClass(CClass& derived, CClass& base, int kind, bool flag) override;
+  bool AddIcon(Icon* link) override {
+    shown.push_back(link);
+    return true;
+  }
+  void Invalidate() override { ++redraws; }
   // Detaches and deletes the links (before the diagram deletes the classes).
   void Clear();
 
@@ -74,6 +80,7 @@ protected:
   std::string oldCwd_;
   std::unique_ptr<ClassDiagram> diagram_;
   ScopedCodegenServices seams_;
+  ScopedModelServices modelSeams_;
   FakeImportSlate slate_;
   FakeImportProgress progress_;
   std::unique_ptr<MessageBoxRecorder> boxes_;

@@ -280,13 +280,13 @@ namespace {
 // A drawing surface that makes no links (as the program's until links exist).
 class NoLinkSlate : public FakeImportSlate {
 public:
-  Icon* AddBaseClass(CClass&, CClass&, int) override { return nullptr; }
+  Icon* AddBaseClass(CClass&, CClass&, int, bool) override { return nullptr; }
 };
 }  // namespace
 
 TEST_F(ImportTest, BasesWithoutLinksAndOtherDeclarationTextStayInTheWrittenClass) {
   NoLinkSlate noLinks;
-  seams_->importSlate = &noLinks;
+  modelSeams_->slate = &noLinks;
   WriteFile("src/P.java",
             "package p;\n"
             "public strictfp class P<T extends Comparable<? super T>> extends java.util.ArrayList<T>\n"
@@ -310,7 +310,7 @@ TEST_F(ImportTest, BasesWithoutLinksAndOtherDeclarationTextStayInTheWrittenClass
   writer->RegenerateFile();
   EXPECT_EQ(ReadFile("p/P.java"), written);
   EXPECT_FALSE(p->GetSourceDeclaration().IsEmpty());
-  seams_->importSlate = &slate_;
+  modelSeams_->slate = &slate_;
 }
 
 TEST_F(ImportTest, NamesDifferingInCaseAndSeveralInitialisersAreSeparateMembers) {

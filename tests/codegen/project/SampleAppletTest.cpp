@@ -28,7 +28,7 @@ const char* const kPaintMethod =
     "\tg.setFont(f);\r\n\tg.setColor(Color.blue);\r\n\tg.drawString(\"Tessary\", 40, 40);\r\n}";
 
 // Keeps the icons the sample places, in order, and makes inheritance links the writers see.
-class SampleAppFake : public ControllerApplication {
+class SampleAppFake : public SlateAccess {
 public:
   explicit SampleAppFake(FakeProject& project) : project_(project) {}
   bool AddIcon(Icon* icon) override {
@@ -36,8 +36,10 @@ public:
     diagram.AddIcon(icon);
     return true;
   }
-  void FitAllAndRepaint() override { ++fits; }
-  Icon* AddBaseClass(CClass& derived, CClass& base) override {
+  void FitAll() override { ++fits; }
+  Icon* AddBaseClass(CClass& derived, CClass& base, int kind, bool flag) override {
+    EXPECT_EQ(kind, 1);
+    EXPECT_TRUE(flag);
     auto* link = new Icon(nullptr, nullptr);
     link->Attach(&derived);
     link->Attach(&base);
@@ -60,10 +62,17 @@ protected:
   void SetUp() override {
     JavaWriterTest::SetUp();
     RegisterModelClasses();
+    slateSeams->slate = &app;
+  }
+  void TearDown() override {
+    slateSeams.Restore();
+    JavaWriterTest::TearDown();
   }
   CClass* AddedClass(std::size_t i) { return i < app.added.size() ? dynamic_cast<CClass*>(app.added[i]) : nullptr; }
 
+  ScopedModelServices slateSeams;
   SampleAppFake app{project};
+  ControllerApplication application;
   ModelRepository repository;
   JavaSampleApplet sample;
 };
@@ -71,7 +80,7 @@ protected:
 }  // namespace
 
 TEST_F(SampleAppletTest, MakesTheAppletClassItsBaseTheLinkAndTheManagedFile) {
-  ASSERT_TRUE(sample.MakeSampleApplet(repository, "Hello", app));
+  ASSERT_TRUE(sample.MakeSampleApplet(repository, "Hello", application));
 
   ASSERT_EQ(app.added.size(), 3u);
   CClass* hello = AddedClass(0);
@@ -106,7 +115,7 @@ TEST_F(SampleAppletTest, MakesTheAppletClassItsBaseTheLinkAndTheManagedFile) {
 
 TEST_F(SampleAppletTest, TheClassLiesInTheProjectsDefaultPackage) {
   repository.SetDefaultPackage("com/acme");
-  ASSERT_TRUE(sample.MakeSampleApplet(repository, "Hello", app));
+  ASSERT_TRUE(sample.MakeSampleApplet(repository, "Hello", application));
   std::string text = ReadBytes(project.dir + "/com/acme/Hello.java");
   EXPECT_NE(text.find("package com.acme;"), std::string::npos);
   EXPECT_NE(text.find(kPaintMethod), std::string::npos);
@@ -118,7 +127,7 @@ TEST_F(SampleAppletTest, AnExistingFileIsReplacedOnlyWhenTheUserAgreesAndThenKep
 
   WriteBytes(path, mine);
   boxes.Script(MbAnswer::No);
-  EXPECT_FALSE(sample.MakeSampleApplet(repository, "Hello", app));
+  EXPECT_FALSE(sample.MakeSampleApplet(repository, "Hello", application));
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Last().buttons, MbButtons::YesNo);
   EXPECT_NE(boxes.Last().text.find(path), std::string::npos);
@@ -129,7 +138,7 @@ TEST_F(SampleAppletTest, AnExistingFileIsReplacedOnlyWhenTheUserAgreesAndThenKep
   boxes.Clear();
   boxes.Script(MbAnswer::Yes);
   WriteBytes(path + ".bak", "an older keepsake");
-  EXPECT_TRUE(sample.MakeSampleApplet(repository, "Hello", app));
+  EXPECT_TRUE(sample.MakeSampleApplet(repository, "Hello", application));
   EXPECT_EQ(boxes.Count(), 1u);
   EXPECT_NE(boxes.Last().text.find(path + ".bak1"), std::string::npos);
   EXPECT_NE(ReadBytes(path).find(kPaintMethod), std::string::npos);
@@ -151,7 +160,7 @@ protected:
     environment = std::make_unique<Environment>();
     std::filesystem::current_path(project.dir);
     controller = std::make_unique<ProjectUiController>();
-    controller->SetApplication(&app);
+    controller->SetApplication(&application);
     controller->SetDialogs(&dialogs);
     modelSeams->sampleApplet = &sample;
   }

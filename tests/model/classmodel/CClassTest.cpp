@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/classmodel/CClass.h"
+#include "model/project/ProjectSeams.h"
 #include "model/classmodel/PtrArrayStream.h"
 #include "model/elements/IconManager.h"
 #include "tests/model/classmodel/ClassModelTestUtil.h"
@@ -45,8 +46,12 @@ public:
 class FakeUi : public ClassModelUi {
 public:
   void RecalcLayout(CClass&) override { ++recalcs; }
-  void ZoomToRect(SlateWindow*, const Rect& r) override { zoomed.push_back(r); }
   int recalcs = 0;
+};
+
+class FakeSurface : public SlateAccess {
+public:
+  void ZoomToRect(const Rect& r) override { zoomed.push_back(r); }
   std::vector<Rect> zoomed;
 };
 
@@ -57,9 +62,11 @@ protected:
     RegisterPersistentClass(FakeInjector::kClassId, &MakePersistent<FakeInjector>);
     seams->classModel = &context;
     seams->classModelUi = &ui;
+    seams->slate = &surface;
   }
   FakeContext context;
   FakeUi ui;
+  FakeSurface surface;
 };
 
 CClass* ProgramClass(const char* name, bool isInterface = false) {
@@ -99,8 +106,8 @@ TEST_F(Classes, NewClassesTakeTheirDefaults) {
   EXPECT_EQ(made->GetTemplateParameters(), "");
   EXPECT_EQ(made->GetPhase(), 4);
   EXPECT_EQ(ui.recalcs, 1);
-  ASSERT_EQ(ui.zoomed.size(), 1u);
-  EXPECT_EQ(ui.zoomed[0], (Rect{10, 10, 310, 110}));
+  ASSERT_EQ(surface.zoomed.size(), 1u);
+  EXPECT_EQ(surface.zoomed[0], (Rect{10, 10, 310, 110}));
 
   // The directives interface.
   EXPECT_EQ(drawn.GetHelpContextId(), 47);

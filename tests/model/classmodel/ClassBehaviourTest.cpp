@@ -6,6 +6,7 @@
 #include <map>
 
 #include "model/classmodel/CClass.h"
+#include "model/project/ProjectSeams.h"
 #include "model/classmodel/Phase.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/IconManager.h"
@@ -86,15 +87,20 @@ public:
     return confirmInheritance ? DialogResult::Ok : DialogResult::Cancel;
   }
   DialogResult ConfigureCodeInjector(SlateWindow*, CClass&, Pobject*) override { return DialogResult::Cancel; }
-  void RepaintSlate(SlateWindow*) override { ++slateRepaints; }
   void UpdateGeneralization(CClass&) override { ++generalizations; }
   bool confirmInheritance = false;
-  int slateRepaints = 0, generalizations = 0;
+  int generalizations = 0;
   int regenerated = 0, membersTemplate = 0, screenWidth = 1024;
   std::string edited;
   const char* rename = nullptr;
   bool pending = false;
   std::map<Icon*, int> reroutes;
+};
+
+class Surface : public SlateAccess {
+public:
+  void Invalidate() override { ++repaints; }
+  int repaints = 0;
 };
 
 class ClassBehaviour : public ClassModelTest {
@@ -104,6 +110,7 @@ protected:
     seams->textMeasurer = &measurer;
     seams->classModel = &context;
     seams->classModelUi = &ui;
+    seams->slate = &surface;
     SetStringTablePath(
         (std::filesystem::path(TESSARY_TEST_DATA) / "../../resources/strings.txt").lexically_normal().string());
   }
@@ -131,6 +138,7 @@ protected:
   SlotMeasurer measurer;
   Context context;
   Ui ui;
+  Surface surface;
   MessageBoxRecorder boxes;
   std::vector<std::unique_ptr<CClass>> classes;
 };
@@ -360,7 +368,7 @@ TEST_F(ClassBehaviour, MessagesOfTheInformationCommands) {
   EXPECT_EQ(ui.generalizations, 0);
   ui.confirmInheritance = true;
   cls->HandleClassCommand(nullptr, 23005);
-  EXPECT_EQ(ui.slateRepaints, 1);
+  EXPECT_EQ(surface.repaints, 1);
   EXPECT_EQ(ui.generalizations, 1);
   EXPECT_EQ(boxes.Count(), 0u);
   cls->GetBaseLinks()->Detach(&base);

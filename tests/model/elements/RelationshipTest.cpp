@@ -288,4 +288,56 @@ TEST_F(RelationshipTest, ContextMenuOffersBothEnds) {
   EXPECT_EQ(menu.Items()[4].text, "Properties of 'Item does not relate to Order' ...");
 }
 
+// A surface that takes icons off the test's diagram and deletes them, as the slate does.
+class DeletingSurface : public RecordingSlate {
+public:
+  explicit DeletingSurface(ClassDiagram& d) : diagram(d) {}
+  bool RemoveIcon(Icon* icon) override {
+    if (!diagram.GetIcons()->Detach(icon)) return false;
+    removed.push_back(icon);
+    delete icon;
+    return true;
+  }
+  ClassDiagram& diagram;
+  std::vector<Icon*> removed;
+};
+
+TEST_F(RelationshipTest, RemovingRelationshipsAsksThenTakesEveryLinkOffBothClassesAndTheDiagram) {
+  DeletingSurface surface(*diagram);
+  CClass* order = Class("Order", {0, 0, 200, 100});
+  CClass* item = Class("Item", {600, 0, 800, 100});
+  CClass* entity = Class("Entity", {0, 400, 200, 500});
+  CClass* alone = Class("Alone", {600, 400, 800, 500});
+  AssociationChain* uses = Associate(order, item, 2);
+  BaseClassRef* inherits = Inherit(order, entity);
+  ASSERT_TRUE(uses && inherits);
+  for (Icon* icon : diagram->GetIcons()->Items()) icon->SetWindow(&surface);
+  GetSelection().SetSelected(uses, true);
+  const std::size_t icons = diagram->GetIcons()->size();
+
+  // Without links nothing is asked.
+  EXPECT_EQ(alone->RemoveRelationships(), -1);
+  EXPECT_EQ(boxes.Count(), 0u);
+  // No keeps everything.
+  boxes.Script(MbAnswer::No);
+  EXPECT_EQ(order->RemoveRelationships(), 0);
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Last().caption, "Class has relationships");
+  EXPECT_EQ(boxes.Last().text, "This class has relationships to other classes that must be removed before the class "
+                               "can be deleted.\n\nAre you sure you want to remove all relationships from this class?");
+  EXPECT_EQ(boxes.Last().buttons, MbButtons::YesNo);
+  EXPECT_EQ(diagram->GetIcons()->size(), icons);
+  EXPECT_GT(item->GetAttachedCount(), 0);
+  // Yes: both links leave every class, the selection and the diagram, deleted once each.
+  boxes.Script(MbAnswer::Yes);
+  EXPECT_EQ(order->RemoveRelationships(), -1);
+  EXPECT_EQ(order->GetAttachedCount(), 0);
+  EXPECT_EQ(item->GetAttachedCount(), 0);
+  EXPECT_EQ(entity->GetAttachedCount(), 0);
+  EXPECT_TRUE(order->GetBaseClasses().empty());
+  EXPECT_EQ(surface.removed.size(), 2u);
+  EXPECT_EQ(diagram->GetIcons()->size(), icons - 2);
+  EXPECT_EQ(GetSelection().Size(), 0u);
+}
+
 } // namespace

@@ -1,11 +1,11 @@
-// The import's class lookup by name: the first class of a name wins, and the index follows the
-// icon list as it grows, shrinks and changes under it.
+// The class lookup by name of the slate and the import: the first class of a name wins, and the
+// index follows the icon list as it grows, shrinks and changes under it.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "codegen/import/ImportServices.h"
+#include "model/project/ClassIconIndex.h"
 #include "model/classmodel/CClass.h"
 
 namespace {

@@ -1,0 +1,32 @@
+// Classes on a diagram by name, for finding a class per placed class without scanning every
+// icon each time (an import places one class per imported file and per base it names).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CClass;
+class Icon;
+
+// The index follows the icon list as it grows; when the list shrank or changed under it, it is
+// built again, so a class that left the list is never answered.
+class ClassIconIndex {
+public:
+  // The first class of that name in icons, or null.
+  CClass* Find(const std::vector<Icon*>& icons, const std::string& name);
+
+private:
+  struct Entry {
+    CClass* cls;
+    std::size_t position;
+  };
+  void Rebuild(const std::vector<Icon*>& icons);
+  void Extend(const std::vector<Icon*>& icons);
+
+  const std::vector<Icon*>* icons_ = nullptr;
+  std::size_t indexed_ = 0;
+  Icon* last_ = nullptr;
+  std::unordered_map<std::string, Entry> byName_;
+};
