@@ -47,14 +47,18 @@ ObjInputStream::~ObjInputStream() {
       if (!abandoned_ && (marks & kHandedRoot) != 0) continue;
       delete object;
     }
-  } else if (std::all_of(handedRoots_.begin(), handedRoots_.end(),
-                         [this](Pobject* root) { return droppedSet_.count(root) != 0; })) {
+  } else {
+    bool everyRootDropped = true;
+    marks_.ForEach([&everyRootDropped](Pobject* /*object*/, uint8_t marks) {
+      if ((marks & kHandedRoot) != 0 && (marks & kDropped) == 0) everyRootDropped = false;
+    });
     // Every root was dropped (of the wrong class, say), so nothing kept refers to what was read:
     // objects met only through references that no owner took belong to nothing.
-    for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
-      Pobject* object = *it;
-      if (referencedOnly_.count(object) != 0 && claimed_.count(object) == 0 && droppedSet_.count(object) == 0)
-        delete object;
+    if (everyRootDropped) {
+      for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+        const uint8_t marks = Marks(*it);
+        if ((marks & kReferencedOnly) != 0 && (marks & (kClaimed | kDropped)) == 0) delete *it;
+      }
     }
   }
   for (Pobject* object : dropped_) delete object;
