@@ -8,6 +8,7 @@ class ClassModelContext;
 class ClassModelUi;
 class ProjectCodeServices;
 class ProjectControllerAccess;
+class ReferenceOptionsEditor;
 class SampleAppletMaker;
 class SlateAccess;
 class TextEditorService;
@@ -26,6 +27,8 @@ struct ModelServices {
   // no colour is chosen).
   TextEditorService* textEditor = nullptr;
   SampleAppletMaker* sampleApplet = nullptr;
+  // Optional: without it an association end's code generation cannot be chosen.
+  ReferenceOptionsEditor* referenceOptions = nullptr;
   ColourChooser colourChooser;
 };
 

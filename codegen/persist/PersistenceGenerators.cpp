@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Data.h"
@@ -369,4 +370,11 @@ bool OODBGen_POET::GenerateManifestFor(const std::vector<Icon*>& icons, const st
 void RegisterPersistenceGenerators() {
   RegisterPersistentClass(GuiMgdRelationGen::kClassId, &MakePersistent<GuiMgdRelationGen>);
   RegisterPersistentClass(OODBGen_POET::kClassId, &MakePersistent<OODBGen_POET>);
+}
+
+DialogResult MgdRelationGen::EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
+                                                  ReferenceOptions& options) {
+  ReferenceOptionsEditor* editor = GetModelServices().referenceOptions;
+  if (editor == nullptr) return DialogResult::Cancel;
+  return editor->EditReferenceOptions(parent, ReferenceDialogKind::Orm, *this, end, cardinality, options);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/elements/RectOps.h"
+#include "platform/DialogResult.h"
 
 class CClass;
 class Pobject;
@@ -95,8 +96,10 @@ public:
   virtual void EditKeepSection(CClass& /*cls*/, const std::string& /*section*/) {}
   // The class's generalization writer rewrites the extends/implements part.
   virtual void UpdateGeneralization(CClass& /*cls*/) {}
-  // The members dialog on the class (template 4002 or 4902), modal.
-  virtual void ShowMembersDialog(wxWindow* /*parent*/, CClass& /*cls*/, int /*templateId*/) {}
+  // The members dialog on the class (template 4002 or 4902), modal; Ok when the class changed.
+  virtual DialogResult ShowMembersDialog(wxWindow* /*parent*/, CClass& /*cls*/, int /*templateId*/) {
+    return DialogResult::Cancel;
+  }
   // The screen width in pixels (the members dialog's template follows it).
   virtual int GetScreenWidth() { return 1024; }
   // Code injectors: a new one of a kind (null when that kind is not available), the kind of

@@ -307,7 +307,7 @@ bool CardinalityAnchor::BuildContextMenu(ContextMenu& menu) {
 
 bool CardinalityAnchor::HandleCommand(SlateWindow* slate, int command) {
   if (command != kCmEndProperties) return false;
-  if (GetLinkDialogs().RunEndDetails(slate, *this)) {
+  if (Confirmed(GetLinkDialogs().RunEndDetails(slate, *this))) {
     if (roleText != nullptr) roleText->RecalcBounds();
     if (AssociationChain* association = GetAssociation()) association->Invalidate();
     if (CClass* cls = GetConnectedClass()) GetProjectCodeServices().RegenerateClassSource(*cls);
@@ -423,4 +423,22 @@ Pobject* CardinalityAnchor::Read(ObjInputStream& in) {
   in.CheckInput();
   if (side > 3) ThrowZeps("Damaged association end: side " + std::to_string(side));
   return this;
+}
+
+ReferenceOptions ReferenceOptions::Of(CardinalityAnchor& end) {
+  ReferenceOptions options;
+  options.option = *end.GetReferenceOption();
+  options.getter = end.GetGenerateGetter();
+  options.setter = end.GetGenerateSetter();
+  options.adder = end.GetGenerateAddTo();
+  options.remover = end.GetGenerateRemoveFrom();
+  return options;
+}
+
+void ReferenceOptions::StoreInto(CardinalityAnchor& end) const {
+  *end.GetReferenceOption() = option;
+  end.SetGenerateGetter(getter);
+  end.SetGenerateSetter(setter);
+  end.SetGenerateAddTo(adder);
+  end.SetGenerateRemoveFrom(remover);
 }

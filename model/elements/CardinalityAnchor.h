@@ -11,6 +11,7 @@
 #include "model/classmodel/PersistenceDirectives.h"
 #include "model/elements/Icon.h"
 #include "model/elements/RoleText.h"
+#include "model/project/ReferenceOptionsEditor.h"
 
 class AssociationChain;
 class CardinalityAnchor;
@@ -41,8 +42,9 @@ const char* GetCardinalityText(int cardinality);
 class LinkDialogs {
 public:
   virtual ~LinkDialogs() = default;
-  // The end's details dialog (reference options, role, visibility, accessors).
-  virtual bool RunEndDetails(SlateWindow* /*slate*/, CardinalityAnchor& /*end*/) { return false; }
+  // The end's details dialog (reference options, role, visibility, accessors); Ok when the end
+  // changed.
+  virtual DialogResult RunEndDetails(SlateWindow* /*slate*/, CardinalityAnchor& /*end*/) { return DialogResult::Cancel; }
   // A one-line text (at most maxLength characters) under a title and a prompt; text holds the
   // current value and, when confirmed, the new one.
   virtual bool EnterText(const std::string& /*title*/, const std::string& /*prompt*/, std::string& /*text*/,
