@@ -83,7 +83,8 @@ namespace {
 void DrawAccessCell(wxDC& dc, const wxRect& cell, const Feature& member) {
   static const char* const kSigns[] = {"*", "+", "#", "-", "~"};
   const unsigned access = member.GetAccess() <= kAccessPackage ? member.GetAccess() : 0;
-  const wxRect box = cell.Deflate(3);
+  wxRect box = cell;
+  box.Deflate(3);
   dc.SetPen(wxPen(wxColour(90, 90, 90)));
   dc.SetBrush(member.IsStatic() ? wxBrush(wxColour(255, 230, 150)) : *wxTRANSPARENT_BRUSH);
   dc.DrawRectangle(box);
@@ -116,7 +117,7 @@ void DrawMemberRow(wxDC& dc, const wxRect& rect, const Feature* member, bool sel
   const auto* method = dynamic_cast<const Function*>(member);
   const int cell = UserOrderedLister::kRowHeight;
   DrawAccessCell(dc, wxRect(rect.x, rect.y, cell, cell), *member);
-  DrawPhasePicture(dc, wxRect(rect.x + cell, rect.y, cell, cell).Deflate(2), member->GetPhase());
+  DrawPhasePicture(dc, wxRect(rect.x + cell + 2, rect.y + 2, cell - 4, cell - 4), member->GetPhase());
   if (method != nullptr) DrawModifierCell(dc, wxRect(rect.x + 2 * cell, rect.y, cell, cell), *method);
   wxFont font = dc.GetFont();
   if (method != nullptr && method->IsAbstract()) font.SetStyle(wxFONTSTYLE_ITALIC);
@@ -162,7 +163,7 @@ void UserOrderedLister::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
 
 void UserOrderedLister::EvLButtonDown(wxMouseEvent& event) {
   event.Skip();
-  dragRow_ = VirtualHitTest(event.GetPosition().y);
+  dragRow_ = HitTest(event.GetPosition());
   if (dragRow_ != wxNOT_FOUND && !HasCapture()) CaptureMouse();
 }
 
@@ -174,7 +175,7 @@ void UserOrderedLister::EvLButtonUp(wxMouseEvent& event) {
   if (from == wxNOT_FOUND || from < 0) return;
   // Only a drop on another row of this list moves anything.
   if (!GetClientRect().Contains(event.GetPosition())) return;
-  const int to = VirtualHitTest(event.GetPosition().y);
+  const int to = HitTest(event.GetPosition());
   if (to == wxNOT_FOUND || to == from || !onDrop_) return;
   onDrop_(from, to);
 }

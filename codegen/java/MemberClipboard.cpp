@@ -48,7 +48,9 @@ bool ReadMemberClipboardBytes(std::string bytes, MemberClipboardKind kind, Membe
     return false;
   };
   if (!in.IsValid()) return refuse("not a member clipboard");
-  MemberList read;
+  // The members stay the stream's until the whole clipboard has been read: a read that gives
+  // up (Abandon) frees every member made so far.
+  std::vector<Feature*> read;
   // The member records are in their newest layout whatever the table says.
   FormatVersionScope version(VersionManager::kAllCurrentVersion);
   try {
@@ -58,16 +60,15 @@ bool ReadMemberClipboardBytes(std::string bytes, MemberClipboardKind kind, Membe
     in.CheckInput();
     if (storedKind != static_cast<unsigned char>(kind)) return refuse("a clipboard of the other kind");
     for (uint16_t i = 0; i < count; ++i) {
-      Feature* member = in.ReadOwnedObjectAs<Feature>();
-      if (member == nullptr) {
+      bool made = false;
+      Pobject* object = in.ReadObjectNotingMade(made);
+      auto* member = dynamic_cast<Feature*>(object);
+      // Each member is a new object of the clipboard's kind (not a reference back to one read).
+      if (!made || member == nullptr || !FitsKind(member, kind)) {
         in.Abandon();
-        return refuse("a member record is missing or of another class");
+        return refuse("a member record is missing, repeated or of another kind");
       }
-      read.emplace_back(member);
-      if (!FitsKind(member, kind)) {
-        in.Abandon();
-        return refuse("a member of the other kind");
-      }
+      read.push_back(member);
     }
     in.HandOver();
     in.CheckInput();
@@ -75,7 +76,9 @@ bool ReadMemberClipboardBytes(std::string bytes, MemberClipboardKind kind, Membe
     in.Abandon();
     return refuse(e.GetMessage());
   }
-  members = std::move(read);
+  MemberList owned;
+  for (Feature* member : read) owned.emplace_back(member);
+  members = std::move(owned);
   return true;
 }
 
