@@ -180,4 +180,48 @@ TEST_F(MemberClipboardTest, AnUnusableDirectoryFailsTheWriteAndEmptiesTheClipboa
   EXPECT_FALSE(IsMemberClipboardFilled(MemberClipboardKind::DataMembers));
 }
 
+// The stored form, field by field: magic, the all-current version table, the index reference
+// manager, the list kind, the count and the member records (methods with their bodies); read
+// members written again give the same bytes.
+TEST_F(MemberClipboardTest, GoldenFilesReadFieldByFieldAndWriteBackByteForByte) {
+  const std::string dir = std::string(TESSARY_TEST_DATA) + "/clipboard/";
+  const std::string dataBytes = ReadBytes(dir + "data_members.clp");
+  ASSERT_GE(dataBytes.size(), 6u);
+  EXPECT_EQ(dataBytes.substr(0, 6), std::string("\xC1\xB0\xA9\xD0\x7F\xFE", 6));
+  MemberList data;
+  ASSERT_TRUE(ReadMemberClipboardBytes(dataBytes, MemberClipboardKind::DataMembers, data));
+  ASSERT_EQ(data.size(), 2u);
+  auto* count = dynamic_cast<Data*>(data[0].get());
+  ASSERT_NE(count, nullptr);
+  EXPECT_STREQ(count->GetName(), "count");
+  EXPECT_STREQ(count->GetInitialValue(), "3");
+  EXPECT_TRUE(count->IsStatic());
+  EXPECT_EQ(count->GetPersistenceDirectives()->GetFirstText(), "length=\"10\"");
+  EXPECT_STREQ(data[1]->GetName(), "name");
+
+  const std::string methodBytes = ReadBytes(dir + "methods.clp");
+  MemberList methods;
+  ASSERT_TRUE(ReadMemberClipboardBytes(methodBytes, MemberClipboardKind::Methods, methods));
+  ASSERT_EQ(methods.size(), 2u);
+  auto* total = dynamic_cast<Function*>(methods[0].get());
+  ASSERT_NE(total, nullptr);
+  EXPECT_STREQ(total->GetName(), "total");
+  EXPECT_STREQ(total->GetParameters(), "int tax");
+  ASSERT_NE(total->GetBodyText(), nullptr);
+  EXPECT_STREQ(total->GetBodyText(), "{\n    return 40 + tax;\n}");
+  auto* ctor = dynamic_cast<FConstructor*>(methods[1].get());
+  ASSERT_NE(ctor, nullptr);
+  EXPECT_STREQ(ctor->GetParameters(), "int n");
+  ASSERT_NE(ctor->GetBodyText(), nullptr);
+  EXPECT_STREQ(ctor->GetBodyText(), "{\n}");
+
+  auto raw = [](const MemberList& list) {
+    std::vector<Feature*> out;
+    for (const auto& m : list) out.push_back(m.get());
+    return out;
+  };
+  EXPECT_EQ(BuildMemberClipboardBytes(MemberClipboardKind::DataMembers, raw(data)), dataBytes);
+  EXPECT_EQ(BuildMemberClipboardBytes(MemberClipboardKind::Methods, raw(methods)), methodBytes);
+}
+
 } // namespace
