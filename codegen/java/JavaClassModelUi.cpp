@@ -14,11 +14,11 @@
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 
-int JavaClassModelUi::EditMemberProperties(Feature& member, wxWindow* parent, int mode) {
+DialogResult JavaClassModelUi::EditMemberProperties(Feature& member, wxWindow* parent, int mode) {
   if (auto* data = dynamic_cast<Data*>(&member)) return DataPE::GetInstance(data)->RunDialog(parent, *data, mode);
   if (auto* method = dynamic_cast<Function*>(&member))
     return MethodPE::GetInstance(method)->RunDialog(parent, *method, mode);
-  return 0;
+  return DialogResult::Cancel;
 }
 
 std::string JavaClassModelUi::GetSignatureText(Function& method) {
@@ -39,7 +39,7 @@ bool JavaClassModelUi::ParametersMatch(const std::string& a, const std::string& 
   return true;
 }
 
-int JavaClassModelUi::RunClassDialog(wxWindow* parent, CClass& cls) {
+DialogResult JavaClassModelUi::RunClassDialog(wxWindow* parent, CClass& cls) {
   std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
   return writer->RunDialog(parent, cls);
 }
@@ -79,8 +79,8 @@ int JavaClassModelUi::GetCodeInjectorKind(Pobject* injector) {
   return kInjectorNone;
 }
 
-int JavaClassModelUi::ConfigureCodeInjector(SlateWindow* slate, CClass&, Pobject* injector) {
+DialogResult JavaClassModelUi::ConfigureCodeInjector(SlateWindow* slate, CClass&, Pobject* injector) {
   auto* configurable = dynamic_cast<ICodeInjector*>(injector);
-  if (configurable == nullptr) return 0;
-  return configurable->Configure(GetDialogParent(slate)) ? 1 : 0;
+  if (configurable == nullptr) return DialogResult::Cancel;
+  return configurable->Configure(GetDialogParent(slate));
 }

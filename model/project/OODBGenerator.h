@@ -85,6 +85,18 @@ public:
   // Supported product versions; empty when the generator names none.
   virtual std::vector<std::string> GetProductVersions() const { return {}; }
   virtual int GetTypeCode() const { return 270; }
+  // What a C++ class writer asks of the generator; the Java generators answer nothing.
+  // Lifecycle kinds: 0 constructor, 1 destructor.
+  virtual void WriteLifecycleCode(std::ostream& /*out*/, CClass& /*cls*/, int /*kind*/) {}
+  virtual void WriteIncludes(std::ostream& /*out*/, CClass& /*cls*/) {}
+  virtual void WriteBaseClassClause(std::ostream& /*out*/, CClass& /*cls*/) {}
+  virtual void WriteStreamOperators(std::ostream& /*out*/, CClass& /*cls*/) {}
+  virtual void WriteStreamableRegistration(std::ostream& /*out*/, CClass& /*cls*/) {}
+  // Adds (or removes) the members a target needs in every persistent class.
+  virtual int UpdateRequiredMembers(bool /*add*/, CClass& /*cls*/) { return 0; }
+  // The reference-implementation dialog the association properties open for this generator:
+  // 4022 the custom templates, 4021 the streaming targets, 4023 Versant; 0 none.
+  virtual int GetReferenceOptionsDialogId() const { return 4022; }
 
   static const char* GetOptimisticLockModeName(int mode);
   static const char* GetMetaDataScopeName(int scope);

@@ -115,7 +115,7 @@ void MembersDialogModel::NewDataMember() {
     return;
   }
   auto member = std::make_unique<Data>(&cls_);
-  if (member->EditProperties(parent_, 0) != 1) return;
+  if (!Confirmed(member->EditProperties(parent_, 0))) return;
   Data* added = member.get();
   if (!AddData(added, kNoDuplicateData)) return;
   member.release(); // the class's list owns it now
@@ -174,7 +174,7 @@ void MembersDialogModel::NewMethod(const FunctionTypeChooser& chooser) {
     method = std::make_unique<Function>(&cls_, "void", "Untitled", "", "Describe here", kKindMethod, false, false,
                                         false, true, false, false, kAccessPublic, nullptr);
   NewMethodScope pending;
-  if (method->EditProperties(parent_, 0) != 1) return;
+  if (!Confirmed(method->EditProperties(parent_, 0))) return;
   if (AddMethodMember(method.get(), kNoDuplicateFunctions)) method.release();
 }
 
@@ -279,7 +279,7 @@ void MembersDialogModel::DataMemberProperties() {
     return;
   }
   ClearMemberChangeMask();
-  if (member->EditProperties(parent_, 0) != 1) return;
+  if (!Confirmed(member->EditProperties(parent_, 0))) return;
   cls_.SyncPhaseWithMembers(false);
   DataPE::GetInstance(member)->Modified();
   AfterDataChange();
@@ -301,7 +301,7 @@ void MembersDialogModel::MethodActivated(bool openSource) {
   }
   MethodSignature old(*method);
   ClearMemberChangeMask();
-  if (method->EditProperties(parent_, 0) != 1) return;
+  if (!Confirmed(method->EditProperties(parent_, 0))) return;
   cls_.SyncPhaseWithMembers(false);
   MethodPE::GetInstance(method)->UpdateSignature(old);
   AfterMethodChange();
