@@ -60,6 +60,8 @@ namespace {
 // it at the same points so that the lexer's buffer stays as small as in a real import.
 class BenchGrammarTable : public JavaGrammarTable {
 public:
+  // As the import's table: only the actions are wanted, declarations are freed as they are read.
+  BenchGrammarTable() { SetKeepTree(false); }
   void DoAction(Token* t, int rest) override {
     JavaGrammarTable::DoAction(t, rest);
     switch (t->GetType()) {
@@ -210,6 +212,26 @@ void WriteOther(std::ostream& out, int n) {
       << "@interface Marker" << n << " {\n  String value() default \"\";\n  int[] codes() default {};\n}\n";
 }
 
+// The lexer alone over one file: its token count. Kept out of line, as ParseFile, so that a
+// profiler can count the instructions of either on its own.
+[[gnu::noinline]] long LexFile(const fs::path& file) {
+  long tokens = 0;
+  std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
+  while (Token* t = lexer->NextToken()) {
+    ++tokens;
+    delete t;
+    lexer->Discard(true);
+  }
+  return tokens;
+}
+
+// One file's parse as the import runs it (the grammar table current): false when it fails.
+[[gnu::noinline]] bool ParseFile(const fs::path& file) {
+  std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
+  ParseSession session(lexer.get());
+  return ParseCompilationUnit() != nullptr;
+}
+
 long CountLines(const fs::path& file) {
   std::ifstream in(file);
   long lines = 0;
@@ -259,13 +281,7 @@ int main(int argc, char** argv) {
   for (const fs::path& file : files) {
     const std::size_t before = gHeapInUse;
     gHeapPeak = before;
-    std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
-    while (Token* t = lexer->NextToken()) {
-      ++tokens;
-      delete t;
-      lexer->Discard(true);
-    }
-    lexer.reset();
+    tokens += LexFile(file);
     std::uintmax_t size = fs::file_size(file);
     if (size > 0) lexRatios.push_back(static_cast<double>(gHeapPeak - before) / static_cast<double>(size));
   }
@@ -282,6 +298,10 @@ int main(int argc, char** argv) {
   // Each file's parse is timed with the rest; its own memory (the heap's growth from before the
   // file to its peak) is set against the file's size.
   std::vector<double> ratios;
+  double largest = 0;
+  std::uintmax_t largestSize = 0;
+  int over8 = 0;  // files whose parse needs more than 8 times their size, and the largest of them
+  std::uintmax_t largestOver8 = 0;
   std::uintmax_t bytes = 0;
   double parseSeconds = 0;
   for (const fs::path& file : files) {
@@ -290,17 +310,20 @@ int main(int argc, char** argv) {
     const std::size_t before = gHeapInUse;
     gHeapPeak = before;
     auto start = std::chrono::steady_clock::now();
-    std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
-    {
-      ParseSession session(lexer.get());
-      if (ParseCompilationUnit() == nullptr) {
-        ++failed;
-        std::fprintf(stderr, "parse error: %s\n", file.c_str());
-      }
+    if (!ParseFile(file)) {
+      ++failed;
+      std::fprintf(stderr, "parse error: %s\n", file.c_str());
     }
-    lexer.reset();
     parseSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (size > 0) ratios.push_back(static_cast<double>(gHeapPeak - before) / static_cast<double>(size));
+    if (size > 0 && ratios.back() >= largest) {
+      largest = ratios.back();
+      largestSize = size;
+    }
+    if (size > 0 && ratios.back() > 8) {
+      ++over8;
+      largestOver8 = std::max(largestOver8, size);
+    }
   }
   const double seconds = parseSeconds;
   current.reset();
@@ -321,10 +344,11 @@ int main(int argc, char** argv) {
               lines / seconds, tokens / seconds, mb / seconds, mb, tokens);
   std::printf("of which the lexer alone: %.3f s, %.0f lines/s, %.0f tokens/s, %.1f MB/s\n", lexSeconds,
               lines / lexSeconds, tokens / lexSeconds, mb / lexSeconds);
-  std::printf("a file's parse memory over its size: median %.1fx, largest %.1fx\n", ratios[ratios.size() / 2],
-              ratios.back());
+  std::printf("a file's parse memory over its size: median %.1fx, largest %.1fx (a file of %ju bytes)\n",
+              ratios[ratios.size() / 2], ratios.back(), largestSize);
   std::printf("of which the lexer alone: median %.1fx, largest %.1fx\n", lexRatios[lexRatios.size() / 2],
               lexRatios.back());
+  std::printf("files over 8x: %d of %zu, the largest of them %ju bytes\n", over8, ratios.size(), largestOver8);
   std::printf("peak memory of the process: %.1f MB\n", usage.ru_maxrss / 1024.0);
   return 0;
 }

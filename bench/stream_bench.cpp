@@ -1,10 +1,13 @@
 // Writes and reads back a graph of small persistent objects (default 300,000) in each stream
 // form and in cereal's binary archive, one form per process, and prints them side by side:
 // objects/s and MB/s of the write and the read, the size, and the read's own memory growth.
+// Beside the wall-clock rates it prints rates by the process's CPU time, which a busy machine
+// disturbs far less.
 //   stream_bench [count] [rounds]          runs every form in turn, rounds times, in child
 //                                           processes and prints the medians
 //   stream_bench --form NAME [count]       runs one form in this process and prints one line
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <malloc.h>
@@ -146,6 +149,12 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+double CpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 long CurrentRssKb() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -158,6 +167,8 @@ long CurrentRssKb() {
 struct Figures {
   double writeSeconds = 0;
   double readSeconds = 0;
+  double writeCpu = 0;
+  double readCpu = 0;
   std::size_t bytes = 0;
   long readGrowthKb = 0;
 };
@@ -254,13 +265,17 @@ Figures RunZeps(long count, bool text, bool uoids) {
       mgr->SetUoidMode(1);
     }
     auto start = std::chrono::steady_clock::now();
+    double cpu = CpuNow();
     bytes = WriteZeps(*root, text, mgr.get());
+    f.writeCpu = CpuNow() - cpu;
     f.writeSeconds = Seconds(start);
   }
   f.bytes = bytes.size();
   long base = StartReadMeasure();
   auto start = std::chrono::steady_clock::now();
+  double cpu = CpuNow();
   std::unique_ptr<Root> back(ReadZeps(std::move(bytes), text));
+  f.readCpu = CpuNow() - cpu;
   f.readSeconds = Seconds(start);
   f.readGrowthKb = PeakMemoryKb() - base;
   if (!back) Fail("the root did not read back");
@@ -286,18 +301,22 @@ Figures RunCereal(long count) {
       root.items.push_back(item);
     }
     auto start = std::chrono::steady_clock::now();
+    double cpu = CpuNow();
     bytes = WriteCereal(root);
+    f.writeCpu = CpuNow() - cpu;
     f.writeSeconds = Seconds(start);
   }
   f.bytes = bytes.size();
   long base = StartReadMeasure();
   auto start = std::chrono::steady_clock::now();
+  double cpu = CpuNow();
   std::unique_ptr<CRoot> back;
   try {
     back = ReadCereal(bytes);
   } catch (const std::exception& e) {
     Fail(std::string("cereal read failed: ") + e.what());
   }
+  f.readCpu = CpuNow() - cpu;
   f.readSeconds = Seconds(start);
   f.readGrowthKb = PeakMemoryKb() - base;
   CheckItems(back->items, count, [](const std::shared_ptr<CItem>& item) { return item.get(); });
@@ -323,7 +342,8 @@ int RunForm(const std::string& form, long count) {
   } catch (const std::exception& e) {
     Fail(form + ": " + e.what());
   }
-  std::printf("%s %.6f %.6f %zu %ld\n", form.c_str(), f.writeSeconds, f.readSeconds, f.bytes, f.readGrowthKb);
+  std::printf("%s %.6f %.6f %zu %ld %.6f %.6f\n", form.c_str(), f.writeSeconds, f.readSeconds, f.bytes, f.readGrowthKb,
+              f.writeCpu, f.readCpu);
   return 0;
 }
 
@@ -351,8 +371,8 @@ bool RunChild(const std::string& form, long count, Figures& f) {
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
   char name[64];
-  return std::sscanf(out.c_str(), "%63s %lf %lf %zu %ld", name, &f.writeSeconds, &f.readSeconds, &f.bytes,
-                     &f.readGrowthKb) == 5;
+  return std::sscanf(out.c_str(), "%63s %lf %lf %zu %ld %lf %lf", name, &f.writeSeconds, &f.readSeconds, &f.bytes,
+                     &f.readGrowthKb, &f.writeCpu, &f.readCpu) == 7;
 }
 
 double Median(std::vector<double> v) {
@@ -384,26 +404,30 @@ int main(int argc, char** argv) {
 
   std::printf("%ld objects, one in ten linking to a random earlier one; median of %d runs, one form per process\n",
               count, rounds);
-  std::printf("%-18s %12s %10s %12s %10s %9s %13s\n", "form", "write obj/s", "write MB/s", "read obj/s", "read MB/s",
-              "size MB", "read grew MB");
-  std::map<std::string, std::pair<double, double>> rates;
+  std::printf("%-18s %12s %10s %12s %10s %9s %13s %12s %12s\n", "form", "write obj/s", "write MB/s", "read obj/s",
+              "read MB/s", "size MB", "read grew MB", "write cpu/s", "read cpu/s");
+  std::map<std::string, std::pair<double, double>> rates, cpuRates;
   for (const char* form : kForms) {
-    std::vector<double> w, rd, g;
+    std::vector<double> w, rd, g, wc, rc;
     for (const Figures& f : runs[form]) {
       w.push_back(f.writeSeconds);
       rd.push_back(f.readSeconds);
       g.push_back(static_cast<double>(f.readGrowthKb));
+      wc.push_back(f.writeCpu);
+      rc.push_back(f.readCpu);
     }
-    double ws = Median(w), rs = Median(rd);
+    double ws = Median(w), rs = Median(rd), wcs = Median(wc), rcs = Median(rc);
     double mb = static_cast<double>(runs[form].front().bytes) / 1e6;
     rates[form] = {count / ws, count / rs};
-    std::printf("%-18s %12.0f %10.1f %12.0f %10.1f %9.1f %13.1f\n", form, count / ws, mb / ws, count / rs, mb / rs, mb,
-                Median(g) / 1024.0);
+    cpuRates[form] = {count / wcs, count / rcs};
+    std::printf("%-18s %12.0f %10.1f %12.0f %10.1f %9.1f %13.1f %12.0f %12.0f\n", form, count / ws, mb / ws, count / rs,
+                mb / rs, mb, Median(g) / 1024.0, count / wcs, count / rcs);
   }
-  const auto& cereal = rates["cereal-binary"];
   for (const char* form : {"zeps-binary-uoid", "zeps-binary-index"}) {
-    std::printf("%s vs cereal binary: write %.2fx, read %.2fx\n", form, rates[form].first / cereal.first,
-                rates[form].second / cereal.second);
+    std::printf("%s vs cereal binary: write %.2fx, read %.2fx (by CPU time: write %.2fx, read %.2fx)\n", form,
+                rates[form].first / rates["cereal-binary"].first, rates[form].second / rates["cereal-binary"].second,
+                cpuRates[form].first / cpuRates["cereal-binary"].first,
+                cpuRates[form].second / cpuRates["cereal-binary"].second);
   }
   return 0;
 }

@@ -159,6 +159,14 @@ void OutputStream::WriteStringN(const char* s, std::size_t n) {
   }
   NewLine();
   WriteIndent();
+  // Most strings need no escapes: their bytes go out as they are, between the quotes.
+  if (std::find_if(s, s + n, [](char c) { return c == '\\' || c == '"'; }) == s + n) {
+    Raw("\"", 1);
+    if (n > 0) Raw(s, static_cast<unsigned>(n));
+    Raw("\"", 1);
+    NewLine();
+    return;
+  }
   std::string line;
   line.reserve(n + 2);
   line += '"';
@@ -331,7 +339,8 @@ std::string BufferOutputStream::Contents() const {
 
 // ---- InputStream ----------------------------------------------------------------------------
 
-InputStream::InputStream(std::string bytes, bool text) : bytes_(std::move(bytes)), text_(text) {}
+InputStream::InputStream(std::string bytes, bool text)
+    : bytes_(std::move(bytes)), fastEnd_(text ? 0 : bytes_.size()), text_(text) {}
 
 void InputStream::Fail(const std::string& why) {
   if (failure_.empty()) failure_ = why;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -87,7 +88,12 @@ public:
   // A short binary string (the common case) goes straight into the window.
   void PutString(const std::string& s) {
     const std::size_t n = s.size();
-    if (n < 128 && end_ - cur_ > static_cast<std::ptrdiff_t>(n)) {
+    if (n <= kSmall && end_ - cur_ > static_cast<std::ptrdiff_t>(kSmall)) {
+      cur_[0] = static_cast<uint8_t>(n);
+      CopySmall(cur_ + 1, s.data(), n);
+      AddSum(static_cast<int32_t>(n) + ChecksumSmall(cur_ + 1, n));
+      cur_ += n + 1;
+    } else if (n < 128 && end_ - cur_ > static_cast<std::ptrdiff_t>(n)) {
       cur_[0] = static_cast<uint8_t>(n);
       if (n > 0) std::memcpy(cur_ + 1, s.data(), n);
       AddSum(static_cast<int32_t>(n) + ChecksumOf(s.data(), n));
@@ -99,6 +105,61 @@ public:
 
   // The sum of the bytes taken as signed 8-bit values, as the checksum counts them.
   static int32_t ChecksumOf(const void* p, std::size_t n);
+  // The same for a few bytes (most strings of a model), without a call.
+  static constexpr std::size_t kSmall = 16;
+  static int32_t ChecksumSmall(const void* p, std::size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    if constexpr (std::endian::native == std::endian::little) {
+      // Two overlapping words cover the bytes; the second loses the bytes the first counted
+      // (its low ones), and the zeros shifted in count as nothing.
+      if (n >= 8) {
+        uint64_t first, last;
+        std::memcpy(&first, b, 8);
+        std::memcpy(&last, b + n - 8, 8);
+        const unsigned shift = 8 * static_cast<unsigned>(16 - n);
+        last = shift < 64 ? last >> shift : 0;
+        return SignedByteSum64(first) + SignedByteSum64(last);
+      }
+      if (n >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, b, 4);
+        std::memcpy(&last, b + n - 4, 4);
+        last = static_cast<uint32_t>(static_cast<uint64_t>(last) >> (8 * (8 - n)));
+        return SignedByteSum32(first) + SignedByteSum32(last);
+      }
+      int32_t sum = 0;
+      for (std::size_t i = 0; i < n; ++i) sum += static_cast<int8_t>(b[i]);
+      return sum;
+    } else {
+      return ChecksumOf(p, n);
+    }
+  }
+  static int32_t Checksum(const void* p, std::size_t n) { return n <= kSmall ? ChecksumSmall(p, n) : ChecksumOf(p, n); }
+  // Copies n <= kSmall bytes without a call: overlapping moves cover every length.
+  static void CopySmall(uint8_t* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+      uint64_t first, last;
+      std::memcpy(&first, from, 8);
+      std::memcpy(&last, from + n - 8, 8);
+      std::memcpy(to, &first, 8);
+      std::memcpy(to + n - 8, &last, 8);
+    } else if (n >= 4) {
+      uint32_t first, last;
+      std::memcpy(&first, from, 4);
+      std::memcpy(&last, from + n - 4, 4);
+      std::memcpy(to, &first, 4);
+      std::memcpy(to + n - 4, &last, 4);
+    } else if (n > 0) {
+      to[0] = static_cast<uint8_t>(from[0]);
+      to[n / 2] = static_cast<uint8_t>(from[n / 2]);
+      to[n - 1] = static_cast<uint8_t>(from[n - 1]);
+    }
+  }
+  static int32_t SignedByteSum64(uint64_t v) {
+    uint64_t x = v ^ 0x8080808080808080ull;
+    x = (x & 0x00FF00FF00FF00FFull) + ((x >> 8) & 0x00FF00FF00FF00FFull);
+    return static_cast<int32_t>((x * 0x0001000100010001ull) >> 48) - 8 * 128;
+  }
   static int32_t SignedByteSum32(uint32_t v) {
     // Sum of the four bytes biased by 0x80 (each 0..255), then the bias taken off again.
     uint32_t x = v ^ 0x80808080u;
@@ -107,7 +168,7 @@ public:
   }
 
 protected:
-  void AddToChecksum(const void* p, unsigned n) { AddSum(ChecksumOf(p, n)); }
+  void AddToChecksum(const void* p, unsigned n) { AddSum(Checksum(p, n)); }
   // The checksum wraps around like the 32-bit sum it is.
   void AddSum(int32_t d) {
     checksum_ = static_cast<int32_t>(static_cast<uint32_t>(checksum_) + static_cast<uint32_t>(d));
@@ -259,7 +320,7 @@ public:
   // the bytes are there they are taken straight from memory; anything else (the text form,
   // the end of the data, a failure) takes the virtual path with its checks.
   uint8_t GetUChar() {
-    if (!text_ && bytes_.size() - pos_ >= 1) {
+    if (pos_ < fastEnd_) {
       auto v = static_cast<uint8_t>(bytes_[pos_]);
       pos_ += 1;
       AddSum(static_cast<int8_t>(v));
@@ -268,7 +329,7 @@ public:
     return ReadUChar();
   }
   uint16_t GetUShort() {
-    if (!text_ && bytes_.size() - pos_ >= 2) {
+    if (pos_ + 2 <= fastEnd_) {
       const auto* b = reinterpret_cast<const uint8_t*>(bytes_.data()) + pos_;
       auto v = static_cast<uint16_t>((b[0] << 8) | b[1]);
       pos_ += 2;
@@ -278,7 +339,7 @@ public:
     return ReadUShort();
   }
   uint32_t GetULong() {
-    if (!text_ && bytes_.size() - pos_ >= 4) {
+    if (pos_ + 4 <= fastEnd_) {
       const auto* b = reinterpret_cast<const uint8_t*>(bytes_.data()) + pos_;
       uint32_t v = (static_cast<uint32_t>(b[0]) << 24) | (static_cast<uint32_t>(b[1]) << 16) |
                    (static_cast<uint32_t>(b[2]) << 8) | b[3];
@@ -294,17 +355,27 @@ public:
   }
   // A short binary string (the common case) straight from memory into target.
   void GetString(std::string& target) {
-    if (!text_ && pos_ < bytes_.size() && failure_.empty()) {
+    if (pos_ < fastEnd_ && failure_.empty()) {
       auto n = static_cast<uint8_t>(bytes_[pos_]);
-      if (n < 128 && bytes_.size() - pos_ - 1 >= n) {
+      if (n < 128 && fastEnd_ - pos_ - 1 >= n) {
         const char* from = bytes_.data() + pos_ + 1;
-        target.assign(from, n);
-        AddSum(static_cast<int32_t>(n) + OutputStream::ChecksumOf(from, n));
+        // clear and append: the library's cheapest way in (assign goes through a general replace).
+        target.clear();
+        target.append(from, n);
+        AddSum(static_cast<int32_t>(n) + OutputStream::Checksum(from, n));
         pos_ += 1 + static_cast<std::size_t>(n);
         return;
       }
     }
     target = ReadString();
+  }
+  // Takes a null object record (a 0 byte) when one comes next in the binary form.
+  bool TakeNullRecord() {
+    if (pos_ < fastEnd_ && bytes_[pos_] == 0) {
+      ++pos_;
+      return true;
+    }
+    return false;
   }
 
 protected:
@@ -312,6 +383,7 @@ protected:
   void SetBytes(std::string bytes) {
     bytes_ = std::move(bytes);
     pos_ = 0;
+    fastEnd_ = text_ ? 0 : bytes_.size();
   }
 
 private:
@@ -324,6 +396,8 @@ private:
 
   std::string bytes_;
   std::size_t pos_ = 0;
+  // Where the fast binary readers stop: the end of the bytes, or 0 in the text form.
+  std::size_t fastEnd_ = 0;
   bool atEnd_ = false;
   int32_t checksum_ = 0;
   bool text_;

@@ -5,14 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
+
+#include <sys/mman.h>
 
 template <class Key, class Value>
 class FlatHashMap {
 public:
   FlatHashMap() = default;
+  ~FlatHashMap() { FreeSlots(slots_, capacity_); }
   FlatHashMap(const FlatHashMap&) = delete;
   FlatHashMap& operator=(const FlatHashMap&) = delete;
 
@@ -25,9 +28,16 @@ public:
       if (s.key == key) return &s.value;
     }
   }
+  Value* Find(Key key) { return const_cast<Value*>(static_cast<const FlatHashMap*>(this)->Find(key)); }
   bool Contains(Key key) const { return Find(key) != nullptr; }
   // Inserts or replaces.
   void Set(Key key, Value value) {
+    auto [stored, inserted] = Insert(key, value);
+    if (!inserted) *stored = value;
+  }
+  // Inserts value under key unless the key is there already: one probe for a find-or-add.
+  // Returns the value stored under the key and whether this call stored it.
+  std::pair<Value*, bool> Insert(Key key, Value value) {
     if ((size_ + 1) * 2 > capacity_) Rehash(capacity_ == 0 ? 64 : capacity_ * 2);
     for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
       Slot& s = slots_[i];
@@ -36,16 +46,21 @@ public:
         s.value = value;
         s.used = true;
         ++size_;
-        return;
+        return {&s.value, true};
       }
-      if (s.key == key) {
-        s.value = value;
-        return;
-      }
+      if (s.key == key) return {&s.value, false};
+    }
+  }
+  // Calls f(key, value) for every entry, in no particular order.
+  template <class F>
+  void ForEach(F f) const {
+    for (std::size_t k = 0; k < capacity_; ++k) {
+      if (slots_[k].used) f(slots_[k].key, slots_[k].value);
     }
   }
   void Clear() {
-    slots_.reset();
+    FreeSlots(slots_, capacity_);
+    slots_ = nullptr;
     capacity_ = 0;
     size_ = 0;
     mask_ = 0;
@@ -84,12 +99,10 @@ private:
   static const void* ToInteger(int32_t v) {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(static_cast<uint32_t>(v)));
   }
-  void Rehash(std::size_t n) {
-    // Only the flags need a value: one store a slot rather than a fill of the whole table.
-    SlotArray old(static_cast<Slot*>(std::malloc(n * sizeof(Slot))));
-    if (!old) throw std::bad_alloc();
-    for (std::size_t k = 0; k < n; ++k) old[k].used = false;
-    old.swap(slots_);
+  // Out of line, so that the probe loops stay small enough to be inlined where they are used.
+  [[gnu::noinline]] void Rehash(std::size_t n) {
+    Slot* old = AllocateSlots(n);
+    std::swap(old, slots_);
     const std::size_t oldCapacity = capacity_;
     capacity_ = n;
     mask_ = n - 1;
@@ -101,13 +114,34 @@ private:
       while (slots_[i].used) i = (i + 1) & mask_;
       slots_[i] = s;
     }
+    FreeSlots(old, oldCapacity);
   }
 
-  struct Free {
-    void operator()(Slot* p) const { std::free(p); }
-  };
-  using SlotArray = std::unique_ptr<Slot[], Free>;
-  SlotArray slots_;
+  // Zeroed memory marks every slot free. A large table is mapped afresh: its pages come zeroed
+  // from the system, where memory reused from the heap would have to be cleared first.
+  static constexpr std::size_t kMapBytes = std::size_t{1} << 20;
+  static Slot* AllocateSlots(std::size_t n) {
+    const std::size_t bytes = n * sizeof(Slot);
+    void* p;
+    if (bytes >= kMapBytes) {
+      p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p == MAP_FAILED) p = nullptr;
+    } else {
+      p = std::calloc(n, sizeof(Slot));
+    }
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<Slot*>(p);
+  }
+  static void FreeSlots(Slot* p, std::size_t n) {
+    if (p == nullptr) return;
+    if (n * sizeof(Slot) >= kMapBytes) {
+      munmap(p, n * sizeof(Slot));
+    } else {
+      std::free(p);
+    }
+  }
+
+  Slot* slots_ = nullptr;
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;
   std::size_t mask_ = 0;

@@ -42,9 +42,19 @@ ObjInputStream::~ObjInputStream() {
     // owned objects go with their owners.
     for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
       Pobject* object = *it;
-      if (claimed_.count(object) != 0 || droppedSet_.count(object) != 0) continue;
-      if (!abandoned_ && handedRoots_.count(object) != 0) continue;
+      const uint8_t marks = Marks(object);
+      if ((marks & (kClaimed | kDropped)) != 0) continue;
+      if (!abandoned_ && (marks & kHandedRoot) != 0) continue;
       delete object;
+    }
+  } else if (std::all_of(handedRoots_.begin(), handedRoots_.end(),
+                         [this](Pobject* root) { return droppedSet_.count(root) != 0; })) {
+    // Every root was dropped (of the wrong class, say), so nothing kept refers to what was read:
+    // objects met only through references that no owner took belong to nothing.
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+      Pobject* object = *it;
+      if (referencedOnly_.count(object) != 0 && claimed_.count(object) == 0 && droppedSet_.count(object) == 0)
+        delete object;
     }
   }
   for (Pobject* object : dropped_) delete object;
@@ -79,7 +89,7 @@ Pobject* ObjInputStream::ReadObject() {
     Pobject* object = refMgr_->ReadObject(this);
     CheckInput();
     // A root read at the top belongs to the caller from here on.
-    if (depth_ == 1 && object != nullptr && createdSet_.count(object) != 0) handedRoots_.insert(object);
+    if (depth_ == 1 && object != nullptr) MarksOf(object) |= kHandedRoot;
     return object;
   } catch (...) {
     failed_ = true;
@@ -104,26 +114,31 @@ std::string ObjInputStream::ReadStringMax(std::size_t size) {
 }
 
 bool ObjInputStream::MayOwn(Pobject* object) const {
-  if (createdSet_.count(object) == 0 || handedRoots_.count(object) != 0) return false;
-  if (claimed_.count(object) != 0) ThrowZeps("Damaged data: one object is owned twice");
+  const uint8_t marks = Marks(object);
+  if ((marks & kHandedRoot) != 0) return false;
+  if ((marks & kClaimed) != 0) ThrowZeps("Damaged data: one object is owned twice");
   // An object still being read around this field (itself or one holding it) cannot be owned by
   // its own part: the reference is refused.
   return std::find(reading_.begin(), reading_.end(), object) == reading_.end();
 }
 
 void ObjInputStream::HandOver() {
-  for (Pobject* object : referencedOnly_) {
-    if (droppedSet_.count(object) == 0) {
-      failed_ = true;
-      ThrowZeps("Damaged data: an object is referred to but belongs to nothing");
-    }
+  bool unowned = false;
+  marks_.ForEach([&unowned](Pobject*, uint8_t marks) {
+    if ((marks & kReferencedOnly) != 0 && (marks & kDropped) == 0) unowned = true;
+  });
+  if (unowned) {
+    failed_ = true;
+    ThrowZeps("Damaged data: an object is referred to but belongs to nothing");
   }
 }
 
 void ObjInputStream::DeleteAfterRead(Pobject* object) {
   if (object == nullptr) return;
-  claimed_.erase(object);
-  referencedOnly_.erase(object);
-  if (!droppedSet_.insert(object).second) return;
+  uint8_t& marks = MarksOf(object);
+  const bool before = (marks & kDropped) != 0;
+  marks = kDropped | (marks & kHandedRoot);
+  if (before) return;
   dropped_.push_back(object);
+  ++droppedCount_;
 }

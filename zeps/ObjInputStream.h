@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "zeps/ByteStreams.h"
+#include "zeps/FlatHashMap.h"
 #include "zeps/Pobject.h"
 #include "zeps/RefMgr.h"
 #include "zeps/VersionManager.h"
@@ -58,10 +58,15 @@ public:
   // for a reference back to an object read earlier). A reference to an object that a reader
   // dropped reads as null: the stream frees dropped objects, so nothing may point at them.
   Pobject* ReadObjectNotingMade(bool& made) {
+    // A null record of the binary form, taken without the reference manager.
+    if (!failed_ && refMgr_ && in_->TakeNullRecord()) {
+      made = false;
+      return nullptr;
+    }
     const std::size_t before = created_.size();
     Pobject* object = ReadObject();
     made = object != nullptr && created_.size() > before && created_[before] == object;
-    if (object != nullptr && droppedSet_.count(object) != 0) {
+    if (droppedCount_ != 0 && object != nullptr && IsDropped(object)) {
       made = false;
       return nullptr;
     }
@@ -93,8 +98,8 @@ public:
     Pobject* object = ReadObjectNotingMade(made);
     if (object == nullptr || !MayOwn(object)) return nullptr;
     if (T* typed = PobjectCast<T>(object)) {
-      claimed_.insert(object);
-      referencedOnly_.erase(object);
+      uint8_t& marks = MarksOf(object);
+      marks = static_cast<uint8_t>((marks | kClaimed) & ~kReferencedOnly);
       return typed;
     }
     if (made) DeleteAfterRead(object);
@@ -113,15 +118,15 @@ public:
       if (made) DeleteAfterRead(object);
       return nullptr;
     }
-    if (made) referencedOnly_.insert(object);
+    if (made) MarksOf(object) |= kReferencedOnly;
     return typed;
   }
 
   // Objects that a reader drops while reading stay registered (later references read as
   // null); they are freed when this stream is destroyed.
   void DeleteAfterRead(Pobject* object);
-  bool IsDropped(Pobject* object) const { return droppedSet_.count(object) != 0; }
-  bool IsOwned(Pobject* object) const { return claimed_.count(object) != 0; }
+  bool IsDropped(Pobject* object) const { return (Marks(object) & kDropped) != 0; }
+  bool IsOwned(Pobject* object) const { return (Marks(object) & kClaimed) != 0; }
   // The stream owns every object it makes until a read at the top hands its root over by
   // returning. When a read fails (a ZepsException leaves ReadObject), the stream frees, when it
   // is destroyed, every object it made and has not handed over, each once: an object owned by
@@ -129,7 +134,8 @@ public:
   // handed are freed too.
   void Abandon() { failed_ = abandoned_ = true; }
   // Checks, at the end of a read, that every object a reference field met first was taken by
-  // an owner; throws (and abandons the read) otherwise.
+  // an owner; throws (and abandons the read) otherwise. When every root read was dropped, the
+  // stream frees such objects itself.
   void HandOver();
   // Record nesting kept by the reference manager: an object is being read between the two.
   void BeginRecord(Pobject* object) { reading_.push_back(object); }
@@ -144,10 +150,7 @@ public:
   }
   // Every object this stream made, in order: lets a reader that gives up on damaged data
   // free what was made (the objects are not linked into a finished graph then).
-  void NoteCreated(Pobject* object) {
-    created_.push_back(object);
-    createdSet_.insert(object);
-  }
+  void NoteCreated(Pobject* object) { created_.push_back(object); }
   const std::vector<Pobject*>& Created() const { return created_; }
 
   // The field readers take the byte stream's non-virtual fast path.
@@ -169,14 +172,27 @@ private:
   int32_t magicRead_ = 0;
   std::unique_ptr<RefMgr> refMgr_;
   std::unique_ptr<VersionManager> versions_;
+  // What the read has learnt about an object, kept only for objects it has learnt something
+  // about: a plain read of a record adds nothing here.
+  enum Mark : uint8_t {
+    kClaimed = 1,         // an owning field took it
+    kDropped = 2,         // a reader dropped it: freed with the stream
+    kReferencedOnly = 4,  // met first by a reference field, not yet owned
+    kHandedRoot = 8,      // returned by a read at the top
+  };
+  uint8_t Marks(Pobject* object) const {
+    const uint8_t* marks = marks_.Find(object);
+    return marks == nullptr ? 0 : *marks;
+  }
+  uint8_t& MarksOf(Pobject* object) { return *marks_.Insert(object, 0).first; }
+
   std::vector<Pobject*> dropped_;
-  std::unordered_set<Pobject*> droppedSet_;
-  std::unordered_set<Pobject*> claimed_;
+  std::size_t droppedCount_ = 0;
+  // Every object this stream made; the reference manager hands out no other (it is the
+  // stream's own and sees only the records of this stream).
   std::vector<Pobject*> created_;
-  std::unordered_set<Pobject*> createdSet_;
-  std::unordered_set<Pobject*> referencedOnly_;
+  FlatHashMap<Pobject*, uint8_t> marks_;
   std::vector<Pobject*> reading_;
-  std::unordered_set<Pobject*> handedRoots_;
   bool failed_ = false;
   bool abandoned_ = false;
 

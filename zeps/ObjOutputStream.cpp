@@ -49,4 +49,3 @@ void ObjOutputStream::WriteBrace(bool open) {
   if (out_->IsText()) out_->WriteBrace(open);
 }
 
-void ObjOutputStream::WriteObject(Pobject* object) { refMgr_->WriteObject(this, object); }

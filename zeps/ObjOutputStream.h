@@ -30,7 +30,14 @@ public:
   virtual void WriteComment(const char* text);
   virtual void NewLine();
   virtual void WriteBrace(bool open);
-  virtual void WriteObject(Pobject* object);
+  // A null object in the binary form is one byte, written here without the reference manager.
+  void WriteObject(Pobject* object) {
+    if (object == nullptr && !raw_->IsTextForm()) {
+      raw_->PutUChar(0);
+      return;
+    }
+    refMgr_->WriteObject(this, object);
+  }
   virtual void WriteWString(const char16_t* w) { out_->WriteWString(w); }
   virtual void WriteString(const char* s) { out_->WriteString(s); }
   virtual void WriteBytes(const void* p, unsigned n) { out_->WriteBytes(p, n); }

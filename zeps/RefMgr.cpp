@@ -1,6 +1,7 @@
 // Reference managers: the object-record format, index numbering and uoid identity.
 #include "zeps/RefMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,30 +25,29 @@ std::string FrameComment(const char* brace, const Pobject* object) {
 }
 }  // namespace
 
-void RefMgr::WriteObject(ObjOutputStream* out, Pobject* object) {
+void RefMgr::WriteNull(ObjOutputStream* out) {
+  OutputStream* bytes = out->Bytes();
+  if (bytes->IsTextForm()) bytes->WriteComment("NullObj");
+  bytes->PutUChar(kTagNull);
+}
+
+void RefMgr::WriteReference(ObjOutputStream* out, bool uoids, int32_t number) {
+  OutputStream* bytes = out->Bytes();
+  if (bytes->IsTextForm()) bytes->WriteComment(uoids ? "UOID" : "ObjIdx");
+  bytes->PutUChar(kTagRef);
+  bytes->PutULong(static_cast<uint32_t>(number));
+}
+
+// The object is registered already, so that pointers back to it become references.
+void RefMgr::WriteRecord(ObjOutputStream* out, Pobject* object, bool uoids, int32_t uoid) {
   OutputStream* bytes = out->Bytes();
   const bool text = bytes->IsTextForm();
-  if (object == nullptr) {
-    if (text) bytes->WriteComment("NullObj");
-    bytes->PutUChar(kTagNull);
-    return;
-  }
-  const bool uoids = UsesUoids();
-  int32_t r = Lookup(object);
-  if (r != -1) {
-    if (text) bytes->WriteComment(uoids ? "UOID" : "ObjIdx");
-    bytes->PutUChar(kTagRef);
-    bytes->PutULong(static_cast<uint32_t>(r));
-    return;
-  }
-  // Registered before its fields, so that pointers back to it become references.
-  Add(object);
   if (text) {
     bytes->NewLine();
     bytes->WriteComment(FrameComment("{", object).c_str());
     bytes->NewLine();
+    bytes->IndentIn();
   }
-  if (text) bytes->IndentIn();
   int32_t id = object->GetClassIdAsInt();
   if (id >= 0 && id < 0x8000) {
     bytes->PutUChar(kTagNew);
@@ -56,7 +56,7 @@ void RefMgr::WriteObject(ObjOutputStream* out, Pobject* object) {
     bytes->PutUChar(kTagNewLongId);
     bytes->PutULong(static_cast<uint32_t>(id));
   }
-  if (uoids) bytes->PutULong(static_cast<uint32_t>(object->GetUoid()));
+  if (uoids) bytes->PutULong(static_cast<uint32_t>(uoid));
   object->Write(*out);
   if (text) {
     bytes->IndentOut();
@@ -66,7 +66,23 @@ void RefMgr::WriteObject(ObjOutputStream* out, Pobject* object) {
   }
 }
 
-Pobject* RefMgr::ReadObject(ObjInputStream* in) {
+void RefMgr::WriteObject(ObjOutputStream* out, Pobject* object) {
+  if (object == nullptr) {
+    WriteNull(out);
+    return;
+  }
+  const bool uoids = UsesUoids();
+  int32_t r = Lookup(object);
+  if (r != -1) {
+    WriteReference(out, uoids, r);
+    return;
+  }
+  Add(object);
+  WriteRecord(out, object, uoids, object->GetUoid());
+}
+
+template <class Mgr>
+Pobject* RefMgr::ReadRecord(Mgr* mgr, ObjInputStream* in) {
   InputStream* bytes = in->Bytes();
   auto tag = bytes->GetUChar();
   in->CheckInput();
@@ -77,20 +93,20 @@ Pobject* RefMgr::ReadObject(ObjInputStream* in) {
     case 2: {
       auto r = static_cast<int32_t>(bytes->GetULong());
       in->CheckInput();
-      Pobject* object = Get(r);
+      Pobject* object = mgr->Get(r);
       if (object == nullptr) ThrowZeps("Null reference in table");
       return object;
     }
     case 1: {
       int32_t id = (tag & 0x80) ? static_cast<int32_t>(bytes->GetULong())
                                 : static_cast<int32_t>(static_cast<int16_t>(bytes->GetUShort()));
-      const bool uoids = UsesUoids();
+      const bool uoids = mgr->UsesUoids();
       int32_t uoid = -1;
       if (uoids) uoid = static_cast<int32_t>(bytes->GetULong());
       in->CheckInput();
-      Pobject* object = CreateObject(id, in);
+      Pobject* object = mgr->CreateObject(id, in);
       if (uoids) object->SetUoid(uoid);
-      Add(object);
+      mgr->Add(object);
       in->NoteCreated(object);
       in->BeginRecord(object);
       struct End {
@@ -107,6 +123,8 @@ Pobject* RefMgr::ReadObject(ObjInputStream* in) {
     }
   }
 }
+
+Pobject* RefMgr::ReadObject(ObjInputStream* in) { return ReadRecord(this, in); }
 
 Pobject* RefMgr::CreateObject(int32_t classId, ObjInputStream* in) {
   Pobject* object = CreatePersistentObject(classId, in);
@@ -139,15 +157,39 @@ void IndexRefMgr::Reset() {
   mapBuilt_ = false;
 }
 
+void IndexRefMgr::BuildMap() {
+  map_.Reserve(static_cast<std::size_t>(count_));
+  for (int32_t i = 0; i < count_; ++i) map_.Set(table_[static_cast<std::size_t>(i)], i);
+  mapBuilt_ = true;
+}
+
 int32_t IndexRefMgr::Lookup(Pobject* object) {
-  if (!mapBuilt_) {
-    map_.Reserve(static_cast<std::size_t>(count_));
-    for (int32_t i = 0; i < count_; ++i) map_.Set(table_[static_cast<std::size_t>(i)], i);
-    mapBuilt_ = true;
-  }
+  if (!mapBuilt_) BuildMap();
   const int32_t* number = map_.Find(object);
   return number == nullptr ? -1 : *number;
 }
+
+// One probe of the map finds the object or registers it.
+void IndexRefMgr::WriteObject(ObjOutputStream* out, Pobject* object) {
+  if (object == nullptr) {
+    WriteNull(out);
+    return;
+  }
+  if (!mapBuilt_) BuildMap();
+  auto [number, added] = map_.Insert(object, count_);
+  if (!added) {
+    WriteReference(out, false, *number);
+    return;
+  }
+  if (count_ >= capacity_) {
+    capacity_ += kGrowthStep;
+    table_.resize(static_cast<std::size_t>(capacity_));
+  }
+  table_[static_cast<std::size_t>(count_++)] = object;
+  WriteRecord(out, object, false, object->GetUoid());
+}
+
+Pobject* IndexRefMgr::ReadObject(ObjInputStream* in) { return ReadRecord(this, in); }
 
 int32_t IndexRefMgr::Add(Pobject* object) {
   if (count_ >= capacity_) {
@@ -182,6 +224,32 @@ int32_t UoidRefMgr::Lookup(Pobject* object) {
   return map_.Contains(uoid) ? uoid : -1;
 }
 
+void UoidRefMgr::WriteObject(ObjOutputStream* out, Pobject* object) {
+  if (object == nullptr) {
+    WriteNull(out);
+    return;
+  }
+  int32_t uoid = object->GetUoid();
+  if (uoid == -1 && autoAssign_) {
+    if (uoidMode_ == 1) {
+      WriteRecord(out, object, true, AssignAndAddRandomUoid(object));
+      return;
+    }
+    AssignUoid(object);
+    uoid = object->GetUoid();
+  }
+  // An object without a uoid is never found: each meeting writes it again.
+  if (uoid == -1) {
+    map_.Set(uoid, object);
+  } else if (!map_.Insert(uoid, object).second) {
+    WriteReference(out, true, uoid);
+    return;
+  }
+  WriteRecord(out, object, true, uoid);
+}
+
+Pobject* UoidRefMgr::ReadObject(ObjInputStream* in) { return ReadRecord(this, in); }
+
 int32_t UoidRefMgr::Add(Pobject* object) {
   int32_t uoid = object->GetUoid();
   map_.Set(uoid, object);
@@ -201,14 +269,11 @@ void UoidRefMgr::AssignUoid(Pobject* object) {
       uoid = low;
       break;
     case 1: {
-      // Random high bits over the counter: once the counter passes 4095 the two overlap,
-      // so a draw that hits a uoid in use (or -1, "none") is drawn again.
+      // Once the counter passes 4095 the random bits and the counter overlap, so a draw that
+      // hits a uoid in use (or -1, "none") is drawn again.
       int attempts = 0;
       do {
-        uint32_t r1 = static_cast<uint32_t>(Draw()) & 0x7FFF;
-        uint32_t r2 = static_cast<uint32_t>(Draw()) & 0x7FFF;
-        uoid = (((r1 << 15) | r2) & 0xFFFFF000u) | low;
-        if (++attempts % 64 == 0) low = static_cast<uint32_t>(++counter_);
+        uoid = DrawRandomUoid(attempts, low);
       } while (map_.Contains(static_cast<int32_t>(uoid)) || uoid == 0xFFFFFFFFu);
       break;
     }
@@ -220,7 +285,23 @@ void UoidRefMgr::AssignUoid(Pobject* object) {
   object->SetUoid(static_cast<int32_t>(uoid));
 }
 
+int32_t UoidRefMgr::AssignAndAddRandomUoid(Pobject* object) {
+  // The same draws as AssignUoid's mode 1; the table takes the object with the check.
+  auto low = static_cast<uint32_t>(counter_);
+  int attempts = 0;
+  uint32_t uoid;
+  do {
+    uoid = DrawRandomUoid(attempts, low);
+  } while (uoid == 0xFFFFFFFFu || !map_.Insert(static_cast<int32_t>(uoid), object).second);
+  ++counter_;
+  object->SetUoid(static_cast<int32_t>(uoid));
+  return static_cast<int32_t>(uoid);
+}
+
 void UoidRefMgr::BeginWrite(ObjOutputStream* out) {
+  // The table made big enough at once for the objects the last stream held: a large diagram
+  // saved again grows no table step by step.
+  map_.Reserve(roomHint_);
   *out << counter_;
   *out << uoidMode_;
 }
@@ -232,5 +313,12 @@ void UoidRefMgr::BeginRead(ObjInputStream* in, int32_t headerWord) {
     uoidMode_ = bytes->ReadUChar();
   } else {
     uoidMode_ = 1;
+  }
+  // The counter is how many uoids were ever handed out: at least as many as the objects, unless
+  // many were deleted; the data's size bounds it too (a record takes more than 16 bytes in
+  // practice). Room made at once saves the table's growth step by step.
+  if (!bytes->Failed() && counter_ > 0) {
+    const std::size_t byBytes = bytes->Remaining() / 16;
+    map_.Reserve(std::min(static_cast<std::size_t>(counter_), byBytes));
   }
 }

@@ -33,15 +33,26 @@ public:
   virtual char GetSubKind() const { return 0; }
   virtual void BeginWrite(ObjOutputStream*) {}
   virtual void BeginRead(ObjInputStream*, int32_t /*headerWord*/) {}
+
+protected:
+  // The parts of an object record, shared by the managers' own record writers and readers.
+  static void WriteNull(ObjOutputStream* out);
+  static void WriteReference(ObjOutputStream* out, bool uoids, int32_t number);
+  static void WriteRecord(ObjOutputStream* out, Pobject* object, bool uoids, int32_t uoid);
+  // Reads one record; for a final Mgr its lookups are direct calls, not virtual ones.
+  template <class Mgr>
+  static Pobject* ReadRecord(Mgr* mgr, ObjInputStream* in);
 };
 
-class IndexRefMgr : public RefMgr {
+class IndexRefMgr final : public RefMgr {
 public:
   static constexpr int32_t kInitialCapacity = 3000;
   static constexpr int32_t kGrowthStep = 20000;
 
   IndexRefMgr();
 
+  void WriteObject(ObjOutputStream* out, Pobject* object) override;
+  Pobject* ReadObject(ObjInputStream* in) override;
   int32_t Lookup(Pobject* object) override;
   int32_t Add(Pobject* object) override;
   Pobject* Get(int32_t number) override;
@@ -54,6 +65,8 @@ public:
   int32_t GetCapacity() const { return capacity_; }
 
 private:
+  void BuildMap();
+
   int32_t count_ = 0;
   int32_t capacity_ = 0;
   std::vector<Pobject*> table_;
@@ -62,17 +75,23 @@ private:
   bool mapBuilt_ = true;
 };
 
-class UoidRefMgr : public RefMgr {
+class UoidRefMgr final : public RefMgr {
 public:
   // A source of 15-bit random draws, like the C library's rand().
   using RandomSource = std::function<int()>;
 
   UoidRefMgr(bool autoAssign, int64_t counter);
 
+  void WriteObject(ObjOutputStream* out, Pobject* object) override;
+  Pobject* ReadObject(ObjInputStream* in) override;
   int32_t Lookup(Pobject* object) override;
   int32_t Add(Pobject* object) override;
   Pobject* Get(int32_t uoid) override;
-  void Reset() override { map_.Clear(); }
+  // Forgets the objects; how many there were is kept as the room to make for the next stream.
+  void Reset() override {
+    if (map_.Size() > 0) roomHint_ = map_.Size();
+    map_.Clear();
+  }
   bool UsesUoids() const override { return true; }
   char GetKind() const override { return 1; }
   char GetSubKind() const override { return 1; }
@@ -90,6 +109,18 @@ public:
   std::size_t Size() const { return map_.Size(); }
 
 private:
+  // Mode 1's uoid for the next attempt: random high bits over the counter's low bits.
+  uint32_t DrawRandomUoid(int& attempts, uint32_t& low) {
+    uint32_t r1 = static_cast<uint32_t>(Draw()) & 0x7FFF;
+    uint32_t r2 = static_cast<uint32_t>(Draw()) & 0x7FFF;
+    uint32_t uoid = (((r1 << 15) | r2) & 0xFFFFF000u) | low;
+    if (++attempts % 64 == 0) low = static_cast<uint32_t>(++counter_);
+    return uoid;
+  }
+  // Mode 1 for an object met first in a write: draws a uoid in no one's use, registers the
+  // object under it and gives it the uoid, with one probe of the table per draw.
+  int32_t AssignAndAddRandomUoid(Pobject* object);
+
   // 15-bit draws: a given source, else a time-seeded generator of the C library's kind
   // (inline, where rand() would take a lock for every draw).
   int Draw() {
@@ -99,6 +130,7 @@ private:
   }
 
   FlatHashMap<int32_t, Pobject*> map_;
+  std::size_t roomHint_ = 0;
   uint32_t seed_ = 0;
   int64_t counter_;
   bool autoAssign_;

@@ -18,6 +18,9 @@ public:
   // Composite tokens are never equal to anything.
   bool Matches(const Token*) const override { return false; }
   virtual int GetProductionId() const { return productionId_; }
+  // Deletes the children (the token stays, childless): for a parse whose actions took what they
+  // needed from them.
+  virtual void DeleteChildren() {}
 
 protected:
   void DumpName(std::ostream& out) const;
@@ -27,26 +30,33 @@ private:
 };
 
 // A composite token that owns a list of children (a sequence's slots or a repetition's items).
+// The list lives in the token pool with the token.
 class TokenList : public CompositeToken {
 public:
-  TokenList(int productionId, std::vector<Token*> children);
+  TokenList(int productionId, const std::vector<Token*>& children);
+  TokenList(int productionId, Token* const* children, int count);
   ~TokenList() override;
 
-  virtual Token* const* GetChildren() const { return children_.data(); }
-  int GetCount() const { return static_cast<int>(children_.size()); }
+  virtual Token* const* GetChildren() const { return children_; }
+  int GetCount() const { return count_; }
   // Child i, or null when it is missing or i is out of range.
   Token* GetChild(int i) const;
+  Token* const* begin() const { return children_; }
+  Token* const* end() const { return children_ + count_; }
+  void DeleteChildren() override;
 
 protected:
   void DumpChildren(std::ostream& out) const;
 
-  std::vector<Token*> children_;
+  Token** children_ = nullptr;
+  int count_ = 0;
 };
 
 class TokenSequence : public TokenList {
 public:
   // One slot per element of the sequence; a missing optional element leaves its slot null.
-  TokenSequence(int productionId, std::vector<Token*> children) : TokenList(productionId, std::move(children)) {}
+  TokenSequence(int productionId, const std::vector<Token*>& children) : TokenList(productionId, children) {}
+  TokenSequence(int productionId, Token* const* children, int count) : TokenList(productionId, children, count) {}
 
   const char* GetClassName() const override { return "TokenSequence"; }
   void Accept(Beaver& visitor) override;
@@ -62,6 +72,7 @@ public:
   void Accept(Beaver& visitor) override;
   void Dump(std::ostream& out) const override;
   virtual Token* GetChild() const { return child_; }
+  void DeleteChildren() override;
 
 private:
   Token* child_;
@@ -69,7 +80,7 @@ private:
 
 class RepeatTokens : public TokenList {
 public:
-  RepeatTokens(int productionId, std::vector<Token*> children) : TokenList(productionId, std::move(children)) {}
+  RepeatTokens(int productionId, const std::vector<Token*>& children) : TokenList(productionId, children) {}
 
   const char* GetClassName() const override { return "RepeatTokens"; }
   void Accept(Beaver& visitor) override;

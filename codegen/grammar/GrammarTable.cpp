@@ -25,10 +25,7 @@ constexpr int32_t kGrammarVersionKey = 5;
 // Production ids above this are not indexed (found by search).
 constexpr int kIndexSpan = 4096;
 
-GrammarTable*& Current() {
-  static GrammarTable* table = nullptr;
-  return table;
-}
+GrammarTable*& Current() { return grammar_detail::currentTable; }
 
 void BadGrammarFile() { GrammarReport(5, "Bad grammar file"); }
 
@@ -41,9 +38,9 @@ struct CurrentForLink {
 
 }  // namespace
 
-GrammarTable* CurrentGrammarTable() { return Current(); }
-
 void SetCurrentGrammarTable(GrammarTable* table) { Current() = table; }
+
+uint64_t GrammarTable::generation_ = 1;
 
 GrammarTable::GrammarTable(int capacity) : capacity_(capacity) {}
 
@@ -53,6 +50,7 @@ GrammarTable::~GrammarTable() {
 }
 
 void GrammarTable::Clear() {
+  ++generation_;
   for (TokenSpec* spec : owned_) delete spec;
   owned_.clear();
   specs_.clear();
@@ -157,6 +155,7 @@ bool GrammarTable::Adopt(std::vector<TokenSpec*> top, std::vector<TokenSpec*> al
     if (slot >= 0 && slot < kIndexSpan && index_[static_cast<size_t>(slot)] < 0)
       index_[static_cast<size_t>(slot)] = static_cast<int16_t>(i);
   }
+  ++generation_;
   CurrentForLink linking(this);
   for (TokenSpec* spec : specs_) spec->Link();
   loaded_ = 1;

@@ -21,6 +21,11 @@ public:
   virtual std::string GetProductionName(int id);
   // Called the first time a token is reduced; rest is the number of tokens read beyond it.
   virtual void DoAction(Token* t, int rest);
+  // True when the action took from the token all that anyone will need of its children: the
+  // engine deletes them right after it (the token stays, with its type, childless), so that a
+  // parse holds no more than the declaration it is in. The result tree then lacks those subtrees.
+  // None by default.
+  virtual bool DropsChildrenAfterAction(const Token*) const { return false; }
   // The grammar file's name, looked for in the program's directory.
   virtual const char* GetFileName() { return "javagram.dat"; }
 
@@ -45,11 +50,15 @@ public:
   int GetCount() const { return static_cast<int>(specs_.size()); }
   TokenSpec* GetSpec(int i) const { return specs_[static_cast<size_t>(i)]; }
   long GetLookupCount() const { return lookups_; }
+  // Changes whenever any table's productions change or a table goes: what was looked up in a
+  // table before is then looked up again.
+  static uint64_t Generation() { return generation_; }
 
 private:
   bool Adopt(std::vector<TokenSpec*> top, std::vector<TokenSpec*> all);
   void Clear();
 
+  static uint64_t generation_;
   int capacity_;
   uint8_t loaded_ = 0;
   long lookups_ = 0;
@@ -61,8 +70,13 @@ private:
   std::vector<int16_t> index_;
 };
 
+namespace grammar_detail {
+// Read at every step of the matcher, hence inline.
+inline GrammarTable* currentTable = nullptr;
+}  // namespace grammar_detail
+
 // The table the matcher works with.
-GrammarTable* CurrentGrammarTable();
+inline GrammarTable* CurrentGrammarTable() { return grammar_detail::currentTable; }
 void SetCurrentGrammarTable(GrammarTable* table);
 
 // Makes a table current for its lifetime and restores the one before.

@@ -32,6 +32,25 @@ void JavaGrammarTable::DoAction(Token* t, int) {
   }
 }
 
+bool JavaGrammarTable::DropsChildrenAfterAction(const Token* t) const {
+  if (keepTree_) return false;
+  switch (t->GetType()) {
+    case kHeaderItem:
+    case kClassHeader:
+    case kClassEnd:
+    case kInterfaceHeader:
+    case kInterfaceEnd:
+    case kMethod:
+    case kConstructor:
+    case kStaticInitializer:
+    case kField:
+    case kOtherMember:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void LoadGrammar() {
   UnloadGrammar();
   Loaded() = std::make_unique<JavaGrammarTable>();

@@ -12,6 +12,13 @@ public:
 
   JavaGrammarTable() : GrammarTable(kCapacity) {}
   void DoAction(Token* t, int rest) override;
+  // With the tree not kept, each declaration's subtree (package or import line, class header and
+  // end, member) is deleted once its action ran: for callers that want the actions, not the tree.
+  bool DropsChildrenAfterAction(const Token* t) const override;
+  void SetKeepTree(bool keep) { keepTree_ = keep; }
+
+private:
+  bool keepTree_ = true;
 };
 
 // Makes the JavaGrammarTable, loads it and makes it current; UnloadGrammar deletes it (and no

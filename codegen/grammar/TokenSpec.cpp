@@ -82,6 +82,7 @@ bool TokenSpec::IsSame(const TokenSpec* other) const {
 int TokenSpec::Contains(int) const { return 0; }
 
 void TokenSpec::ResetTry() {
+  resolvedIn_ = nullptr;
   tryStamp_ = -1;
   tryPosition_ = -1;
   failEpoch_ = -1;
@@ -101,8 +102,13 @@ Token* TokenSpec::Match(int p) {
   if (!depth.ok) return nullptr;
   if (IsReference()) {
     GrammarTable* table = CurrentGrammarTable();
-    TokenSpec* production = table != nullptr ? table->FindSpec(id_) : nullptr;
-    return production != nullptr ? production->Match(p) : nullptr;
+    if (table == nullptr) return nullptr;
+    if (resolvedIn_ != table || resolvedGeneration_ != GrammarTable::Generation()) {
+      resolved_ = table->FindSpec(id_);
+      resolvedIn_ = table;
+      resolvedGeneration_ = GrammarTable::Generation();
+    }
+    return resolved_ != nullptr ? resolved_->Match(p) : nullptr;
   }
   return MatchLeaf(p);
 }
@@ -210,10 +216,13 @@ Token* TokenSequenceSpec::Match(int p) {
     heap.assign(elements_.size(), nullptr);
     slots = heap.data();
   }
-  std::vector<Token*> unplaced;  // elements that matched nothing: owned here until reduced
+  // Elements that matched nothing are owned here until reduced: one bit each.
+  std::vector<bool> unplacedFar;
+  uint32_t unplacedNear = 0;
   int k = 0;
   bool matched = true;
-  for (size_t i = 0; i < elements_.size(); ++i) {
+  size_t i = 0;
+  for (; i < elements_.size(); ++i) {
     Token* r = elements_[i]->Match(p + k);
     slots[i] = r;
     if (r == nullptr) {
@@ -224,18 +233,25 @@ Token* TokenSequenceSpec::Match(int p) {
       continue;
     }
     // An element that matched nothing takes no position.
-    if (stack->Occupies(r, p + k))
+    if (stack->Occupies(r, p + k)) {
       ++k;
-    else
-      unplaced.push_back(r);
+    } else if (i < 32) {
+      unplacedNear |= 1u << i;
+    } else {
+      unplacedFar.resize(elements_.size());
+      unplacedFar[i] = true;
+    }
   }
   if (!matched) {
     // Tokens on the stack stay there for later attempts.
-    for (Token* t : unplaced) delete t;
+    for (size_t j = 0; j < i; ++j) {
+      bool unplaced = j < 32 ? (unplacedNear >> j & 1u) != 0 : j < unplacedFar.size() && unplacedFar[j];
+      if (unplaced) delete slots[j];
+    }
     LeaveTry(saved, false, p);
     return nullptr;
   }
-  auto* sequence = new TokenSequence(id_, std::vector<Token*>(slots, slots + elements_.size()));
+  auto* sequence = new TokenSequence(id_, slots, static_cast<int>(elements_.size()));
   stack->Reduce(sequence, p, k);
   LeaveTry(saved, true, p);
   return sequence;

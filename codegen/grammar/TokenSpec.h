@@ -45,7 +45,6 @@ public:
 
   bool IsReference() const { return reference_ != 0; }
   uint32_t GetValue() const { return value_; }
-  void SetOptional(bool optional) { optional_ = optional ? 1 : 0; }
   // The specs this one refers to directly (elements, alternatives, separator and item).
   virtual void CollectParts(std::vector<TokenSpec*>&) const {}
 
@@ -76,6 +75,11 @@ private:
   int32_t tryPosition_ = -1;
   int32_t failEpoch_ = -1;
   int32_t failPosition_ = -1;
+  // A reference's production, as last found in that table (looked up once per table, not at
+  // every match).
+  TokenSpec* resolved_ = nullptr;
+  const void* resolvedIn_ = nullptr;
+  uint64_t resolvedGeneration_ = 0;
 };
 
 class TokenSequenceSpec : public TokenSpec {
@@ -115,7 +119,6 @@ public:
   void Link() override;
   void CollectParts(std::vector<TokenSpec*>& parts) const override;
   bool IsLeftRecursive() const { return leftRecursive_ != 0; }
-  const std::vector<TokenSpec*>& Alternatives() const { return alternatives_; }
 
 private:
   uint16_t unused_ = 0;

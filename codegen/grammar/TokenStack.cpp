@@ -19,10 +19,11 @@ struct ParseSource {
   uint16_t braceDepth = 0;
 };
 
-ParseSource& Source() {
-  static ParseSource source;
-  return source;
-}
+// At namespace scope: the matcher asks for it at every step, and a function's static would
+// test its guard each time.
+ParseSource gSource;
+
+ParseSource& Source() { return gSource; }
 
 }  // namespace
 
@@ -36,7 +37,7 @@ TokenStack::~TokenStack() {
   for (int i = 0; i <= top_; ++i) delete slots_[static_cast<size_t>(i)];
 }
 
-Token* TokenStack::LookAt(int p) {
+Token* TokenStack::LookAtSlow(int p) {
   if (p < 0) return nullptr;
   if (p > top_ + 1) {
     GrammarReport(5, "LookAt too far ahead");
@@ -72,7 +73,12 @@ void TokenStack::Reduce(Token* c, int p, int count) {
   if (!c->IsReduced()) {
     c->MarkReduced();
     ++epoch_;
-    if (GrammarTable* table = CurrentGrammarTable()) table->DoAction(c, top_ - p - count + 1);
+    if (GrammarTable* table = CurrentGrammarTable()) {
+      table->DoAction(c, top_ - p - count + 1);
+      // The stack below only moves pointers: the children it drops need not be alive.
+      if (table->DropsChildrenAfterAction(c))
+        if (auto* composite = dynamic_cast<CompositeToken*>(c)) composite->DeleteChildren();
+    }
   }
   if (count <= 0) return;
   if (p + count - 1 >= top_) {
@@ -143,6 +149,7 @@ ParseSession::ParseSession(SourceAccess* lexer)
   s.names = names_.get();
   s.lexer = lexer;
   s.feed = nullptr;
+  grammar_detail::currentStack = s.stack;
 }
 
 ParseSession::ParseSession(TokenFeed feed) : ParseSession(static_cast<SourceAccess*>(nullptr)) {
@@ -154,11 +161,8 @@ ParseSession::~ParseSession() {
   uint16_t depth = Source().braceDepth;
   Source() = std::move(saved_->source);
   Source().braceDepth = depth;
+  grammar_detail::currentStack = Source().stack;
 }
-
-TokenStack* CurrentTokenStack() { return Source().stack; }
-
-NameTable* CurrentNameTable() { return Source().names; }
 
 SourceAccess* CurrentLexer() { return Source().lexer; }
 

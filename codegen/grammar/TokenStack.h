@@ -14,7 +14,7 @@ class SourceAccess;
 class TokenStack {
 public:
   static constexpr int kInitialCapacity = 4000;
-  static constexpr int kInitialSlots = 256;
+  static constexpr int kInitialSlots = 32;
 
   TokenStack();
   ~TokenStack();
@@ -23,7 +23,12 @@ public:
 
   // The token at position p, reading the next one from the source when p is just above the top;
   // null at end of input.
-  Token* LookAt(int p);
+  Token* LookAt(int p) {
+    if (p >= 0 && p <= top_) {
+      if (Token* t = slots_[static_cast<size_t>(p)]) return t;
+    }
+    return LookAtSlow(p);
+  }
   void Push(Token* token);
   // Replaces the count tokens from position p by the composite c (they are now its children);
   // the first reduction of c runs the grammar action.
@@ -42,6 +47,8 @@ public:
   Token* Release(int p);
 
 private:
+  Token* LookAtSlow(int p);
+
   std::vector<Token*> slots_;
   int top_ = -1;
   int32_t epoch_ = 0;
@@ -97,9 +104,13 @@ private:
   std::unique_ptr<NameTable> names_;
 };
 
+namespace grammar_detail {
+// The current session's stack, read at every step of the matcher, hence inline.
+inline TokenStack* currentStack = nullptr;
+}  // namespace grammar_detail
+
 // Those of the current session (null outside a parse).
-TokenStack* CurrentTokenStack();
-NameTable* CurrentNameTable();
+inline TokenStack* CurrentTokenStack() { return grammar_detail::currentStack; }
 SourceAccess* CurrentLexer();
 // The next token for the stack; identifiers are offered to the keyword table.
 Token* ReadToken();

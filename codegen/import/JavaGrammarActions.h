@@ -48,6 +48,8 @@ void ApplyClassHeaderText(CClass* cls, const std::string& header, bool isInterfa
 // The Java grammar table of an import run.
 class JavaImportGrammarTable : public JavaGrammarTable {
 public:
+  // The import wants the actions only: declarations are freed as they are read.
+  JavaImportGrammarTable() { SetKeepTree(false); }
   void DoAction(Token* t, int rest) override;
 };
 
@@ -73,7 +75,6 @@ public:
 
   const std::string& GetTypeText() const { return typeText_; }
   const std::vector<Token*>& GetTokens() const { return tokens_; }
-  const std::vector<std::pair<int, int>>& GetGroups() const { return groups_; }
 
 protected:
   // True when the composite token t is a group mark of this kind of declaration.

@@ -52,7 +52,6 @@ private:
   void WriteKeepSections(const std::string& sourceText);
   // Copies a source file that holds nothing the model can hold to the destination, unchanged.
   void CopyUnmodelledFile(const std::string& bytes, const std::string& directory, const std::string& name);
-  void CloseRun();
 
   std::string specPath_;
   std::string logText_;

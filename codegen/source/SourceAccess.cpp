@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "codegen/source/Token.h"
 #include "codegen/source/SourceMessages.h"
 #include "codegen/source/TokenArray.h"
@@ -29,15 +31,16 @@ bool IsIdentChar(int c) { return IsIdentStart(c) || IsDigit(c); }
 bool IsOneOf(int c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// Reading in text mode: CR LF becomes LF, a lone CR stays.
-std::string CrLfToLf(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
+// Reading in text mode: CR LF becomes LF, a lone CR stays. In place: most files have no CR.
+std::string CrLfToLf(std::string bytes) {
+  size_t out = bytes.find('\r');
+  if (out == std::string::npos) return bytes;
+  for (size_t i = out; i < bytes.size(); ++i) {
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text.push_back(bytes[i]);
+    bytes[out++] = bytes[i];
   }
-  return text;
+  bytes.resize(out);
+  return bytes;
 }
 
 // The value of a character-literal escape by the letter after the backslash; -1 when unknown.
@@ -103,6 +106,9 @@ std::unique_ptr<SourceAccess> SourceAccess::FromFile(const std::string& path, st
     return nullptr;
   }
   std::string bytes;
+  // Sized once, so that the text held through the parse has no spare capacity.
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
   char block[65536];
   size_t got = 0;
   while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
@@ -113,7 +119,7 @@ std::unique_ptr<SourceAccess> SourceAccess::FromFile(const std::string& path, st
     if (error) *error = path + ": " + std::strerror(readErrno);
     return nullptr;
   }
-  return FromText(CrLfToLf(bytes), output, std::move(lineCallback));
+  return FromText(CrLfToLf(std::move(bytes)), output, std::move(lineCallback));
 }
 
 // ---- reading ---------------------------------------------------------------------------------
@@ -125,15 +131,16 @@ bool SourceAccess::ReadLine() {
   }
   ++lineNumber_;
   if (lineCallback_) lineCallback_(lineNumber_);
-  std::string next;
-  if (!std::getline(*input_, next)) return false;
-  if (!input_->eof()) next.push_back('\n');
-  line_.swap(next);
+  if (!std::getline(*input_, nextLine_)) return false;
+  if (!input_->eof()) nextLine_.push_back('\n');
+  line_.swap(nextLine_);
   linePos_ = 0;
   return true;
 }
 
-int SourceAccess::GetChar() {
+int SourceAccess::GetChar() { return NextChar(); }
+
+int SourceAccess::NextCharOnNextLine() {
   // What is left in the line buffer (a character given back) is read even after the input ended.
   while (linePos_ >= line_.size()) {
     if (endOfInput_ || !ReadLine()) {
@@ -228,34 +235,58 @@ void SourceAccess::PushBack(Token* token) {
 namespace {
 // The words grouped by their first character, each group in table order with the spellings'
 // lengths, so that a token start is compared only with the few words that can match there.
+// Keywords are also kept by first letter and length: a run of letters and digits is a keyword
+// only when it is spelled as one and no keyword earlier in the table is a prefix of it (the
+// table's first match wins, and "double" starts with "do"), so one look at the run's length
+// settles it.
 struct WordBuckets {
   struct Entry {
     int index;
     std::size_t length;
     const char* spelling;
   };
+  static constexpr std::size_t kLongestKeyword = 16;
   std::vector<Entry> byFirst[256];
+  std::vector<Entry> keywords[26][kLongestKeyword + 1];
   WordBuckets() {
     for (int i = 0; i < kWordCount; ++i) {
       const char* word = WordSpelling(i);
-      byFirst[static_cast<unsigned char>(word[0])].push_back({i, std::strlen(word), word});
+      Entry entry{i, std::strlen(word), word};
+      byFirst[static_cast<unsigned char>(word[0])].push_back(entry);
+      if (word[0] < 'a' || word[0] > 'z' || entry.length > kLongestKeyword) continue;
+      bool shadowed = false;
+      for (int j = 0; j < i && !shadowed; ++j) {
+        const char* earlier = WordSpelling(j);
+        std::size_t n = std::strlen(earlier);
+        shadowed = n < entry.length && std::memcmp(earlier, word, n) == 0;
+      }
+      if (!shadowed) keywords[word[0] - 'a'][entry.length].push_back(entry);
     }
   }
 };
 
-const WordBuckets& Buckets() {
-  static const WordBuckets buckets;
-  return buckets;
-}
+// Built before main (the word table is constant data): no guard to test at every token.
+const WordBuckets gBuckets;
+
+const WordBuckets& Buckets() { return gBuckets; }
 }  // namespace
 
 int SourceAccess::MatchWord() const {
   size_t rest = line_.size() - linePos_;
   if (rest == 0) return -1;
   const char* at = line_.data() + linePos_;
+  const unsigned char first = static_cast<unsigned char>(at[0]);
+  if (first >= 'a' && first <= 'z') {
+    size_t length = 1;
+    while (length < rest && IsIdentChar(static_cast<unsigned char>(at[length]))) ++length;
+    if (length > WordBuckets::kLongestKeyword) return -1;
+    for (const WordBuckets::Entry& e : Buckets().keywords[first - 'a'][length])
+      if (std::memcmp(at, e.spelling, length) == 0) return e.index;
+    return -1;
+  }
   // The first word of the table that the text starts with wins, as a search of the whole
   // table in order would find it: only words with the same first character can.
-  for (const WordBuckets::Entry& e : Buckets().byFirst[static_cast<unsigned char>(at[0])]) {
+  for (const WordBuckets::Entry& e : Buckets().byFirst[first]) {
     if (e.length <= rest && std::memcmp(at, e.spelling, e.length) == 0) {
       if (e.index >= kFirstKeywordWord && e.length < rest &&
           IsIdentChar(static_cast<unsigned char>(at[e.length])))
@@ -268,7 +299,7 @@ int SourceAccess::MatchWord() const {
 
 void SourceAccess::SkipRestOfLine(bool continuedByBackslash) {
   int previous = 0;
-  for (int c = GetChar(); c >= 0; c = GetChar()) {
+  for (int c = NextChar(); c >= 0; c = NextChar()) {
     if (c == '\n' && !(continuedByBackslash && previous == '\\')) return;
     previous = c;
   }
@@ -294,11 +325,11 @@ Token* SourceAccess::NextToken() {
 
     int c = 0;
     for (;;) {
-      c = GetChar();
+      c = NextChar();
       if (c < 0) return nullptr;
       if (commentState_ == 0) {
         if (c == '/') {
-          int d = GetChar();
+          int d = NextChar();
           if (d == '/') { commentState_ = 1; continue; }
           if (d == '*') { commentState_ = 2; continue; }
           if (d >= 0) UngetChar();
@@ -310,19 +341,19 @@ Token* SourceAccess::NextToken() {
       if (commentState_ == 1) {
         if (c == '\r' || c == '\n') { commentState_ = 0; continue; }
         if (ignoreMarkers_ || c != '-') continue;
-        int d = GetChar();
+        int d = NextChar();
         if (d != '[') {
           if (d >= 0) UngetChar();
           continue;
         }
         std::string name;
-        int e = GetChar();
+        int e = NextChar();
         while (e >= 0 && (IsAsciiLetter(e) || IsDigit(e) || e == '_')) {
           name.push_back(static_cast<char>(e));
-          e = GetChar();
+          e = NextChar();
         }
         if (e == ']') {
-          int f = GetChar();
+          int f = NextChar();
           if (f == '-') return new LiteralString(name, true);
           if (f >= 0) UngetChar();  // a line end after it ends the comment as usual
         } else if (e >= 0) {
@@ -332,7 +363,7 @@ Token* SourceAccess::NextToken() {
       }
       // block comment
       if (c == '*') {
-        int d = GetChar();
+        int d = NextChar();
         if (d == '/') { commentState_ = 0; continue; }
         if (d >= 0) UngetChar();
       }
@@ -342,13 +373,13 @@ Token* SourceAccess::NextToken() {
     tokenStart_ = fifo_.size();
     int word = MatchWord();
     if (word < 0) {
-      c = GetChar();
+      c = NextChar();
       if (IsDigit(c)) {
         if (c != '0') {
           UngetChar();
           return ReadNumber(10, 0);
         }
-        int d = GetChar();
+        int d = NextChar();
         if (d == 'x' || d == 'X') return ReadNumber(16, 0);
         if (d == 'b' || d == 'B') return ReadNumber(2, 0);
         if (d >= 0) UngetChar();
@@ -367,11 +398,11 @@ Token* SourceAccess::NextToken() {
       return new LiteralString("Unknown", false);
     }
 
-    for (size_t i = std::strlen(WordSpelling(word)); i > 0; --i) GetChar();
+    for (size_t i = std::strlen(WordSpelling(word)); i > 0; --i) NextChar();
     if (!preprocessor_) {
       if (word == kWordHashInclude) {
         int seen = 0;
-        for (int d = GetChar(); d >= 0; d = GetChar())
+        for (int d = NextChar(); d >= 0; d = NextChar())
           if ((d == '"' || d == '<' || d == '>') && ++seen == 2) break;
       }
       return new Reserved(word);
@@ -407,11 +438,18 @@ Token* SourceAccess::NextToken() {
 }
 
 Token* SourceAccess::ReadIdentifier() {
-  std::string text;
-  int c = GetChar();
+  // The run within the current line is taken at once; only one that reaches the line's end
+  // (the last line, without a line end) goes on character by character.
+  size_t end = linePos_;
+  while (end < line_.size() && IsIdentChar(static_cast<unsigned char>(line_[end]))) ++end;
+  std::string text(line_, linePos_, end - linePos_);
+  fifo_.append(line_, linePos_, end - linePos_);
+  linePos_ = end;
+  if (end < line_.size()) return new Identifier(std::move(text));
+  int c = NextChar();
   while (c >= 0 && IsIdentChar(c)) {
     text.push_back(static_cast<char>(c));
-    c = GetChar();
+    c = NextChar();
   }
   if (c >= 0) UngetChar();
   return new Identifier(std::move(text));
@@ -427,7 +465,7 @@ Token* SourceAccess::ReadNumber(int base, int limit) {
   bool exponent = false;  // after e or, in a hexadecimal real, p: the digits are decimal
   int previous = 0;
   for (int count = 0; limit == 0 || count < limit; ++count) {
-    int c = GetChar();
+    int c = NextChar();
     if (c < 0) break;
     int digit = -1;
     if (c == '_') {
@@ -468,25 +506,25 @@ Token* SourceAccess::ReadTextBlock() {
   // The opening quote was read; the next two follow. The token's text holds the block with two
   // of its three quotes on each side, so that its source form (between quotes) is the block as
   // written, line ends included.
-  GetChar();
-  GetChar();
+  NextChar();
+  NextChar();
   std::string text = "\"\"";
   for (;;) {
-    int c = GetChar();
+    int c = NextChar();
     if (c < 0) {
       SourceReport(0, "non terminated string");
       return nullptr;
     }
     if (c == '\\') {
       text.push_back('\\');
-      c = GetChar();
+      c = NextChar();
       if (c < 0) continue;
       text.push_back(static_cast<char>(c));
       continue;
     }
     if (c == '"' && line_.compare(linePos_, 2, "\"\"") == 0) {
-      GetChar();
-      GetChar();
+      NextChar();
+      NextChar();
       text += "\"\"";
       return new LiteralString(std::move(text), false);
     }
@@ -497,14 +535,14 @@ Token* SourceAccess::ReadTextBlock() {
 Token* SourceAccess::ReadStringLiteral() {
   std::string text;
   for (;;) {
-    int c = GetChar();
+    int c = NextChar();
     if (c < 0) {
       SourceReport(0, "non terminated string");
       return nullptr;
     }
     if (c == '\\') {
       text.push_back('\\');
-      c = GetChar();
+      c = NextChar();
       if (c < 0) continue;
       text.push_back(static_cast<char>(c));
       continue;
@@ -518,14 +556,14 @@ Token* SourceAccess::ReadStringLiteral() {
       continue;
     }
     // Closing quote: a backslash after it (blanks between allowed) continues the literal.
-    do c = GetChar();
+    do c = NextChar();
     while (c >= 0 && IsBlank(c));
     if (c != '\\') {
       if (c >= 0) UngetChar();
       return new LiteralString(std::move(text), false);
     }
     text += "\"\\";
-    for (c = GetChar(); c >= 0 && c != '"'; c = GetChar()) text.push_back(static_cast<char>(c));
+    for (c = NextChar(); c >= 0 && c != '"'; c = NextChar()) text.push_back(static_cast<char>(c));
     if (c < 0) continue;
     text.push_back('"');
   }
@@ -535,7 +573,7 @@ Token* SourceAccess::ReadCharLiteral() {
   std::string text;
   int32_t value = 0;
   for (;;) {
-    int c = GetChar();
+    int c = NextChar();
     if (c < 0) return nullptr;
     if (c == '\'') break;
     if (text.size() >= 7) break;  // an eighth character is consumed and dropped
@@ -545,7 +583,7 @@ Token* SourceAccess::ReadCharLiteral() {
       continue;
     }
     if (text.size() >= 7) continue;
-    int letter = GetChar();
+    int letter = NextChar();
     if (letter < 0) return nullptr;
     text.push_back(static_cast<char>(letter));
     value = CharEscapeValue(letter);
@@ -608,7 +646,7 @@ void SourceAccess::SkipToNextMarker() {
 }
 
 void SourceAccess::CopyRest() {
-  for (int c = GetChar(); c >= 0; c = GetChar()) Flush(true);
+  for (int c = NextChar(); c >= 0; c = NextChar()) Flush(true);
   // Also at end of input: the blanks and comments after the last token are the developer's text.
   Flush(true);
 }

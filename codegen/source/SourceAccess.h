@@ -73,7 +73,6 @@ public:
 
   // Set when constructed without input: the writers learn from it that there was no old file.
   bool NoInput() const { return noInput_ != 0; }
-  bool AtEnd() const { return endOfInput_ != 0; }
   int GetLineNumber() const { return lineNumber_; }
   std::ostream* GetOutput() const { return output_; }
   // Where the last token read starts and where reading stands, as offsets into the text read
@@ -85,6 +84,16 @@ public:
   size_t PendingSize() const { return fifo_.size() - readPos_; }
 
 private:
+  // GetChar as the lexer itself reads, without a virtual call for each character.
+  int NextChar() {
+    if (linePos_ < line_.size()) {
+      char c = line_[linePos_++];
+      fifo_.push_back(c);
+      return static_cast<unsigned char>(c);
+    }
+    return NextCharOnNextLine();
+  }
+  int NextCharOnNextLine();
   void PushBack(Token* token);
   void SkipRestOfLine(bool continuedByBackslash);
   Token* ReadIdentifier();
@@ -110,6 +119,7 @@ private:
   std::unique_ptr<std::istream> ownedInput_;
   // The current line with its line end; it grows to any line length, so no line is ever split.
   std::string line_;
+  std::string nextLine_;  // read into, then swapped with line_: both keep their capacity
   size_t linePos_ = 0;
   std::ostream* output_;
   std::unique_ptr<Token> pushedBack_;

@@ -2,10 +2,13 @@
 // Beaver visitor interface over token trees; composite tokens derive from Token elsewhere.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <utility>
+
+#include "codegen/source/TokenPool.h"
 
 class Token;
 
@@ -26,9 +29,13 @@ public:
   Token& operator=(const Token&) = delete;
   virtual ~Token() = default;
 
+  // Every token, of whatever class, lives in the token pool.
+  static void* operator new(std::size_t bytes) { return token_pool::Allocate(bytes); }
+  static void operator delete(void* p, std::size_t bytes) noexcept { token_pool::Release(p, bytes); }
+
   // Set once the token has been handed to the grammar action, so it never runs twice.
-  virtual void MarkReduced() { reduced_ = -1; }
-  virtual bool IsReduced() const { return reduced_ != 0; }
+  void MarkReduced() { reduced_ = -1; }
+  bool IsReduced() const { return reduced_ != 0; }
   // Calls the visitor with this token; composite tokens go on to their children.
   virtual void Accept(Beaver& visitor);
   virtual int GetType() const { return kType; }
@@ -147,7 +154,7 @@ private:
 };
 
 // A word of the lexer's word table (see WordTable.h), carried by its index.
-class Reserved : public Token {
+class Reserved final : public Token {
 public:
   static constexpr int kType = 272;
 

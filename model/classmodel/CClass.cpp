@@ -91,7 +91,6 @@ CClass::~CClass() {
   delete dataMembers_;
   delete methods_;
   delete injectors_;
-  delete directives_;
 }
 
 void CClass::DetachLists() {
@@ -124,7 +123,7 @@ void CClass::Write(ObjOutputStream& out) {
   WritePointerArray(out, baseLinks_);
   WritePointerArray(out, dataMembers_);
   WritePointerArray(out, methods_);
-  out.WriteObject(directives_);
+  out.WriteObject(directives_.get());
   WritePointerArray(out, injectors_);
 }
 
@@ -175,14 +174,13 @@ Pobject* CClass::Read(ObjInputStream& in) {
   ReadPointerArray(in, dataMembers_, true, [&](Data* d) { claim(d); });
   ReadPointerArray(in, methods_, true, [&](Function* f) { claim(f); });
 
-  delete directives_;
-  directives_ = nullptr;
+  directives_.reset();
   if (v >= 533) {
     PersistenceDirectives* read = in.ReadOwnedObjectAs<PersistenceDirectives>();
     if (read != nullptr) {
       if (read->IsClaimed()) ThrowZeps("Damaged class: directives shared with another element");
       read->SetClaimed(true);
-      directives_ = read;
+      directives_.reset(read);
     }
   }
   if (v >= 552) {
@@ -219,14 +217,12 @@ void CClass::FixUpAfterRead(int16_t version) {
 bool CClass::IsLessThan(const CClass& other) const { return CompareNoCase(name_, other.name_) < 0; }
 
 PersistenceDirectives* CClass::GetPersistenceDirectives() {
-  if (directives_ == nullptr) directives_ = new PersistenceDirectives();
-  return directives_;
+  if (directives_ == nullptr) directives_ = std::make_unique<PersistenceDirectives>();
+  return directives_.get();
 }
 
-void CClass::SetPersistenceDirectives(PersistenceDirectives* directives) {
-  if (directives == directives_) return;
-  delete directives_;
-  directives_ = directives;
+void CClass::SetPersistenceDirectives(std::unique_ptr<PersistenceDirectives> directives) {
+  directives_ = std::move(directives);
 }
 
 std::string CClass::GetMappingElementName() { return GetClassModelContext().GetMappingAspectName(2); }
@@ -369,6 +365,6 @@ void CClass::SelectWithSubclasses(bool recursive) {
 }
 
 ObjInputStream& operator>>(ObjInputStream& in, CClass*& cls) {
-  cls = in.ReadObjectAs<CClass>();
+  cls = in.ReadReferenceAs<CClass>();
   return in;
 }

@@ -101,7 +101,7 @@ public:
 
   // PersistenceDirectivesProvider
   PersistenceDirectives* GetPersistenceDirectives() override;
-  void SetPersistenceDirectives(PersistenceDirectives* directives) override;
+  void SetPersistenceDirectives(std::unique_ptr<PersistenceDirectives> directives) override;
   bool HasPersistenceDirectives() const override { return directives_ != nullptr; }
   std::string GetMappingElementName() override;
   std::string GetMappingSubelementName() override;
@@ -285,7 +285,7 @@ private:
   BaseLinkArray* baseLinks_ = nullptr;
   DataArray* dataMembers_ = nullptr;
   FunctionArray* methods_ = nullptr;
-  PersistenceDirectives* directives_ = nullptr;
+  std::unique_ptr<PersistenceDirectives> directives_;
   InjectorArray* injectors_ = nullptr;
   uint8_t inheritanceStrategy_ = 0;
   std::string headerExtension_;

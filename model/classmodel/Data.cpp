@@ -33,13 +33,13 @@ void Data::InitNew(CClass* owner) {
   }
 }
 
-Data::~Data() { delete directives_; }
+Data::~Data() = default;
 
 void Data::Write(ObjOutputStream& out) {
   Feature::Write(out);
   out << reserved1_ << reserved2_ << dataFlag_ << persistent_;
   out.WriteString(initialValue_);
-  out.WriteObject(directives_);
+  out.WriteObject(directives_.get());
 }
 
 Pobject* Data::Read(ObjInputStream& in) {
@@ -53,19 +53,18 @@ Pobject* Data::Read(ObjInputStream& in) {
   }
   in >> dataFlag_ >> persistent_;
   initialValue_ = v < 262 ? std::string() : in.ReadString();
-  delete directives_;
-  directives_ = nullptr;
+  directives_.reset();
   if (v < 532) {
-    directives_ = new PersistenceDirectives();
+    directives_ = std::make_unique<PersistenceDirectives>();
   } else if (v < 546) {
-    directives_ = new PersistenceDirectives();
+    directives_ = std::make_unique<PersistenceDirectives>();
     directives_->SetFirstText(in.ReadString());
   } else {
     PersistenceDirectives* read = in.ReadOwnedObjectAs<PersistenceDirectives>();
     if (read != nullptr) {
       if (read->IsClaimed()) ThrowZeps("Damaged member: directives shared with another element");
       read->SetClaimed(true);
-      directives_ = read;
+      directives_.reset(read);
     }
   }
   in.CheckInput();
@@ -91,14 +90,12 @@ bool Data::IsLessThan(const Data* other) const {
 }
 
 PersistenceDirectives* Data::GetPersistenceDirectives() {
-  if (directives_ == nullptr) directives_ = new PersistenceDirectives();
-  return directives_;
+  if (directives_ == nullptr) directives_ = std::make_unique<PersistenceDirectives>();
+  return directives_.get();
 }
 
-void Data::SetPersistenceDirectives(PersistenceDirectives* directives) {
-  if (directives == directives_) return;
-  delete directives_;
-  directives_ = directives;
+void Data::SetPersistenceDirectives(std::unique_ptr<PersistenceDirectives> directives) {
+  directives_ = std::move(directives);
 }
 
 std::string Data::GetMappingElementName() { return GetClassModelContext().GetMappingAspectName(0); }

@@ -31,7 +31,7 @@ public:
   virtual bool IsLessThan(const Data* other) const;
 
   PersistenceDirectives* GetPersistenceDirectives() override;
-  void SetPersistenceDirectives(PersistenceDirectives* directives) override;
+  void SetPersistenceDirectives(std::unique_ptr<PersistenceDirectives> directives) override;
   bool HasPersistenceDirectives() const override { return directives_ != nullptr; }
   std::string GetMappingElementName() override;
   std::string GetMappingSubelementName() override;
@@ -56,7 +56,7 @@ private:
   uint8_t reserved1_ = 0;
   uint8_t reserved2_ = 127;
   std::string initialValue_;
-  PersistenceDirectives* directives_ = nullptr;
+  std::unique_ptr<PersistenceDirectives> directives_;
   bool dataFlag_ = true;
   bool persistent_ = true;
 };

@@ -119,6 +119,6 @@ int Feature::GetModifierKindFromName(const char* name) {
 }
 
 ObjInputStream& operator>>(ObjInputStream& in, Feature*& feature) {
-  feature = in.ReadObjectAs<Feature>();
+  feature = in.ReadReferenceAs<Feature>();
   return in;
 }

@@ -27,6 +27,6 @@ void PersistenceDirectives::Assign(const PersistenceDirectives& other) {
 bool PersistenceDirectives::IsEmpty() const { return first_.empty() && second_.empty() && third_.empty(); }
 
 ObjInputStream& operator>>(ObjInputStream& in, PersistenceDirectives*& directives) {
-  directives = in.ReadObjectAs<PersistenceDirectives>();
+  directives = in.ReadReferenceAs<PersistenceDirectives>();
   return in;
 }

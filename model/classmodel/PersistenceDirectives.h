@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "zeps/Pobject.h"
@@ -54,8 +55,10 @@ ObjInputStream& operator>>(ObjInputStream& in, PersistenceDirectives*& directive
 class PersistenceDirectivesProvider {
 public:
   virtual ~PersistenceDirectivesProvider() = default;
+  // Made empty on first use; the element owns them.
   virtual PersistenceDirectives* GetPersistenceDirectives() = 0;
-  virtual void SetPersistenceDirectives(PersistenceDirectives* directives) = 0;
+  // Replaces the element's directives (null: none).
+  virtual void SetPersistenceDirectives(std::unique_ptr<PersistenceDirectives> directives) = 0;
   virtual bool HasPersistenceDirectives() const = 0;
   virtual std::string GetMappingElementName() = 0;
   virtual std::string GetMappingSubelementName() = 0;

@@ -22,7 +22,6 @@ public:
 
   bool OwnsElements() const { return owning_; }
   void OwnsElements(bool owning) { owning_ = owning; }
-  std::size_t GetGrowth() const { return growth_; }
 
   std::size_t size() const { return items_.size(); }
   std::size_t GetItemsInContainer() const { return items_.size(); }

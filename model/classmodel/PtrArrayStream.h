@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 
 #include "model/classmodel/PtrArray.h"
+#include "zeps/FlatHashMap.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 #include "zeps/ZepsException.h"
@@ -36,19 +36,24 @@ template <class T, class OnEntry>
 void ReadPointerArray(ObjInputStream& in, PtrArray<T>*& array, bool owningWhenMade, OnEntry onEntry) {
   const bool owning = array != nullptr ? array->OwnsElements() : owningWhenMade;
   auto readEntry = [&]() -> T* { return owning ? in.ReadOwnedObjectAs<T>() : in.ReadReferenceAs<T>(); };
-  // The owning check keeps the entries in a hash set: a search of the array for every entry
-  // would make a long list's read quadratic.
-  std::unordered_set<const T*> seen;
+  constexpr std::size_t kSearchedListLength = 16;
+  FlatHashMap<const T*, bool> seen;
   bool seeded = false;
   auto add = [&](T* item) {
     if (item == nullptr) return;
     if (array == nullptr) array = new PtrArray<T>(3, 3, owningWhenMade);
     if (array->OwnsElements()) {
-      if (!seeded) {
-        for (std::size_t i = 0; i < array->size(); ++i) seen.insert((*array)[i]);
-        seeded = true;
+      // A short list is searched; a long one keeps its entries in a hash set, since a search
+      // of the array for every entry would make a long list's read quadratic.
+      if (!seeded && array->size() < kSearchedListLength) {
+        if (array->HasMember(item)) ThrowZeps("Damaged list: one object listed twice");
+      } else {
+        if (!seeded) {
+          for (std::size_t i = 0; i < array->size(); ++i) seen.Set((*array)[i], true);
+          seeded = true;
+        }
+        if (!seen.Insert(item, true).second) ThrowZeps("Damaged list: one object listed twice");
       }
-      if (!seen.insert(item).second) ThrowZeps("Damaged list: one object listed twice");
     }
     onEntry(item);
     array->Add(item);

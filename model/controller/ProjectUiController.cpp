@@ -60,7 +60,7 @@ ProjectUiController::ProjectUiController(ObjInputStream*) {}
 ProjectUiController::~ProjectUiController() {
   // Saving and closing are the close and exit handlers' step (CloseProject); here a project
   // still open is only freed.
-  if (HasProject()) DeleteProject();
+  DeleteProject();
   project_ = nullptr;
   currentDiagram_ = nullptr;
   placeholder_.reset();
@@ -79,6 +79,7 @@ Pobject* ProjectUiController::Read(ObjInputStream& in) {
   currentDiagram_ = nullptr;
   if (auto* controller = in.ReadObjectAs<ProjectUiController>()) globalController = controller;
   project_ = in.ReadObjectAs<DiagramProject>();
+  if (project_ != nullptr && !IsPlaceholder(project_)) open_.reset(project_);
   currentDiagram_ = in.ReadObjectAs<DiagramRef>();
   return this;
 }
@@ -104,16 +105,17 @@ ModelRepository* ProjectUiController::GetRepository() const {
 }
 
 void ProjectUiController::DeleteProject() {
-  DiagramProject* doomed = project_;
-  if (currentDiagram_ != nullptr && currentDiagram_->GetProject() == doomed) currentDiagram_ = nullptr;
-  project_ = nullptr;
-  delete doomed;
+  if (currentDiagram_ != nullptr && currentDiagram_->GetProject() == open_.get()) currentDiagram_ = nullptr;
+  if (project_ == open_.get()) project_ = nullptr;
+  open_.reset();
 }
 
 void ProjectUiController::ProjectDestroyed(DiagramProject* project) {
   if (project == nullptr || IsPlaceholder(project)) return;
   if (currentDiagram_ != nullptr && currentDiagram_->GetProject() == project) currentDiagram_ = nullptr;
   if (project_ == project) project_ = nullptr;
+  // Destroyed by someone else (its destructor tells): no longer ours to free.
+  if (open_.get() == project) (void)open_.release();
 }
 
 void ProjectUiController::DiagramRefDestroyed(DiagramRef* ref) {
@@ -124,6 +126,7 @@ void ProjectUiController::SetCurrentProject(DiagramProject* project, const std::
                                             bool addToHistory) {
   if (project != nullptr && project != project_) {
     CloseProject();
+    if (!IsPlaceholder(project)) open_.reset(project);
     project_ = project;
   }
   if (project_ == nullptr) project_ = placeholder_.get();
@@ -154,7 +157,7 @@ DiagramProject* ProjectUiController::OpenProject(const std::string& path, const 
       // read must leave the directory of the one still open as it was.
       WorkingDirectory previous;
       if (ChangeDirectory(ParentDirectory(fullPath))) {
-        opened = ModelRepository::LoadProjectFile(fullPath);
+        opened = ModelRepository::LoadProjectFile(fullPath).release();  // SetCurrentProject takes it
         if (opened == nullptr) previous.Restore();
       }
     }

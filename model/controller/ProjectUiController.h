@@ -40,8 +40,9 @@ public:
 
   // The application (not owned; null: the neutral defaults).
   virtual void SetApplication(ControllerApplication* application);
-  // Makes project the open one (closing the one before) and shows diagramName of it, or its
-  // default diagram. An empty diagramName means none.
+  // Makes project the open one (closing the one before; a project other than the placeholder
+  // is owned from here on) and shows diagramName of it, or its default diagram. An empty
+  // diagramName means none.
   void SetCurrentProject(DiagramProject* project, const std::string& diagramName, bool addToHistory) override;
   // Opens the project file at path (or takes the open one when it is the same file, ignoring
   // case) and shows diagramName of it. A failed open leaves the open project and the current
@@ -90,7 +91,10 @@ private:
   bool IsPlaceholder(const DiagramProject* project) const;
   void DeleteProject();
 
-  DiagramProject* project_ = nullptr; // owned unless it is the placeholder
+  // The open project when one is open (owned), the placeholder otherwise; project_ is the one
+  // shown of the two (null only while switching).
+  std::unique_ptr<DiagramProject> open_;
+  DiagramProject* project_ = nullptr;
   ControllerApplication* application_ = nullptr;
   ProjectDialogs* dialogs_ = nullptr;
   std::unique_ptr<UnloadedDiagramProject> placeholder_;

@@ -17,7 +17,6 @@ class WorkingDirectory {
 public:
   WorkingDirectory() : saved_(CurrentDirectory()) {}
   bool Restore() const { return !saved_.empty() && ChangeDirectory(saved_); }
-  const std::string& GetSaved() const { return saved_; }
 
 private:
   std::string saved_;

@@ -90,7 +90,7 @@ CardinalityAnchor::CardinalityAnchor(SlateWindow* w, AssociationChain* associati
 
 CardinalityAnchor::CardinalityAnchor(ObjInputStream* in) : Icon(in) {}
 
-CardinalityAnchor::~CardinalityAnchor() { delete directives; }
+CardinalityAnchor::~CardinalityAnchor() = default;
 
 int CardinalityAnchor::GetReferenceOptionKind() const {
   return ::GetReferenceOptionKind(static_cast<uint8_t>(referenceOption & 0xFF));
@@ -318,14 +318,12 @@ bool CardinalityAnchor::HandleCommand(SlateWindow* slate, int command) {
 }
 
 PersistenceDirectives* CardinalityAnchor::GetPersistenceDirectives() {
-  if (directives == nullptr) directives = new PersistenceDirectives();
-  return directives;
+  if (directives == nullptr) directives = std::make_unique<PersistenceDirectives>();
+  return directives.get();
 }
 
-void CardinalityAnchor::SetPersistenceDirectives(PersistenceDirectives* d) {
-  if (d == directives) return;
-  delete directives;
-  directives = d;
+void CardinalityAnchor::SetPersistenceDirectives(std::unique_ptr<PersistenceDirectives> d) {
+  directives = std::move(d);
 }
 
 std::string CardinalityAnchor::GetGeneratedMapping() {
@@ -391,7 +389,7 @@ void CardinalityAnchor::Write(ObjOutputStream& out) {
   out.WriteString(roleName);
   out.WriteObject(roleText);
   out << reservedA << reservedB << generateGetter << generateSetter << generateAddTo << generateRemoveFrom;
-  out.WriteObject(directives);
+  out.WriteObject(directives.get());
 }
 
 Pobject* CardinalityAnchor::Read(ObjInputStream& in) {
@@ -411,7 +409,7 @@ Pobject* CardinalityAnchor::Read(ObjInputStream& in) {
     visibility = kVisPublic;
   in >> referenceOption >> side;
   roleName = in.ReadString();
-  roleText = in.ReadObjectAs<RoleText>();
+  roleText = in.ReadReferenceAs<RoleText>(); // the association owns it as a child
   in >> reservedA >> reservedB;
   if (v == kDroppedStringVersion) in.ReadString();
   if (v >= kAccessorVersion) {
@@ -420,8 +418,8 @@ Pobject* CardinalityAnchor::Read(ObjInputStream& in) {
     const bool answer = GetAutoAccessMethodsAnswer();
     generateGetter = generateSetter = generateAddTo = generateRemoveFrom = answer;
   }
-  delete directives;
-  directives = v >= kDirectivesVersion ? ReadClaimedDirectives(in) : nullptr;
+  directives.reset();
+  if (v >= kDirectivesVersion) directives = ReadClaimedDirectives(in);
   in.CheckInput();
   if (side > 3) ThrowZeps("Damaged association end: side " + std::to_string(side));
   return this;

@@ -136,7 +136,7 @@ public:
 
   // PersistenceDirectivesProvider
   PersistenceDirectives* GetPersistenceDirectives() override;
-  void SetPersistenceDirectives(PersistenceDirectives* d) override;
+  void SetPersistenceDirectives(std::unique_ptr<PersistenceDirectives> d) override;
   bool HasPersistenceDirectives() const override { return directives != nullptr; }
   std::string GetMappingElementName() override { return "field"; }
   std::string GetMappingSubelementName() override { return std::string(); }
@@ -168,5 +168,5 @@ private:
   bool generateSetter = true;
   bool generateAddTo = true;
   bool generateRemoveFrom = true;
-  PersistenceDirectives* directives = nullptr; // owned
+  std::unique_ptr<PersistenceDirectives> directives;
 };

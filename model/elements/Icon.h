@@ -58,7 +58,6 @@ public:
   IconList(const IconList&) = delete;
   IconList& operator=(const IconList&) = delete;
 
-  bool IsOwning() const { return owning_; }
   std::size_t Size() const { return items_.size(); }
   Icon* At(std::size_t i) const { return i < items_.size() ? items_[i] : nullptr; }
   void Add(Icon* icon) { items_.push_back(icon); }

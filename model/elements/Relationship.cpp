@@ -53,13 +53,12 @@ void RegenerateSource(CClass* cls) {
 ModelRepository* OpenRepository() { return dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()); }
 } // namespace
 
-PersistenceDirectives* ReadClaimedDirectives(ObjInputStream& in) {
-  PersistenceDirectives* read = nullptr;
-  in >> read;
+std::unique_ptr<PersistenceDirectives> ReadClaimedDirectives(ObjInputStream& in) {
+  PersistenceDirectives* read = in.ReadOwnedObjectAs<PersistenceDirectives>();
   if (read == nullptr) return nullptr;
   if (read->IsClaimed()) ThrowZeps("Damaged relationship: directives shared with another element");
   read->SetClaimed(true);
-  return read;
+  return std::unique_ptr<PersistenceDirectives>(read);
 }
 
 const AssociationKind& GetAssociationKind(int kind) {
@@ -71,17 +70,17 @@ const AssociationKind& GetAssociationKind(int kind) {
 
 Relationship::Relationship(const LinkChain& drawn) : LinkChain(drawn) {}
 Relationship::Relationship(ObjInputStream* in) : LinkChain(in) {}
-Relationship::~Relationship() { delete directives; }
+Relationship::~Relationship() = default;
 
 void Relationship::Write(ObjOutputStream& out) {
   LinkChain::Write(out);
-  out.WriteObject(directives);
+  out.WriteObject(directives.get());
 }
 
 Pobject* Relationship::Read(ObjInputStream& in) {
   LinkChain::Read(in);
-  delete directives;
-  directives = in.GetVersion(-1) >= kDirectivesVersion ? ReadClaimedDirectives(in) : nullptr;
+  directives.reset();
+  if (in.GetVersion(-1) >= kDirectivesVersion) directives = ReadClaimedDirectives(in);
   return this;
 }
 
@@ -227,9 +226,9 @@ void BaseClassRef::Write(ObjOutputStream& out) {
 Pobject* BaseClassRef::Read(ObjInputStream& in) {
   Relationship::Read(in);
   in >> value16 >> baseIndex;
-  baseClass = in.ReadObjectAs<CClass>();
+  baseClass = in.ReadReferenceAs<CClass>();
   in >> flag;
-  subclass = in.ReadObjectAs<CClass>();
+  subclass = in.ReadReferenceAs<CClass>();
   templateArgs = in.ReadString();
   in >> reservedA >> reservedB;
   in.CheckInput();
@@ -482,8 +481,8 @@ void AssociationChain::Write(ObjOutputStream& out) {
 
 Pobject* AssociationChain::Read(ObjInputStream& in) {
   Relationship::Read(in);
-  target = in.ReadObjectAs<CClass>();
-  source = in.ReadObjectAs<CClass>();
+  target = in.ReadReferenceAs<CClass>();
+  source = in.ReadReferenceAs<CClass>();
   in.CheckInput();
   selfToggle = 0;
   if (source != nullptr) Attach(source);

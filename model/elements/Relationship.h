@@ -16,7 +16,7 @@ class CardinalityAnchor;
 class PersistenceDirectives;
 
 // Reads a persistence-directives reference that the reader will own; damaged sharing throws.
-PersistenceDirectives* ReadClaimedDirectives(ObjInputStream& in);
+std::unique_ptr<PersistenceDirectives> ReadClaimedDirectives(ObjInputStream& in);
 
 class Relationship : public LinkChain {
 public:
@@ -34,10 +34,10 @@ public:
   // The class at the other end from the given one.
   virtual CClass* GetOtherEnd(CClass* cls) const = 0;
 
-  PersistenceDirectives* GetDirectives() const { return directives; }
+  PersistenceDirectives* GetDirectives() const { return directives.get(); }
 
 protected:
-  PersistenceDirectives* directives = nullptr; // owned
+  std::unique_ptr<PersistenceDirectives> directives;
 };
 
 class BaseClassRef : public Relationship {

@@ -87,6 +87,6 @@ void RoleText::Write(ObjOutputStream& out) {
 
 Pobject* RoleText::Read(ObjInputStream& in) {
   TextBase::Read(in);
-  anchor = in.ReadObjectAs<RoleTextAnchor>();
+  anchor = in.ReadReferenceAs<RoleTextAnchor>();
   return this;
 }

@@ -26,6 +26,6 @@ int ClassRef::Compare(const ClassRef& other) const {
 void ClassRef::Write(ObjOutputStream& out) { out.WriteObject(cls_); }
 
 Pobject* ClassRef::Read(ObjInputStream& in) {
-  cls_ = in.ReadObjectAs<CClass>();
+  cls_ = in.ReadReferenceAs<CClass>();
   return this;
 }

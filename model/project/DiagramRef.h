@@ -84,7 +84,6 @@ public:
 
   virtual void SetFileName(const std::string& name) { fileName_ = name; }
   virtual int64_t ZeroFileTime() const { return 0; }
-  virtual const std::string& GetFileNameRef() const { return fileName_; }
   // Loads the diagram when the visitor wants classes and visits it; false when it cannot be
   // loaded because its file is missing (an unreadable file answers true and is not visited).
   virtual bool Accept(DiagramProjectVisitor& visitor);

@@ -199,13 +199,13 @@ bool ModelRepository::Save() {
   return false;
 }
 
-ModelRepository* ModelRepository::LoadProjectFile(const std::string& path) {
+std::unique_ptr<ModelRepository> ModelRepository::LoadProjectFile(const std::string& path) {
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) return nullptr;
   return LoadProjectBytes(std::move(bytes), path);
 }
 
-ModelRepository* ModelRepository::LoadProjectBytes(std::string bytes, const std::string& path) {
+std::unique_ptr<ModelRepository> ModelRepository::LoadProjectBytes(std::string bytes, const std::string& path) {
   const char* wrongFormat = "The project file is of the wrong format or has been corrupted";
   ObjInputStream in(std::make_unique<MemoryInputStream>(std::move(bytes), true), kProjectFileMagic,
                     ObjInputStream::kDefaultVersionKey);
@@ -221,9 +221,9 @@ ModelRepository* ModelRepository::LoadProjectBytes(std::string bytes, const std:
         path);
     return nullptr;
   }
-  ModelRepository* project = nullptr;
+  std::unique_ptr<ModelRepository> project;
   try {
-    project = in.ReadObjectAs<ModelRepository>();
+    project.reset(in.ReadObjectAs<ModelRepository>());
     if (project != nullptr) in.HandOver();
   } catch (const ZepsException& e) {
     // The stream frees everything it made; the file stays as it is.

@@ -41,9 +41,9 @@ public:
 
   // Reads a project file; null when it cannot be opened or read (the user is told why, except
   // for a file that cannot be opened).
-  static ModelRepository* LoadProjectFile(const std::string& path);
+  static std::unique_ptr<ModelRepository> LoadProjectFile(const std::string& path);
   // The same over the file's bytes; path names the project file.
-  static ModelRepository* LoadProjectBytes(std::string bytes, const std::string& path);
+  static std::unique_ptr<ModelRepository> LoadProjectBytes(std::string bytes, const std::string& path);
   // Makes, saves and opens a new project.
   static ModelRepository* CreateProject(const std::string& path);
 

@@ -71,7 +71,7 @@ Pobject* OODBGenerator::Read(ObjInputStream& in) {
     optimisticLockMode_ = static_cast<uint8_t>(mode);
     optimisticLockColumn_ = in.ReadString();
   }
-  directives_ = v >= 533 ? in.ReadObjectAs<PersistenceDirectives>() : nullptr;
+  directives_ = v >= 533 ? in.ReadReferenceAs<PersistenceDirectives>() : nullptr;
   return this;
 }
 

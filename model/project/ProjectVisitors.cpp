@@ -79,7 +79,7 @@ Pobject* ClassModifier::Read(ObjInputStream& in) {
   newName_ = in.ReadString();
   newPackage_ = in.ReadString();
   newFileName_ = in.ReadString();
-  cls_ = in.ReadObjectAs<CClass>();
+  cls_ = in.ReadReferenceAs<CClass>();
   return this;
 }
 

@@ -83,7 +83,6 @@ public:
   void VisitClass(CClass* cls) override;
   virtual std::string GetPackage() const { return package_; }
   virtual void SetPackage(const std::string& package) { package_ = package; }
-  virtual std::string GetSoughtClassName() const { return className_; }
   virtual void SetClassName(const std::string& name) { className_ = name; }
 
   CClass* GetFound() const { return found_; }
@@ -111,7 +110,6 @@ public:
   void VisitDiagram(DiagramRef* ref) override;
   virtual int32_t GetUpdateCount() const { return updateCount_; }
   virtual void SetUpdateCount(int32_t count) { updateCount_ = count; }
-  virtual std::string GetOldClassName() const { return className_; }
   virtual void SetClassName(const std::string& name) { className_ = name; }
   virtual std::string GetPackage() const { return package_; }
   virtual void SetPackage(const std::string& package) { package_ = package; }
@@ -141,9 +139,6 @@ public:
 
   void VisitDiagram(DiagramRef* ref) override;
   void VisitClass(CClass* cls) override;
-
-  // The summary written so far (the file receives it when the visitor ends).
-  const std::string& GetSummary() const { return summary_; }
 
 private:
   std::string summary_;

@@ -65,7 +65,6 @@ public:
   virtual const std::vector<std::unique_ptr<Stereotype>>& GetCategories() const {
     return categories_;
   }
-  Stereotype* GetAllCategory() const { return allCategory_.get(); }
 
   // History. A diagram is named by its project's file name and its own file name (the
   // diagram reference's), compared exactly.

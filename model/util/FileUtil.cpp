@@ -2,8 +2,10 @@
 #include "model/util/FileUtil.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,7 +81,50 @@ bool WaitUntilFileWritable(const char* path) {
   return true;
 }
 
+namespace {
+// Compares the file with bytes piece by piece, so that a large file is never held whole:
+// 0 when it cannot be opened or read, 1 when it holds exactly bytes, 2 when it differs.
+int CompareFileContents(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return 0;
+  }
+  // A file of another size differs: known without reading it.
+  if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) != bytes.size()) {
+    ::close(fd);
+    return 2;
+  }
+  std::vector<char> chunk(1 << 16);
+  std::size_t at = 0;
+  int answer = 1;
+  for (;;) {
+    ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      answer = 0;
+      break;
+    }
+    if (n == 0) {
+      if (at != bytes.size()) answer = 2;
+      break;
+    }
+    const auto got = static_cast<std::size_t>(n);
+    if (got > bytes.size() - at || std::memcmp(chunk.data(), bytes.data() + at, got) != 0) {
+      answer = 2;
+      break;
+    }
+    at += got;
+  }
+  ::close(fd);
+  return answer;
+}
+}  // namespace
+
 int CompareFileWithBytes(const std::string& path, std::string_view bytes, bool textMode) {
+  if (!textMode) return CompareFileContents(path, bytes);
   std::string file;
   if (!ReadWholeFile(path, file)) return 0;
   if (textMode) file = TextModeFromDisk(file);

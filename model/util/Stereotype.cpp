@@ -16,6 +16,6 @@ Pobject* Stereotype::Read(ObjInputStream& in) {
 }
 
 ObjInputStream& operator>>(ObjInputStream& in, Stereotype*& s) {
-  s = dynamic_cast<Stereotype*>(in.ReadObject());
+  s = in.ReadReferenceAs<Stereotype>();
   return in;
 }

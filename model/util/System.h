@@ -37,12 +37,8 @@ public:
 
   int16_t GetClassId() const override { return kClassId; }
   const char* GetClassName() const override { return "System"; }
-  virtual int GetObjectKind() const { return 275; }
   virtual const char* GetSectionName() const { return "System"; }
   virtual bool IsModified() const { return false; }
-  virtual void Touch() {}
-  virtual bool IsReadOnly() const { return false; }
-  virtual const char* GetIniSectionName() const { return GetSectionName(); }
 
   static const std::string& GetUserName();
   static const std::string& GetCompanyName();

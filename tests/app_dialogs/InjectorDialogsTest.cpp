@@ -133,6 +133,6 @@ TEST(InjectorDialogTest, PatternWizardCommandsWorkWithTheProgramServices) {
   EXPECT_EQ(cls.HandleClassCommand(nullptr, 23021), 1);
   EXPECT_EQ(cls.GetCodeInjector(0), nullptr);
   EXPECT_EQ(ui.regenerated, 5);
-  model.Restore();
-  program.Remove();
+  // The scopes end in reverse order: the model scope puts back the program's services, then the
+  // program puts back what the test program started with.
 }

@@ -1,6 +1,10 @@
 // The two encodings of the byte streams, checked byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "zeps/ByteStreams.h"
 
 namespace {
@@ -163,6 +167,49 @@ TEST(ByteStreams, ChecksumAddsSignedBytes) {
   char b[3];
   in.ReadRaw(b, 3);
   EXPECT_EQ(in.GetChecksum(), 5);
+}
+
+// The short-string fast paths count and copy every length up to their limit like the general
+// ones, whatever the bytes' signs.
+TEST(ByteStreams, SmallChecksumAndCopyMatchTheGeneralOnes) {
+  std::string bytes;
+  for (int i = 0; i < 40; ++i) bytes += static_cast<char>(i % 2 ? 0x80 + i * 3 : 0x20 + i);
+  for (std::size_t at = 0; at < 8; ++at) {
+    for (std::size_t n = 0; n <= OutputStream::kSmall; ++n) {
+      const char* from = bytes.data() + at;
+      EXPECT_EQ(OutputStream::ChecksumSmall(from, n), OutputStream::ChecksumOf(from, n)) << at << "+" << n;
+      uint8_t to[OutputStream::kSmall + 2];
+      std::memset(to, 0xEE, sizeof to);
+      OutputStream::CopySmall(to + 1, from, n);
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(to) + 1, n), std::string(from, n)) << n;
+      EXPECT_EQ(to[0], 0xEE);
+      EXPECT_EQ(to[n + 1], 0xEE) << "copied past the end at length " << n;
+    }
+  }
+}
+
+// Strings of every short length, with and without escapes, read back with the checksum the
+// writer counted, in both forms.
+TEST_P(BothForms, ShortStringsKeepTheChecksum) {
+  BufferOutputStream out(GetParam());
+  std::vector<std::string> written;
+  for (std::size_t n = 0; n <= 20; ++n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += static_cast<char>(i == 3 ? '"' : (i % 3 ? 0xC1 + i : 'a' + i));
+    written.push_back(s);
+    out.PutString(s);
+  }
+  MemoryInputStream in(out.Contents(), GetParam());
+  for (const std::string& s : written) {
+    std::string got;
+    in.GetString(got);
+    EXPECT_EQ(got, s);
+  }
+  EXPECT_FALSE(in.Failed());
+  // The text reader stops before the last line end, so only the binary sums meet exactly.
+  if (!GetParam()) {
+    EXPECT_EQ(in.GetChecksum(), out.GetChecksum());
+  }
 }
 
 TEST(ByteStreams, FileStreamsRoundTrip) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "zeps/ByteStreams.h"
+#include "zeps/FlatHashMap.h"
 #include "zeps/Pobject.h"
 #include "zeps/RefMgr.h"
 #include "zeps/VersionManager.h"
@@ -72,6 +73,38 @@ TEST(UoidRefMgrTest, RandomModeNeverRepeatsAUoidInUse) {
     mgr.Add(&p);
     EXPECT_TRUE(seen.insert(p.GetUoid()).second) << "uoid " << p.GetUoid() << " handed out twice";
   }
+}
+
+// The find-or-add used by the managers, across the table's growth.
+TEST(FlatHashMapTest, InsertFindsOrAddsAcrossGrowth) {
+  FlatHashMap<int32_t, int> map;
+  for (int i = 0; i < 5000; ++i) {
+    auto [value, added] = map.Insert(i * 4099, i);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(*value, i);
+  }
+  auto [value, added] = map.Insert(1234 * 4099, -1);
+  EXPECT_FALSE(added);
+  EXPECT_EQ(*value, 1234) << "an insert of a present key keeps its value";
+  EXPECT_EQ(map.Size(), 5000u);
+  long sum = 0;
+  map.ForEach([&sum](int32_t, int v) { sum += v; });
+  EXPECT_EQ(sum, 4999L * 5000 / 2);
+  map.Clear();
+  EXPECT_EQ(map.Find(0), nullptr);
+}
+
+// A manager that was reset keeps no object, whatever room it keeps for the next stream.
+TEST(UoidRefMgrTest, ResetForgetsObjectsAfterALargeStream) {
+  UoidRefMgr mgr(true, 1);
+  std::vector<Pobject> objects(3000);
+  for (Pobject& p : objects) {
+    mgr.AssignUoid(&p);
+    mgr.Add(&p);
+  }
+  mgr.Reset();
+  EXPECT_EQ(mgr.Size(), 0u);
+  EXPECT_EQ(mgr.Get(objects[10].GetUoid()), nullptr);
 }
 
 TEST(VersionManagerTest, Lookup) {

@@ -10,6 +10,7 @@
 #include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/GrammarSource.h"
 #include "platform/AtomicFile.h"
+#include "codegen/source/TokenPool.h"
 
 using namespace grammar_ids;
 
@@ -348,6 +349,63 @@ TEST_F(JavaGrammar, LargeFileParsesWhole) {
   std::vector<Token*> methods = FindAll(run.tree.get(), kMethod);
   ASSERT_EQ(methods.size(), 2u);
   EXPECT_EQ(LeafText(FindType(methods[1], kMemberName)), "last");
+}
+
+}  // namespace
+
+namespace {
+
+// Without the tree, each declaration's subtree goes once its action ran: the actions see the same
+// tokens in the same order, and the parse holds only the declaration it is in.
+TEST_F(JavaGrammar, ParseWithoutTheTreeRunsTheSameActionsAndFreesEachDeclaration) {
+  std::string source = "package p;\nimport a.B;\npublic class Big extends B implements Runnable {\n";
+  for (int i = 0; i < 400; ++i) {
+    source += "  int field" + std::to_string(i) + " = f(a, b[" + std::to_string(i) + "]);\n";
+    source += "  void m" + std::to_string(i) + "(int x) { if (x > 0) { g(x - 1, \"s\"); } }\n";
+  }
+  source += "  static { init(); }\n  class Inner { }\n}\ninterface I { void f(); }\n";
+
+  struct Seen {
+    std::vector<std::pair<int, int>> actions;
+    std::vector<std::string> methodNames;  // as the method's action finds them
+    size_t mostHeld = 0;
+  };
+  auto parse = [&](bool keepTree, Seen& seen) {
+    class Watching : public RecordingGrammarTable {
+    public:
+      explicit Watching(Seen& seen) : seen_(seen) {}
+      void DoAction(Token* t, int rest) override {
+        RecordingGrammarTable::DoAction(t, rest);
+        seen_.actions.emplace_back(t->GetType(), rest);
+        if (t->GetType() == kMethod) seen_.methodNames.push_back(LeafText(FindType(t, kMemberName)));
+        seen_.mostHeld = std::max(seen_.mostHeld, token_pool::HeldBytes());
+      }
+      Seen& seen_;
+    };
+    Watching watching(seen);
+    EXPECT_TRUE(watching.LoadBytes(JavaGrammarBytes()));
+    watching.SetKeepTree(keepTree);
+    ParseRun run(watching, source);
+    EXPECT_NE(run.tree, nullptr);
+    if (!keepTree && run.tree != nullptr) {
+      // The declarations are still there, without their children.
+      std::vector<Token*> methods = FindAll(run.tree.get(), kMethod);
+      EXPECT_EQ(methods.size(), 401u);  // with the interface's
+      for (Token* m : methods) EXPECT_EQ(dynamic_cast<TokenSequence*>(m)->GetCount(), 0);
+    }
+  };
+  Seen kept, dropped;
+  parse(true, kept);
+  parse(false, dropped);
+  EXPECT_EQ(dropped.actions, kept.actions);
+  EXPECT_EQ(dropped.methodNames, kept.methodNames);
+  ASSERT_EQ(kept.methodNames.size(), 401u);
+  EXPECT_EQ(kept.methodNames[399], "m399");
+  EXPECT_EQ(kept.methodNames[400], "f");
+  if (token_pool::IsPooled()) {
+    // The whole tree of about 60 KB of source against one member's worth.
+    EXPECT_GT(kept.mostHeld, 8 * dropped.mostHeld) << kept.mostHeld << " " << dropped.mostHeld;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "model/project/ProjectState.h"
 #include "codegen/import/ImportState.h"
 #include "codegen/java/ClassPE.h"
+#include "codegen/grammar/CompositeToken.h"
+#include "codegen/grammar/GrammarIds.h"
+#include "codegen/import/JavaGrammarActions.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -355,3 +358,17 @@ TEST_F(ImportTest, AFileTheModelCannotHoldIsCopiedAndAnExistingDifferentFileIsAs
   EXPECT_NE(ReadFile("import.log").find("copied unchanged"), std::string::npos);
   EXPECT_EQ(FindClass("R"), nullptr);
 }
+
+namespace {
+
+// The import wants the actions only: its table frees each declaration's subtree after them.
+TEST(JavaImportGrammar, TheImportKeepsNoTree) {
+  JavaImportGrammarTable table;
+  TokenSequence method(grammar_ids::kMethod, std::vector<Token*>{});
+  TokenSequence block(grammar_ids::kBlock, std::vector<Token*>{});
+  EXPECT_TRUE(table.DropsChildrenAfterAction(&method));
+  EXPECT_FALSE(table.DropsChildrenAfterAction(&block));
+  EXPECT_FALSE(JavaGrammarTable().DropsChildrenAfterAction(&method));
+}
+
+}  // namespace

@@ -35,6 +35,33 @@ TEST(WordTable, EveryWordReadsAsItsReservedToken) {
   }
 }
 
+// A word run is read as the search of the whole table in order reads it: the first word that
+// the text starts with wins, and a keyword followed by a letter, digit or "_" is an identifier.
+TEST(WordTable, KeywordRunsReadAsTheTableSearchInOrderReadsThem) {
+  auto expected = [](const std::string& run) {
+    for (int i = kFirstKeywordWord; i < kWordCount; ++i) {
+      std::string word = WordSpelling(i);
+      if (run.compare(0, word.size(), word) != 0) continue;
+      return word.size() == run.size() ? "R" + std::to_string(i) : "I:" + run;
+    }
+    return "I:" + run;
+  };
+  std::vector<std::string> runs = {"i", "in", "inte", "interfaces", "instanceofx", "throw", "throwsx",
+                                   "doubles", "dox", "do_", "do1", "ifé", "Int", "nullx", "thisx", "tryy"};
+  for (int i = kFirstKeywordWord; i < kWordCount; ++i) {
+    std::string word = WordSpelling(i);
+    runs.push_back(word);
+    runs.push_back(word.substr(0, word.size() - 1));
+    for (const char* tail : {"s", "1", "_", "x"}) runs.push_back(word + tail);
+  }
+  for (const std::string& run : runs) {
+    if (run.empty()) continue;
+    // At the end of the text too, where no character follows the run.
+    EXPECT_EQ(Lex(run + "(x)"), (Tokens{expected(run), "R21", "I:x", "R22"})) << run;
+    EXPECT_EQ(Lex("x " + run), (Tokens{"I:x", expected(run)})) << run;
+  }
+}
+
 TEST(Tokenizer, ReadsTheTableQuirksAndOperators) {
   const std::pair<const char*, Tokens> cases[] = {
       {"int intValue double finally", {"R88", "I:intValue", "I:double", "I:finally"}},

@@ -5,20 +5,25 @@
 #include "tests/model/elements/RelationshipTestSupport.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/elements/DragState.h"
+#include "model/project/DiagramFile.h"
 #include "zeps/ZepsException.h"
 
 namespace {
 
 class CardinalityAnchorTest : public RelationshipTest {
 protected:
-  // Frees what a read made. The classes name their diagram, so a read of an association brings
-  // the whole diagram along, which owns every icon.
-  static void FreeRead(ObjInputStream& in) {
-    std::vector<Pobject*> roots;
-    for (Pobject* made : in.Created())
-      if (dynamic_cast<ClassDiagram*>(made) != nullptr) roots.push_back(made);
-    ASSERT_EQ(roots.size(), 1u);
-    delete roots[0];
+  // Writes the whole diagram and reads it back as a diagram file holds it, so that every icon
+  // has its owner; gives the association read back.
+  std::unique_ptr<ClassDiagram> ReadBackDiagram(bool text, AssociationChain*& association) {
+    const std::string bytes = StreamBytes(text, [&](ObjOutputStream& out) { out.WriteObject(diagram.get()); });
+    auto in = OpenStream(bytes, text);
+    std::unique_ptr<ClassDiagram> back(in->ReadObjectAs<ClassDiagram>());
+    association = nullptr;
+    if (!back) return back;
+    in->HandOver();
+    for (std::size_t i = 0; i < back->GetIcons()->size(); ++i)
+      if (auto* a = dynamic_cast<AssociationChain*>((*back->GetIcons())[i])) association = a;
+    return back;
   }
 };
 
@@ -92,9 +97,9 @@ TEST_F(CardinalityAnchorTest, FlushEndsSurviveTheClassGrowing) {
   EXPECT_EQ(location.substr(header.size()), std::string("\x80\0\0\0", 4));
 
   for (bool text : {false, true}) {
-    const std::string bytes = StreamBytes(text, [&](ObjOutputStream& out) { out.WriteObject(assoc); });
-    auto in = OpenStream(bytes, text);
-    auto* back = in->ReadObjectAs<AssociationChain>();
+    AssociationChain* back = nullptr;
+    std::unique_ptr<ClassDiagram> read = ReadBackDiagram(text, back);
+    ASSERT_NE(read, nullptr);
     ASSERT_NE(back, nullptr);
     back->GetSource()->SetRect(Rect{-200, -50, 400, 100});
     back->GetTarget()->SetRect(Rect{1000, 0, 1500, 300});
@@ -105,7 +110,6 @@ TEST_F(CardinalityAnchorTest, FlushEndsSurviveTheClassGrowing) {
     back->GetAnchor(0)->GetLinkPoint(p);
     EXPECT_EQ(back->GetFirstPoint(), p);
     EXPECT_EQ(back->GetAnchor(1)->GetRoleText()->GetAnchor(), back->GetAnchor(1));
-    FreeRead(*in);
   }
 }
 
@@ -236,6 +240,57 @@ TEST_F(CardinalityAnchorTest, ReferenceOptionHelpers) {
   EXPECT_STREQ(GetCardinalityText(1), "0..m");
   EXPECT_STREQ(GetCardinalityText(4), "??");
   EXPECT_STREQ(CardinalityAnchor::GetKindText(2), "contains");
+}
+
+// An association names its classes and an end its role label only by reference: a file whose
+// classes are not drawn on the diagram (nobody owns them) is refused, and every cut of a diagram
+// with associations frees all it made (the sanitizer build's leak check sees anything left).
+TEST_F(CardinalityAnchorTest, ReferencedOnlyClassesAreRefusedAndDamagedReadsFreeAll) {
+  CClass* a = Class("A", {0, 0, 400, 100});
+  CClass* b = Class("B", {1000, 0, 1200, 100});
+  ASSERT_NE(Associate(a, b, 2), nullptr);
+  for (bool text : {true, false}) {
+    const std::string whole = BuildDiagramBytes(*diagram, text);
+    int refused = 0;
+    for (std::size_t cut = 1; cut < whole.size(); cut += text ? 7 : 3) {
+      DiagramReadResult result = ReadDiagramBytes(whole.substr(0, cut), text, "cut.qdm");
+      if (result.status != DiagramReadStatus::Loaded) ++refused;
+    }
+    EXPECT_GT(refused, 0);
+    DiagramReadResult full = ReadDiagramBytes(whole, text, "whole.qdm");
+    ASSERT_EQ(full.status, DiagramReadStatus::Loaded) << full.why;
+    EXPECT_EQ(full.diagram->GetIcons()->size(), 3u);
+  }
+  // Only the association is listed; its classes are written inside it, owned by nothing.
+  diagram->GetIcons()->Detach(a);
+  diagram->GetIcons()->Detach(b);
+  std::unique_ptr<CClass> keepA(a), keepB(b);
+  for (bool text : {true, false}) {
+    DiagramReadResult result = ReadDiagramBytes(BuildDiagramBytes(*diagram, text), text, "orphans.qdm");
+    EXPECT_EQ(result.status, DiagramReadStatus::Damaged);
+    EXPECT_NE(result.why.find("belongs to nothing"), std::string::npos) << result.why;
+  }
+  diagram->GetIcons()->Add(keepA.release());
+  diagram->GetIcons()->Add(keepB.release());
+}
+
+// A diagram file whose root is an association end: the end and the role label it names are
+// freed with the refused read (the sanitizer build's leak check sees anything left).
+TEST_F(CardinalityAnchorTest, AnEndAsTheRootOfADiagramFileIsRefusedAndFreed) {
+  CClass* a = Class("A", {0, 0, 400, 100});
+  CClass* b = Class("B", {1000, 0, 1200, 100});
+  AssociationChain* assoc = Associate(a, b, 2);
+  ASSERT_NE(assoc, nullptr);
+  ASSERT_NE(assoc->GetAnchor(1)->GetRoleText(), nullptr);
+  for (bool text : {true, false}) {
+    const std::string bytes = StreamBytes(text, [&](ObjOutputStream& out) {
+      out << static_cast<uint16_t>(1);
+      out.WriteObject(assoc->GetAnchor(1));
+    });
+    DiagramReadResult result = ReadDiagramBytes(bytes, text, "end.qdm");
+    EXPECT_EQ(result.status, DiagramReadStatus::WrongRoot) << result.why;
+    EXPECT_EQ(result.diagram, nullptr);
+  }
 }
 
 } // namespace

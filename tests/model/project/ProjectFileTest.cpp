@@ -183,7 +183,7 @@ TEST_F(ProjectFileTest, ProjectWithoutDiagramsGetsUntitled) {
   std::filesystem::remove(Proj("e.qdtprj"));
   const std::string kept = "an untitled.qdm the user already has";
   ASSERT_TRUE(WriteFileAtomically(Proj("untitled.qdm"), kept));
-  p.reset(ModelRepository::LoadProjectBytes(ProjectBytes(empty, 7), Proj("e.qdtprj")));
+  p = ModelRepository::LoadProjectBytes(ProjectBytes(empty, 7), Proj("e.qdtprj"));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->GetDiagramFileNames(), std::vector<std::string>{"untitled.qdm"});
   EXPECT_EQ(ReadBytes(Proj("untitled.qdm")), kept);

@@ -24,6 +24,24 @@ TEST_F(FileUtilTest, CompareFileWithText) {
   EXPECT_EQ(CompareFileWithBytes(path, "a\r\nb\r\n", false), 1);
 }
 
+// A file larger than one piece of the comparison: equal, differing in its last byte, and
+// shorter or longer by one.
+TEST_F(FileUtilTest, CompareLargeFileWithBytes) {
+  std::string path = dir.File("large");
+  std::string bytes(200000, 'x');
+  for (std::size_t i = 0; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i);
+  ASSERT_TRUE(WriteFileAtomically(path, bytes));
+  EXPECT_EQ(CompareFileWithBytes(path, bytes, false), 1);
+  std::string other = bytes;
+  other.back() = 'y';
+  EXPECT_EQ(CompareFileWithBytes(path, other, false), 2);
+  EXPECT_EQ(CompareFileWithBytes(path, std::string_view(bytes).substr(1), false), 2);
+  EXPECT_EQ(CompareFileWithBytes(path, bytes + "z", false), 2);
+  std::string back;
+  ASSERT_TRUE(ReadWholeFile(path, back));
+  EXPECT_EQ(back, bytes);
+}
+
 TEST_F(FileUtilTest, EqualFileIsNotTouchedAndChangedFileIsReplacedAtomically) {
   std::string path = dir.File("p.tpj");
   std::string bytes("bin\0ary", 7);
