@@ -5,6 +5,7 @@
 
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
+#include "app/dialogs/MembersDialog.h"
 #include "app/slate/TSlate.h"
 #include <wx/settings.h>
 
@@ -54,6 +55,17 @@ DialogResult AppJavaWriterUi::RunClassDialog(wxWindow* parent, CClass& cls, Clas
 
 void AppClassModelUi::RecalcLayout(CClass& cls) { cls.RecalcLayout(); }
 
+DialogResult AppClassModelUi::ShowMembersDialog(wxWindow* parent, CClass& cls, int templateId) {
+  DialogResult result = DialogResult::Cancel;
+  {
+    TFeatureDialog dialog(parent, templateId, cls);
+    dialog.ShowModal();
+    result = dialog.GetResult();
+  }
+  if (ToodFrame* frame = GetMainFrame()) frame->CmSaveProject();
+  return result;
+}
+
 int AppClassModelUi::GetScreenWidth() { return wxSystemSettings::GetMetric(wxSYS_SCREEN_X); }
 
 ProgramServices::ProgramServices() {
@@ -84,6 +96,7 @@ void ProgramServices::Install() {
   model.code = &codeServices_;
   model.sampleApplet = &sampleApplet_;
   model.textEditor = &annotationEditor_;
+  model.referenceOptions = &referenceOptions_;
   GetModelServices() = model;
   CodegenServices codegen = HeadlessCodegenServices();
   codegen.javaProject = &javaContext_;
@@ -93,6 +106,7 @@ void ProgramServices::Install() {
   codegen.runOptionsDialog = &compileRunOptionsDialog_;
   codegen.injectorDialogs = &injectorDialogs_;
   GetCodegenServices() = codegen;
+  SetPersistenceDirectivesRunner(&RunPersistenceDirectivesDialog);
   installed_ = true;
 }
 
@@ -103,4 +117,5 @@ void ProgramServices::Remove() {
   GetZepsServices() = savedZeps_;
   GetModelServices() = savedModel_;
   GetCodegenServices() = savedCodegen_;
+  SetPersistenceDirectivesRunner(nullptr);
 }

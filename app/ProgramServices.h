@@ -12,6 +12,7 @@
 #include "app/dialogs/CodeDialogs.h"
 #include "app/dialogs/InjectorDialogs.h"
 #include "app/dialogs/ProjectDialogs.h"
+#include "app/dialogs/ReferenceDialogs.h"
 #include "app/editor/EditorServices.h"
 #include "codegen/CodegenServices.h"
 #include "codegen/java/JavaClassModelUi.h"
@@ -39,6 +40,8 @@ public:
   // Classes size themselves from their texts measured with the diagram fonts.
   void RecalcLayout(CClass& cls) override;
   int GetScreenWidth() override;
+  // The members dialog; the project and the current diagram are saved when it closes.
+  DialogResult ShowMembersDialog(wxWindow* parent, CClass& cls, int templateId) override;
 };
 
 // The dialogs and editors the Java writers open.
@@ -79,6 +82,7 @@ private:
   AppProjectDialogs projectDialogs_;
   AppCompileRunOptionsDialog compileRunOptionsDialog_;
   AppCodeInjectorDialogs injectorDialogs_;
+  AppReferenceOptionsEditor referenceOptions_;
   ZepsServices savedZeps_;
   ModelServices savedModel_;
   CodegenServices savedCodegen_;

@@ -10,6 +10,7 @@
 #include "app/RecentFiles.h"
 #include "app/TSplash.h"
 #include "app/commands/FrameCommandText.h"
+#include "app/dialogs/ReferenceDialogs.h"
 #include "app/menu/CommandIds.h"
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
@@ -49,6 +50,13 @@ public:
       return DialogResult::Cancel;
     text = dialog.GetValue().utf8_string();
     return DialogResult::Ok;
+  }
+
+  DialogResult RunEndDetails(SlateWindow* slate, CardinalityAnchor& end) override {
+    wxWindow* parent = dynamic_cast<TSlate*>(slate) != nullptr ? static_cast<TSlate*>(slate)->GetParent() : parent_;
+    ReferenceDetails dialog(parent, end);
+    dialog.ShowModal();
+    return dialog.GetResult();
   }
 
 private:

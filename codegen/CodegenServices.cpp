@@ -5,6 +5,7 @@
 
 #include "codegen/import/ImportServices.h"
 #include "codegen/java/JavaWriterServices.h"
+#include "codegen/java/MemberClipboard.h"
 #include "platform/MessageBox.h"
 
 CodegenServices& GetCodegenServices() {
@@ -35,5 +36,6 @@ CodegenServices HeadlessCodegenServices() {
 void ResetCodegenState() {
   SetNewClassPending(false);
   SetNewMethodPending(false);
+  ResetMemberClipboards();
   SetCurrentFileKind(2);
 }

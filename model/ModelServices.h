@@ -9,6 +9,7 @@ class ClassModelUi;
 class LinkDialogs;
 class ProjectCodeServices;
 class ProjectControllerAccess;
+class ReferenceOptionsEditor;
 class SampleAppletMaker;
 class SlateAccess;
 class TextEditorService;
@@ -28,6 +29,8 @@ struct ModelServices {
   // no colour is chosen).
   TextEditorService* textEditor = nullptr;
   SampleAppletMaker* sampleApplet = nullptr;
+  // Optional: without it an association end's code generation cannot be chosen.
+  ReferenceOptionsEditor* referenceOptions = nullptr;
   ColourChooser colourChooser;
 };
 

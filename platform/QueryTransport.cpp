@@ -27,29 +27,7 @@ std::string TextOf(const void* data, size_t size, std::size_t limit, bool* tooLo
 
 } // namespace
 
-std::string QueryServiceDirectory(std::string* error) {
-  std::string dir;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime == '/')
-    dir = std::string(runtime) + "/tessary";
-  else
-    dir = GetTempDirectory() + "/tessary-" + std::to_string(::geteuid());
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why + ": " + dir;
-    return std::string();
-  };
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-    return fail(std::string("Cannot make the service directory (") + std::strerror(errno) + ")");
-  // Another user may have made the name first in a shared temporary directory: never use it.
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return fail("The service directory is not a directory");
-  if (st.st_uid != ::geteuid())
-    return fail("The service directory belongs to another user");
-  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
-    return fail("The service directory is open to other users");
-  return dir;
-}
+std::string QueryServiceDirectory(std::string* error) { return GetPrivateUserDirectory(error); }
 
 std::string QueryServiceSocketPath(const std::string& service, std::string* error) {
   std::string dir = QueryServiceDirectory(error);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -29,6 +30,30 @@ std::string GetTempDirectory() {
     }
   }
   return "/tmp";
+}
+
+std::string GetPrivateUserDirectory(std::string* error) {
+  std::string dir;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime == '/')
+    dir = std::string(runtime) + "/tessary";
+  else
+    dir = GetTempDirectory() + "/tessary-" + std::to_string(::geteuid());
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why + ": " + dir;
+    return std::string();
+  };
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+    return fail(std::string("Cannot make the private directory (") + std::strerror(errno) + ")");
+  // Another user may have made the name first in a shared temporary directory: never use it.
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return fail("The private directory is not a directory");
+  if (st.st_uid != ::geteuid())
+    return fail("The private directory belongs to another user");
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
+    return fail("The private directory is open to other users");
+  return dir;
 }
 
 std::string MakeUniqueTempFile(const std::string& prefix, const std::string& dir) {

@@ -11,6 +11,11 @@ std::string GetProgramDirectory();
 // $TMP, else $TEMP, else $TMPDIR, else /tmp (the first that is set and not empty).
 std::string GetTempDirectory();
 
+// The per-user private directory: $XDG_RUNTIME_DIR/tessary, else <temp directory>/tessary-<uid>;
+// made with mode 0700 when missing. Empty (and why in *error) when it cannot be made or is not a
+// directory owned by this user that only the user can enter.
+std::string GetPrivateUserDirectory(std::string* error = nullptr);
+
 // Creates a new empty file named prefix + a unique hex number + ".tmp" in dir (the temporary
 // directory when empty) and answers its path; empty when none could be made.
 std::string MakeUniqueTempFile(const std::string& prefix, const std::string& dir = "");

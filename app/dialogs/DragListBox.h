@@ -1,12 +1,15 @@
 // TDragListBox: a list box whose rows the user drags, within the list or onto another drag
-// list; the parent learns of a drop through a DragListDropEvent. UserOrderedLister shows a
-// class's data members or methods and keeps the class's list in the order of its rows.
+// list; the parent learns of a drop through a DragListDropEvent. UserOrderedLister draws a
+// class's data members or methods, one owner-drawn row each, and lets rows be dragged.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include <wx/event.h>
 #include <wx/listbox.h>
+#include <wx/vlbox.h>
 
 #include "app/dialogs/model/OrderedList.h"
 #include "model/classmodel/Feature.h"
@@ -62,36 +65,38 @@ private:
   TDragListBox* target_ = nullptr;
 };
 
-// The rows of a class's data members or methods in the list's order.
-template <class T>
-class UserOrderedLister : public TDragListBox {
-public:
-  UserOrderedLister(wxWindow* parent, int id, PtrArray<T>& members, bool isOrderSignificant)
-      : TDragListBox(parent, id, wxCURSOR_HAND), members_(members, isOrderSignificant) {
-    for (T* member : members) Append(RowText(member));
-  }
+// Draws one member row: the access and phase cells, for a method its modifier cell, then the
+// member's text (italic for an abstract method).
+void DrawMemberRow(wxDC& dc, const wxRect& rect, const Feature* member, bool selected);
+// The text of a member row: "name : type" or "name (parameters) : type".
+std::string MemberRowText(const Feature* member);
 
-  // Only drops within this list onto another row reorder the members.
-  void NotifyDrop(const DragListDrop& drop) override {
-    if (drop.source != this || drop.target != this) return;
-    if (!members_.Reorder(drop.sourceRow, drop.targetRow)) return;
-    Delete(static_cast<unsigned>(drop.sourceRow));
-    T* moved = members_.GetMembers()[static_cast<std::size_t>(drop.targetRow)];
-    Insert(RowText(moved), static_cast<unsigned>(drop.targetRow));
-    SetSelection(drop.targetRow);
-  }
-  // 1 when added (after the selected row), 0 when it was in the list already.
-  int AddMember(T* member) {
-    int index = members_.AddMember(member, GetSelection());
-    if (index < 0) return 0;
-    Insert(RowText(member), static_cast<unsigned>(index));
-    SetSelection(index);
-    return 1;
-  }
-  bool IsChanged() const { return members_.IsChanged(); }
+// The owner-drawn rows of a class's data members or methods, in the order of the list they show;
+// a row dragged onto another row of the same list asks the owner to move it.
+class UserOrderedLister : public wxVListBox {
+public:
+  static constexpr int kRowHeight = 20;
+  using DropHandler = std::function<void(int from, int to)>;
+
+  UserOrderedLister(wxWindow* parent, int id, std::function<Feature*(std::size_t)> rowAt,
+                    std::function<std::size_t()> rowCount);
+
+  // The rows again from the list (after it changed), with row selected.
+  void Reload(int row);
+  void SetDropHandler(DropHandler handler) { onDrop_ = std::move(handler); }
+  Feature* GetRowMember(std::size_t row) const { return rowAt_(row); }
+
+protected:
+  void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
+  wxCoord OnMeasureItem(size_t) const override { return kRowHeight; }
+  void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;
 
 private:
-  static wxString RowText(T* member) { return wxString::FromUTF8(member != nullptr ? member->GetName() : ""); }
+  void EvLButtonDown(wxMouseEvent& event);
+  void EvLButtonUp(wxMouseEvent& event);
 
-  OrderedMemberList<T> members_;
+  std::function<Feature*(std::size_t)> rowAt_;
+  std::function<std::size_t()> rowCount_;
+  DropHandler onDrop_;
+  int dragRow_ = -1;
 };

@@ -2,11 +2,14 @@
 #include "codegen/java/JavaClassModelUi.h"
 
 #include <memory>
+#include <sstream>
 
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/CodeInjector.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
+#include "codegen/source/Token.h"
+#include "codegen/source/TokenArray.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
@@ -21,6 +24,20 @@ DialogResult JavaClassModelUi::EditMemberProperties(Feature& member, wxWindow* p
 
 std::string JavaClassModelUi::GetSignatureText(Function& method) {
   return MethodPE::GetInstance(&method)->GetPrototypeText(false);
+}
+
+bool JavaClassModelUi::ParametersMatch(const std::string& a, const std::string& b) {
+  auto tokensOf = [](const std::string& parameters) {
+    std::ostringstream text;
+    WriteParametersWithoutDefaults(text, parameters.c_str());
+    return TokenizeText(text.str());
+  };
+  std::unique_ptr<TokenArray> ta = tokensOf(a);
+  std::unique_ptr<TokenArray> tb = tokensOf(b);
+  if (!ta || !tb || ta->Count() != tb->Count()) return false;
+  for (int i = 0; i < ta->Count(); ++i)
+    if (!ta->Get(i)->Matches(tb->Get(i))) return false;
+  return true;
 }
 
 DialogResult JavaClassModelUi::RunClassDialog(wxWindow* parent, CClass& cls) {

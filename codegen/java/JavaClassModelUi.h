@@ -9,6 +9,9 @@ class JavaClassModelUi : public ClassModelUi {
 public:
   DialogResult EditMemberProperties(Feature& member, wxWindow* parent, int mode) override;
   std::string GetSignatureText(Function& method) override;
+  // The parameter texts without default values, compared token by token as the source
+  // tokenizer reads them (comments drop out).
+  bool ParametersMatch(const std::string& a, const std::string& b) override;
   // The class's own writer for its dialog, its file and its Keep sections.
   DialogResult RunClassDialog(wxWindow* parent, CClass& cls) override;
   void RegenerateSource(CClass& cls) override;

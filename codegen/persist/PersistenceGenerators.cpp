@@ -7,6 +7,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Data.h"
@@ -374,4 +375,11 @@ void RegisterPersistenceGenerators() {
   RegisterPersistentClass(OODBGen_POET::kClassId, &MakePersistent<OODBGen_POET>);
   RegisterCppPersistTargets();
   RegisterJdoGenerators();
+}
+
+DialogResult MgdRelationGen::EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
+                                                  ReferenceOptions& options) {
+  ReferenceOptionsEditor* editor = GetModelServices().referenceOptions;
+  if (editor == nullptr) return DialogResult::Cancel;
+  return editor->EditReferenceOptions(parent, ReferenceDialogKind::Orm, *this, end, cardinality, options);
 }

@@ -26,6 +26,9 @@ public:
   std::string GetPersistentModifier() const override { return "persistent "; }
   std::string GetTransientModifier(bool set) const override { return set ? "transient " : std::string(); }
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 0xC0; }
+  // The object/relational option dialog: the containers of GetCollectionTypes.
+  DialogResult EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
+                                    ReferenceOptions& options) override;
 
 protected:
   // The member declaration with access methods of a to-many end (row option & 15), shared by

@@ -31,6 +31,9 @@ DialogResult ClassModelUi::EditMemberProperties(Feature&, wxWindow*, int) {
 DialogResult ClassModelUi::RunClassDialog(wxWindow*, CClass&) {
   ReportServiceNotInstalled("ClassModelUi::RunClassDialog");
 }
+DialogResult ClassModelUi::ShowMembersDialog(wxWindow*, CClass&, int) {
+  ReportServiceNotInstalled("ClassModelUi::ShowMembersDialog");
+}
 DialogResult ClassModelUi::ConfigureCodeInjector(SlateWindow*, CClass&, Pobject*) {
   ReportServiceNotInstalled("ClassModelUi::ConfigureCodeInjector");
 }

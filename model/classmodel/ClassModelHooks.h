@@ -95,8 +95,9 @@ public:
   virtual void EditKeepSection(CClass& /*cls*/, const std::string& /*section*/) {}
   // The class's generalization writer rewrites the extends/implements part.
   virtual void UpdateGeneralization(CClass& /*cls*/) {}
-  // The members dialog on the class (template 4002 or 4902), modal.
-  virtual void ShowMembersDialog(wxWindow* /*parent*/, CClass& /*cls*/, int /*templateId*/) {}
+  // The members dialog on the class (template 4002 or 4902), modal; Ok when the class changed.
+  // It has no headless form either.
+  virtual DialogResult ShowMembersDialog(wxWindow* parent, CClass& cls, int templateId);
   // The screen width in pixels (the members dialog's template follows it).
   virtual int GetScreenWidth() { return 1024; }
   // Code injectors: a new one of a kind (null when that kind is not available), the kind of

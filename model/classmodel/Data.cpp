@@ -76,7 +76,8 @@ DialogResult Data::EditProperties(wxWindow* parent, int mode) { return GetClassM
 bool Data::IsDuplicateOf(Feature* other) {
   auto* d = dynamic_cast<Data*>(other);
   if (d == nullptr || d == this) return false;
-  if (CompareNoCase(name_, d->name_) != 0) return false;
+  // Java names differ when only their case differs.
+  if (name_ != d->name_) return false;
   return access_ == d->access_ || (access_ != 0 && d->access_ != 0);
 }
 

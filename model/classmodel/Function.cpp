@@ -81,7 +81,8 @@ DialogResult Function::EditProperties(wxWindow* parent, int mode) {
 bool Function::IsDuplicateOf(Feature* other) {
   auto* f = dynamic_cast<Function*>(other);
   if (f == nullptr || f == this) return false;
-  if (kind_ != f->kind_ || CompareNoCase(name_, f->name_) != 0) return false;
+  // Java names differ when only their case differs.
+  if (kind_ != f->kind_ || name_ != f->name_) return false;
   if (!GetClassModelUi().ParametersMatch(parameters_, f->parameters_)) return false;
   return access_ == f->access_ || (access_ != 0 && f->access_ != 0);
 }

@@ -424,3 +424,21 @@ Pobject* CardinalityAnchor::Read(ObjInputStream& in) {
   if (side > 3) ThrowZeps("Damaged association end: side " + std::to_string(side));
   return this;
 }
+
+ReferenceOptions ReferenceOptions::Of(CardinalityAnchor& end) {
+  ReferenceOptions options;
+  options.option = *end.GetReferenceOption();
+  options.getter = end.GetGenerateGetter();
+  options.setter = end.GetGenerateSetter();
+  options.adder = end.GetGenerateAddTo();
+  options.remover = end.GetGenerateRemoveFrom();
+  return options;
+}
+
+void ReferenceOptions::StoreInto(CardinalityAnchor& end) const {
+  *end.GetReferenceOption() = option;
+  end.SetGenerateGetter(getter);
+  end.SetGenerateSetter(setter);
+  end.SetGenerateAddTo(adder);
+  end.SetGenerateRemoveFrom(remover);
+}

@@ -11,6 +11,7 @@
 #include "model/classmodel/PersistenceDirectives.h"
 #include "model/elements/Icon.h"
 #include "model/elements/RoleText.h"
+#include "model/project/ReferenceOptionsEditor.h"
 #include "platform/DialogResult.h"
 
 class AssociationChain;
@@ -42,8 +43,8 @@ const char* GetCardinalityText(int cardinality);
 class LinkDialogs {
 public:
   virtual ~LinkDialogs() = default;
-  // The end's details dialog (reference options, role, visibility, accessors). Until the
-  // program has one, reaching it fails loudly.
+  // The end's details dialog (reference options, role, visibility, accessors); Ok when the end
+  // changed. Until the program has one, reaching it fails loudly.
   virtual DialogResult RunEndDetails(SlateWindow* slate, CardinalityAnchor& end);
   // A one-line text (at most maxLength characters) under a title and a prompt; text holds the
   // current value and, on Ok, the new one.

@@ -1,6 +1,7 @@
 // OODBGenerator: the generator record, read by the diagram file's format version.
 #include "model/project/OODBGenerator.h"
 
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/PersistenceDirectives.h"
 #include "model/elements/CardinalityAnchor.h"
@@ -147,4 +148,11 @@ void OODBGenerator::WriteRelationshipMappingFor(std::ostream& out, CardinalityAn
   // As in the mapping file: the member lies in the class at the other end and refers to this one.
   association->ExpandReferenceCode(out, code->c_str(), association->GetClassAt(&end, false),
                                    association->GetClassAt(&end, true), &end);
+}
+
+DialogResult OODBGenerator::EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
+                                                 ReferenceOptions& options) {
+  ReferenceOptionsEditor* editor = GetModelServices().referenceOptions;
+  if (editor == nullptr) return DialogResult::Cancel;
+  return editor->EditReferenceOptions(parent, ReferenceDialogKind::CustomOnly, *this, end, cardinality, options);
 }

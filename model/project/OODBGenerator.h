@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/elements/AssociationCode.h"
+#include "model/project/ReferenceOptionsEditor.h"
 #include "zeps/Pobject.h"
 
 class CClass;
@@ -114,6 +115,10 @@ public:
                                               uint16_t option, int navigability) override;
   // The end's section-35 code expanded with the classes the mapping file uses.
   void WriteRelationshipMappingFor(std::ostream& out, CardinalityAnchor& end) override;
+  // The reference options dialog of this generator on options for an end of a cardinality;
+  // Ok when they changed (Cancel too when no dialog is installed).
+  virtual DialogResult EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
+                                            ReferenceOptions& options);
   // Called by ClassDiagram::SetGenerator on the generator it takes.
   virtual void Installed() {}
 

@@ -53,9 +53,12 @@ public:
     return true;
   }
   // Adds a member after the selected row (at the end when selected is -1); answers its index,
-  // or -1 when it is in the list already (or could not be found again).
+  // or -1 when it or a duplicate of it is in the list already (or it could not be found again).
   int AddMember(T* member, int selected) {
     if (member == nullptr || members_.HasMember(member)) return -1;
+    // A list never holds two members of the same signature.
+    for (T* held : members_)
+      if (held != nullptr && held->IsDuplicateOf(member)) return -1;
     if (selected >= 0 && static_cast<std::size_t>(selected) < members_.size())
       members_.AddAt(member, static_cast<std::size_t>(selected) + 1);
     else

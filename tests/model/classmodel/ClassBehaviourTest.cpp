@@ -74,7 +74,10 @@ public:
     return DialogResult::Ok;
   }
   bool IsNewClassPending() override { return pending; }
-  void ShowMembersDialog(wxWindow*, CClass&, int templateId) override { membersTemplate = templateId; }
+  DialogResult ShowMembersDialog(wxWindow*, CClass&, int templateId) override {
+    membersTemplate = templateId;
+    return DialogResult::Cancel;
+  }
   int GetScreenWidth() override { return screenWidth; }
   Pobject* MakeCodeInjector(int kind) override { return new Injector(kind); }
   int GetCodeInjectorKind(Pobject* p) override { return static_cast<Injector*>(p)->kind; }

@@ -199,7 +199,7 @@ TEST_F(Members, Duplicates) {
     uint16_t accessB;
     bool duplicate;
   } dataCases[] = {
-      {"count", 1, "COUNT", 3, true}, {"count", 0, "count", 0, true}, {"count", 0, "count", 2, false},
+      {"count", 1, "count", 3, true}, {"count", 1, "COUNT", 1, false}, {"count", 0, "count", 0, true}, {"count", 0, "count", 2, false},
       {"count", 2, "counts", 2, false},
   };
   for (auto& k : dataCases) {
@@ -221,7 +221,8 @@ TEST_F(Members, Duplicates) {
     uint16_t accessB;
     bool duplicate;
   } methodCases[] = {
-      {3, "put", "int a = 1", 1, 3, "PUT", "int  a", 3, true},
+      {3, "put", "int a = 1", 1, 3, "put", "int  a", 3, true},
+      {3, "put", "int a", 1, 3, "PUT", "int a", 1, false}, // Java names are case-sensitive
       {3, "put", "int", 1, 3, "put", "long", 1, false},
       {3, "put", "int a, String s = \"x, y\"", 1, 3, "put", "int a,String s", 1, true},
       {3, "put", "int a", 1, 3, "put", "int a, int b", 1, false},

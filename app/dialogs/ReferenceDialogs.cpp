@@ -1,0 +1,293 @@
+// The association-end dialogs' windows.
+#include "app/dialogs/ReferenceDialogs.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/dialogs/model/PersistenceButton.h"
+#include "model/classmodel/PersistenceDirectives.h"
+#include "model/project/OODBGenerator.h"
+
+namespace {
+
+constexpr int kIdRole = 102;
+constexpr int kIdCardinality = 103;
+constexpr int kIdOtherClass = 104;
+constexpr int kIdClassText = 105;
+constexpr int kIdCodeGeneration = 106;
+constexpr int kIdKind = 107;
+constexpr int kIdPersistent = 109;
+constexpr int kIdAccess = 110;
+
+constexpr int kIdBuiltInList = 101;
+constexpr int kIdLazy = 103;
+constexpr int kIdCardinalityText = 110;
+constexpr int kIdBuiltIn = 130;
+constexpr int kIdNone = 202;
+constexpr int kIdCustom = 203;
+constexpr int kIdCustomList = 208;
+constexpr int kSwitchIds[4] = {20012, 20013, 20010, 20011};
+constexpr const char* kSwitchLabels[4] = {"Getter method", "Setter method", "Element adder method",
+                                          "Element remover method"};
+
+wxChoice* MakeChoice(wxWindow* parent, int id, const std::vector<std::string>& items) {
+  auto* choice = new wxChoice(parent, id);
+  for (const std::string& item : items) choice->Append(Wx(item));
+  return choice;
+}
+
+void Select(wxChoice* choice, int index) {
+  choice->SetSelection(index >= 0 && static_cast<unsigned>(index) < choice->GetCount() ? index : wxNOT_FOUND);
+}
+
+} // namespace
+
+// ---- ReferenceDetails --------------------------------------------------------------------------
+
+ReferenceDetails::ReferenceDetails(wxWindow* parent, CardinalityAnchor& end)
+    : wxDialog(parent, wxID_ANY, "Association Properties"), model_(end) {
+  auto* grid = new wxFlexGridSizer(2, 6, 8);
+  grid->AddGrowableCol(1);
+  role_ = MakeEdit(this, kIdRole, 30);
+  role_->ChangeValue(Wx(model_.role));
+  AddRow(grid, this, "Role:", role_);
+
+  kind_ = MakeChoice(this, kIdKind, {CardinalityAnchor::GetKindText(0), CardinalityAnchor::GetKindText(1),
+                                     CardinalityAnchor::GetKindText(2)});
+  Select(kind_, model_.kind);
+  cardinality_ = MakeChoice(this, kIdCardinality, {"0..1", "0..m", "1", "1..m"});
+  Select(cardinality_, model_.cardinality);
+  classText_ = new wxStaticText(this, kIdClassText, wxEmptyString);
+  auto* sentence = new wxStaticBoxSizer(wxHORIZONTAL, this, "This should read like a sentence:");
+  sentence->Add(new wxStaticText(sentence->GetStaticBox(), kIdOtherClass, Wx(model_.otherClass)), 0,
+                wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+  kind_->Reparent(sentence->GetStaticBox());
+  cardinality_->Reparent(sentence->GetStaticBox());
+  classText_->Reparent(sentence->GetStaticBox());
+  sentence->Add(kind_, 0, wxRIGHT, 6);
+  sentence->Add(cardinality_, 0, wxRIGHT, 6);
+  sentence->Add(classText_, 0, wxALIGN_CENTER_VERTICAL);
+
+  persistent_ = new wxCheckBox(this, kIdPersistent, "Persistent");
+  persistent_->SetValue(model_.persistent);
+  access_ = MakeChoice(this, kIdAccess, {"Public", "Protected", "Private"});
+  Select(access_, model_.access);
+  auto* options = new wxFlexGridSizer(2, 6, 8);
+  options->Add(persistent_, 0, wxALIGN_CENTER_VERTICAL);
+  options->AddSpacer(0);
+  AddRow(options, this, "Access", access_);
+
+  auto* body = new wxBoxSizer(wxVERTICAL);
+  body->Add(grid, 0, wxEXPAND | wxBOTTOM, 8);
+  body->Add(sentence, 0, wxEXPAND | wxBOTTOM, 8);
+  body->Add(options, 0, wxEXPAND | wxBOTTOM, 8);
+  body->Add(new wxButton(this, kIdCodeGeneration, "Code Generation..."), 0);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
+  auto* ok = new wxButton(this, kIdOk, "OK");
+  ok->SetDefault();
+  buttons->Add(ok, 0, wxLEFT, 6);
+  buttons->Add(new wxButton(this, kIdCancel, "Cancel"), 0, wxLEFT, 6);
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(body, 1, wxEXPAND | wxALL, 10);
+  top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+  RefreshClassText();
+  SetSizerAndFit(top);
+  SetEscapeId(kIdCancel);
+  SetAffirmativeId(kIdOk);
+
+  cardinality_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { RefreshClassText(); });
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCodeGeneration(); }, kIdCodeGeneration);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, kIdOk);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, kIdCancel);
+  CentreOnParent();
+}
+
+void ReferenceDetails::RefreshClassText() {
+  classText_->SetLabel(Wx(model_.ClassText(cardinality_->GetSelection())));
+  if (GetSizer() != nullptr) Layout();
+}
+
+void ReferenceDetails::OnCodeGeneration() { model_.EditCodeGeneration(this, cardinality_->GetSelection()); }
+
+void ReferenceDetails::OnOk() {
+  model_.cardinality = cardinality_->GetSelection();
+  model_.persistent = persistent_->GetValue();
+  model_.kind = kind_->GetSelection();
+  model_.access = access_->GetSelection();
+  model_.role = Utf8(role_->GetValue());
+  result_ = model_.Store();
+  EndModal(Confirmed(result_) ? wxID_OK : wxID_CANCEL);
+}
+
+// ---- ReferenceOptionsDlg -----------------------------------------------------------------------
+
+ReferenceOptionsDlg::ReferenceOptionsDlg(wxWindow* parent, CardinalityAnchor& end, int cardinality,
+                                         ReferenceOptions& options)
+    : ReferenceOptionsDlg(parent, ReferenceDialogKind::CustomOnly, nullptr, end, cardinality, options, 4022) {}
+
+ReferenceOptionsDlg::ReferenceOptionsDlg(wxWindow* parent, ReferenceDialogKind kind, OODBGenerator* generator,
+                                         CardinalityAnchor& end, int cardinality, ReferenceOptions& options,
+                                         int resourceId)
+    : DialogWithPersistenceBtn(parent, resourceId, end.GetHelpContextId(),
+                               resourceId == 4020 ? "Code Generation for Association"
+                                                  : "Custom Code Generation for Reference Declarations",
+                               nullptr, nullptr, &end),
+      model_(kind, generator, cardinality, options) {
+  Build();
+}
+
+void ReferenceOptionsDlg::Build() {
+  auto* body = new wxBoxSizer(wxVERTICAL);
+  auto* cardinalityRow = new wxBoxSizer(wxHORIZONTAL);
+  cardinalityRow->Add(new wxStaticText(this, wxID_ANY, "Cardinality:"), 0, wxRIGHT, 6);
+  cardinalityRow->Add(new wxStaticText(this, kIdCardinalityText, Wx(model_.GetCardinalityText())), 0);
+  body->Add(cardinalityRow, 0, wxBOTTOM, 8);
+
+  auto* choices = new wxFlexGridSizer(2, 6, 8);
+  choices->AddGrowableCol(1);
+  none_ = new wxRadioButton(this, kIdNone, "None", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+  choices->Add(none_, 0, wxALIGN_CENTER_VERTICAL);
+  choices->AddSpacer(0);
+  if (model_.HasBuiltIns()) {
+    builtIn_ = new wxRadioButton(this, kIdBuiltIn, Wx(model_.GetBuiltInLabel()));
+    builtInList_ = MakeChoice(this, kIdBuiltInList, model_.GetBuiltInNames());
+    choices->Add(builtIn_, 0, wxALIGN_CENTER_VERTICAL);
+    choices->Add(LabelAbove(this, "Implemented by", builtInList_), 1, wxEXPAND);
+  }
+  custom_ = new wxRadioButton(this, kIdCustom, "Custom");
+  customList_ = MakeChoice(this, kIdCustomList, model_.GetCustomNames());
+  choices->Add(custom_, 0, wxALIGN_CENTER_VERTICAL);
+  choices->Add(customList_, 1, wxEXPAND);
+  body->Add(choices, 0, wxEXPAND | wxBOTTOM, 8);
+  if (model_.HasBuiltIns()) {
+    lazy_ = new wxCheckBox(this, kIdLazy, "Use lazy fetching");
+    body->Add(lazy_, 0, wxBOTTOM, 8);
+    auto* accessors = new wxStaticBoxSizer(wxVERTICAL, this, "Access methods");
+    for (int i = 0; i < 4; ++i) {
+      switches_[i] = new wxCheckBox(accessors->GetStaticBox(), kSwitchIds[i], kSwitchLabels[i]);
+      accessors->Add(switches_[i], 0, wxALL, 2);
+    }
+    // A single reference has no elements to add or remove; the switches are still stored.
+    if (model_.IsSingle()) {
+      switches_[2]->Disable();
+      switches_[3]->Disable();
+    }
+    body->Add(accessors, 0, wxEXPAND | wxBOTTOM, 8);
+    body->Add(MakePersistenceButton(this, "Persistence Directives"), 0);
+  }
+  FinishSetup(body, MakeButtonRow({{kIdOk, "Ok"}, {kIdCancel, "Cancel"}}, false));
+}
+
+void ReferenceOptionsDlg::LoadControls() {
+  none_->SetValue(model_.choice == ReferenceChoice::None);
+  custom_->SetValue(model_.choice == ReferenceChoice::Custom);
+  if (builtIn_ != nullptr) builtIn_->SetValue(model_.choice == ReferenceChoice::BuiltIn);
+  customList_->SetStringSelection(Wx(model_.customSelection));
+  if (builtInList_ != nullptr) Select(builtInList_, model_.builtInSelection);
+  if (lazy_ != nullptr) lazy_->SetValue(model_.lazy);
+  const bool values[4] = {model_.getter, model_.setter, model_.adder, model_.remover};
+  for (int i = 0; i < 4; ++i)
+    if (switches_[i] != nullptr) switches_[i]->SetValue(values[i]);
+}
+
+bool ReferenceOptionsDlg::StoreControls() {
+  if (none_->GetValue()) model_.choice = ReferenceChoice::None;
+  else if (custom_->GetValue()) model_.choice = ReferenceChoice::Custom;
+  else if (builtIn_ != nullptr && builtIn_->GetValue()) model_.choice = ReferenceChoice::BuiltIn;
+  model_.customSelection = customList_->GetSelection() != wxNOT_FOUND ? Utf8(customList_->GetStringSelection()) : "";
+  if (builtInList_ != nullptr) model_.builtInSelection = builtInList_->GetSelection();
+  if (lazy_ != nullptr) model_.lazy = lazy_->GetValue();
+  if (switches_[0] != nullptr) {
+    model_.getter = switches_[0]->GetValue();
+    model_.setter = switches_[1]->GetValue();
+    model_.adder = switches_[2]->GetValue();
+    model_.remover = switches_[3]->GetValue();
+  }
+  if (!model_.CanClose()) return false;
+  result_ = model_.ApplyChoice();
+  return true;
+}
+
+POETRefOpDlg::POETRefOpDlg(wxWindow* parent, OODBGenerator& generator, CardinalityAnchor& end, int cardinality,
+                           ReferenceOptions& options)
+    : ReferenceOptionsDlg(parent, ReferenceDialogKind::Orm, &generator, end, cardinality, options, 4020) {}
+
+// ---- PersistenceDirectivesDlg ------------------------------------------------------------------
+
+PersistenceDirectivesDlg::PersistenceDirectivesDlg(wxWindow* parent, PersistenceDirectivesProvider& provider)
+    : DialogWithHelpBut(parent, 4100, provider.GetHelpContextId(), nullptr, "Persistence Directives", nullptr),
+      model_(provider) {
+  auto* body = new wxBoxSizer(wxVERTICAL);
+  auto text = [this](int id, long style) {
+    auto* edit = MakeEdit(this, id, 0, style);
+    edit->SetMinSize(wxSize(CharWidth(this, 60), (style & wxTE_MULTILINE) ? GetCharHeight() * 5 : -1));
+    return edit;
+  };
+  body->Add(new wxStaticText(this, 108, wxEmptyString), 0, wxBOTTOM, 3);
+  body->Add(text(109, 0), 0, wxEXPAND | wxBOTTOM, 8);
+  body->Add(new wxStaticText(this, 102, wxEmptyString), 0, wxBOTTOM, 3);
+  body->Add(text(101, wxTE_MULTILINE), 1, wxEXPAND | wxBOTTOM, 8);
+  body->Add(new wxStaticText(this, 103, wxEmptyString), 0, wxBOTTOM, 3);
+  body->Add(text(104, wxTE_MULTILINE), 1, wxEXPAND | wxBOTTOM, 8);
+  body->Add(new wxStaticText(this, 106, "XML generated for this element in the meta-data file:"), 0, wxBOTTOM, 3);
+  body->Add(text(105, wxTE_MULTILINE | wxTE_READONLY), 1, wxEXPAND);
+  auto* buttons = MakeButtonRow({{107, "Apply"}, {kIdOk, "OK"}, {kIdCancel, "Cancel"}}, true);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, 107);
+  FinishSetup(body, buttons);
+}
+
+void PersistenceDirectivesDlg::LoadControls() {
+  model_.Load();
+  SetTitle(Wx(model_.caption));
+  auto label = [this](int id, const std::string& text) {
+    if (auto* w = FindWindow(id)) w->SetLabel(Wx(text));
+  };
+  label(108, model_.columnNameLabel);
+  label(102, model_.elementLabel);
+  label(103, model_.secondLabel);
+  SetItemText(105, model_.generated);
+  SetItemText(109, model_.columnName);
+  SetItemText(101, model_.elementAttributes);
+  SetItemText(104, model_.secondText);
+  Layout();
+}
+
+bool PersistenceDirectivesDlg::StoreControls() {
+  model_.columnName = GetItemText(109);
+  model_.elementAttributes = GetItemText(101);
+  model_.secondText = GetItemText(104);
+  return model_.Store();
+}
+
+void PersistenceDirectivesDlg::Apply() {
+  if (StoreControls()) LoadControls();
+  model_.cancelLabel = "Close";
+  if (auto* cancel = FindWindow(kIdCancel)) cancel->SetLabel(Wx(model_.cancelLabel));
+}
+
+// ---- the seams ---------------------------------------------------------------------------------
+
+DialogResult AppReferenceOptionsEditor::EditReferenceOptions(wxWindow* parent, ReferenceDialogKind kind,
+                                                             OODBGenerator& generator, CardinalityAnchor& end,
+                                                             int cardinality, ReferenceOptions& options) {
+  // Edited on a copy: Cancel keeps nothing.
+  ReferenceOptions edited = options;
+  std::unique_ptr<ReferenceOptionsDlg> dialog;
+  if (kind == ReferenceDialogKind::Orm) dialog = std::make_unique<POETRefOpDlg>(parent, generator, end, cardinality, edited);
+  else dialog = std::make_unique<ReferenceOptionsDlg>(parent, end, cardinality, edited);
+  if (dialog->ShowModal() != wxID_OK || !Confirmed(dialog->GetResult())) return DialogResult::Cancel;
+  options = edited;
+  return DialogResult::Ok;
+}
+
+int RunPersistenceDirectivesDialog(wxWindow* parent, PersistenceDirectivesProvider& provider) {
+  PersistenceDirectivesDlg dialog(parent, provider);
+  return dialog.ShowModal() == wxID_OK ? 1 : 2;
+}
