@@ -8,6 +8,7 @@ class ClassModelContext;
 class ClassModelUi;
 class ProjectCodeServices;
 class ProjectControllerAccess;
+class ReferenceOptionsDialogs;
 class SampleAppletMaker;
 class SlateAccess;
 class TextEditorService;
@@ -26,6 +27,8 @@ struct ModelServices {
   // no colour is chosen).
   TextEditorService* textEditor = nullptr;
   SampleAppletMaker* sampleApplet = nullptr;
+  // Optional: without them an association end's reference options cannot be edited.
+  ReferenceOptionsDialogs* referenceOptions = nullptr;
   ColourChooser colourChooser;
 };
 

@@ -18,6 +18,7 @@
 #include "model/elements/IconManager.h"
 #include "model/elements/LinkChain.h"
 #include "model/elements/TextBase.h"
+#include "model/project/ProjectSeams.h"
 #include "model/util/Environment.h"
 #include "model/util/ReportMessage.h"
 #include "platform/MessageBox.h"
@@ -392,10 +393,14 @@ void TSlate::ProcessSelectedClasses(int action, int scope, bool showMessage) {
     }
     return;
   }
-  for (CClass* cls : classes) {
-    std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
-    if (writer)
-      writer->RegenerateFile();
+  {
+    // Package metadata collected while the classes are written goes out once, at the end.
+    std::unique_ptr<CodeBatch> batch = GetProjectCodeServices().BeginCodeBatch();
+    for (CClass* cls : classes) {
+      std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
+      if (writer)
+        writer->RegenerateFile();
+    }
   }
   if (showMessage) {
     MessageBoxRequest box{scope == 0 ? "Code Generation Complete" : "Generation Complete",

@@ -1,6 +1,7 @@
 // OODBGenerator: the generator record, read by the diagram file's format version.
 #include "model/project/OODBGenerator.h"
 
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/PersistenceDirectives.h"
 #include "model/elements/CardinalityAnchor.h"
@@ -139,12 +140,26 @@ std::optional<std::string> OODBGenerator::GetReferenceCode(int section, Cardinal
   return code;
 }
 
+DialogResult OODBGenerator::EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
+                                                uint16_t& option) {
+  ReferenceOptionsDialogs* dialogs = GetReferenceOptionsDialogs();
+  if (dialogs == nullptr) return DialogResult::Cancel;
+  uint16_t edited = option;
+  const DialogResult result =
+      dialogs->EditReferenceOptions(parent, GetReferenceOptionsDialogKind(), *this, end, cardinality, edited);
+  if (result == DialogResult::Ok) option = edited;
+  return result;
+}
+
+ReferenceOptionsDialogs* GetReferenceOptionsDialogs() { return GetModelServices().referenceOptions; }
+
 void OODBGenerator::WriteRelationshipMappingFor(std::ostream& out, CardinalityAnchor& end) {
   AssociationChain* association = end.GetAssociation();
   if (association == nullptr) return;
   std::optional<std::string> code = end.GetReferenceCode(kCodeStreamOutOrMapping);
   if (!code) return;
-  // As in the mapping file: the member lies in the class at the other end and refers to this one.
+  // As in the mapping file: the member lies in the class at the other end and refers to this one,
+  // names escaped where the file is XML.
   association->ExpandReferenceCode(out, code->c_str(), association->GetClassAt(&end, false),
-                                   association->GetClassAt(&end, true), &end);
+                                   association->GetClassAt(&end, true), &end, HasMappingFiles());
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/elements/AssociationCode.h"
+#include "model/project/ReferenceOptionsDialogs.h"
 #include "zeps/Pobject.h"
 
 class CClass;
@@ -99,6 +100,15 @@ public:
                                               uint16_t option, int navigability) override;
   // The end's section-35 code expanded with the classes the mapping file uses.
   void WriteRelationshipMappingFor(std::ostream& out, CardinalityAnchor& end) override;
+  // Lets the user choose how the end is implemented: the generator's reference-options dialog
+  // runs on a copy of option, which receives the choice only when the answer is Ok. Cancel
+  // without installed dialogs.
+  virtual DialogResult EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
+                                            uint16_t& option);
+  // The dialog EditReferenceOptions opens.
+  virtual ReferenceOptionsDialogKind GetReferenceOptionsDialogKind() const {
+    return ReferenceOptionsDialogKind::CustomTemplates;
+  }
   // Called by ClassDiagram::SetGenerator on the generator it takes.
   virtual void Installed() {}
 
