@@ -22,6 +22,8 @@ OODBGenerator::OODBGenerator() = default;
 
 OODBGenerator::OODBGenerator(ObjInputStream*) : optimisticLockColumn_() {}
 
+OODBGenerator::~OODBGenerator() = default;
+
 void OODBGenerator::StoreDatabaseFileName(const std::string& name) {
   databaseFileName_ = name.substr(0, kDatabaseFileNameSize - 1);
 }
@@ -34,7 +36,7 @@ void OODBGenerator::Write(ObjOutputStream& out) {
   out << joinTableForOneToMany_ << twoJoinTablesForManyToMany_;
   out << static_cast<char>(optimisticLockMode_);
   out.WriteString(optimisticLockColumn_);
-  out.WriteObject(directives_);
+  out.WriteObject(directives_.get());
 }
 
 Pobject* OODBGenerator::Read(ObjInputStream& in) {
@@ -71,7 +73,7 @@ Pobject* OODBGenerator::Read(ObjInputStream& in) {
     optimisticLockMode_ = static_cast<uint8_t>(mode);
     optimisticLockColumn_ = in.ReadString();
   }
-  directives_ = v >= 533 ? in.ReadObjectAs<PersistenceDirectives>() : nullptr;
+  directives_.reset(v >= 533 ? ReadClaimedDirectives(in) : nullptr);
   return this;
 }
 

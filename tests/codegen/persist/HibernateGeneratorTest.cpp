@@ -16,6 +16,7 @@
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/PersistenceDirectives.h"
 #include "model/elements/CardinalityAnchor.h"
 #include "model/elements/Relationship.h"
 #include "model/elements/TextLayout.h"
@@ -277,7 +278,10 @@ TEST_F(HibernateGeneratorTest, LockModesInTheClassElement) {
 
 // A diagram holding each generator saves and reopens in both forms, and saves to the same bytes.
 TEST_F(HibernateGeneratorTest, DiagramsWithEachGeneratorRoundTrip) {
-  Add("Account", "", {0, 0, 300, 100});
+  CClass* account = Add("Account", "", {0, 0, 300, 100});
+  CClass* owner = Add("Owner", "", {800, 0, 1100, 100});
+  AddData(account, "int", "balance")->GetPersistenceDirectives()->SetThirdText("BAL");
+  Associate(account, owner, kCardOne, "owner")->GetAnchor(1)->GetPersistenceDirectives()->SetFirstText("fetch=\"join\"");
   const std::function<OODBGenerator*()> makers[] = {
       [] { return new OODBGenerator(); },
       [] { return new GuiMgdRelationGen(); },
@@ -304,6 +308,16 @@ TEST_F(HibernateGeneratorTest, DiagramsWithEachGeneratorRoundTrip) {
       EXPECT_EQ(read->GetMetaDataScope(), 2);
       EXPECT_EQ(read->GetDatabaseFileName(), made->GetDatabaseFileName());
       EXPECT_EQ(BuildDiagramBytes(*back.diagram, text), bytes);
+      // The directives of a member and of an association end come back with them.
+      bool member = false, end = false;
+      for (Icon* icon : *back.diagram->GetIcons()) {
+        if (auto* cls = dynamic_cast<CClass*>(icon); cls != nullptr && cls->GetNameText() == "Account")
+          member = (*cls->GetDataMembers())[0]->GetPersistenceDirectives()->GetThirdText() == "BAL";
+        if (auto* assoc = dynamic_cast<AssociationChain*>(icon))
+          end = assoc->GetAnchor(1)->GetPersistenceDirectives()->GetFirstText() == "fetch=\"join\"";
+      }
+      EXPECT_TRUE(member);
+      EXPECT_TRUE(end);
     }
   }
   generator = nullptr; // replaced above
@@ -552,7 +566,9 @@ TEST(OODBGeneratorRecord, OlderFormatsRead) {
           out << char{2};
           out.WriteString("STAMP");
         }
-        if (c.version >= 533) out.WriteObject(nullptr);
+        PersistenceDirectives directives;
+        directives.SetFirstText("schema=\"S\"");
+        if (c.version >= 533) out.WriteObject(&directives);
         bytes = raw->Contents();
       }
       ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, text), 0x7ABBFAB0);
@@ -565,6 +581,42 @@ TEST(OODBGeneratorRecord, OlderFormatsRead) {
       EXPECT_EQ(g.GetOptimisticLockMode(), c.lockMode);
       EXPECT_EQ(g.GetOptimisticLockColumn(), c.lockMode == 1 ? "VERSION" : "STAMP");
       EXPECT_EQ(g.UsesJoinTableForOneToMany(), c.version >= 551);
+      // The directives read are the generator's own (freed with it).
+      EXPECT_EQ(g.GetDirectives() != nullptr, c.version >= 533);
+      if (g.GetDirectives()) {
+        EXPECT_EQ(g.GetDirectives()->GetFirstText(), "schema=\"S\"");
+      }
     }
   }
+}
+
+// The column name came with format 562: older records read it empty; written again, all three
+// texts are stored.
+TEST(PersistenceDirectivesRecord, ColumnNameSince562) {
+  for (bool text : {false, true}) {
+    for (int16_t version : {561, 562}) {
+      SCOPED_TRACE(version);
+      auto buffer = std::make_unique<BufferOutputStream>(text);
+      BufferOutputStream* raw = buffer.get();
+      std::string bytes;
+      {
+        ObjOutputStream out(std::move(buffer), 0x7ABBFAB0, std::make_unique<VersionManager>(5, version));
+        out.WriteString("a=\"1\"");
+        out.WriteString("<b/>");
+        if (version >= 562) out.WriteString("COL");
+        bytes = raw->Contents();
+      }
+      ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, text), 0x7ABBFAB0);
+      PersistenceDirectives d(&in);
+      d.Read(in);
+      EXPECT_EQ(d.GetFirstText(), "a=\"1\"");
+      EXPECT_EQ(d.GetSecondText(), "<b/>");
+      EXPECT_EQ(d.GetThirdText(), version >= 562 ? "COL" : "");
+      EXPECT_FALSE(d.IsEmpty());
+    }
+  }
+  PersistenceDirectives d;
+  EXPECT_TRUE(d.IsEmpty());
+  d.SetThirdText("C");
+  EXPECT_FALSE(d.IsEmpty());
 }
