@@ -20,11 +20,11 @@
 
 Pobject* AppCodeServices::MakeRunOptions() { return new ::MakeRunOptions; }
 
-int AppCodeServices::EditCompileRunOptions(Pobject* options) {
+DialogResult AppCodeServices::EditCompileRunOptions(Pobject* options) {
   auto* runOptions = dynamic_cast<CompileRunOptions*>(options);
   if (!runOptions)
-    return 2;
-  return runOptions->EditOptions(GetMainFrame()) ? 1 : 2;
+    return DialogResult::Cancel;
+  return runOptions->EditOptions(GetMainFrame());
 }
 
 void AppCodeServices::Compile(Pobject* options) {
@@ -44,19 +44,19 @@ void AppClassModelUi::ZoomToRect(SlateWindow* window, const Rect& rect) {
   }
 }
 
-int AppClassModelUi::RunInheritanceDialog(wxWindow* parent, CClass& cls) {
+DialogResult AppClassModelUi::RunInheritanceDialog(wxWindow* parent, CClass& cls) {
   BaseLinkArray* links = cls.GetBaseLinks();
-  if (links == nullptr || links->IsEmpty()) return 0;
+  if (links == nullptr || links->IsEmpty()) return DialogResult::Cancel;
   InheritenceDlg dialog(parent, cls.GetNameText(), *links);
-  return ResultOf(dialog.ShowModal()) == 1 ? 1 : 0;
+  return ResultOf(dialog.ShowModal());
 }
 
-int AppJavaWriterUi::RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data) {
+DialogResult AppJavaWriterUi::RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data) {
   uint16_t phase = cls.GetPhase();
   ClassDialog dialog(parent, cls, data, &phase);
-  if (dialog.ShowModal() != wxID_OK) return 0;
+  if (dialog.ShowModal() != wxID_OK) return DialogResult::Cancel;
   cls.SetPhase(phase);
-  return 1;
+  return DialogResult::Ok;
 }
 
 void AppClassModelUi::RecalcLayout(CClass& cls) { cls.RecalcLayout(); }

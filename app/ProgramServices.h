@@ -25,8 +25,8 @@
 class AppCodeServices : public JavaCodeServices {
 public:
   Pobject* MakeRunOptions() override;
-  // 1 when the options dialog was confirmed; 2 otherwise (also while no dialog is installed).
-  int EditCompileRunOptions(Pobject* options) override;
+  // Cancel also while no dialog is installed.
+  DialogResult EditCompileRunOptions(Pobject* options) override;
   void Compile(Pobject* options) override;
   void Run(Pobject* options) override;
 };
@@ -35,7 +35,7 @@ public:
 class AppClassModelUi : public JavaClassModelUi {
 public:
   void ZoomToRect(SlateWindow* window, const Rect& rect) override;
-  int RunInheritanceDialog(wxWindow* parent, CClass& cls) override;
+  DialogResult RunInheritanceDialog(wxWindow* parent, CClass& cls) override;
   // Classes size themselves from their texts measured with the diagram fonts.
   void RecalcLayout(CClass& cls) override;
   void RepaintSlate(SlateWindow* slate) override;
@@ -46,7 +46,7 @@ public:
 // The dialogs and editors the Java writers open.
 class AppJavaWriterUi : public EditorWriterUi {
 public:
-  int RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data) override;
+  DialogResult RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data) override;
 };
 
 class ProgramServices {

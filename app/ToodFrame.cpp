@@ -39,15 +39,15 @@ ToodFrame* g_mainFrame = nullptr;
 class FrameLinkDialogs : public LinkDialogs {
 public:
   explicit FrameLinkDialogs(wxWindow* parent) : parent_(parent) {}
-  bool EnterText(const std::string& title, const std::string& prompt, std::string& text,
-                 std::size_t maxLength) override {
+  DialogResult EnterText(const std::string& title, const std::string& prompt, std::string& text,
+                         std::size_t maxLength) override {
     wxTextEntryDialog dialog(parent_, wxString::FromUTF8(prompt), wxString::FromUTF8(title),
                              wxString::FromUTF8(text));
     dialog.SetMaxLength(static_cast<unsigned long>(maxLength));
     if (dialog.ShowModal() != wxID_OK)
-      return false;
+      return DialogResult::Cancel;
     text = dialog.GetValue().utf8_string();
-    return true;
+    return DialogResult::Ok;
   }
 
 private:
@@ -77,7 +77,7 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
   controller_.SetApplication(this);
   notation_ = std::make_unique<NotationManager>();
   linkDialogs_ = std::make_unique<FrameLinkDialogs>(this);
-  SetLinkDialogs(linkDialogs_.get());
+  GetModelServices().linkDialogs = linkDialogs_.get();
   SetIcon(wxIcon(tessary_xpm));
   SetMenuBar(BuildMenuBar(GetOodMenu(), &recentMenu_));
   CreateStatusBar();
@@ -107,8 +107,8 @@ ToodFrame::~ToodFrame() {
   // The controller (destroyed after this body) still reaches the slate and the caption while it
   // closes a project that is open; it must not reach this window any more.
   controller_.SetApplication(nullptr);
-  if (&GetLinkDialogs() == linkDialogs_.get())
-    SetLinkDialogs(nullptr);
+  if (GetModelServices().linkDialogs == linkDialogs_.get())
+    GetModelServices().linkDialogs = nullptr;
   if (g_mainFrame == this)
     g_mainFrame = nullptr;
 }

@@ -290,7 +290,7 @@ void ToodFrame::CmCompileRunOptions() {
   DiagramProject* project = controller_.GetProject();
   if (!project)
     return;
-  if (project->EditCompileRunOptions() == 1)
+  if (Confirmed(project->EditCompileRunOptions()))
     if (ModelRepository* repository = GetModelRepository())
       repository->Save();
 }

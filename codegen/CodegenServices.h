@@ -33,8 +33,9 @@ struct CodegenServices {
 CodegenServices& GetCodegenServices();
 
 // The implementations that need no display: paths below the current directory, no generated
-// persistence code, dialogs that are cancelled, the import on the current class diagram without
-// a progress window, the lexer's warnings on stderr and the grammar's in the "Warning" box.
+// persistence code, dialogs and editors that fail loudly when reached, the import on the current
+// class diagram without a progress window, the lexer's warnings on stderr and the grammar's in
+// the "Warning" box.
 CodegenServices HeadlessCodegenServices();
 
 // Installs services for a scope and puts back the ones installed before.

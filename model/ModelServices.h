@@ -6,6 +6,7 @@
 
 class ClassModelContext;
 class ClassModelUi;
+class LinkDialogs;
 class ProjectCodeServices;
 class ProjectControllerAccess;
 class ReferenceOptionsDialogs;
@@ -22,6 +23,7 @@ struct ModelServices {
   ClassModelContext* classModel = nullptr;
   ClassModelUi* classModelUi = nullptr;
   TextMeasurer* textMeasurer = nullptr;
+  LinkDialogs* linkDialogs = nullptr;
   // Optional: without one the feature is not offered (no editor: the annotation's text cannot
   // be edited; no sample maker: a new applet project gets no sample class; no colour chooser:
   // no colour is chosen).

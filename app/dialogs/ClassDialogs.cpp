@@ -232,7 +232,8 @@ void InheritenceDlg::OnDrop(DragListDropEvent& event) {
 void InheritenceDlg::ModifyTemplateArgs() {
   Icon* link = model_.GetLink(list_->GetSelection());
   std::string args;
-  if (link != nullptr && GetBaseLinkAccess().EditTemplateArgs(this, link, args)) args_->SetLabel(Wx(args));
+  if (link != nullptr && Confirmed(GetBaseLinkAccess().EditTemplateArgs(this, link, args)))
+    args_->SetLabel(Wx(args));
 }
 
 bool InheritenceDlg::StoreControls() {

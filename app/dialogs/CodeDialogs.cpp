@@ -155,11 +155,11 @@ bool CompileRunOptionsDlg::StoreControls() {
   return true;
 }
 
-bool AppCompileRunOptionsDialog::Run(wxWindow* parent, CompileRunOptionsTransfer& transfer) {
+DialogResult AppCompileRunOptionsDialog::Run(wxWindow* parent, CompileRunOptionsTransfer& transfer) {
   // The dialog works on a copy, so that Cancel leaves the record as it was.
   CompileRunOptionsTransfer copy = transfer;
   CompileRunOptionsDlg dialog(parent, copy);
-  if (dialog.ShowModal() != wxID_OK) return false;
+  if (dialog.ShowModal() != wxID_OK) return DialogResult::Cancel;
   transfer = copy;
-  return true;
+  return DialogResult::Ok;
 }

@@ -35,5 +35,5 @@ private:
 
 class AppCompileRunOptionsDialog : public CompileRunOptionsDialog {
 public:
-  bool Run(wxWindow* parent, CompileRunOptionsTransfer& transfer) override;
+  DialogResult Run(wxWindow* parent, CompileRunOptionsTransfer& transfer) override;
 };

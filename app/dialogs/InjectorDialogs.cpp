@@ -57,16 +57,17 @@ TxnManagerProxyDlg::TxnManagerProxyDlg(wxWindow* parent, ICodeInjector& injector
   FinishSetup(body, MakeButtonRow({{kIdOk, "OK"}, {kIdCancel, "Cancel"}}, true));
 }
 
-bool AppCodeInjectorDialogs::RunCustomProxy(wxWindow* parent, ICodeInjector& injector, CustomProxyTransfer& transfer) {
+DialogResult AppCodeInjectorDialogs::RunCustomProxy(wxWindow* parent, ICodeInjector& injector,
+                                                   CustomProxyTransfer& transfer) {
   // The dialog works on a copy, so that Cancel leaves the record as it was.
   CustomProxyTransfer copy = transfer;
   CustomProxyDlg dialog(parent, injector, copy);
-  if (dialog.ShowModal() != wxID_OK) return false;
+  if (dialog.ShowModal() != wxID_OK) return DialogResult::Cancel;
   transfer = copy;
-  return true;
+  return DialogResult::Ok;
 }
 
-bool AppCodeInjectorDialogs::RunTxnManagerProxy(wxWindow* parent, ICodeInjector& injector) {
+DialogResult AppCodeInjectorDialogs::RunTxnManagerProxy(wxWindow* parent, ICodeInjector& injector) {
   TxnManagerProxyDlg dialog(parent, injector);
-  return dialog.ShowModal() == wxID_OK;
+  return dialog.ShowModal() == wxID_OK ? DialogResult::Ok : DialogResult::Cancel;
 }

@@ -34,6 +34,6 @@ public:
 
 class AppCodeInjectorDialogs : public CodeInjectorDialogs {
 public:
-  bool RunCustomProxy(wxWindow* parent, ICodeInjector& injector, CustomProxyTransfer& transfer) override;
-  bool RunTxnManagerProxy(wxWindow* parent, ICodeInjector& injector) override;
+  DialogResult RunCustomProxy(wxWindow* parent, ICodeInjector& injector, CustomProxyTransfer& transfer) override;
+  DialogResult RunTxnManagerProxy(wxWindow* parent, ICodeInjector& injector) override;
 };

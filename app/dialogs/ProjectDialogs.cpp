@@ -32,7 +32,7 @@ std::vector<Stereotype*> EnvironmentCategories() {
 }
 }  // namespace
 
-int ResultOf(int modalResult) { return modalResult == wxID_OK ? 1 : 2; }
+DialogResult ResultOf(int modalResult) { return modalResult == wxID_OK ? DialogResult::Ok : DialogResult::Cancel; }
 
 // ----- TDiagramExplorerDialog
 
@@ -371,13 +371,13 @@ bool TStereotypeSelectorDialog::StoreControls() { return model_.Choose(list_->Ge
 
 // ----- AppProjectDialogs
 
-int AppProjectDialogs::RunDiagramProperties(wxWindow* owner, ClassDiagramRef& ref, bool newDiagram) {
-  if (ref.GetClassDiagram() == nullptr) return 2;
+DialogResult AppProjectDialogs::RunDiagramProperties(wxWindow* owner, ClassDiagramRef& ref, bool newDiagram) {
+  if (ref.GetClassDiagram() == nullptr) return DialogResult::Cancel;
   TDiagramPropertiesDialog dialog(owner, ref, newDiagram);
   return ResultOf(dialog.ShowModal());
 }
 
-int AppProjectDialogs::RunProjectOptions(wxWindow* owner, ProjectOptionsData& data, bool newProject) {
+DialogResult AppProjectDialogs::RunProjectOptions(wxWindow* owner, ProjectOptionsData& data, bool newProject) {
   TProjectOptionDialog dialog(owner, data, newProject);
   return ResultOf(dialog.ShowModal());
 }

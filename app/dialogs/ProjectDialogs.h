@@ -104,9 +104,9 @@ private:
 // The project controller's dialogs.
 class AppProjectDialogs : public ProjectDialogs {
 public:
-  int RunDiagramProperties(wxWindow* owner, ClassDiagramRef& ref, bool newDiagram) override;
-  int RunProjectOptions(wxWindow* owner, ProjectOptionsData& data, bool newProject) override;
+  DialogResult RunDiagramProperties(wxWindow* owner, ClassDiagramRef& ref, bool newDiagram) override;
+  DialogResult RunProjectOptions(wxWindow* owner, ProjectOptionsData& data, bool newProject) override;
 };
 
-// 1 when OK was pressed, 2 otherwise.
-int ResultOf(int modalResult);
+// A modal dialog's end as the seams answer it.
+DialogResult ResultOf(int modalResult);

@@ -115,4 +115,4 @@ void EditorInvoker::OnInitDialog(wxInitDialogEvent& event) {
   StartExternalEditor(ReadExternalEditorSetting(), path_);
 }
 
-int EditorInvoker::Execute() { return ShowModal() == wxID_OK ? 1 : 2; }
+DialogResult EditorInvoker::Execute() { return ShowModal() == wxID_OK ? DialogResult::Ok : DialogResult::Cancel; }

@@ -7,6 +7,8 @@
 
 #include <wx/dialog.h>
 
+#include "platform/DialogResult.h"
+
 // [Editor] "Editor" of the settings file; empty when the key is missing.
 std::string ReadExternalEditorSetting();
 
@@ -27,8 +29,8 @@ public:
   // path is made absolute against the current directory ("fpth err" when that fails).
   EditorInvoker(wxWindow* parent, const std::string& path);
 
-  // Runs the dialog modally: 1 when the user pressed OK, 2 otherwise.
-  int Execute();
+  // Runs the dialog modally: Ok when the user pressed OK.
+  DialogResult Execute();
   const std::string& GetPath() const { return path_; }
 
 private:

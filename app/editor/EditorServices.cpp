@@ -18,27 +18,28 @@ wxWindow* OwnerOr(wxWindow* parent) {
 } // namespace
 
 // The editors work on a copy, so that a cancelled edit leaves the caller's text untouched.
-bool EditorWriterUi::EditCode(wxWindow* parent, const std::string& title, std::string& text) {
+DialogResult EditorWriterUi::EditCode(wxWindow* parent, const std::string& title, std::string& text) {
   std::string edited = text;
-  if (InBuiltEditor::Run(new CodeEdit(OwnerOr(parent), title, &edited)) != kEditorSaved) return false;
+  if (InBuiltEditor::Run(new CodeEdit(OwnerOr(parent), title, &edited)) != kEditorSaved)
+    return DialogResult::Cancel;
   text = std::move(edited);
-  return true;
+  return DialogResult::Ok;
 }
 
-bool EditorWriterUi::EditFunctionBody(wxWindow* parent, Function& method, std::string& text) {
+DialogResult EditorWriterUi::EditFunctionBody(wxWindow* parent, Function& method, std::string& text) {
   std::string edited = text;
   if (InBuiltEditor::Run(new FunctionEdit(OwnerOr(parent), method, &edited)) != kEditorSaved)
-    return false;
+    return DialogResult::Cancel;
   text = std::move(edited);
-  return true;
+  return DialogResult::Ok;
 }
 
-int EditorWriterUi::InvokeExternalEditor(wxWindow* parent, const std::string& path) {
+DialogResult EditorWriterUi::InvokeExternalEditor(wxWindow* parent, const std::string& path) {
   EditorInvoker dialog(OwnerOr(parent), path);
   return dialog.Execute();
 }
 
-bool AnnotationEditor::EditText(const std::string& title, std::string& text) {
+DialogResult AnnotationEditor::EditText(const std::string& title, std::string& text) {
   EditorWriterUi editors;
   return editors.EditCode(nullptr, title, text);
 }

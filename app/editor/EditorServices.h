@@ -8,13 +8,13 @@
 // Runs the inbuilt editors and the external editor launcher. Parent null means the main frame.
 class EditorWriterUi : public JavaWriterUi {
 public:
-  bool EditCode(wxWindow* parent, const std::string& title, std::string& text) override;
-  bool EditFunctionBody(wxWindow* parent, Function& method, std::string& text) override;
-  int InvokeExternalEditor(wxWindow* parent, const std::string& path) override;
+  DialogResult EditCode(wxWindow* parent, const std::string& title, std::string& text) override;
+  DialogResult EditFunctionBody(wxWindow* parent, Function& method, std::string& text) override;
+  DialogResult InvokeExternalEditor(wxWindow* parent, const std::string& path) override;
 };
 
 // The annotation's "Edit Text": the code editor titled "Annotation" on the main frame.
 class AnnotationEditor : public TextEditorService {
 public:
-  bool EditText(const std::string& title, std::string& text) override;
+  DialogResult EditText(const std::string& title, std::string& text) override;
 };

@@ -38,7 +38,7 @@ void ShowPathBox(const char* text, const std::string& path, MbIcon icon) {
 }
 }  // namespace
 
-int ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
+DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
   CClass old(cls);
   ClassDialogData d;
   d.name = cls.GetNameText();
@@ -57,7 +57,7 @@ int ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
   d.progress = std::to_string(cls.GetProgress());
   d.estimate = std::to_string(cls.GetEstimate());
 
-  if (GetJavaWriterUi().RunClassDialog(parent, cls, d) != 1) return 0;
+  if (!Confirmed(GetJavaWriterUi().RunClassDialog(parent, cls, d))) return DialogResult::Cancel;
 
   ReplaceSpacesWithUnderscores(d.name);
   ReplaceSpacesWithUnderscores(d.package);
@@ -87,7 +87,7 @@ int ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
   SetNewClassPending(false);
   GetJavaWriterUi().RepaintClass(cls);
   GetJavaProjectContext().UpdateAbstractState(cls);
-  return 1;
+  return DialogResult::Ok;
 }
 
 void ClassPEj::ApplyClassChanges(const CClass& old) {
@@ -183,7 +183,7 @@ int ClassPEj::EditSection(wxWindow* parent, int, const char* section) {
   std::string text = scratch.str();
   std::size_t start = text.find_first_not_of(" \t\r\n\v\f");
   text = start == std::string::npos ? std::string() : text.substr(start);
-  if (!GetJavaWriterUi().EditCode(parent, section, text)) {
+  if (!Confirmed(GetJavaWriterUi().EditCode(parent, section, text))) {
     CancelModification();
     return kSectionFailed;
   }

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/DialogResult.h"
+
 class CClass;
 class SourceAccess;
 class wxWindow;
@@ -54,8 +56,8 @@ public:
   virtual void CreateFile() = 0;
   // Deletes the class's source file; false when it could not be deleted.
   virtual bool RemoveFile() = 0;
-  // The class properties dialog; 1 when confirmed.
-  virtual int RunDialog(wxWindow* parent, CClass& cls, int flag = 0) = 0;
+  // The class properties dialog; on Ok the class holds the entered values.
+  virtual DialogResult RunDialog(wxWindow* parent, CClass& cls, int flag = 0) = 0;
   virtual void ApplyClassChanges(const CClass& old) = 0;
   virtual void RegenerateFile() = 0;
   virtual void RegenerateRelatedFiles();
@@ -92,7 +94,7 @@ public:
 
   void CreateFile() override;
   bool RemoveFile() override;
-  int RunDialog(wxWindow* parent, CClass& cls, int flag = 0) override;
+  DialogResult RunDialog(wxWindow* parent, CClass& cls, int flag = 0) override;
   void ApplyClassChanges(const CClass& old) override;
   void RegenerateFile() override;
   const char* GetMethodsSectionName() override { return "Methods"; }

@@ -132,13 +132,13 @@ std::string CustomProxyCodeInjector::GetDescription() {
          "relationship that is named 'impl'.\n";
 }
 
-bool CustomProxyCodeInjector::Configure(wxWindow* parent) {
+DialogResult CustomProxyCodeInjector::Configure(wxWindow* parent) {
   CodeInjectorDialogs* dialogs = GetCodegenServices().injectorDialogs;
-  if (dialogs == nullptr) return false;
+  if (dialogs == nullptr) return DialogResult::Cancel;
   CustomProxyTransfer transfer = CustomProxyTransfer::From(*this);
-  if (!dialogs->RunCustomProxy(parent, *this, transfer)) return false;
+  if (!Confirmed(dialogs->RunCustomProxy(parent, *this, transfer))) return DialogResult::Cancel;
   transfer.StoreTo(*this);
-  return true;
+  return DialogResult::Ok;
 }
 
 CustomProxyTransfer CustomProxyTransfer::From(ProxyCodeInjector& injector) {
@@ -169,9 +169,9 @@ std::string TxnManagerProxyCodeInjector::GetDescription() {
          "class is the framework's ServiceComponent class.\n";
 }
 
-bool TxnManagerProxyCodeInjector::Configure(wxWindow* parent) {
+DialogResult TxnManagerProxyCodeInjector::Configure(wxWindow* parent) {
   CodeInjectorDialogs* dialogs = GetCodegenServices().injectorDialogs;
-  return dialogs != nullptr && dialogs->RunTxnManagerProxy(parent, *this);
+  return dialogs != nullptr ? dialogs->RunTxnManagerProxy(parent, *this) : DialogResult::Cancel;
 }
 
 std::string TxnManagerProxyCodeInjector::GetPrologueCode() {
@@ -212,10 +212,10 @@ std::string LoggerCodeInjector::GetDescription() {
          "as logger.warn(mesg), logger.error(mesg) etc.,";
 }
 
-bool LoggerCodeInjector::Configure(wxWindow*) {
+DialogResult LoggerCodeInjector::Configure(wxWindow*) {
   ShowMessageBox("Log4J logging support has no configurable properties.", "Nothing to configure",
                  MbIcon::Information);
-  return false;
+  return DialogResult::Cancel;
 }
 
 void RegisterCodeInjectorClasses() {

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/DialogResult.h"
 #include "zeps/Pobject.h"
 
 class CClass;
@@ -23,8 +24,8 @@ public:
   virtual std::string GetName() = 0;
   virtual std::string GetDescription() = 0;
   virtual int GetHelpContext() = 0;
-  // The settings dialog; true when the settings were confirmed.
-  virtual bool Configure(wxWindow* parent) = 0;
+  // The settings dialog; on Ok the settings were changed.
+  virtual DialogResult Configure(wxWindow* parent) = 0;
 };
 
 class CodeInjector : public ICodeInjector, public Pobject {
@@ -84,7 +85,7 @@ public:
   std::string GetName() override { return "Customizable proxy"; }
   std::string GetDescription() override;
   int GetHelpContext() override { return 45; }
-  bool Configure(wxWindow* parent) override;
+  DialogResult Configure(wxWindow* parent) override;
 
   std::string GetPrologueCode() override { return prologue_; }
   std::string GetPreCallCode() override { return preCall_; }
@@ -115,7 +116,7 @@ public:
   std::string GetName() override { return "Transaction Manager Proxy"; }
   std::string GetDescription() override;
   int GetHelpContext() override { return 44; }
-  bool Configure(wxWindow* parent) override;
+  DialogResult Configure(wxWindow* parent) override;
 
   std::string GetPrologueCode() override;
   std::string GetPreCallCode() override;
@@ -138,7 +139,7 @@ public:
   std::string GetDescription() override;
   int GetHelpContext() override { return 49; }
   // Nothing to configure: says so and answers false.
-  bool Configure(wxWindow* parent) override;
+  DialogResult Configure(wxWindow* parent) override;
 };
 
 // What the custom proxy dialog loads into its four edits and stores back on OK.
@@ -158,11 +159,10 @@ struct CustomProxyTransfer {
 class CodeInjectorDialogs {
 public:
   virtual ~CodeInjectorDialogs() = default;
-  // Runs the custom proxy dialog on the record; true when OK was pressed (only then is the
-  // record changed).
-  virtual bool RunCustomProxy(wxWindow* parent, ICodeInjector& injector, CustomProxyTransfer& transfer) = 0;
-  // Runs the transaction-manager proxy dialog (nothing to edit); true when OK was pressed.
-  virtual bool RunTxnManagerProxy(wxWindow* parent, ICodeInjector& injector) = 0;
+  // Runs the custom proxy dialog on the record; only on Ok is the record changed.
+  virtual DialogResult RunCustomProxy(wxWindow* parent, ICodeInjector& injector, CustomProxyTransfer& transfer) = 0;
+  // Runs the transaction-manager proxy dialog (nothing to edit).
+  virtual DialogResult RunTxnManagerProxy(wxWindow* parent, ICodeInjector& injector) = 0;
 };
 
 // Registers the three injectors with the persistent-class registry.

@@ -11,18 +11,18 @@
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 
-int JavaClassModelUi::EditMemberProperties(Feature& member, wxWindow* parent, int mode) {
+DialogResult JavaClassModelUi::EditMemberProperties(Feature& member, wxWindow* parent, int mode) {
   if (auto* data = dynamic_cast<Data*>(&member)) return DataPE::GetInstance(data)->RunDialog(parent, *data, mode);
   if (auto* method = dynamic_cast<Function*>(&member))
     return MethodPE::GetInstance(method)->RunDialog(parent, *method, mode);
-  return 0;
+  return DialogResult::Cancel;
 }
 
 std::string JavaClassModelUi::GetSignatureText(Function& method) {
   return MethodPE::GetInstance(&method)->GetPrototypeText(false);
 }
 
-int JavaClassModelUi::RunClassDialog(wxWindow* parent, CClass& cls) {
+DialogResult JavaClassModelUi::RunClassDialog(wxWindow* parent, CClass& cls) {
   std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
   return writer->RunDialog(parent, cls);
 }
@@ -62,8 +62,8 @@ int JavaClassModelUi::GetCodeInjectorKind(Pobject* injector) {
   return kInjectorNone;
 }
 
-int JavaClassModelUi::ConfigureCodeInjector(SlateWindow* slate, CClass&, Pobject* injector) {
+DialogResult JavaClassModelUi::ConfigureCodeInjector(SlateWindow* slate, CClass&, Pobject* injector) {
   auto* configurable = dynamic_cast<ICodeInjector*>(injector);
-  if (configurable == nullptr) return 0;
-  return configurable->Configure(GetDialogParent(slate)) ? 1 : 0;
+  if (configurable == nullptr) return DialogResult::Cancel;
+  return configurable->Configure(GetDialogParent(slate));
 }

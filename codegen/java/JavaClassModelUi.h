@@ -7,10 +7,10 @@
 
 class JavaClassModelUi : public ClassModelUi {
 public:
-  int EditMemberProperties(Feature& member, wxWindow* parent, int mode) override;
+  DialogResult EditMemberProperties(Feature& member, wxWindow* parent, int mode) override;
   std::string GetSignatureText(Function& method) override;
   // The class's own writer for its dialog, its file and its Keep sections.
-  int RunClassDialog(wxWindow* parent, CClass& cls) override;
+  DialogResult RunClassDialog(wxWindow* parent, CClass& cls) override;
   void RegenerateSource(CClass& cls) override;
   void EditKeepSection(CClass& cls, const std::string& section) override;
   void UpdateGeneralization(CClass& cls) override;
@@ -18,5 +18,5 @@ public:
   // The three code injectors: made by kind, told apart, configured through their own dialogs.
   Pobject* MakeCodeInjector(int kind) override;
   int GetCodeInjectorKind(Pobject* injector) override;
-  int ConfigureCodeInjector(SlateWindow* slate, CClass& cls, Pobject* injector) override;
+  DialogResult ConfigureCodeInjector(SlateWindow* slate, CClass& cls, Pobject* injector) override;
 };

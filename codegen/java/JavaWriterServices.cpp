@@ -94,6 +94,25 @@ JavaCodeGenerator& GetJavaCodeGenerator() {
 }
 JavaWriterUi& GetJavaWriterUi() { return RequireService(GetCodegenServices().javaUi, "JavaWriterUi"); }
 
+DialogResult JavaWriterUi::RunClassDialog(wxWindow*, CClass&, ClassDialogData&) {
+  ReportServiceNotInstalled("JavaWriterUi::RunClassDialog");
+}
+DialogResult JavaWriterUi::RunDataDialog(wxWindow*, Data&, DataDialogData&) {
+  ReportServiceNotInstalled("JavaWriterUi::RunDataDialog");
+}
+DialogResult JavaWriterUi::RunMethodDialog(wxWindow*, Function&, MethodDialogData&) {
+  ReportServiceNotInstalled("JavaWriterUi::RunMethodDialog");
+}
+DialogResult JavaWriterUi::EditCode(wxWindow*, const std::string&, std::string&) {
+  ReportServiceNotInstalled("JavaWriterUi::EditCode");
+}
+DialogResult JavaWriterUi::EditFunctionBody(wxWindow*, Function&, std::string&) {
+  ReportServiceNotInstalled("JavaWriterUi::EditFunctionBody");
+}
+DialogResult JavaWriterUi::InvokeExternalEditor(wxWindow*, const std::string&) {
+  ReportServiceNotInstalled("JavaWriterUi::InvokeExternalEditor");
+}
+
 bool IsNewClassPending() { return newClassPending; }
 void SetNewClassPending(bool pending) { newClassPending = pending; }
 bool IsNewMethodPending() { return newMethodPending; }

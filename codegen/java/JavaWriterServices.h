@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DialogResult.h"
+
 class CClass;
 class Data;
 class Function;
@@ -114,27 +116,21 @@ struct MethodDialogData {
   std::string exceptions;
 };
 
-// Dialogs and editors the writers open. Each dialog answers 1 when confirmed (its data then
-// holds the entered values) and 0 when cancelled.
+// Dialogs and editors the writers open. A dialog's data holds the entered values on Ok; an
+// editor answers Ok when the developer saved. They have no headless form: reaching one that the
+// program did not install fails loudly.
 class JavaWriterUi {
 public:
   virtual ~JavaWriterUi() = default;
-  virtual int RunClassDialog(wxWindow* /*parent*/, CClass& /*cls*/, ClassDialogData& /*data*/) { return 0; }
-  virtual int RunDataDialog(wxWindow* /*parent*/, Data& /*member*/, DataDialogData& /*data*/) { return 0; }
-  virtual int RunMethodDialog(wxWindow* /*parent*/, Function& /*method*/, MethodDialogData& /*data*/) {
-    return 0;
-  }
-  // The inbuilt code editor on a Keep section; true when the developer saved (text then holds
-  // the edited text).
-  virtual bool EditCode(wxWindow* /*parent*/, const std::string& /*title*/, std::string& /*text*/) {
-    return false;
-  }
-  // The inbuilt editor on a method body; true when saved.
-  virtual bool EditFunctionBody(wxWindow* /*parent*/, Function& /*method*/, std::string& /*text*/) {
-    return false;
-  }
-  // The external editor on a file, which it rewrites in place; 1 when saved.
-  virtual int InvokeExternalEditor(wxWindow* /*parent*/, const std::string& /*path*/) { return 0; }
+  virtual DialogResult RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data);
+  virtual DialogResult RunDataDialog(wxWindow* parent, Data& member, DataDialogData& data);
+  virtual DialogResult RunMethodDialog(wxWindow* parent, Function& method, MethodDialogData& data);
+  // The inbuilt code editor on a Keep section (text then holds the edited text).
+  virtual DialogResult EditCode(wxWindow* parent, const std::string& title, std::string& text);
+  // The inbuilt editor on a method body.
+  virtual DialogResult EditFunctionBody(wxWindow* parent, Function& method, std::string& text);
+  // The external editor on a file, which it rewrites in place.
+  virtual DialogResult InvokeExternalEditor(wxWindow* parent, const std::string& path);
   // The wait cursor while a file is accessed; the previous cursor comes back afterwards.
   virtual void BeginBusy() {}
   virtual void EndBusy() {}

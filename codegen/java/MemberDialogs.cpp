@@ -32,7 +32,7 @@ void MakeInterfaceMethod(Function& method) {
 }
 }  // namespace
 
-int DataPE::RunDialog(wxWindow* parent, Data& data, int) {
+DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
   ClearMemberChangeMask();
   if (data.GetAccess() == kAccessNonMember) {
     data.SetAccess(kAccessPublic);
@@ -50,8 +50,7 @@ int DataPE::RunDialog(wxWindow* parent, Data& data, int) {
   d.persistent = data.GetPersistentFlag();
   d.shownInIcon = data.IsShownInIcon();
   d.isFinal = data.IsConst();
-  int result = GetJavaWriterUi().RunDataDialog(parent, data, d);
-  if (result != 1) return result;
+  if (!Confirmed(GetJavaWriterUi().RunDataDialog(parent, data, d))) return DialogResult::Cancel;
 
   ReplaceSpacesWithUnderscores(d.name);
   int changed = 0;
@@ -71,10 +70,10 @@ int DataPE::RunDialog(wxWindow* parent, Data& data, int) {
     data.SetStatic(true);
     data.SetConst(true);
   }
-  return 1;
+  return DialogResult::Ok;
 }
 
-int MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
+DialogResult MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
   ClearMemberChangeMask();
   if (IsInterfaceMember(method)) MakeInterfaceMethod(method);
   bool constructor = method.GetKind() == kKindConstructor;
@@ -100,8 +99,7 @@ int MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
   d.exceptions = method.GetText();
 
   for (;;) {
-    int result = GetJavaWriterUi().RunMethodDialog(parent, method, d);
-    if (result != 1) return result;
+    if (!Confirmed(GetJavaWriterUi().RunMethodDialog(parent, method, d))) return DialogResult::Cancel;
     if (constructor) break;
     if (d.modifierKind == kModifierAbstract && method.GetModifierKind() != kModifierAbstract && !IsNewMethodPending()) {
       MbAnswer answer = ShowMessageBox(
@@ -139,5 +137,5 @@ int MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
   }
   AddMemberChangeFlags(changed);
   if (IsInterfaceMember(method)) MakeInterfaceMethod(method);
-  return 1;
+  return DialogResult::Ok;
 }

@@ -460,7 +460,7 @@ void MethodPE::EditBody(wxWindow* parent, const char* newBody) {
     text = newBody;
     saved = true;
   } else if (!external) {
-    saved = GetJavaWriterUi().EditFunctionBody(parent, *method_, text);
+    saved = Confirmed(GetJavaWriterUi().EditFunctionBody(parent, *method_, text));
   } else {
     PrivateTempFile file;
     if (file.Path().empty() || !WriteFileAtomically(file.Path(), TextModeToDisk(text))) {
@@ -468,7 +468,7 @@ void MethodPE::EditBody(wxWindow* parent, const char* newBody) {
       writer->CancelModification();
       return;
     }
-    if (GetJavaWriterUi().InvokeExternalEditor(parent, file.Path()) == 1) {
+    if (Confirmed(GetJavaWriterUi().InvokeExternalEditor(parent, file.Path()))) {
       std::string bytes;
       saved = ReadWholeFile(file.Path(), bytes);
       text = TextModeFromDisk(bytes);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/DialogResult.h"
+
 class CClass;
 class Data;
 class Feature;
@@ -47,8 +49,8 @@ public:
   // Each regenerates the owning class's file.
   virtual void Added() = 0;
   virtual void Removed() = 0;
-  // The data-member dialog; 1 when confirmed.
-  virtual int RunDialog(wxWindow* parent, Data& data, int mode = 0);
+  // The data-member dialog; on Ok the member holds the entered values.
+  virtual DialogResult RunDialog(wxWindow* parent, Data& data, int mode = 0);
   virtual void Modified() = 0;
   virtual void SetData(Data* data) { data_ = data; }
 
@@ -87,8 +89,8 @@ public:
   virtual bool Added() = 0;
   // Removes the prototype, its comment and the body. Answers false.
   virtual bool Removed() = 0;
-  // The method dialog; 1 when confirmed.
-  virtual int RunDialog(wxWindow* parent, Function& method, int mode = 0);
+  // The method dialog; on Ok the method holds the entered values.
+  virtual DialogResult RunDialog(wxWindow* parent, Function& method, int mode = 0);
   // The prototype's tokens (the caller deletes them).
   virtual TokenArray* TokenizePrototype(bool generate);
   // The first line of the prototype.

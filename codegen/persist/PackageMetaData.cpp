@@ -44,12 +44,15 @@ bool PackageMetaDataGenerator::WriteFile(const std::string& path, const std::str
 }
 
 void PackageMetaDataGenerator::GeneratePackageFile(const std::string& package) {
-  DiagramProject* project = GetProjectController().GetCurrentProject();
-  if (project == nullptr) return;
   ClassExtent extent(package);
   extent.SetPersistentOnly(true);
   extent.SetSkipLibraryClasses(true);
-  project->Accept(extent);
+  if (DiagramProject* project = GetProjectController().GetCurrentProject()) {
+    project->Accept(extent);
+  } else if (ClassDiagram* diagram = GetCurrentClassDiagram()) {
+    // A diagram shown outside a project: its own classes.
+    diagram->VisitClasses(extent);
+  }
 
   OODBGen_Orm* fileGenerator = nullptr;
   std::string path;

@@ -1,6 +1,9 @@
 // The Java persistence generators: managed relationship members and Hibernate 3 mapping files.
 #include "codegen/persist/PersistenceGenerators.h"
 
+#include "codegen/persist/CppPersistTargets.h"
+#include "codegen/persist/JdoGenerators.h"
+
 #include <cctype>
 #include <sstream>
 
@@ -356,4 +359,6 @@ bool OODBGen_POET::GenerateManifestFor(const std::vector<Icon*>& icons, const st
 void RegisterPersistenceGenerators() {
   RegisterPersistentClass(GuiMgdRelationGen::kClassId, &MakePersistent<GuiMgdRelationGen>);
   RegisterPersistentClass(OODBGen_POET::kClassId, &MakePersistent<OODBGen_POET>);
+  RegisterCppPersistTargets();
+  RegisterJdoGenerators();
 }

@@ -25,8 +25,8 @@ public:
   std::string GetPersistentModifier() const override { return "persistent "; }
   std::string GetTransientModifier(bool set) const override { return set ? "transient " : std::string(); }
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 0xC0; }
-  ReferenceOptionsDialogKind GetReferenceOptionsDialogKind() const override {
-    return ReferenceOptionsDialogKind::ObjectRelational;
+  int GetReferenceOptionsDialogId() const override {
+    return static_cast<int>(ReferenceOptionsDialogKind::ObjectRelational);
   }
 
 protected:

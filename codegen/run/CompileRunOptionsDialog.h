@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/DialogResult.h"
+
 class wxWindow;
 
 // What the dialog loads into its controls and stores back on OK: the check states in control
@@ -27,11 +29,11 @@ struct CompileRunOptionsTransfer {
 class CompileRunOptionsDialog {
 public:
   virtual ~CompileRunOptionsDialog() = default;
-  // Runs the dialog (resource 4008) modally on the transfer record; true when OK was pressed,
-  // and only then is the record changed.
-  virtual bool Run(wxWindow* parent, CompileRunOptionsTransfer& transfer) = 0;
+  // Runs the dialog (resource 4008) modally on the transfer record; only on Ok is the record
+  // changed.
+  virtual DialogResult Run(wxWindow* parent, CompileRunOptionsTransfer& transfer) = 0;
 };
 
 // The dialog of CodegenServices (null: none). Without a dialog the options cannot be edited and
-// EditOptions answers false.
+// EditOptions answers Cancel.
 CompileRunOptionsDialog* GetCompileRunOptionsDialog();

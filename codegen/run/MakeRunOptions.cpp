@@ -98,9 +98,9 @@ void MakeRunOptions::Compile() { Launch(GetCompileCommandLine()); }
 
 void MakeRunOptions::Run() { Launch(GetRunCommandLine()); }
 
-bool MakeRunOptions::EditOptions(wxWindow* parent) {
+DialogResult MakeRunOptions::EditOptions(wxWindow* parent) {
   CompileRunOptionsDialog* dialog = GetCompileRunOptionsDialog();
-  if (dialog == nullptr) return false;
+  if (dialog == nullptr) return DialogResult::Cancel;
 
   CompileRunOptionsTransfer t;
   t.jdk10 = (jdkLevel_ == 0 || jdkLevel_ == 1) ? 1 : 0;
@@ -113,7 +113,7 @@ bool MakeRunOptions::EditOptions(wxWindow* parent) {
   t.redirectOutput = redirectOutput_ ? 1 : 0;
   t.compileCommand = compileCommand_;
   t.runCommand = runCommand_;
-  if (!dialog->Run(parent, t)) return false;
+  if (!Confirmed(dialog->Run(parent, t))) return DialogResult::Cancel;
 
   optimize_ = t.optimize != 0 ? 1 : 0;
   executeInParent_ = t.executeInParent != 0;
@@ -130,5 +130,5 @@ bool MakeRunOptions::EditOptions(wxWindow* parent) {
   }
   compileCommand_ = t.compileCommand;
   runCommand_ = t.runCommand;
-  return true;
+  return DialogResult::Ok;
 }

@@ -36,7 +36,7 @@ public:
   void Compile() override;
   void Run() override;
   // The options dialog; true when OK was pressed (the fields are then updated).
-  bool EditOptions(wxWindow* parent) override;
+  DialogResult EditOptions(wxWindow* parent) override;
   virtual bool IsSame(const Pobject* other) const { return other == this; }
 
   // The command texts Compile and Run hand to Launch.

@@ -118,7 +118,7 @@ public:
   // Re-routes every link attached to the class once (a self-association is attached twice).
   void RerouteAttachedLinks();
   // The class properties dialog on a working copy; answers the dialog's result.
-  int EditProperties(wxWindow* parent);
+  DialogResult EditProperties(wxWindow* parent);
   // The class's writer regenerates its managed file.
   void RegenerateSource();
   // A class without data members whose methods are all abstract becomes an interface.

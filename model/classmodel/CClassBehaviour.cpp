@@ -181,12 +181,12 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
     Invalidate();
   };
   switch (command) {
-    case 23003: return EditProperties(ui.GetDialogParent(slate));
+    case 23003: return Confirmed(EditProperties(ui.GetDialogParent(slate))) ? 1 : 0;
     case 23004: ShowMembersDialog(ui.GetDialogParent(slate)); return 1;
     case 23005:
       if (baseLinks_ == nullptr || baseLinks_->IsEmpty()) {
         ShowMessageBox(kNoBaseLinksText, "Inheritance Properties", MbIcon::Information);
-      } else if (ui.RunInheritanceDialog(ui.GetDialogParent(slate), *this)) {
+      } else if (Confirmed(ui.RunInheritanceDialog(ui.GetDialogParent(slate), *this))) {
         ui.RepaintSlate(slate);
         ui.UpdateGeneralization(*this);
       }
@@ -246,7 +246,7 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
         ShowMessageBox(kNoInjectorText, "No Pattern Wizard selected", MbIcon::Information);
         return 0;
       }
-      if (ui.ConfigureCodeInjector(slate, *this, injector) == 1) {
+      if (Confirmed(ui.ConfigureCodeInjector(slate, *this, injector))) {
         RegenerateSource();
         return 1;
       }
@@ -277,11 +277,11 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
   }
 }
 
-int CClass::EditProperties(wxWindow* parent) {
+DialogResult CClass::EditProperties(wxWindow* parent) {
   ClassModelUi& ui = GetClassModelUi();
   auto copy = std::make_unique<CClass>(*this);
   const bool newClassPending = ui.IsNewClassPending();
-  const int result = ui.RunClassDialog(parent, *this);
+  const DialogResult result = ui.RunClassDialog(parent, *this);
   if (!newClassPending) {
     const bool changed = name_ != copy->name_ || CompareNoCase(package_, copy->package_) != 0 ||
                          CompareNoCase(fileName_, copy->fileName_) != 0 ||

@@ -22,6 +22,19 @@ ClassModelContext& GetClassModelContext() {
 }
 ClassModelUi& GetClassModelUi() { return RequireService(GetModelServices().classModelUi, "ClassModelUi"); }
 
+DialogResult ClassModelUi::RunInheritanceDialog(wxWindow*, CClass&) {
+  ReportServiceNotInstalled("ClassModelUi::RunInheritanceDialog");
+}
+DialogResult ClassModelUi::EditMemberProperties(Feature&, wxWindow*, int) {
+  ReportServiceNotInstalled("ClassModelUi::EditMemberProperties");
+}
+DialogResult ClassModelUi::RunClassDialog(wxWindow*, CClass&) {
+  ReportServiceNotInstalled("ClassModelUi::RunClassDialog");
+}
+DialogResult ClassModelUi::ConfigureCodeInjector(SlateWindow*, CClass&, Pobject*) {
+  ReportServiceNotInstalled("ClassModelUi::ConfigureCodeInjector");
+}
+
 std::string ClassModelUi::GetSignatureText(Function& method) {
   std::ostringstream out;
   method.WriteDeclaration(out);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/elements/RectOps.h"
+#include "platform/DialogResult.h"
 
 class CClass;
 class Pobject;
@@ -76,19 +77,20 @@ public:
   virtual void RecalcLayout(CClass& /*cls*/) {}
   // Zooms the surface to show the rectangle and repaints it completely.
   virtual void ZoomToRect(SlateWindow* /*window*/, const Rect& /*rect*/) {}
-  // The base-class order dialog on the class's base links; 1 when confirmed (the links then
-  // stand in the new order).
-  virtual int RunInheritanceDialog(wxWindow* /*parent*/, CClass& /*cls*/) { return 0; }
-  // Runs a member's properties dialog through its writer; answers the dialog's result.
-  virtual int EditMemberProperties(Feature& /*member*/, wxWindow* /*parent*/, int /*mode*/) { return 0; }
+  // The dialogs below have no headless form: reaching one without a user interface installed
+  // fails loudly.
+  // The base-class order dialog on the class's base links; Ok leaves the links in the new order.
+  virtual DialogResult RunInheritanceDialog(wxWindow* parent, CClass& cls);
+  // Runs a member's properties dialog through its writer.
+  virtual DialogResult EditMemberProperties(Feature& member, wxWindow* parent, int mode);
   // The method writer's signature text of a method.
   virtual std::string GetSignatureText(Function& method);
   // Whether two parameter texts are the same list once default values are left out; the
   // default compares word and punctuation tokens (the code writers install their tokenizer).
   virtual bool ParametersMatch(const std::string& a, const std::string& b);
 
-  // The class dialog through the class's writer; 1 when confirmed.
-  virtual int RunClassDialog(wxWindow* /*parent*/, CClass& /*cls*/) { return 0; }
+  // The class dialog through the class's writer.
+  virtual DialogResult RunClassDialog(wxWindow* parent, CClass& cls);
   // The class's writer regenerates its managed file.
   virtual void RegenerateSource(CClass& /*cls*/) {}
   // The class's writer opens a Keep section ("KeepBeforeClass", "KeepWithinClass") in the editor.
@@ -100,10 +102,10 @@ public:
   // The screen width in pixels (the members dialog's template follows it).
   virtual int GetScreenWidth() { return 1024; }
   // Code injectors: a new one of a kind (null when that kind is not available), the kind of
-  // one held, and its configuration dialog (answers 1 when confirmed).
+  // one held, and its configuration dialog.
   virtual Pobject* MakeCodeInjector(int /*kind*/) { return nullptr; }
   virtual int GetCodeInjectorKind(Pobject* /*injector*/) { return kInjectorNone; }
-  virtual int ConfigureCodeInjector(SlateWindow* /*slate*/, CClass& /*cls*/, Pobject* /*injector*/) { return 0; }
+  virtual DialogResult ConfigureCodeInjector(SlateWindow* slate, CClass& cls, Pobject* injector);
   // Re-routes a link attached to a class after the class changed size: an association with
   // both ends, an inheritance link without redrawing its far end.
   virtual void RerouteLink(Icon& link, bool association);

@@ -72,7 +72,7 @@ Pobject* Data::Read(ObjInputStream& in) {
   return this;
 }
 
-int Data::EditProperties(wxWindow* parent, int mode) { return GetClassModelUi().EditMemberProperties(*this, parent, mode); }
+DialogResult Data::EditProperties(wxWindow* parent, int mode) { return GetClassModelUi().EditMemberProperties(*this, parent, mode); }
 
 bool Data::IsDuplicateOf(Feature* other) {
   auto* d = dynamic_cast<Data*>(other);

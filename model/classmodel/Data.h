@@ -22,7 +22,7 @@ public:
   void Write(ObjOutputStream& out) override;
   Pobject* Read(ObjInputStream& in) override;
 
-  int EditProperties(wxWindow* parent, int mode) override;
+  DialogResult EditProperties(wxWindow* parent, int mode) override;
   int GetTypeCode() const override { return kTypeCode; }
   bool IsDuplicateOf(Feature* other) override;
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/DialogResult.h"
 #include "zeps/Pobject.h"
 
 class CClass;
@@ -45,7 +46,7 @@ public:
   virtual void SetType(const char* type);
   virtual std::string GetCapitalizedName() const;
   virtual bool IsShownInIcon() const { return shownInIcon_; }
-  virtual int EditProperties(wxWindow* parent, int mode) = 0;
+  virtual DialogResult EditProperties(wxWindow* parent, int mode) = 0;
   virtual int GetTypeCode() const { return kTypeCode; }
   virtual bool IsDuplicateOf(Feature* other);
   virtual void WriteDeclaration(std::ostream& out);

@@ -74,7 +74,7 @@ void Function::SetBodyText(const char* body) {
   body_ = body ? body : "";
 }
 
-int Function::EditProperties(wxWindow* parent, int mode) {
+DialogResult Function::EditProperties(wxWindow* parent, int mode) {
   return GetClassModelUi().EditMemberProperties(*this, parent, mode);
 }
 

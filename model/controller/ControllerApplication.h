@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/DialogResult.h"
+
 class CClass;
 class ClassDiagramRef;
 class Icon;
@@ -41,14 +43,14 @@ public:
   virtual Icon* AddBaseClass(CClass& derived, CClass& base);
 };
 
-// The project dialogs. Each answers 1 for OK, anything else for Cancel.
+// The project dialogs.
 class ProjectDialogs {
 public:
   virtual ~ProjectDialogs() = default;
   // The diagram properties dialog on a reference that holds a loaded diagram.
-  virtual int RunDiagramProperties(wxWindow* /*owner*/, ClassDiagramRef& /*ref*/, bool /*newDiagram*/) { return 2; }
-  // The project options wizard; on OK the record holds the answers.
-  virtual int RunProjectOptions(wxWindow* /*owner*/, ProjectOptionsData& /*data*/, bool /*newProject*/) { return 2; }
+  virtual DialogResult RunDiagramProperties(wxWindow* owner, ClassDiagramRef& ref, bool newDiagram) = 0;
+  // The project options wizard; on Ok the record holds the answers.
+  virtual DialogResult RunProjectOptions(wxWindow* owner, ProjectOptionsData& data, bool newProject) = 0;
 };
 
 // Makes the sample of a new applet project: the library class "Applet", the main class that

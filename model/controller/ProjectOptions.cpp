@@ -140,7 +140,7 @@ bool WriteAppletPage(const std::string& directory, const std::string& className,
   return outcome == WriteOutcome::Written || outcome == WriteOutcome::Unchanged;
 }
 
-int RunProjectOptionsDialog(wxWindow* mainWindow, DiagramProject* project) {
+DialogResult RunProjectOptionsDialog(wxWindow* mainWindow, DiagramProject* project) {
   ProjectUiController* controller = GetProjectUiController();
   bool creating = GetNewProjectFlag();
   if (creating && controller != nullptr) {
@@ -152,20 +152,21 @@ int RunProjectOptionsDialog(wxWindow* mainWindow, DiagramProject* project) {
   FillRecord(data, project, creating, controller);
 
   ProjectDialogs* dialogs = controller != nullptr ? controller->GetDialogs() : nullptr;
-  int result = dialogs != nullptr ? dialogs->RunProjectOptions(mainWindow, data, creating) : 2;
-  if (result != 1) return result;
+  const DialogResult result =
+      dialogs != nullptr ? dialogs->RunProjectOptions(mainWindow, data, creating) : DialogResult::Cancel;
+  if (!Confirmed(result)) return result;
   data.Clip();
 
   ModelRepository* repository = nullptr;
   if (creating) {
     repository = CreateNewProject(data.projectFile, controller);
-    if (repository == nullptr) return 2;
+    if (repository == nullptr) return DialogResult::Cancel;
   } else {
     repository = dynamic_cast<ModelRepository*>(project);
-    if (repository == nullptr) return 2;
+    if (repository == nullptr) return DialogResult::Cancel;
   }
   StoreDetails(data, *repository);
-  if (!creating) return 1;
+  if (!creating) return DialogResult::Ok;
 
   if (data.applet) {
     if (SampleAppletMaker* maker = GetSampleAppletMaker()) {
@@ -178,5 +179,5 @@ int RunProjectOptionsDialog(wxWindow* mainWindow, DiagramProject* project) {
     WriteAppletPage(ParentDirectory(repository->GetFileName()), data.mainAppletClass, width, height);
   }
   SetNewProjectFlag(false);
-  return 1;
+  return DialogResult::Ok;
 }

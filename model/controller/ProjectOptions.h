@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/DialogResult.h"
+
 class DiagramProject;
 class wxWindow;
 
@@ -41,8 +43,8 @@ inline constexpr const char* kAppletPageName = "index.html";
 
 // Fills the record from project (new-project mode when the program-wide new-project flag is
 // set: the open project is closed first and project may be the placeholder), runs the wizard,
-// stores the answers; answers the wizard's result (1 for OK).
-int RunProjectOptionsDialog(wxWindow* mainWindow, DiagramProject* project);
+// stores the answers; answers the wizard's result.
+DialogResult RunProjectOptionsDialog(wxWindow* mainWindow, DiagramProject* project);
 
 // The sample page that shows the applet className at the given size.
 std::string MakeAppletPage(const std::string& className, int32_t width, int32_t height);

@@ -257,7 +257,8 @@ void ProjectUiController::EditDiagramProperties(bool newDiagram) {
     ref = dynamic_cast<ClassDiagramRef*>(currentDiagram_);
     if (ref == nullptr || ref->Load() == nullptr) return;
   }
-  if (dialogs_ == nullptr || dialogs_->RunDiagramProperties(GetApplication().GetMainWindow(), *ref, newDiagram) != 1)
+  if (dialogs_ == nullptr ||
+      !Confirmed(dialogs_->RunDiagramProperties(GetApplication().GetMainWindow(), *ref, newDiagram)))
     return;
   if (newDiagram) {
     if (!repository->AddDiagram(ref)) return;  // a reference of that file is listed already
@@ -273,8 +274,7 @@ void ProjectUiController::EditDiagramProperties(bool newDiagram) {
 void ProjectUiController::EditProjectProperties() {
   bool creating = GetNewProjectFlag();
   if (!creating && !HasProject()) return;
-  int result = RunProjectOptionsDialog(GetApplication().GetMainWindow(), project_);
-  if (result == 1) {
+  if (Confirmed(RunProjectOptionsDialog(GetApplication().GetMainWindow(), project_))) {
     GetApplication().UpdateCaption();
     SaveDiagramAndProject();
   } else if (GetNewProjectFlag()) {

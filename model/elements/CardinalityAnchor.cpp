@@ -17,7 +17,9 @@
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectState.h"
 #include "model/util/Geometry.h"
+#include "model/ModelServices.h"
 #include "platform/MessageBox.h"
+#include "platform/ServiceCheck.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 #include "zeps/ZepsException.h"
@@ -27,9 +29,6 @@ namespace {
 Rect dragRect;
 uint8_t dragSide = 0;
 
-LinkDialogs defaultDialogs;
-LinkDialogs* linkDialogs = &defaultDialogs;
-
 constexpr int16_t kPersistentVersion = 521;
 constexpr int16_t kVisibilityVersion = 528;
 constexpr int16_t kDroppedStringVersion = 533;
@@ -38,8 +37,11 @@ constexpr int16_t kAccessorVersion = 561;
 constexpr int16_t kOneValueLocationVersion = 567;
 } // namespace
 
-LinkDialogs& GetLinkDialogs() { return *linkDialogs; }
-void SetLinkDialogs(LinkDialogs* d) { linkDialogs = d ? d : &defaultDialogs; }
+LinkDialogs& GetLinkDialogs() { return RequireService(GetModelServices().linkDialogs, "LinkDialogs"); }
+
+DialogResult LinkDialogs::RunEndDetails(SlateWindow*, CardinalityAnchor&) {
+  ReportServiceNotInstalled("LinkDialogs::RunEndDetails");
+}
 
 int GetReferenceOptionKind(uint8_t option) {
   if (option & 0x80) return 2;
@@ -307,7 +309,7 @@ bool CardinalityAnchor::BuildContextMenu(ContextMenu& menu) {
 
 bool CardinalityAnchor::HandleCommand(SlateWindow* slate, int command) {
   if (command != kCmEndProperties) return false;
-  if (GetLinkDialogs().RunEndDetails(slate, *this)) {
+  if (Confirmed(GetLinkDialogs().RunEndDetails(slate, *this))) {
     if (roleText != nullptr) roleText->RecalcBounds();
     if (AssociationChain* association = GetAssociation()) association->Invalidate();
     if (CClass* cls = GetConnectedClass()) GetProjectCodeServices().RegenerateClassSource(*cls);

@@ -11,6 +11,7 @@
 #include "model/classmodel/PersistenceDirectives.h"
 #include "model/elements/Icon.h"
 #include "model/elements/RoleText.h"
+#include "platform/DialogResult.h"
 
 class AssociationChain;
 class CardinalityAnchor;
@@ -37,21 +38,20 @@ void ClearReferenceOption(uint8_t& option);
 // "0..1", "0..m", "1", "1..m"; "??" otherwise.
 const char* GetCardinalityText(int cardinality);
 
-// The dialogs links open; the application installs them. Each answers true when confirmed.
+// The dialogs links open; the application installs them (ModelServices).
 class LinkDialogs {
 public:
   virtual ~LinkDialogs() = default;
-  // The end's details dialog (reference options, role, visibility, accessors).
-  virtual bool RunEndDetails(SlateWindow* /*slate*/, CardinalityAnchor& /*end*/) { return false; }
+  // The end's details dialog (reference options, role, visibility, accessors). Until the
+  // program has one, reaching it fails loudly.
+  virtual DialogResult RunEndDetails(SlateWindow* slate, CardinalityAnchor& end);
   // A one-line text (at most maxLength characters) under a title and a prompt; text holds the
-  // current value and, when confirmed, the new one.
-  virtual bool EnterText(const std::string& /*title*/, const std::string& /*prompt*/, std::string& /*text*/,
-                         std::size_t /*maxLength*/) {
-    return false;
-  }
+  // current value and, on Ok, the new one.
+  virtual DialogResult EnterText(const std::string& title, const std::string& prompt, std::string& text,
+                                 std::size_t maxLength) = 0;
 };
+// The installed one; a missing one fails loudly.
 LinkDialogs& GetLinkDialogs();
-void SetLinkDialogs(LinkDialogs* dialogs);
 
 class CardinalityAnchor : public Icon, public PersistenceDirectivesProvider, public RoleTextAnchor {
 public:

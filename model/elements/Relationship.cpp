@@ -209,7 +209,8 @@ std::string BaseClassRef::EditTemplateArgs() {
     return std::string();
   }
   std::string args = templateArgs;
-  if (GetLinkDialogs().EnterText(baseClass->GetNameText(), "Enter template parameters for base class", args, 99))
+  if (Confirmed(GetLinkDialogs().EnterText(baseClass->GetNameText(), "Enter template parameters for base class", args,
+                                           99)))
     templateArgs = args.substr(0, 99);
   return templateArgs;
 }

@@ -136,7 +136,7 @@ bool Annotation::HandleCommand(SlateWindow* slate, int command) {
   TextEditorService* editor = GetTextEditorService();
   if (editor == nullptr) return true;
   std::string edited = text;
-  if (editor->EditText("Annotation", edited)) {
+  if (Confirmed(editor->EditText("Annotation", edited))) {
     Invalidate();
     text = edited;
     RecalcBounds();

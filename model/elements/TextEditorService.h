@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "platform/DialogResult.h"
+
 class TextEditorService {
 public:
   virtual ~TextEditorService() = default;
-  // Shows text in an editor titled title and returns once the editor is closed: true with the
-  // new text in text when it was saved, false (text unchanged) when it was cancelled.
-  virtual bool EditText(const std::string& title, std::string& text) = 0;
+  // Shows text in an editor titled title and returns once the editor is closed: Ok with the new
+  // text in text when it was saved, Cancel (text unchanged) when it was not.
+  virtual DialogResult EditText(const std::string& title, std::string& text) = 0;
 };
 
 // The one in ModelServices; null: nothing can be edited.

@@ -2,13 +2,15 @@
 // (ProjectCodeServices::MakeRunOptions) and the program reaches them through this interface.
 #pragma once
 
+#include "platform/DialogResult.h"
+
 class wxWindow;
 
 class CompileRunOptions {
 public:
   virtual ~CompileRunOptions() = default;
-  // The options dialog; true when OK was pressed (the options are then updated).
-  virtual bool EditOptions(wxWindow* parent) = 0;
+  // The options dialog; on Ok the options are updated.
+  virtual DialogResult EditOptions(wxWindow* parent) = 0;
   virtual void Compile() = 0;
   virtual void Run() = 0;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/classmodel/PtrArray.h"
+#include "platform/DialogResult.h"
 #include "zeps/Pobject.h"
 
 class DiagramRef;
@@ -77,7 +78,7 @@ public:
   // The full path of a file that belongs to the project; the base gives nothing.
   virtual void MakeFilePath(std::string& out, const std::string& directory, const std::string& name,
                             const std::string& extension);
-  virtual int EditCompileRunOptions() { return 2; }
+  virtual DialogResult EditCompileRunOptions() = 0;
   virtual void Compile() {}
   virtual void Run() {}
   virtual std::string GetProjectName() const { return projectName_; }

@@ -440,8 +440,8 @@ void ModelRepository::SynchronizeAll() {
   Accept(synchronizer);
 }
 
-int ModelRepository::EditCompileRunOptions() {
-  if (!runOptions_) return 2;
+DialogResult ModelRepository::EditCompileRunOptions() {
+  if (!runOptions_) return DialogResult::Cancel;
   return GetProjectCodeServices().EditCompileRunOptions(runOptions_.get());
 }
 

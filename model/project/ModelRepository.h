@@ -56,7 +56,7 @@ public:
   void Accept(DiagramProjectVisitor& visitor) override;
   void MakeFilePath(std::string& out, const std::string& directory, const std::string& name,
                     const std::string& extension) override;
-  int EditCompileRunOptions() override;
+  DialogResult EditCompileRunOptions() override;
   void Compile() override;
   void Run() override;
 

@@ -145,10 +145,11 @@ std::optional<std::string> OODBGenerator::GetReferenceCode(int section, Cardinal
 DialogResult OODBGenerator::EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
                                                 uint16_t& option) {
   ReferenceOptionsDialogs* dialogs = GetReferenceOptionsDialogs();
-  if (dialogs == nullptr) return DialogResult::Cancel;
+  const int dialogId = GetReferenceOptionsDialogId();
+  if (dialogs == nullptr || dialogId == 0) return DialogResult::Cancel;
   uint16_t edited = option;
-  const DialogResult result =
-      dialogs->EditReferenceOptions(parent, GetReferenceOptionsDialogKind(), *this, end, cardinality, edited);
+  const DialogResult result = dialogs->EditReferenceOptions(
+      parent, static_cast<ReferenceOptionsDialogKind>(dialogId), *this, end, cardinality, edited);
   if (result == DialogResult::Ok) option = edited;
   return result;
 }

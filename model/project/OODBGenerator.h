@@ -86,6 +86,19 @@ public:
   // Supported product versions; empty when the generator names none.
   virtual std::vector<std::string> GetProductVersions() const { return {}; }
   virtual int GetTypeCode() const { return 270; }
+  // What a C++ class writer asks of the generator; the Java generators answer nothing.
+  // Lifecycle kinds: 0 constructor, 1 destructor.
+  virtual void WriteLifecycleCode(std::ostream& /*out*/, CClass& /*cls*/, int /*kind*/) {}
+  virtual void WriteIncludes(std::ostream& /*out*/, CClass& /*cls*/) {}
+  virtual void WriteBaseClassClause(std::ostream& /*out*/, CClass& /*cls*/) {}
+  virtual void WriteStreamOperators(std::ostream& /*out*/, CClass& /*cls*/) {}
+  virtual void WriteStreamableRegistration(std::ostream& /*out*/, CClass& /*cls*/) {}
+  // Adds (or removes) the members a target needs in every persistent class.
+  virtual int UpdateRequiredMembers(bool /*add*/, CClass& /*cls*/) { return 0; }
+  // The reference-implementation dialog the association properties open for this generator:
+  // 4022 the custom templates, 4020 the Java collections, 4021 the streaming targets, 4023
+  // Versant (ReferenceOptionsDialogKind); 0 none.
+  virtual int GetReferenceOptionsDialogId() const { return 4022; }
 
   static const char* GetOptimisticLockModeName(int mode);
   static const char* GetMetaDataScopeName(int scope);
@@ -102,14 +115,10 @@ public:
   // The end's section-35 code expanded with the classes the mapping file uses.
   void WriteRelationshipMappingFor(std::ostream& out, CardinalityAnchor& end) override;
   // Lets the user choose how the end is implemented: the generator's reference-options dialog
-  // runs on a copy of option, which receives the choice only when the answer is Ok. Cancel
-  // without installed dialogs.
+  // (GetReferenceOptionsDialogId) runs on a copy of option, which receives the choice only when
+  // the answer is Ok. Cancel without a dialog (id 0) or without installed dialogs.
   virtual DialogResult EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
                                             uint16_t& option);
-  // The dialog EditReferenceOptions opens.
-  virtual ReferenceOptionsDialogKind GetReferenceOptionsDialogKind() const {
-    return ReferenceOptionsDialogKind::CustomTemplates;
-  }
   // Called by ClassDiagram::SetGenerator on the generator it takes.
   virtual void Installed() {}
 

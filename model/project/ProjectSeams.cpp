@@ -47,6 +47,11 @@ bool ProjectCodeServices::IsRunOptions(const Pobject* options) const {
   return dynamic_cast<const CompileRunOptions*>(options) != nullptr;
 }
 
+DialogResult ProjectCodeServices::EditCompileRunOptions(Pobject* options) {
+  auto* runOptions = dynamic_cast<CompileRunOptions*>(options);
+  return runOptions ? runOptions->EditOptions(GetSlateAccess().GetDialogOwner()) : DialogResult::Cancel;
+}
+
 SlateAccess& GetSlateAccess() { return RequireService(GetModelServices().slate, "SlateAccess"); }
 ProjectControllerAccess& GetProjectController() {
   return RequireService(GetModelServices().controller, "ProjectControllerAccess");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/elements/RectOps.h"
+#include "platform/DialogResult.h"
 
 class CClass;
 class ClassDiagram;
@@ -74,8 +75,8 @@ public:
   virtual Pobject* MakeRunOptions() { return nullptr; }
   // True for compile and run options (CompileRunOptions).
   virtual bool IsRunOptions(const Pobject* options) const;
-  // Answers the dialog result; 2 (cancel) without options.
-  virtual int EditCompileRunOptions(Pobject* /*options*/) { return 2; }
+  // The options' dialog; Cancel without options (there is nothing to edit).
+  virtual DialogResult EditCompileRunOptions(Pobject* options);
   virtual void Compile(Pobject* /*options*/) {}
   virtual void Run(Pobject* /*options*/) {}
   // The managed Java file of the class is written anew from the model.

@@ -28,7 +28,7 @@ public:
   void MakeFilePath(std::string& out, const std::string&, const std::string&, const std::string&) override {
     out.clear();
   }
-  int EditCompileRunOptions() override { return 2; }
+  DialogResult EditCompileRunOptions() override { return DialogResult::Cancel; }
   void Compile() override {}
   void Run() override {}
 

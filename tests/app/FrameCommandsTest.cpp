@@ -28,22 +28,23 @@ void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
 class ScriptedProjectDialogs : public ProjectDialogs {
 public:
   std::string projectFile;
-  int RunProjectOptions(wxWindow*, ProjectOptionsData& data, bool newProject) override {
+  DialogResult RunDiagramProperties(wxWindow*, ClassDiagramRef&, bool) override { return DialogResult::Cancel; }
+  DialogResult RunProjectOptions(wxWindow*, ProjectOptionsData& data, bool newProject) override {
     if (!newProject)
-      return 2;
+      return DialogResult::Cancel;
     data.projectFile = projectFile;
     data.projectName = "Scripted";
-    return 1;
+    return DialogResult::Ok;
   }
 };
 
 // The class dialog names the new class and confirms.
 class ScriptedWriterUi : public AppJavaWriterUi {
 public:
-  int RunClassDialog(wxWindow*, CClass&, ClassDialogData& data) override {
+  DialogResult RunClassDialog(wxWindow*, CClass&, ClassDialogData& data) override {
     data.name = "Widget";
     data.package = "";
-    return 1;
+    return DialogResult::Ok;
   }
 };
 

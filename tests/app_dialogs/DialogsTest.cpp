@@ -354,7 +354,7 @@ TEST(CompileRunOptionsDialogTest, OptionsAreStoredAndReadBack) {
     SetText(&d, 105, "mvn exec:java");
     Click(&d, 1);
   });
-  ASSERT_TRUE(options.EditOptions(nullptr));
+  ASSERT_EQ(options.EditOptions(nullptr), DialogResult::Ok);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(options.GetJdkLevel(), 2);
   EXPECT_TRUE(options.GetOptimize());
@@ -372,7 +372,7 @@ TEST(CompileRunOptionsDialogTest, OptionsAreStoredAndReadBack) {
     SetText(&d, 104, "changed");
     Click(&d, 2);
   });
-  EXPECT_FALSE(options.EditOptions(nullptr));
+  EXPECT_EQ(options.EditOptions(nullptr), DialogResult::Cancel);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(options.GetCompileCommand(), "mvn compile");
   seams.Restore();

@@ -65,7 +65,7 @@ TEST(InjectorDialogTest, ConfigureStoresOnOkAndNothingOnCancel) {
           Click(d, ok ? 1 : 2);
         }
     });
-    EXPECT_EQ(injector.Configure(nullptr), ok);
+    EXPECT_EQ(Confirmed(injector.Configure(nullptr)), ok);
     EXPECT_TRUE(shown);
     EXPECT_EQ(injector.GetPrologueCode(), ok ? "changed" : start.prologue);
     EXPECT_EQ(injector.GetPreCallCode(), "pre");

@@ -303,21 +303,21 @@ TEST_F(EditorTest, TheCallerWaitsUntilTheEditorIsClosedSomehow) {
     Type(editor, "changed");
     editor.Close();
   });
-  EXPECT_FALSE(editors.EditCode(nullptr, "KeepBeforeClass", text));
+  EXPECT_EQ(editors.EditCode(nullptr, "KeepBeforeClass", text), DialogResult::Cancel);
   EXPECT_EQ(GetEditorResult(), kEditorCancelled);
   EXPECT_EQ(text, "{ old(); }");
 
   auto* parent = new wxFrame(nullptr, wxID_ANY, "parent");
   parent->Show();
   InBuiltEditor::SetOpenHook([parent](InBuiltEditor&) { parent->Destroy(); });
-  EXPECT_FALSE(editors.EditCode(parent, "KeepBeforeClass", text));
+  EXPECT_EQ(editors.EditCode(parent, "KeepBeforeClass", text), DialogResult::Cancel);
   EXPECT_EQ(GetEditorResult(), kEditorCancelled);
 
   InBuiltEditor::SetOpenHook([](InBuiltEditor& editor) {
     editor.GetEditControl()->SetText("{ new(); }");
     editor.Execute(InBuiltEditor::kOk);
   });
-  EXPECT_TRUE(editors.EditCode(nullptr, "KeepBeforeClass", text));
+  EXPECT_EQ(editors.EditCode(nullptr, "KeepBeforeClass", text), DialogResult::Ok);
   EXPECT_EQ(text, "{ new(); }");
 
   AnnotationEditor annotation;
@@ -327,7 +327,7 @@ TEST_F(EditorTest, TheCallerWaitsUntilTheEditorIsClosedSomehow) {
     editor.GetEditControl()->AppendText(" more");
     editor.CmOk();
   });
-  EXPECT_TRUE(annotation.EditText("Annotation", note));
+  EXPECT_EQ(annotation.EditText("Annotation", note), DialogResult::Ok);
   EXPECT_EQ(note, "A note more");
 }
 
@@ -437,7 +437,7 @@ TEST_F(EditorTest, TheExternalEditorDialogStaysOpenWhenTheEditorCannotStart) {
     EXPECT_EQ(dialog.GetPath(), file);
     EXPECT_EQ(dialog.GetTitle(), "Function Code Modify");
     dialog.CallAfter([&dialog, answer] { dialog.EndModal(answer); });
-    EXPECT_EQ(dialog.Execute(), answer == wxID_OK ? 1 : 2);
+    EXPECT_EQ(dialog.Execute(), answer == wxID_OK ? DialogResult::Ok : DialogResult::Cancel);
     ASSERT_EQ(boxes_.Count(), 1u);
     EXPECT_EQ(boxes_.Last().text, "Editor could not be started");
     EXPECT_EQ(boxes_.Last().caption, "/nonexistent/editor");

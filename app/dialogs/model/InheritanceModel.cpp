@@ -39,12 +39,12 @@ std::string BaseLinkAccess::GetTemplateArgs(Icon* link) {
   return ref != nullptr ? ref->GetTemplateArgs() : std::string();
 }
 
-bool BaseLinkAccess::EditTemplateArgs(wxWindow*, Icon* link, std::string& args) {
+DialogResult BaseLinkAccess::EditTemplateArgs(wxWindow*, Icon* link, std::string& args) {
   auto* ref = dynamic_cast<BaseClassRef*>(link);
-  if (ref == nullptr) return false;
+  if (ref == nullptr) return DialogResult::Cancel;
   const std::string before = ref->GetTemplateArgs();
   args = ref->EditTemplateArgs();
-  return args != before;
+  return args != before ? DialogResult::Ok : DialogResult::Cancel;
 }
 
 void BaseLinkAccess::SetBaseIndex(Icon* link, int index) {

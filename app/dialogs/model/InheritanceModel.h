@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/classmodel/CClass.h"
+#include "platform/DialogResult.h"
 
 class wxWindow;
 
@@ -23,8 +24,8 @@ public:
   virtual bool IsVirtual(Icon* link);
   virtual void SetVirtual(Icon* link, bool on);
   virtual std::string GetTemplateArgs(Icon* link);
-  // Asks for the link's template arguments; true when the user gave new ones (args holds them).
-  virtual bool EditTemplateArgs(wxWindow* parent, Icon* link, std::string& args);
+  // Asks for the link's template arguments; Ok when the user gave new ones (args holds them).
+  virtual DialogResult EditTemplateArgs(wxWindow* parent, Icon* link, std::string& args);
   // The link's place among the class's base links.
   virtual void SetBaseIndex(Icon* link, int index);
 };

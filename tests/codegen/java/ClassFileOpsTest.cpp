@@ -21,7 +21,7 @@ TEST_F(JavaWriterTest, RenameMovesTheFileAndKeepsConstructorBodies) {
     return 1;
   };
   ClassPEj writer(x);
-  ASSERT_EQ(writer.RunDialog(nullptr, *x), 1);
+  ASSERT_EQ(writer.RunDialog(nullptr, *x), DialogResult::Ok);
   EXPECT_FALSE(std::filesystem::exists(oldPath));
   std::string text = ReadBytes(project.dir + "/Y.java");
   EXPECT_NE(text.find("public Y(int n) {\r\n  this.n = n;\r\n}"), std::string::npos);
@@ -100,7 +100,7 @@ TEST_F(JavaWriterTest, NewClassFromTheDialog) {
     d.progress = "50";
     return 1;
   };
-  ASSERT_EQ(ClassPEj(x).RunDialog(nullptr, *x), 1);
+  ASSERT_EQ(ClassPEj(x).RunDialog(nullptr, *x), DialogResult::Ok);
   EXPECT_FALSE(IsNewClassPending());
   EXPECT_EQ(x->GetNameText(), "New_Class");
   EXPECT_EQ(x->GetEstimate(), 10000);
@@ -114,7 +114,7 @@ TEST_F(JavaWriterTest, NewClassFromTheDialog) {
     d.library = true;
     return 1;
   };
-  ASSERT_EQ(ClassPEj(lib).RunDialog(nullptr, *lib), 1);
+  ASSERT_EQ(ClassPEj(lib).RunDialog(nullptr, *lib), DialogResult::Ok);
   EXPECT_EQ(lib->GetPhase(), 4);
   EXPECT_FALSE(std::filesystem::exists(PathOf(lib)));
 
@@ -123,7 +123,7 @@ TEST_F(JavaWriterTest, NewClassFromTheDialog) {
     d.name = "Other";
     return 0;
   };
-  EXPECT_EQ(ClassPEj(x).RunDialog(nullptr, *x), 0);
+  EXPECT_EQ(ClassPEj(x).RunDialog(nullptr, *x), DialogResult::Cancel);
   EXPECT_EQ(x->GetNameText(), "New_Class");
 }
 

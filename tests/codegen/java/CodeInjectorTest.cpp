@@ -247,15 +247,15 @@ public:
 
 class FakeDialogs : public CodeInjectorDialogs {
 public:
-  bool RunCustomProxy(wxWindow*, ICodeInjector& injector, CustomProxyTransfer& t) override {
+  DialogResult RunCustomProxy(wxWindow*, ICodeInjector& injector, CustomProxyTransfer& t) override {
     caption = injector.GetName();
     shown = t;
     t.preCall = "changed";
-    return ok;
+    return ok ? DialogResult::Ok : DialogResult::Cancel;
   }
-  bool RunTxnManagerProxy(wxWindow*, ICodeInjector& injector) override {
+  DialogResult RunTxnManagerProxy(wxWindow*, ICodeInjector& injector) override {
     caption = injector.GetName();
-    return ok;
+    return ok ? DialogResult::Ok : DialogResult::Cancel;
   }
   bool ok = true;
   std::string caption;
@@ -273,7 +273,7 @@ TEST_F(InjectorTest, ConfigureStoresEveryTextOnOkAndNoneOnCancel) {
     proxy.CustomProxyCodeInjector::SetPreCallCode("b");
     proxy.CustomProxyCodeInjector::SetPostCallCode("c");
     proxy.CustomProxyCodeInjector::SetEpilogueCode("d");
-    EXPECT_EQ(proxy.Configure(nullptr), ok);
+    EXPECT_EQ(Confirmed(proxy.Configure(nullptr)), ok);
     EXPECT_EQ(dialogs.caption, "Customizable proxy");
     EXPECT_EQ(dialogs.shown.prologue, "a");
     EXPECT_EQ(dialogs.shown.preCall, "b");
@@ -284,22 +284,22 @@ TEST_F(InjectorTest, ConfigureStoresEveryTextOnOkAndNoneOnCancel) {
     EXPECT_EQ(proxy.GetPrologueCode(), "a");
 
     TxnManagerProxyCodeInjector txn;
-    EXPECT_EQ(txn.Configure(nullptr), ok);
+    EXPECT_EQ(Confirmed(txn.Configure(nullptr)), ok);
     EXPECT_EQ(dialogs.caption, "Transaction Manager Proxy");
     EXPECT_EQ(txn.GetHelpContext(), 44);
   }
-  // Through the class model's hook: 1 when confirmed.
+  // Through the class model's hook.
   JavaClassModelUi ui;
   CClass cls(nullptr, "Holder", Rect{0, 0, 100, 100});
   TxnManagerProxyCodeInjector txn;
   dialogs.ok = true;
-  EXPECT_EQ(ui.ConfigureCodeInjector(nullptr, cls, &txn), 1);
+  EXPECT_EQ(ui.ConfigureCodeInjector(nullptr, cls, &txn), DialogResult::Ok);
   dialogs.ok = false;
-  EXPECT_EQ(ui.ConfigureCodeInjector(nullptr, cls, &txn), 0);
+  EXPECT_EQ(ui.ConfigureCodeInjector(nullptr, cls, &txn), DialogResult::Cancel);
 
   // The logger has nothing to configure and says so.
   LoggerCodeInjector logger;
-  EXPECT_FALSE(logger.Configure(nullptr));
+  EXPECT_EQ(logger.Configure(nullptr), DialogResult::Cancel);
   ASSERT_GT(boxes.Count(), 0u);
   EXPECT_EQ(boxes.Last().text, "Log4J logging support has no configurable properties.");
   EXPECT_EQ(boxes.Last().caption, "Nothing to configure");
@@ -307,7 +307,7 @@ TEST_F(InjectorTest, ConfigureStoresEveryTextOnOkAndNoneOnCancel) {
   // Without dialogs nothing can be edited.
   seams->injectorDialogs = nullptr;
   CustomProxyCodeInjector custom;
-  EXPECT_FALSE(custom.Configure(nullptr));
+  EXPECT_EQ(custom.Configure(nullptr), DialogResult::Cancel);
 }
 
 // A class with each injector regenerates to Java that javac accepts, with small stubs of the

@@ -70,18 +70,27 @@ public:
   int busy = 0;
   int methodDialogRuns = 0;
 
-  int RunClassDialog(wxWindow*, CClass&, ClassDialogData& d) override { return classDialog ? classDialog(d) : 0; }
-  int RunDataDialog(wxWindow*, Data&, DataDialogData& d) override { return dataDialog ? dataDialog(d) : 0; }
-  int RunMethodDialog(wxWindow*, Function&, MethodDialogData& d) override {
+  // The scripts answer 1 for OK (anything else cancels), editors true when saved; without a
+  // script the dialog is cancelled.
+  static DialogResult Answer(bool ok) { return ok ? DialogResult::Ok : DialogResult::Cancel; }
+  DialogResult RunClassDialog(wxWindow*, CClass&, ClassDialogData& d) override {
+    return Answer(classDialog && classDialog(d) == 1);
+  }
+  DialogResult RunDataDialog(wxWindow*, Data&, DataDialogData& d) override {
+    return Answer(dataDialog && dataDialog(d) == 1);
+  }
+  DialogResult RunMethodDialog(wxWindow*, Function&, MethodDialogData& d) override {
     ++methodDialogRuns;
-    return methodDialog ? methodDialog(d) : 0;
+    return Answer(methodDialog && methodDialog(d) == 1);
   }
-  bool EditCode(wxWindow*, const std::string& title, std::string& text) override {
-    return editCode && editCode(title, text);
+  DialogResult EditCode(wxWindow*, const std::string& title, std::string& text) override {
+    return Answer(editCode && editCode(title, text));
   }
-  bool EditFunctionBody(wxWindow*, Function&, std::string& text) override { return editBody && editBody(text); }
-  int InvokeExternalEditor(wxWindow*, const std::string& path) override {
-    return externalEditor ? externalEditor(path) : 0;
+  DialogResult EditFunctionBody(wxWindow*, Function&, std::string& text) override {
+    return Answer(editBody && editBody(text));
+  }
+  DialogResult InvokeExternalEditor(wxWindow*, const std::string& path) override {
+    return Answer(externalEditor && externalEditor(path) == 1);
   }
   void BeginBusy() override { ++busy; }
   void EndBusy() override { --busy; }

@@ -114,7 +114,7 @@ TEST_F(JavaWriterTest, AbstractTransitionsRemoveAndAddBodies) {
   boxes.Script(MbAnswer::No);
   boxes.Script(MbAnswer::Yes);
   MethodSignature old(*f);
-  ASSERT_EQ(MethodPE::GetInstance(f)->RunDialog(nullptr, *f), 1);
+  ASSERT_EQ(MethodPE::GetInstance(f)->RunDialog(nullptr, *f), DialogResult::Ok);
   EXPECT_EQ(ui.methodDialogRuns, 2);
   EXPECT_EQ(boxes.Count(), 2u);
   EXPECT_EQ(boxes.Last().caption, "Making method abstract");
@@ -222,7 +222,7 @@ TEST_F(JavaWriterTest, DataDialogRecordsWhatChanged) {
     data.isFinal = true;
     return 1;
   };
-  ASSERT_EQ(DataPE::GetInstance(d)->RunDialog(nullptr, *d), 1);
+  ASSERT_EQ(DataPE::GetInstance(d)->RunDialog(nullptr, *d), DialogResult::Ok);
   EXPECT_STREQ(d->GetName(), "the_count");
   EXPECT_STREQ(d->GetInitialValue(), "2");
   EXPECT_EQ(GetMemberChangeMask(), kChangedName | kChangedInitialValue | kChangedFinal);
@@ -230,7 +230,7 @@ TEST_F(JavaWriterTest, DataDialogRecordsWhatChanged) {
     data.name = "ignored";
     return 0;
   };
-  EXPECT_EQ(DataPE::GetInstance(d)->RunDialog(nullptr, *d), 0);
+  EXPECT_EQ(DataPE::GetInstance(d)->RunDialog(nullptr, *d), DialogResult::Cancel);
   EXPECT_STREQ(d->GetName(), "the_count");
 }
 

@@ -546,6 +546,7 @@ TEST_F(HibernateGeneratorTest, ReferenceOptionsDialogEditsACopy) {
 
 // Records of older formats: the fields they lack take their old defaults.
 TEST(OODBGeneratorRecord, OlderFormatsRead) {
+  RegisterModelClasses(); // the directives are read by their class id
   struct Case { int16_t version; char mapping; uint8_t expectedMapping; uint8_t scope; uint8_t lockMode; };
   const Case cases[] = {{532, 0, 0, 0, 1}, {548, 2, 1, 0, 1}, {549, 2, 2, 0, 1}, {550, 2, 2, 2, 1}, {553, 1, 1, 2, 2}};
   for (bool text : {false, true}) {

@@ -173,13 +173,14 @@ protected:
   };
   class Dialogs : public ProjectDialogs {
   public:
-    int RunProjectOptions(wxWindow*, ProjectOptionsData& data, bool newProject) override {
+    DialogResult RunDiagramProperties(wxWindow*, ClassDiagramRef&, bool) override { return DialogResult::Cancel; }
+    DialogResult RunProjectOptions(wxWindow*, ProjectOptionsData& data, bool newProject) override {
       EXPECT_TRUE(newProject);
       data.projectFile = projectFile;
       data.projectName = "Hello world";
       data.applet = true;
       data.mainAppletClass = "Hello";
-      return 1;
+      return DialogResult::Ok;
     }
     std::string projectFile;
   };

@@ -254,10 +254,10 @@ INSTANTIATE_TEST_SUITE_P(Forms, RecordTest, ::testing::Values(false, true),
 class FakeDialog : public CompileRunOptionsDialog {
 public:
   FakeDialog() { scoped_->runOptionsDialog = this; }
-  bool Run(wxWindow*, CompileRunOptionsTransfer& t) override {
+  DialogResult Run(wxWindow*, CompileRunOptionsTransfer& t) override {
     shown = t;
     if (edit) edit(t);
-    return ok;
+    return ok ? DialogResult::Ok : DialogResult::Cancel;
   }
   std::function<void(CompileRunOptionsTransfer&)> edit;
   bool ok = true;
@@ -282,7 +282,7 @@ TEST_F(RunOptionsTest, DialogShowsTheFieldsAndStoresThemBackOnOk) {
     SCOPED_TRACE(c.level);
     MakeRunOptions o;
     o.SetJdkLevel(c.level);
-    ASSERT_TRUE(o.EditOptions(nullptr));
+    ASSERT_EQ(o.EditOptions(nullptr), DialogResult::Ok);
     const uint16_t shown[4] = {dialog.shown.jdk10, dialog.shown.jdk11, dialog.shown.jdk12,
                                dialog.shown.jdk13};
     EXPECT_TRUE(std::equal(shown, shown + 4, c.radios));
@@ -301,7 +301,7 @@ TEST_F(RunOptionsTest, DialogShowsTheFieldsAndStoresThemBackOnOk) {
     t.redirectOutput = 1;
     t.runCommand = "mvn exec:java";
   };
-  ASSERT_TRUE(o.EditOptions(nullptr));
+  ASSERT_EQ(o.EditOptions(nullptr), DialogResult::Ok);
   EXPECT_EQ(dialog.shown.executeInParent, 1);
   EXPECT_EQ(dialog.shown.promptBeforeClosing, 1);
   EXPECT_EQ(dialog.shown.redirectOutput, 0);
@@ -317,7 +317,7 @@ TEST_F(RunOptionsTest, DialogShowsTheFieldsAndStoresThemBackOnOk) {
 
 TEST_F(RunOptionsTest, CancelOrNoDialogChangesNothing) {
   MakeRunOptions o;
-  EXPECT_FALSE(o.EditOptions(nullptr)) << "no dialog installed";
+  EXPECT_EQ(o.EditOptions(nullptr), DialogResult::Cancel) << "no dialog installed";
   FakeDialog dialog;
   dialog.ok = false;
   dialog.edit = [](CompileRunOptionsTransfer& t) {
@@ -327,7 +327,7 @@ TEST_F(RunOptionsTest, CancelOrNoDialogChangesNothing) {
     t.executeInParent = 0;
     t.compileCommand = "changed";
   };
-  EXPECT_FALSE(o.EditOptions(nullptr));
+  EXPECT_EQ(o.EditOptions(nullptr), DialogResult::Cancel);
   EXPECT_EQ(o.GetJdkLevel(), 4);
   EXPECT_FALSE(o.GetOptimize());
   EXPECT_TRUE(o.GetExecuteInParent());

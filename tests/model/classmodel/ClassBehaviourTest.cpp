@@ -68,9 +68,9 @@ class Ui : public ClassModelUi {
 public:
   void RegenerateSource(CClass&) override { ++regenerated; }
   void EditKeepSection(CClass&, const std::string& section) override { edited = section; }
-  int RunClassDialog(wxWindow*, CClass& cls) override {
+  DialogResult RunClassDialog(wxWindow*, CClass& cls) override {
     if (rename) cls.SetName(rename);
-    return 1;
+    return DialogResult::Ok;
   }
   bool IsNewClassPending() override { return pending; }
   void ShowMembersDialog(wxWindow*, CClass&, int templateId) override { membersTemplate = templateId; }
@@ -82,7 +82,10 @@ public:
     EXPECT_EQ(association, static_cast<Link&>(link).association);
   }
   bool IsAssociation(const Icon& link) override { return static_cast<const Link&>(link).association; }
-  int RunInheritanceDialog(wxWindow*, CClass&) override { return confirmInheritance ? 1 : 0; }
+  DialogResult RunInheritanceDialog(wxWindow*, CClass&) override {
+    return confirmInheritance ? DialogResult::Ok : DialogResult::Cancel;
+  }
+  DialogResult ConfigureCodeInjector(SlateWindow*, CClass&, Pobject*) override { return DialogResult::Cancel; }
   void RepaintSlate(SlateWindow*) override { ++slateRepaints; }
   void UpdateGeneralization(CClass&) override { ++generalizations; }
   bool confirmInheritance = false;
@@ -458,7 +461,7 @@ TEST_F(ClassBehaviour, EditPropertiesOffersToUpdateTheOtherDiagrams) {
   cls->SetPackage("pkg");
   ui.rename = "New";
   boxes.Script(MbAnswer::Yes);
-  EXPECT_EQ(cls->EditProperties(nullptr), 1);
+  EXPECT_EQ(cls->EditProperties(nullptr), DialogResult::Ok);
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].caption, "Class name or package/path changed.");
   EXPECT_EQ(context.propagated, "Old->New@pkg");

@@ -61,14 +61,15 @@ public:
 // change it before answering.
 class ControllerDialogsFake : public ProjectDialogs {
 public:
-  int RunDiagramProperties(wxWindow*, ClassDiagramRef& ref, bool newDiagram) override {
+  // The scripts answer 1 for OK, anything else cancels; without a script the dialog is cancelled.
+  DialogResult RunDiagramProperties(wxWindow*, ClassDiagramRef& ref, bool newDiagram) override {
     ++diagramRuns;
-    return diagramScript ? diagramScript(ref, newDiagram) : 2;
+    return diagramScript && diagramScript(ref, newDiagram) == 1 ? DialogResult::Ok : DialogResult::Cancel;
   }
-  int RunProjectOptions(wxWindow*, ProjectOptionsData& data, bool newProject) override {
+  DialogResult RunProjectOptions(wxWindow*, ProjectOptionsData& data, bool newProject) override {
     seenOptions.push_back(data);
     seenNewProject.push_back(newProject);
-    return optionsScript ? optionsScript(data) : 2;
+    return optionsScript && optionsScript(data) == 1 ? DialogResult::Ok : DialogResult::Cancel;
   }
   std::function<int(ClassDiagramRef&, bool)> diagramScript;
   std::function<int(ProjectOptionsData&)> optionsScript;

@@ -41,12 +41,12 @@ public:
 
 class ScriptedEditor : public TextEditorService {
 public:
-  bool EditText(const std::string& t, std::string& text) override {
+  DialogResult EditText(const std::string& t, std::string& text) override {
     title = t;
     shown = text;
     ++calls;
     if (save) text = reply;
-    return save;
+    return save ? DialogResult::Ok : DialogResult::Cancel;
   }
   bool save = true;
   std::string reply;

@@ -2,6 +2,7 @@
 // to class borders, inheritance links with their refusals, re-laying, and construction that fails.
 #include <gtest/gtest.h>
 
+#include "model/ModelServices.h"
 #include "model/elements/ContextMenu.h"
 #include "tests/model/elements/RelationshipTestSupport.h"
 
@@ -211,21 +212,22 @@ TEST_F(RelationshipTest, InheritanceLinksAndTheirRefusals) {
 
   // Template arguments are asked for only for a template base.
   struct Answer : LinkDialogs {
-    bool EnterText(const std::string& t, const std::string& p, std::string& text, std::size_t max) override {
+    DialogResult EnterText(const std::string& t, const std::string& p, std::string& text, std::size_t max) override {
       title = t + "|" + p + "|" + text + "|" + std::to_string(max);
       text = "T";
-      return true;
+      return DialogResult::Ok;
     }
     std::string title;
   } answer;
-  SetLinkDialogs(&answer);
+  ScopedModelServices scoped;
+  scoped->linkDialogs = &answer;
   boxes.Clear();
   EXPECT_EQ(toPet->EditTemplateArgs(), "");
   EXPECT_EQ(boxes.Last().text, "Base class is not a template class");
   pet->SetFlags(kClassFlagInterface | kClassFlagTemplate);
   EXPECT_EQ(toPet->EditTemplateArgs(), "T");
   EXPECT_EQ(answer.title, "Pet|Enter template parameters for base class||99");
-  SetLinkDialogs(nullptr);
+  scoped.Restore();
   pet->SetFlags(kClassFlagInterface);
   std::string text;
   toPet->AppendBaseClassText(text);

@@ -304,7 +304,7 @@ TEST_F(ProjectFileTest, UnloadedProjectWritesNothing) {
   EXPECT_NE(placeholder.GetDefaultDiagram()->GetDiagram(), nullptr);
   EXPECT_EQ(placeholder.RefreshDiagramList(), 0);
   EXPECT_FALSE(placeholder.AddDiagram(nullptr));
-  EXPECT_EQ(placeholder.EditCompileRunOptions(), 2);
+  EXPECT_EQ(placeholder.EditCompileRunOptions(), DialogResult::Cancel);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "model/ModelServices.h"
+#include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/elements/CardinalityAnchor.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/ProjectSeams.h"
 #include "platform/ServiceCheck.h"
@@ -21,6 +23,7 @@ TEST(ModelServicesTest, AServiceNeverInstalledFailsWithItsName) {
       {"internal error: ClassModelContext not installed", [] { GetClassModelContext(); }},
       {"internal error: ClassModelUi not installed", [] { GetClassModelUi(); }},
       {"internal error: TextMeasurer not installed", [] { GetTextMeasurer(); }},
+      {"internal error: LinkDialogs not installed", [] { GetLinkDialogs(); }},
   };
   for (const Case& c : cases) {
     try {
@@ -29,6 +32,20 @@ TEST(ModelServicesTest, AServiceNeverInstalledFailsWithItsName) {
     } catch (const ServiceNotInstalled& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
+  }
+}
+
+// The headless class-model interface has no dialogs: a class command that needs one fails loudly
+// instead of answering as if the user had cancelled.
+TEST(ModelServicesTest, AHeadlessDialogFailsWithItsName) {
+  ScopedModelServices headless{HeadlessModelServices()};
+  ScopedServiceFailureThrows throws;
+  CClass cls(nullptr, "Holder", Rect{0, 0, 100, 100});
+  try {
+    cls.EditProperties(nullptr);
+    ADD_FAILURE() << "the class dialog was answered without a user interface";
+  } catch (const ServiceNotInstalled& e) {
+    EXPECT_STREQ(e.what(), "internal error: ClassModelUi::RunClassDialog not installed");
   }
 }
 
