@@ -24,6 +24,7 @@
 #include "model/project/DiagramProject.h"
 #include "model/project/DiagramRef.h"
 #include "model/util/Environment.h"
+#include "model/util/ShellUtil.h"
 #include "model/util/System.h"
 #include "platform/HelpLauncher.h"
 #include "platform/MessageBox.h"
@@ -183,6 +184,16 @@ void ToodFrame::InstallHandlers() {
   handlers_[cmd::ShowPhaseIcons] = [this] { CmShowPhaseIcons(); };
   handlers_[cmd::TileOptions] = [this] { CmTileOptions(); };
   handlers_[cmd::BuildImportSpec] = [this] { CmBuildImportSpec(); };
+  // Acting on the diagram on show.
+  handlers_[cmd::Delete] = [this] { slate_->DeleteSelection(); };
+  handlers_[cmd::ListClasses] = [this] { slate_->ShowClassList(); };
+  handlers_[cmd::ResyncSelected] = [this] { slate_->ProcessSelectedClasses(2, 0, true); };
+  handlers_[cmd::ResyncAll] = [this] { slate_->ProcessSelectedClasses(2, 1, true); };
+  handlers_[cmd::PersistenceOptions] = [this] { CmPersistenceOptions(); };
+  handlers_[cmd::PersistenceManifest] = [this] { slate_->GeneratePersistenceManifest(); };
+  // The maker's web pages.
+  for (int id : {cmd::Demonstrations, cmd::LatestRelease})
+    handlers_[id] = [id] { ShellOpenDocument(WebPageAddress(id)); };
 }
 
 void ToodFrame::CmShowLinks(int id) {
@@ -301,6 +312,8 @@ void ToodFrame::OnCommand(wxCommandEvent& event) {
     event.Skip();
     return;
   }
+  if (hooks_.beforeCommand && !hooks_.beforeCommand(event.GetId()))
+    return;
   it->second();
 }
 

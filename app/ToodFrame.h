@@ -14,6 +14,7 @@
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectUiController.h"
 #include "model/elements/RectOps.h"
+#include "platform/DialogResult.h"
 
 class OODToolBar;
 class TSlate;
@@ -22,6 +23,8 @@ class ModelRepository;
 class wxMenu;
 class NotationManager;
 class LinkDialogs;
+class PersistenceOptionsModel;
+struct PersistenceOptionsData;
 
 // The dialogs the frame's commands open that answer with plain values; tests put their own in
 // place (a null function: the wx dialog).
@@ -34,6 +37,10 @@ struct FrameDialogHooks {
   std::function<bool(bool& autoChecking, bool& silentChecking, bool& checkNow)> phaseChecking;
   // The two tiling fields; false when cancelled.
   std::function<bool(std::string& across, std::string& down)> tileOptions;
+  // The persistence options dialog over its record.
+  std::function<DialogResult(const PersistenceOptionsModel& model, PersistenceOptionsData& data)> persistenceOptions;
+  // Told of every enabled command before its handler runs; false stops it there.
+  std::function<bool(int id)> beforeCommand;
 };
 
 class ToodFrame : public wxFrame, public ControllerApplication {
@@ -97,6 +104,8 @@ public:
   void CmBuildImportSpec();
   // Runs an import specification chosen in a file dialog, then saves the project.
   void CmImportUsingSpec();
+  // The container library, persistence target and generator settings of the diagram on show.
+  void CmPersistenceOptions();
   FrameDialogHooks& DialogHooks() { return hooks_; }
   bool HasHandler(int id) const { return handlers_.count(id) != 0; }
   // What the enabling rule answers for a command now.

@@ -14,12 +14,15 @@
 #include "app/ToodFrame.h"
 #include "app/commands/FrameCommandText.h"
 #include "app/dialogs/DialogCommands.h"
+#include "app/dialogs/PersistenceOptionsDialog.h"
 #include "app/slate/TSlate.h"
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/elements/IconManager.h"
+#include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
+#include "model/project/ProjectState.h"
 #include "model/project/ModelRepository.h"
 #include "model/project/ProjectVisitors.h"
 #include "model/util/System.h"
@@ -369,7 +372,27 @@ void ToodFrame::CmImportUsingSpec() {
   if (spec.empty())
     return;
   RunImportSpec(spec.c_str());
-  // What the import brought in is saved at once.
+  // What the import brought in is saved at once, and every class of the diagram is written
+  // again now that all of them (and their links) are there.
   CmSaveProject();
+  if (slate_)
+    slate_->ProcessSelectedClasses(2, 1, true);
   SetNewProjectFlag(false);
+}
+
+void ToodFrame::CmPersistenceOptions() {
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  if (!diagram)
+    return;
+  PersistenceOptionsModel model(*diagram);
+  PersistenceOptionsData data = model.Load();
+  if (data.containerLibrary < 0)
+    ShowMessageBox(PersistenceOptionsModel::kUnknownLibraryText, std::string());
+  const DialogResult result = hooks_.persistenceOptions ? hooks_.persistenceOptions(model, data)
+                                                        : RunPersistenceOptionsDialog(this, model, data);
+  // A record that fails the dialog's own check is never stored.
+  if (!Confirmed(result) || !model.Check(data).empty())
+    return;
+  model.Store(data);
+  controller_.SaveDiagramAndProject();
 }

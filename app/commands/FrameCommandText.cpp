@@ -9,6 +9,8 @@
 
 #include "model/classmodel/CClass.h"
 #include "platform/MessageBox.h"
+#include "model/util/System.h"
+#include "platform/Profile.h"
 
 CommandMessage RefreshDiagramListMessage(int n) {
   if (n > 0)
@@ -165,4 +167,12 @@ std::string FrameCaption(const std::string& diagramName, const std::string& proj
   if (diagramName.empty())
     return projectFile + " - " + title;
   return diagramName + ", " + projectFile + " - " + title;
+}
+
+std::string WebPageAddress(int commandId) {
+  if (commandId == 1905)
+    return GetPrivateProfileString(kWebSection, "Demonstrations", kDefaultDemonstrationsPage, 260, kSettingsFile);
+  if (commandId == 11843)
+    return GetPrivateProfileString(kWebSection, "LatestRelease", kDefaultLatestReleasePage, 260, kSettingsFile);
+  return std::string();
 }

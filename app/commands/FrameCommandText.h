@@ -61,3 +61,10 @@ std::string SingleLineBreaks(const std::string& text);
 // "diagram, project - title"; without a diagram name "project - title"; without a project
 // file the title alone.
 std::string FrameCaption(const std::string& diagramName, const std::string& projectFile, const std::string& title);
+
+// The web pages of the help menu, settings of [Web] in the settings file: "Demonstrations"
+// (command 1905) and "LatestRelease" (command 11843); empty for any other command.
+inline constexpr const char* kWebSection = "Web";
+inline constexpr const char* kDefaultDemonstrationsPage = "https://tessary.org/demonstrations";
+inline constexpr const char* kDefaultLatestReleasePage = "https://tessary.org/releases";
+std::string WebPageAddress(int commandId);

@@ -137,6 +137,11 @@ public:
   // action 2 regenerates the sources; scope 0 the selected classes, 1 all of them.
   void ProcessSelectedClasses(int action, int scope, bool showMessage);
   void CheckPhaseConsistency();
+  // The manifest of the diagram on show, named after the current diagram reference's file.
+  void GeneratePersistenceManifest();
+  // The generator of d writes the manifest of the icons on show beside fileName; what it has
+  // to say is shown.
+  void GenerateManifest(ClassDiagram* d, const std::string& fileName);
   // The classes by name; the iterator ends early when the list is rebuilt meanwhile.
   const ClassList& RebuildClassList();
   std::unique_ptr<ClassIterator> GetClassIterator();

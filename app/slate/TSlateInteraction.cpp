@@ -18,6 +18,9 @@
 #include "model/elements/IconManager.h"
 #include "model/elements/LinkChain.h"
 #include "model/elements/TextBase.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/OODBGenerator.h"
 #include "model/project/ProjectSeams.h"
 #include "model/util/Environment.h"
 #include "model/util/ReportMessage.h"
@@ -407,6 +410,23 @@ void TSlate::ProcessSelectedClasses(int action, int scope, bool showMessage) {
                           scope == 0 ? "Selected Classes" : "Status", MbIcon::Information, MbButtons::Ok, true};
     ShowMessageBox(box);
   }
+}
+
+void TSlate::GeneratePersistenceManifest() {
+  ProjectUiController* controller = GetProjectUiController();
+  DiagramRef* ref = controller ? controller->GetCurrentDiagram() : nullptr;
+  GenerateManifest(diagram_, ref ? ref->GetFileName() : std::string());
+}
+
+void TSlate::GenerateManifest(ClassDiagram* d, const std::string& fileName) {
+  OODBGenerator* generator = d ? d->GetGenerator() : nullptr;
+  if (!generator)
+    return;
+  generator->SetManifestDiagramFile(fileName);
+  std::string message;
+  generator->GenerateManifest(icons_ ? *icons_ : std::vector<Icon*>(), message);
+  if (!message.empty())
+    ShowMessageBox(message, "Persistence Manifest", MbIcon::Information);
 }
 
 void TSlate::CheckPhaseConsistency() {

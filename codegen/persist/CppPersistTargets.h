@@ -34,7 +34,7 @@ public:
   bool GenerateManifestFor(const std::vector<Icon*>& icons, const std::string& diagramFileName,
                            std::string& message);
   // The diagram file whose name the manifest takes (set by the manifest command).
-  void SetManifestDiagramFile(const std::string& fileName) { manifestDiagramFile_ = fileName; }
+  void SetManifestDiagramFile(const std::string& fileName) override { manifestDiagramFile_ = fileName; }
 
   // The texts of the manifest files for the icons given.
   static std::string FactoryText(const std::vector<Icon*>& icons);
@@ -99,6 +99,7 @@ public:
   static constexpr int16_t kClassId = 1132;
   explicit OODBGen_ODMG(ObjInputStream* in) : OODBGenerator(in) {}
   int16_t GetClassId() const override { return kClassId; }
+  const char* GetClassName() const override { return "OODBGen_ODMG"; }
   std::optional<std::string> GetReferenceCode(int, CardinalityAnchor&, int, uint16_t, int) override {
     return std::nullopt;
   }

@@ -144,7 +144,7 @@ public:
   // failed (message then says so).
   bool GenerateManifestFor(const std::vector<Icon*>& icons, const std::string& diagramFileName,
                            std::string& message);
-  void SetManifestDiagramFile(const std::string& fileName) { manifestDiagramFile_ = fileName; }
+  void SetManifestDiagramFile(const std::string& fileName) override { manifestDiagramFile_ = fileName; }
 
   // The message given when metadata is asked of a generator that has no flavour.
   static const char* const kNoVendorMessage;

@@ -99,7 +99,7 @@ public:
                                        int navigability) override;
 
   // The diagram file whose name the manifest takes (set by the manifest command).
-  void SetManifestDiagramFile(const std::string& fileName) { manifestDiagramFile_ = fileName; }
+  void SetManifestDiagramFile(const std::string& fileName) override { manifestDiagramFile_ = fileName; }
 
 private:
   std::string manifestDiagramFile_;

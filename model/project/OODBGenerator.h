@@ -78,6 +78,9 @@ public:
   // The manifest of the diagram's mapping files for the icons given; message is what the user
   // is told (empty: nothing was done).
   virtual void GenerateManifest(const std::vector<Icon*>& /*icons*/, std::string& /*message*/) {}
+  // The diagram file whose name the next manifest takes (its extension replaced); generators
+  // without a manifest ignore it.
+  virtual void SetManifestDiagramFile(const std::string& /*fileName*/) {}
   virtual void WriteClassMapping(CClass& /*cls*/, std::ostream& /*out*/) {}
   // Aspects: 0 the member element, 1 its sub-element, 2 the class element, 3 its sub-element.
   virtual std::string GetMappingAspectName(int aspect) const;

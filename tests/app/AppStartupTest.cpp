@@ -16,6 +16,14 @@
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
 #include "platform/Profile.h"
+#include "support/ProjectFixture.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -159,6 +167,49 @@ TEST(AppStartupTest, SlateFitsTheEmptyDiagramToItsWindow) {
     slate->ShowEntireSlate();
     SCENARIO_CHECK(f, slate->View().Scale() < 0.1f);
   });
+  ExpectScenarioPassed(r);
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The child's standard error goes to a file, read back at the end of the scenario.
+std::string g_stderrFile;
+void CaptureStderr() {
+  int fd = ::open(g_stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd >= 0) {
+    ::dup2(fd, 2);
+    ::close(fd);
+  }
+}
+
+} // namespace
+
+TEST(AppStartupTest, StartingWithAProjectAndResizingPrintsNoToolkitWarnings) {
+  std::string dir = MakeTestDirectory("quiet");
+  std::string config = dir + "/config";
+  std::string project = BuildFixtureProject(dir + "/work", config, {{"first.qdm", "First", 3}}, "first.qdm");
+  g_stderrFile = dir + "/stderr.txt";
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        SCENARIO_CHECK(f, frame->HasProject());
+        // Down to a window too small for its scroll bars and back.
+        frame->Restore();
+        for (wxSize size : {wxSize(800, 600), wxSize(200, 150), wxSize(60, 40), wxSize(1, 1), wxSize(1024, 700)}) {
+          frame->SetSize(size);
+          PumpEvents(150);
+        }
+        frame->Maximize();
+        PumpEvents(200);
+        std::fflush(stderr);
+        std::ifstream in(g_stderrFile);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("Gtk-") != std::string::npos || text.find("GLib-") != std::string::npos)
+          f.push_back("the toolkit warned:\n" + text);
+      },
+      CaptureStderr);
   ExpectScenarioPassed(r);
   std::filesystem::remove_all(dir);
 }

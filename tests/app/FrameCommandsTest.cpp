@@ -19,6 +19,12 @@
 #include "model/controller/ProjectOptions.h"
 #include "model/project/ModelRepository.h"
 #include "platform/MessageBox.h"
+#include "app/dialogs/model/PersistenceOptionsModel.h"
+#include "app/menu/CommandIds.h"
+#include "codegen/persist/PersistenceGenerators.h"
+#include "model/elements/IconManager.h"
+#include "model/project/Diagram.h"
+#include "support/ProjectFixture.h"
 
 namespace {
 
@@ -62,6 +68,32 @@ void ExpectMenuFollowsTheRule(ToodFrame& frame, Failures& f) {
   }
 }
 
+// Sends every command of the menu as choosing its item does, with the handlers stopped before
+// they run: the enabled ones must arrive, the disabled ones must not; none lacks a handler.
+void ExpectEveryCommandReachesItsHandler(ToodFrame& frame, Failures& f) {
+  frame.DoMenuUpdates();
+  std::vector<int> arrived;
+  frame.DialogHooks().beforeCommand = [&](int id) {
+    arrived.push_back(id);
+    return false;
+  };
+  for (int id : GetMenuCommandIds()) {
+    if (!frame.HasHandler(id))
+      f.push_back("command " + std::to_string(id) + " has no handler");
+    wxMenuItem* item = frame.GetMenuBar()->FindItem(id);
+    if (!item || !item->GetMenu()) {
+      f.push_back("command " + std::to_string(id) + " is not on the menu bar");
+      continue;
+    }
+    arrived.clear();
+    item->GetMenu()->SendEvent(id, item->IsCheckable() ? int(item->IsChecked()) : -1);
+    const bool reached = arrived.size() == 1 && arrived[0] == id;
+    if (reached != frame.GetMenuBar()->IsEnabled(id))
+      f.push_back("command " + std::to_string(id) + (reached ? " ran while disabled" : " did not reach its handler"));
+  }
+  frame.DialogHooks().beforeCommand = nullptr;
+}
+
 } // namespace
 
 TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveCloseAndOpen) {
@@ -81,6 +113,7 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
         for (int id : {24333, 24334, 11854, 1000, 11850})
           SCENARIO_CHECK(f, !frame->IsEnabled(id));
         ExpectMenuFollowsTheRule(*frame, f);
+        ExpectEveryCommandReachesItsHandler(*frame, f);
 
         ScriptedProjectDialogs dialogs;
         dialogs.projectFile = project;
@@ -95,6 +128,7 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
         // The new project's diagram may have no name yet: the caption never starts with ", ".
         SCENARIO_CHECK(f, frame->GetTitle().utf8_string().rfind(", ", 0) == std::string::npos);
         ExpectMenuFollowsTheRule(*frame, f);
+        ExpectEveryCommandReachesItsHandler(*frame, f);
 
         SCENARIO_CHECK(f, frame->Execute(1000));
         SCENARIO_CHECK(f, FindShown(*frame, "Widget") != nullptr);
@@ -166,6 +200,97 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
 
         GetCodegenServices().javaUi = savedUi;
         frame->GetController()->SetDialogs(nullptr);
+      },
+      InstallRecorder, 90);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FrameCommandsTest, DiagramCommandsActOnTheDiagramOnShow) {
+  std::string dir = MakeTestDirectory("diagramcommands");
+  std::string config = dir + "/config";
+  std::string work = dir + "/work";
+  std::string project = BuildFixtureProject(work, config, {{"first.qdm", "First", 2}}, "first.qdm");
+  std::filesystem::create_directories(work + "/src");
+  std::ofstream(work + "/src/Imported.java") << "public class Imported {\n  int count;\n}\n";
+  std::ofstream(work + "/run.imp") << "Imported " << work << "/src " << work << " UTO\n";
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        SCENARIO_CHECK(f, frame->HasProject());
+        ClassDiagram* diagram = frame->GetSlate()->GetDiagram();
+        SCENARIO_CHECK(f, diagram != nullptr);
+        if (!diagram)
+          return;
+
+        // Persistence options: Hibernate chosen with the dialog's values; the diagram is saved.
+        const std::string before = FileBytes(work + "/first.qdm");
+        frame->DialogHooks().persistenceOptions = [](const PersistenceOptionsModel& model, PersistenceOptionsData& d) {
+          for (std::size_t i = 0; i < model.Targets().size(); ++i)
+            if (model.Targets()[i].controlId == 107)
+              d.target = static_cast<int>(i);
+          d.joinTableForOneToMany = true;
+          d.lockColumn = "STAMP";
+          return DialogResult::Ok;
+        };
+        SCENARIO_CHECK(f, frame->Execute(cmd::PersistenceOptions));
+        auto* hibernate = dynamic_cast<OODBGen_POET*>(diagram->GetGenerator());
+        SCENARIO_CHECK(f, hibernate != nullptr);
+        SCENARIO_CHECK(f, hibernate && hibernate->UsesJoinTableForOneToMany());
+        SCENARIO_CHECK(f, hibernate && hibernate->GetOptimisticLockColumn() == "STAMP");
+        SCENARIO_CHECK(f, FileBytes(work + "/first.qdm") != before);
+        // Cancel changes nothing.
+        frame->DialogHooks().persistenceOptions = [](const PersistenceOptionsModel&, PersistenceOptionsData& d) {
+          d.lockColumn = "OTHER";
+          return DialogResult::Cancel;
+        };
+        SCENARIO_CHECK(f, frame->Execute(cmd::PersistenceOptions));
+        SCENARIO_CHECK(f, diagram->GetGenerator() == hibernate);
+        SCENARIO_CHECK(f, hibernate && hibernate->GetOptimisticLockColumn() == "STAMP");
+
+        // Regenerating: all classes (the fixture's classes have no source yet, which each
+        // reports), then the selected ones (none selected says so).
+        SCENARIO_CHECK(f, frame->Execute(cmd::ResyncAll));
+        SCENARIO_CHECK(f, g_boxes->Count() >= 1 && g_boxes->Last().text == "Generation Complete");
+        SCENARIO_CHECK(f, std::filesystem::exists(work + "/fixture/Class0.java"));
+        SCENARIO_CHECK(f, std::filesystem::exists(work + "/fixture/Class1.java"));
+        GetSelection().ClearSelection();
+        g_boxes->Clear();
+        SCENARIO_CHECK(f, frame->Execute(cmd::ResyncSelected));
+        SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "No class selected");
+        CClass* first = FindShown(*frame, "Class0");
+        SCENARIO_CHECK(f, first != nullptr);
+        if (first) {
+          GetSelection().SetSelected(first, true);
+          SCENARIO_CHECK(f, frame->Execute(cmd::ResyncSelected));
+          SCENARIO_CHECK(f, g_boxes->Count() == 2 && g_boxes->Last().text == "Code Generation Complete");
+        }
+
+        // The manifest of the Hibernate diagram, named after the diagram file.
+        g_boxes->Clear();
+        SCENARIO_CHECK(f, frame->Execute(cmd::PersistenceManifest));
+        SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "Persistence Manifest");
+        SCENARIO_CHECK(f, std::filesystem::exists(work + "/first.hibernate_manifest.xml"));
+
+        // Delete asks before a managed class goes with its source; Yes deletes both.
+        if (first) {
+          g_boxes->Script(MbAnswer::Yes);
+          SCENARIO_CHECK(f, frame->Execute(cmd::Delete));
+          SCENARIO_CHECK(f, g_boxes->Last().caption == "Delete Class");
+          SCENARIO_CHECK(f, FindShown(*frame, "Class0") == nullptr);
+          SCENARIO_CHECK(f, !std::filesystem::exists(work + "/fixture/Class0.java"));
+        }
+
+        // Importing ends by writing every class of the diagram again.
+        frame->DialogHooks().chooseImportSpec = [&](bool save) { return save ? std::string() : work + "/run.imp"; };
+        g_boxes->Clear();
+        SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
+        SCENARIO_CHECK(f, FindShown(*frame, "Imported") != nullptr);
+        SCENARIO_CHECK(f, std::filesystem::exists(work + "/Imported.java"));
+        SCENARIO_CHECK(f, g_boxes->Count() >= 1 && g_boxes->Last().text == "Generation Complete");
       },
       InstallRecorder, 90);
   EXPECT_TRUE(r.finished);

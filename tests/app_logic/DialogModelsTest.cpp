@@ -161,7 +161,18 @@ TEST_F(WizardCloseTest, ReadsControlsAndChecksAppletClassAndExistingFile) {
   EXPECT_EQ(boxes.Last().text, "Must specify applet class name");
   EXPECT_EQ(boxes.Last().caption, "Tessary");
 
+  // A size beyond what is stored is refused, not wrapped.
   c.mainAppletClass = "Hello";
+  boxes.Clear();
+  for (const char* size : {"4294967936", "-1", "12px"}) {
+    c.width = size;
+    EXPECT_FALSE(w.Close(c)) << size;
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "\"Width\" must be a whole number from 0 to 2147483647.");
+    EXPECT_EQ(boxes.Last().caption, "Out of range");
+    boxes.Clear();
+  }
+  c.width = "640";
   EXPECT_TRUE(w.Close(c));
   EXPECT_EQ(data.projectName.size(), 300u);
   EXPECT_EQ(data.defaultPackage, "com\\acme\\x");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // The text a control shows: every CR dropped, so that CR LF and LF both end one line (the GTK
@@ -15,3 +16,11 @@ std::string TextFromControl(const std::string& shown);
 std::string ClipText(const std::string& text, std::size_t maxChars);
 // The number of characters (not bytes) of a UTF-8 text.
 std::size_t CountChars(const std::string& text);
+
+// A numeric field as it is stored: a decimal whole number (blanks around it allowed) within
+// [min, max]; nullopt for any other text, so that a value out of range is refused rather than
+// cut or wrapped into the stored type.
+std::optional<long long> ReadWholeNumber(const std::string& text, long long min, long long max);
+// What the user is told when a numeric field is refused, and its caption.
+std::string NumberRangeMessage(const std::string& field, long long min, long long max);
+inline constexpr const char* kNumberRangeCaption = "Out of range";

@@ -1,19 +1,13 @@
 // The project options wizard's page flow and close check.
 #include "app/dialogs/model/ProjectOptionsWizard.h"
 
-#include <cstdlib>
-
 #include "app/dialogs/model/DialogText.h"
 #include "model/util/FileUtil.h"
 #include "platform/MessageBox.h"
 
 namespace {
-// Width and height are read from at most this many characters.
-constexpr std::size_t kNumberChars = 18;
-
-int32_t ReadNumber(const std::string& text) {
-  return static_cast<int32_t>(std::strtol(text.substr(0, kNumberChars).c_str(), nullptr, 10));
-}
+// The applet's width and height are stored as 32-bit numbers and cannot be negative.
+constexpr long long kMaxAppletSide = 2147483647;
 }  // namespace
 
 ProjectOptionsWizard::ProjectOptionsWizard(ProjectOptionsData& data, bool newProject)
@@ -96,6 +90,14 @@ void ProjectOptionsWizard::Back() {
 }
 
 bool ProjectOptionsWizard::Close(const ProjectOptionsControls& c) {
+  // A size outside what is stored is refused rather than wrapped; nothing is stored meanwhile.
+  const std::optional<long long> width = ReadWholeNumber(c.width, 0, kMaxAppletSide);
+  const std::optional<long long> height = ReadWholeNumber(c.height, 0, kMaxAppletSide);
+  if (!width || !height) {
+    ShowMessageBox(NumberRangeMessage(width ? "Height" : "Width", 0, kMaxAppletSide), kNumberRangeCaption,
+                   MbIcon::Exclamation);
+    return false;
+  }
   data_.projectName = c.projectName;
   data_.designer = c.designer;
   data_.company = c.company;
@@ -106,8 +108,8 @@ bool ProjectOptionsWizard::Close(const ProjectOptionsControls& c) {
   data_.projectFile = c.projectFile;
   data_.mainAppletClass = c.mainAppletClass;
   data_.applet = c.applet;
-  data_.appletWidth = ReadNumber(c.width);
-  data_.appletHeight = ReadNumber(c.height);
+  data_.appletWidth = static_cast<int32_t>(*width);
+  data_.appletHeight = static_cast<int32_t>(*height);
   data_.Clip();
   if (data_.applet && data_.mainAppletClass.empty()) {
     ShowMessageBox("Must specify applet class name", "Tessary", MbIcon::Error);
