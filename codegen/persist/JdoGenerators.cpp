@@ -1,6 +1,8 @@
 // The JDO generator and its vendor flavours: metadata files, relationship fields and the manifest.
 #include "codegen/persist/JdoGenerators.h"
 
+#include "codegen/persist/PackageMetaData.h"
+
 #include <sstream>
 
 #include "model/classmodel/CClass.h"
@@ -411,21 +413,11 @@ bool OODBGen_Jdo::WriteMappingFileChecked(CClass& cls) {
 
 bool OODBGen_Jdo::WritePackageFile(CClass& cls) {
   if (!CheckVendor()) return false;
-  auto* diagram = dynamic_cast<ClassDiagram*>(cls.GetOwnerObject());
-  if (diagram == nullptr) diagram = GetCurrentClassDiagram();
-  const std::string package = cls.GetPackage();
-  std::vector<CClass*> classes;
-  // Only a per-package scope lists the classes; a project scope keeps them elsewhere.
-  if (metaDataScope_ == 1 && diagram != nullptr && diagram->GetIcons() != nullptr) {
-    for (Icon* icon : *diagram->GetIcons()) {
-      auto* member = dynamic_cast<CClass*>(icon);
-      if (member != nullptr && member->IsPersistent() && member->IsCodeManaged() && !member->IsInterface() &&
-          Dotted(member->GetPackage()) == Dotted(package))
-        classes.push_back(member);
-    }
-  }
-  return WriteFileIfChanged(GetPackageMappingFileName(package), PackageFileText(package, classes)) !=
-         WriteOutcome::Failed;
+  // The package file is written when the outermost batch ends: at once when this is the only
+  // one, else once for all the classes a run over many classes registers.
+  PackageMetaDataGenerator batch;
+  PackageMetaDataGenerator::RegisterPackage(cls.GetPackage());
+  return true;
 }
 
 void OODBGen_Jdo::GenerateClassPersistence(std::ostream&, CClass& cls) {

@@ -152,8 +152,8 @@ public:
 private:
   // Tells the user, once per generation, that the flavour is missing; false then.
   bool CheckVendor();
-  // Per package: writes the package file of the class's package from the persistent classes
-  // of that package in the class's diagram.
+  // Per package or project: registers the class's package with the package metadata batch,
+  // which writes the package file from the persistent classes of that package.
   bool WritePackageFile(CClass& cls);
 
   std::unique_ptr<JdoGen> vendor_;

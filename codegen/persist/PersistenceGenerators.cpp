@@ -59,22 +59,6 @@ std::string Setting(const char* key, const char* def) {
 
 } // namespace
 
-std::string XmlEscape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    case '&': out += "&amp;"; break;
-    case '"': out += "&quot;"; break;
-    case '\'': out += "&apos;"; break;
-    default: out += c;
-    }
-  }
-  return out;
-}
-
 // ---- MgdRelationGen ------------------------------------------------------------------------
 
 std::optional<std::string> MgdRelationGen::ToManyMember(CardinalityAnchor& end, uint16_t option) {
@@ -129,7 +113,7 @@ std::optional<std::string> GuiMgdRelationGen::GetReferenceCode(int section, Card
     code += binding + "<%c> %rModel;";
     if (end.GetGenerateGetter() || end.GetGenerateSetter())
       code += "\n%t// Generated access methods for relationship: %r";
-    if (end.GetGenerateGetter()) code += "\n%tpublic %c get%u() { return (%c)%rModel.getObject(); }";
+    if (end.GetGenerateGetter()) code += "\n%tpublic %c get%u() { return %rModel.getObject(); }";
     if (end.GetGenerateSetter()) code += "\n%tpublic void set%u(%c %r) { %rModel.setObject(%r); }";
     return code;
   }
@@ -287,7 +271,7 @@ void OODBGen_POET::WriteClassMapping(CClass& cls, std::ostream& out) {
   std::vector<Icon*> attached = cls.GetAttachedIcons();
   for (Icon* icon : attached)
     if (auto* association = dynamic_cast<AssociationChain*>(icon))
-      association->WriteReferenceCode(out, &cls, kCodeStreamOutOrMapping);
+      association->WriteReferenceCode(out, &cls, kCodeStreamOutOrMapping, true);
   if (directives != nullptr && !directives->GetSecondText().empty()) out << "\n" << directives->GetSecondText();
   out << "\n    </" << kind << "class>\n";
 }
@@ -317,7 +301,8 @@ std::string OODBGen_POET::MappingFileText(CClass& cls) {
 
 bool OODBGen_POET::WriteMappingFileChecked(CClass& cls) {
   const std::string path = GetMappingFileName(cls);
-  return WriteFileIfChanged(path, MappingFileText(cls)) != WriteOutcome::Failed;
+  const WriteOutcome outcome = WriteFileIfChanged(path, MappingFileText(cls));
+  return outcome == WriteOutcome::Written || outcome == WriteOutcome::Unchanged;
 }
 
 void OODBGen_POET::GenerateClassPersistence(std::ostream& out, CClass& cls) {
@@ -359,7 +344,9 @@ bool OODBGen_POET::GenerateManifestFor(const std::vector<Icon*>& icons, const st
     text += "        <mapping resource=\"" + XmlEscape(package.empty() ? std::string() : package + "/") +
             XmlEscape(cls->GetNameText()) + ".hbm.xml\"/>\n";
   }
-  if (WriteFileIfChanged(name, text) == WriteOutcome::Failed) {
+  const WriteOutcome outcome = WriteFileIfChanged(name, text);
+  // A file left read-only was not written either: no success to announce.
+  if (outcome == WriteOutcome::Failed || outcome == WriteOutcome::ReadOnly) {
     message = "The manifest file '" + name + "' could not be written.";
     return false;
   }
@@ -377,9 +364,3 @@ void RegisterPersistenceGenerators() {
   RegisterJdoGenerators();
 }
 
-DialogResult MgdRelationGen::EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
-                                                  ReferenceOptions& options) {
-  ReferenceOptionsEditor* editor = GetModelServices().referenceOptions;
-  if (editor == nullptr) return DialogResult::Cancel;
-  return editor->EditReferenceOptions(parent, ReferenceDialogKind::Orm, *this, end, cardinality, options);
-}

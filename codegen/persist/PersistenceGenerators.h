@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "model/project/OODBGenerator.h"
+#include "model/util/TextUtil.h" // XmlEscape
 
 // Settings of the generated XML: [Hibernate] "MappingDtd", "ProductPage".
 inline constexpr const char* kHibernateSection = "Hibernate";
 inline constexpr const char* kDefaultMappingDtd = "http://www.hibernate.org/dtd/hibernate-mapping-3.0.dtd";
 inline constexpr const char* kDefaultProductPage = "https://tessary.org";
 
-// Escapes the five XML special characters for attribute values and text.
-std::string XmlEscape(const std::string& text);
 
 class MgdRelationGen : public OODBGenerator {
 public:
@@ -26,9 +25,9 @@ public:
   std::string GetPersistentModifier() const override { return "persistent "; }
   std::string GetTransientModifier(bool set) const override { return set ? "transient " : std::string(); }
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 0xC0; }
-  // The object/relational option dialog: the containers of GetCollectionTypes.
-  DialogResult EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
-                                    ReferenceOptions& options) override;
+  int GetReferenceOptionsDialogId() const override {
+    return static_cast<int>(ReferenceOptionsDialogKind::ObjectRelational);
+  }
 
 protected:
   // The member declaration with access methods of a to-many end (row option & 15), shared by

@@ -17,6 +17,7 @@
 #include "model/project/ProjectSeams.h"
 #include "model/util/Geometry.h"
 #include "model/util/System.h"
+#include "model/util/TextUtil.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 #include "zeps/ZepsException.h"
@@ -490,7 +491,7 @@ Pobject* AssociationChain::Read(ObjInputStream& in) {
   return this;
 }
 
-void AssociationChain::WriteReferenceCode(std::ostream& out, CClass* forClass, int kind) {
+void AssociationChain::WriteReferenceCode(std::ostream& out, CClass* forClass, int kind, bool xmlValues) {
   CardinalityAnchor* anchor = nullptr;
   CClass* other = nullptr;
   if (source == target) {
@@ -508,15 +509,16 @@ void AssociationChain::WriteReferenceCode(std::ostream& out, CClass* forClass, i
   if (anchor == nullptr) return;
   std::optional<std::string> code = anchor->GetReferenceCode(kind);
   if (!code) return;
-  ExpandReferenceCode(out, code->c_str(), forClass, other, anchor);
+  ExpandReferenceCode(out, code->c_str(), forClass, other, anchor, xmlValues);
 }
 
 void AssociationChain::ExpandReferenceCode(std::ostream& out, const char* templateText, CClass* forClass,
-                                           CClass* otherClass, CardinalityAnchor* anchor) {
+                                           CClass* otherClass, CardinalityAnchor* anchor, bool xmlValues) {
   if (templateText == nullptr || *templateText == '\0') return;
   const std::string lead = "\n    ";
   std::string text = lead;
-  const std::string role = anchor != nullptr ? anchor->GetRoleName() : std::string();
+  auto value = [xmlValues](const std::string& name) { return xmlValues ? XmlEscape(name) : name; };
+  const std::string role = value(anchor != nullptr ? anchor->GetRoleName() : std::string());
   auto package = [](CClass* cls) { return cls != nullptr ? DottedPackage(cls->GetPackage()) : std::string(); };
   for (const char* p = templateText; *p != '\0'; ++p) {
     if (*p != '%') {
@@ -527,12 +529,12 @@ void AssociationChain::ExpandReferenceCode(std::ostream& out, const char* templa
     if (code == '\0') break;
     switch (code) {
     case '%': text += '%'; break;
-    case 'C': text += forClass != nullptr ? forClass->GetNameText() : ""; break;
-    case 'c': text += otherClass != nullptr ? otherClass->GetNameText() : ""; break;
+    case 'C': text += value(forClass != nullptr ? forClass->GetNameText() : ""); break;
+    case 'c': text += value(otherClass != nullptr ? otherClass->GetNameText() : ""); break;
     case 'r': text += role; break;
     case 'R': {
       CardinalityAnchor* own = anchor != nullptr ? anchor->GetOtherAnchor() : nullptr;
-      if (own != nullptr) text += own->GetRoleName();
+      if (own != nullptr) text += value(own->GetRoleName());
       break;
     }
     case 'u': {

@@ -153,15 +153,16 @@ public:
   void WriteEndPoint(ObjOutputStream& out, int which) override;
   void ReadEndPoint(ObjInputStream& in, int which) override;
 
-  // The code of the end forClass refers to, for a code section kind.
-  virtual void WriteReferenceCode(std::ostream& out, CClass* forClass, int kind);
+  // The code of the end forClass refers to, for a code section kind. xmlValues: the names put in
+  // for the %-codes are escaped for XML (a mapping file's template).
+  virtual void WriteReferenceCode(std::ostream& out, CClass* forClass, int kind, bool xmlValues = false);
   virtual void GetEnds(CClass*& sourceOut, CClass*& targetOut) const;
   virtual CardinalityAnchor* GetAnchor(int end) const;
   virtual CClass* GetClassAt(const CardinalityAnchor* anchor, bool own) const;
   virtual bool IsSame(const void* other) const { return other == this; }
   // Expands a template's %-codes; writes nothing when the expansion adds nothing.
   virtual void ExpandReferenceCode(std::ostream& out, const char* templateText, CClass* forClass,
-                                   CClass* otherClass, CardinalityAnchor* anchor);
+                                   CClass* otherClass, CardinalityAnchor* anchor, bool xmlValues = false);
 
   CClass* GetSource() const { return source; }
   CClass* GetTarget() const { return target; }

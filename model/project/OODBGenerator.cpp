@@ -22,6 +22,8 @@ OODBGenerator::OODBGenerator() = default;
 
 OODBGenerator::OODBGenerator(ObjInputStream*) : optimisticLockColumn_() {}
 
+OODBGenerator::~OODBGenerator() = default;
+
 void OODBGenerator::StoreDatabaseFileName(const std::string& name) {
   databaseFileName_ = name.substr(0, kDatabaseFileNameSize - 1);
 }
@@ -34,7 +36,7 @@ void OODBGenerator::Write(ObjOutputStream& out) {
   out << joinTableForOneToMany_ << twoJoinTablesForManyToMany_;
   out << static_cast<char>(optimisticLockMode_);
   out.WriteString(optimisticLockColumn_);
-  out.WriteObject(directives_);
+  out.WriteObject(directives_.get());
 }
 
 Pobject* OODBGenerator::Read(ObjInputStream& in) {
@@ -71,7 +73,7 @@ Pobject* OODBGenerator::Read(ObjInputStream& in) {
     optimisticLockMode_ = static_cast<uint8_t>(mode);
     optimisticLockColumn_ = in.ReadString();
   }
-  directives_ = v >= 533 ? in.ReadReferenceAs<PersistenceDirectives>() : nullptr;
+  directives_ = v >= 533 ? ReadClaimedDirectives(in) : nullptr;
   return this;
 }
 
@@ -145,14 +147,24 @@ void OODBGenerator::WriteRelationshipMappingFor(std::ostream& out, CardinalityAn
   if (association == nullptr) return;
   std::optional<std::string> code = end.GetReferenceCode(kCodeStreamOutOrMapping);
   if (!code) return;
-  // As in the mapping file: the member lies in the class at the other end and refers to this one.
+  // As in the mapping file: the member lies in the class at the other end and refers to this one,
+  // names escaped where the file is XML.
   association->ExpandReferenceCode(out, code->c_str(), association->GetClassAt(&end, false),
-                                   association->GetClassAt(&end, true), &end);
+                                   association->GetClassAt(&end, true), &end, HasMappingFiles());
 }
 
 DialogResult OODBGenerator::EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
                                                  ReferenceOptions& options) {
   ReferenceOptionsEditor* editor = GetModelServices().referenceOptions;
-  if (editor == nullptr) return DialogResult::Cancel;
-  return editor->EditReferenceOptions(parent, ReferenceDialogKind::CustomOnly, *this, end, cardinality, options);
+  const int dialogId = GetReferenceOptionsDialogId();
+  if (editor == nullptr || dialogId == 0) return DialogResult::Cancel;
+  // Only the built-in collections of the Java generators have a dialog of their own; the other
+  // targets choose among the custom templates.
+  const ReferenceDialogKind kind = dialogId == static_cast<int>(ReferenceOptionsDialogKind::ObjectRelational)
+                                       ? ReferenceDialogKind::Orm
+                                       : ReferenceDialogKind::CustomOnly;
+  ReferenceOptions edited = options;
+  const DialogResult result = editor->EditReferenceOptions(parent, kind, *this, end, cardinality, edited);
+  if (result == DialogResult::Ok) options = edited;
+  return result;
 }

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "model/classmodel/PersistenceDirectives.h"
 #include "model/elements/AssociationCode.h"
 #include "model/project/ReferenceOptionsEditor.h"
 #include "zeps/Pobject.h"
@@ -15,7 +17,6 @@
 class CClass;
 class Data;
 class Icon;
-class PersistenceDirectives;
 
 // One row of the container table of to-many ends: interface, implementation, package and the
 // key type (null for containers without keys).
@@ -34,7 +35,7 @@ public:
   OODBGenerator();
   // Stream constructor: the column name is empty until Read fills every field.
   explicit OODBGenerator(ObjInputStream*);
-  ~OODBGenerator() override = default;
+  ~OODBGenerator() override;
 
   int16_t GetClassId() const override { return kClassId; }
   const char* GetClassName() const override { return "OODBGenerator"; }
@@ -98,7 +99,8 @@ public:
   // Adds (or removes) the members a target needs in every persistent class.
   virtual int UpdateRequiredMembers(bool /*add*/, CClass& /*cls*/) { return 0; }
   // The reference-implementation dialog the association properties open for this generator:
-  // 4022 the custom templates, 4021 the streaming targets, 4023 Versant; 0 none.
+  // 4022 the custom templates, 4020 the Java collections, 4021 the streaming targets, 4023
+  // Versant (ReferenceOptionsDialogKind); 0 none.
   virtual int GetReferenceOptionsDialogId() const { return 4022; }
 
   static const char* GetOptimisticLockModeName(int mode);
@@ -125,8 +127,9 @@ public:
   // The stored database file name, whatever the generator answers for it.
   const std::string& GetStoredDatabaseFileName() const { return databaseFileName_; }
   void StoreDatabaseFileName(const std::string& name);
-  PersistenceDirectives* GetDirectives() const { return directives_; }
-  void SetDirectives(PersistenceDirectives* directives) { directives_ = directives; }
+  PersistenceDirectives* GetDirectives() const { return directives_.get(); }
+  // Takes ownership.
+  void SetDirectives(PersistenceDirectives* directives) { directives_.reset(directives); }
   uint32_t GetReserved1() const { return reserved1_; }
   uint32_t GetReserved2() const { return reserved2_; }
 
@@ -141,5 +144,7 @@ protected:
   bool twoJoinTablesForManyToMany_ = false;
   uint8_t optimisticLockMode_ = 1;
   std::string optimisticLockColumn_ = "VERSION";
-  PersistenceDirectives* directives_ = nullptr; // not owned
+  // Stored with the record and used by no generator; owned, so that one read from a file is
+  // freed with the generator.
+  std::unique_ptr<PersistenceDirectives> directives_;
 };

@@ -11,3 +11,5 @@ std::string StripCarriageReturns(const std::string& text);
 // Every blank becomes '_' in place; null: nothing.
 void ReplaceSpacesWithUnderscores(char* text);
 void ReplaceSpacesWithUnderscores(std::string& text);
+// The five XML special characters replaced by their entities (attribute values and text).
+std::string XmlEscape(const std::string& text);

@@ -1,8 +1,6 @@
 // Links in the managed sources: an association's member declaration and import line reach the
 // class's file through the current diagram's generator, an inheritance link gives the extends
 // clause and loses it when removed, and the files compile.
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <map>
 #include <optional>
@@ -19,8 +17,6 @@
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectState.h"
 #include "model/util/Geometry.h"
-
-extern char** environ;
 
 namespace {
 
@@ -47,20 +43,6 @@ class FixedMeasurer : public TextMeasurer {
 public:
   Point Extent(const std::string& line, int) override { return Point{static_cast<int32_t>(line.size()) * 10, 20}; }
 };
-
-// javac over the files, classes into outDir; the exit status.
-int Javac(const std::vector<std::string>& files, const std::string& outDir) {
-  std::vector<std::string> args = {"javac", "-nowarn", "-d", outDir};
-  args.insert(args.end(), files.begin(), files.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "javac", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class AssociationCodeTest : public JavaWriterTest {
 protected:

@@ -2,12 +2,11 @@
 // Hibernate generator's Java members and mapping files (well-formed, written only when changed),
 // the manifest, and a diagram holding a Hibernate generator saved and read back.
 #include <libxml/parser.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "codegen/CodegenFactory.h"
@@ -17,11 +16,14 @@
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/PersistenceDirectives.h"
 #include "model/elements/CardinalityAnchor.h"
 #include "model/elements/Relationship.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
+#include "model/project/ModelRepository.h"
+#include "model/project/ReferenceOptionsEditor.h"
 #include "model/project/ProjectState.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
@@ -30,8 +32,6 @@
 #include "zeps/ObjOutputStream.h"
 #include "zeps/ByteStreams.h"
 #include "zeps/VersionManager.h"
-
-extern char** environ;
 
 namespace {
 
@@ -67,19 +67,6 @@ bool ParsesAsXml(const std::string& text, bool fragment) {
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   xmlFreeDoc(doc);
   return doc != nullptr;
-}
-
-int Javac(const std::vector<std::string>& files, const std::string& outDir) {
-  std::vector<std::string> args = {"javac", "-nowarn", "-d", outDir};
-  args.insert(args.end(), files.begin(), files.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "javac", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class HibernateGeneratorTest : public JavaWriterTest {
@@ -289,26 +276,278 @@ TEST_F(HibernateGeneratorTest, LockModesInTheClassElement) {
   }
 }
 
-TEST_F(HibernateGeneratorTest, DiagramWithHibernateGeneratorRoundTrips) {
-  generator->SetOptimisticLockMode(2);
-  generator->SetOptimisticLockColumn("STAMP");
-  generator->SetDatabaseFileName("shop.db");
-  Add("Account", "", {0, 0, 300, 100});
-  for (bool text : {false, true}) {
-    SCOPED_TRACE(text);
-    DiagramReadResult back = ReadDiagramBytes(BuildDiagramBytes(diagram, text), text, "hibernate");
-    ASSERT_EQ(back.status, DiagramReadStatus::Loaded) << back.why;
-    auto* read = dynamic_cast<OODBGen_POET*>(back.diagram->GetGenerator());
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->GetOptimisticLockMode(), 2);
-    EXPECT_EQ(read->GetOptimisticLockColumn(), "STAMP");
-    EXPECT_EQ(read->GetDatabaseFileName(), "shop.db");
-    EXPECT_EQ(read->GetDisplayName(), "Hibernate Persistence");
+// A diagram holding each generator saves and reopens in both forms, and saves to the same bytes.
+TEST_F(HibernateGeneratorTest, DiagramsWithEachGeneratorRoundTrip) {
+  CClass* account = Add("Account", "", {0, 0, 300, 100});
+  CClass* owner = Add("Owner", "", {800, 0, 1100, 100});
+  AddData(account, "int", "balance")->GetPersistenceDirectives()->SetThirdText("BAL");
+  Associate(account, owner, kCardOne, "owner")->GetAnchor(1)->GetPersistenceDirectives()->SetFirstText("fetch=\"join\"");
+  const std::function<OODBGenerator*()> makers[] = {
+      [] { return new OODBGenerator(); },
+      [] { return new GuiMgdRelationGen(); },
+      [] { return new OODBGen_POET(); },
+  };
+  for (const auto& make : makers) {
+    OODBGenerator* made = make();
+    made->SetOptimisticLockMode(2);
+    made->SetOptimisticLockColumn("STAMP");
+    made->SetMetaDataScope(2);
+    made->SetDatabaseFileName("shop.db");
+    diagram.SetGenerator(made);
+    for (bool text : {false, true}) {
+      SCOPED_TRACE(made->GetClassId() * 10 + text);
+      const std::string bytes = BuildDiagramBytes(diagram, text);
+      DiagramReadResult back = ReadDiagramBytes(bytes, text, "generator");
+      ASSERT_EQ(back.status, DiagramReadStatus::Loaded) << back.why;
+      OODBGenerator* read = back.diagram->GetGenerator();
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->GetClassId(), made->GetClassId());
+      EXPECT_EQ(read->GetDisplayName(), made->GetDisplayName());
+      EXPECT_EQ(read->GetOptimisticLockMode(), 2);
+      EXPECT_EQ(read->GetOptimisticLockColumn(), "STAMP");
+      EXPECT_EQ(read->GetMetaDataScope(), 2);
+      EXPECT_EQ(read->GetDatabaseFileName(), made->GetDatabaseFileName());
+      EXPECT_EQ(BuildDiagramBytes(*back.diagram, text), bytes);
+      // The directives of a member and of an association end come back with them.
+      bool member = false, end = false;
+      for (Icon* icon : *back.diagram->GetIcons()) {
+        if (auto* cls = dynamic_cast<CClass*>(icon); cls != nullptr && cls->GetNameText() == "Account")
+          member = (*cls->GetDataMembers())[0]->GetPersistenceDirectives()->GetThirdText() == "BAL";
+        if (auto* assoc = dynamic_cast<AssociationChain*>(icon))
+          end = assoc->GetAnchor(1)->GetPersistenceDirectives()->GetFirstText() == "fetch=\"join\"";
+      }
+      EXPECT_TRUE(member);
+      EXPECT_TRUE(end);
+    }
   }
+  generator = nullptr; // replaced above
+}
+
+// The mapping elements of the relationship ends, end by end.
+TEST_F(HibernateGeneratorTest, RelationshipMappingElements) {
+  struct Case {
+    const char* what;
+    uint16_t targetCard, sourceCard;
+    bool bidirectional;
+    uint16_t option;
+    uint8_t navigability;
+    bool forTarget; // the member of the target class (the end at the source)
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"one-to-one, target's member", kCardOne, kCardOne, true, 0xC0, 1, true,
+       "\n        <one-to-one name=\"order\" property-ref=\"item\">    </one-to-one>"},
+      {"one-to-one, source's member", kCardOne, kCardOne, true, 0xC0, 1, false,
+       "\n        <many-to-one name=\"item\" column=\"itemId\" unique=\"true\" not-null=\"true\">"
+       "\n        </many-to-one>"},
+      {"eager to-one", kCardOne, kCardOne, false, 0x80, 1, false,
+       "\n        <many-to-one name=\"item\" column=\"itemId\" unique=\"true\" not-null=\"true\" lazy=\"false\">"
+       "\n        </many-to-one>"},
+      {"contained to-one of a many end", kCardOne, kCard0ToMany, false, 0xC0, 2, false,
+       "\n        <many-to-one name=\"item\" column=\"itemId\" not-null=\"true\" cascade=\"all\">"
+       "\n        </many-to-one>"},
+      {"many-to-many, source's member", kCard0ToMany, kCard0ToMany, true, 0xC0, 1, false,
+       "\n        <set name=\"item\" table=\"Item_Order\">"
+       "\n            <key column=\"OrderId\"/>"
+       "\n            <many-to-many class=\"Item\" column=\"ItemId\"/>"
+       "\n        </set>"},
+      {"many-to-many, target's member", kCard0ToMany, kCard0ToMany, true, 0xC0, 1, true,
+       "\n        <set name=\"order\" inverse=\"true\" table=\"Item_Order\">"
+       "\n            <key column=\"ItemId\"/>"
+       "\n            <many-to-many class=\"Order\" column=\"OrderId\"/>"
+       "\n        </set>"},
+      {"bidirectional one-to-many", kCard1ToMany, kCardOne, true, 0xC0, 1, false,
+       "\n        <set name=\"item\" inverse=\"true\">"
+       "\n            <key column=\"OrderId\"/>"
+       "\n            <one-to-many class=\"Item\"/>"
+       "\n        </set>"},
+      {"map", kCard0ToMany, kCardOne, false, 0xC1, 2, false,
+       "\n        <map name=\"item\" cascade=\"all\">"
+       "\n            <key column=\"OrderId\"/>"
+       "\n            <one-to-many class=\"Item\"/>"
+       "\n        </map>"},
+      {"list", kCard0ToMany, kCardOne, false, 0xC2, 1, false,
+       "\n        <list name=\"item\">"
+       "\n            <key column=\"OrderId\"/>"
+       "\n            <one-to-many class=\"Item\"/>"
+       "\n        </list>"},
+      {"sorted map", kCard0ToMany, kCardOne, false, 0xC4, 1, false,
+       "\n        <sortedMap name=\"item\">"
+       "\n            <key column=\"OrderId\"/>"
+       "\n            <one-to-many class=\"Item\"/>"
+       "\n        </sortedMap>"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string suffix = std::to_string(n++);
+    CClass* order = Add("Order", "p", {0, 0, 300, 100});
+    CClass* item = Add("Item", "p", {800, 0, 1100, 100});
+    AssociationChain* assoc = Associate(order, item, c.targetCard, "item", c.bidirectional);
+    CardinalityAnchor* target = assoc->GetAnchor(1);
+    CardinalityAnchor* source = assoc->GetAnchor(0);
+    source->SetCardinality(c.sourceCard);
+    source->SetRoleName("order");
+    CardinalityAnchor* end = c.forTarget ? source : target;
+    *end->GetReferenceOption() = c.option;
+    end->SetNavigability(c.navigability);
+    const std::string code = Code(assoc, c.forTarget ? item : order, 35);
+    EXPECT_EQ(code, c.expected);
+    EXPECT_TRUE(ParsesAsXml(code, true)) << code;
+  }
+}
+
+// A subclass of a persistent class maps as a joined subclass keyed by its base and gets no
+// identity members; directives add their attributes and sub-elements; names that hold XML
+// special characters stay escaped.
+TEST_F(HibernateGeneratorTest, JoinedSubclassDirectivesAndEscapedNames) {
+  CClass* base = Add("Party", "com/shop", {0, 0, 300, 100});
+  CClass* sub = Add("Person", "com/shop", {0, 600, 300, 700});
+  diagram.AddIcon(sub->AddBaseClass(base, 1, false));
+  sub->GetPersistenceDirectives()->SetFirstText("lazy=\"false\"");
+  sub->GetPersistenceDirectives()->SetSecondText("        <cache usage=\"read-write\"/>");
+  Data* name = AddData(sub, "String", "name");
+  name->GetPersistenceDirectives()->SetFirstText("length=\"40\"");
+  const std::string text = generator->MappingFileText(*sub);
+  EXPECT_NE(text.find("    <joined-subclass name=\"Person\" extends=\"com.shop.Party\" table=\"Person\" lazy=\"false\">\n"
+                      "        <key column=\"PartyId\"/>\n"
+                      "        <property name=\"name\" length=\"40\"/>\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n        <cache usage=\"read-write\"/>\n    </joined-subclass>\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("<id "), std::string::npos);
+  EXPECT_TRUE(ParsesAsXml(text, false)) << text;
+  for (CClass* c : {base, sub}) ASSERT_EQ(Generate(c, !std::filesystem::exists(PathOf(c))), 0);
+  EXPECT_EQ(FileText(sub).find("private Long id;"), std::string::npos);
+  EXPECT_NE(FileText(base).find("private Long id;"), std::string::npos);
+  EXPECT_TRUE(ParsesAsXml(ReadBytes(project.dir + "/com/shop/Person.hbm.xml"), false));
+
+  // Names of classes and roles with <, & and quotes.
+  CClass* odd = Add("R&D", "", {800, 0, 1100, 100});
+  CClass* other = Add("A<B", "", {800, 600, 1100, 700});
+  AddData(odd, "int", "x\"y");
+  Associate(odd, other, kCard0ToMany, "a&b", true);
+  Associate(odd, other, kCard0To1, "c<d");
+  const std::string escaped = generator->MappingFileText(*odd);
+  EXPECT_NE(escaped.find("<class name=\"R&amp;D\""), std::string::npos) << escaped;
+  EXPECT_NE(escaped.find("<one-to-many class=\"A&lt;B\"/>"), std::string::npos) << escaped;
+  EXPECT_TRUE(ParsesAsXml(escaped, false)) << escaped;
+  EXPECT_TRUE(ParsesAsXml(generator->MappingFileText(*other), false));
+}
+
+// The GUI generator: a reference to a persistent class goes through the project's binding class.
+TEST_F(HibernateGeneratorTest, GuiGeneratorBindsReferencesToPersistentClasses) {
+  ModelRepository repository;
+  repository.SetBindingClassPackage("com/ui");
+  repository.SetBindingClassName("Binding");
+  GetProjectController().SetCurrentProject(&repository, std::string(), false);
+  auto* gui = new GuiMgdRelationGen();
+  diagram.SetGenerator(gui);
+  generator = nullptr;
+  CClass* page = Add("OrderPage", "com/ui", {0, 0, 300, 100});
+  page->SetPersistent(false);
+  CClass* customer = Add("Customer", "com/shop", {800, 0, 1100, 100});
+  CClass* note = Add("Note", "com/shop", {0, 600, 300, 700});
+  note->SetPersistent(false);
+  CardinalityAnchor& bound = *Associate(page, customer, kCardOne, "customer")->GetAnchor(1);
+  CardinalityAnchor& plain = *Associate(page, note, kCard0To1, "note")->GetAnchor(1);
+  CardinalityAnchor& many = *Associate(page, customer, kCard0ToMany, "customers")->GetAnchor(1);
+
+  struct Case { CardinalityAnchor* end; int section; bool persistent; const char* expected; };
+  const Case cases[] = {
+      {&bound, 40, true,
+       "Binding<%c> %rModel;"
+       "\n%t// Generated access methods for relationship: %r"
+       "\n%tpublic %c get%u() { return %rModel.getObject(); }"
+       "\n%tpublic void set%u(%c %r) { %rModel.setObject(%r); }"},
+      {&bound, 40, false, "transient Binding<%c> %rModel;"
+                          "\n%t// Generated access methods for relationship: %r"
+                          "\n%tpublic %c get%u() { return %rModel.getObject(); }"
+                          "\n%tpublic void set%u(%c %r) { %rModel.setObject(%r); }"},
+      {&bound, 41, true, "%i\n%I"},
+      {&bound, 35, true, ""},
+      {&plain, 40, true,
+       "%c %r;"
+       "\n%t// Generated access methods for relationship: %r"
+       "\n%tpublic %c get%u() { return %r; }"
+       "\n%tpublic void set%u(%c %r) { this.%r = %r; }"},
+      {&plain, 40, false, "transient %c %r;"
+                          "\n%t// Generated access methods for relationship: %r"
+                          "\n%tpublic %c get%u() { return %r; }"
+                          "\n%tpublic void set%u(%c %r) { this.%r = %r; }"},
+      {&plain, 41, true, "%i"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    c.end->SetPersistent(c.persistent);
+    std::optional<std::string> code = gui->GetReferenceCode(c.section, *c.end, c.end->GetCardinality(), 0xC0, 1);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, c.expected);
+    c.end->SetPersistent(true);
+  }
+  EXPECT_FALSE(gui->GetReferenceCode(40, bound, kCardOne, 0xC0, 0).has_value());
+  // A to-many end reads as under the Hibernate generator; its imports add the binding class.
+  OODBGen_POET hibernate;
+  EXPECT_EQ(gui->GetReferenceCode(40, many, kCard0ToMany, 0xC0, 1),
+            hibernate.GetReferenceCode(40, many, kCard0ToMany, 0xC0, 1));
+  EXPECT_EQ(*gui->GetReferenceCode(41, many, kCard0ToMany, 0xC0, 1),
+            *hibernate.GetReferenceCode(41, many, kCard0ToMany, 0xC0, 1) + "\n%I");
+  EXPECT_EQ(gui->GetDefaultReferenceOption(0), 0xC0);
+  EXPECT_EQ(gui->GetClassId(), 1200);
+
+  // The generated Java, with a binding class of the project's, compiles.
+  std::filesystem::create_directories(project.dir + "/com/ui");
+  WriteBytes(project.dir + "/com/ui/Binding.java",
+             "package com.ui;\npublic class Binding<T> {\n  private T object;\n"
+             "  public T getObject() { return object; }\n  public void setObject(T o) { object = o; }\n}\n");
+  for (CClass* c : {page, customer, note})
+    ASSERT_EQ(Generate(c, !std::filesystem::exists(PathOf(c))), 0) << c->GetNameText();
+  const std::string pageText = FileText(page);
+  EXPECT_NE(pageText.find("Binding<Customer> customerModel;"), std::string::npos) << pageText;
+  EXPECT_NE(pageText.find("import com.ui.Binding;"), std::string::npos) << pageText;
+  std::vector<std::string> files = {project.dir + "/com/ui/Binding.java"};
+  for (CClass* c : {page, customer, note}) files.push_back(PathOf(c));
+  EXPECT_EQ(Javac(files, project.dir + "/classes"), 0);
+
+  // Without a binding class name the bound declaration starts with the generic part.
+  repository.SetBindingClassName("");
+  EXPECT_EQ(gui->GetReferenceCode(40, bound, kCardOne, 0xC0, 1)->substr(0, 15), "<%c> %rModel;\n%");
+  GetProjectController().SetCurrentProject(nullptr, std::string(), false);
+}
+
+// The reference-options dialog edits a copy of the option word: only Ok stores it.
+TEST_F(HibernateGeneratorTest, ReferenceOptionsDialogEditsACopy) {
+  struct Dialogs : ReferenceOptionsEditor {
+    DialogResult EditReferenceOptions(wxWindow*, ReferenceDialogKind k, OODBGenerator&, CardinalityAnchor&, int,
+                                      ReferenceOptions& options) override {
+      kind = k;
+      options.option = 0xC2;
+      return answer;
+    }
+    DialogResult answer = DialogResult::Cancel;
+    ReferenceDialogKind kind{};
+  } dialogs;
+  CClass* order = Add("Order", "", {0, 0, 300, 100});
+  CClass* item = Add("Item", "", {800, 0, 1100, 100});
+  CardinalityAnchor& end = *Associate(order, item, kCard0ToMany, "items")->GetAnchor(1);
+  ReferenceOptions options;
+  options.option = 0xC0;
+  EXPECT_EQ(generator->EditReferenceOptions(nullptr, end, kCard0ToMany, options), DialogResult::Cancel);
+  modelSeams->referenceOptions = &dialogs;
+  EXPECT_EQ(generator->EditReferenceOptions(nullptr, end, kCard0ToMany, options), DialogResult::Cancel);
+  EXPECT_EQ(options.option, 0xC0);
+  EXPECT_EQ(dialogs.kind, ReferenceDialogKind::Orm);
+  dialogs.answer = DialogResult::Ok;
+  EXPECT_EQ(generator->EditReferenceOptions(nullptr, end, kCard0ToMany, options), DialogResult::Ok);
+  EXPECT_EQ(options.option, 0xC2);
+  OODBGenerator plain;
+  plain.EditReferenceOptions(nullptr, end, kCard0ToMany, options);
+  EXPECT_EQ(dialogs.kind, ReferenceDialogKind::CustomOnly);
 }
 
 // Records of older formats: the fields they lack take their old defaults.
 TEST(OODBGeneratorRecord, OlderFormatsRead) {
+  RegisterModelClasses(); // the directives are read by their class id
   struct Case { int16_t version; char mapping; uint8_t expectedMapping; uint8_t scope; uint8_t lockMode; };
   const Case cases[] = {{532, 0, 0, 0, 1}, {548, 2, 1, 0, 1}, {549, 2, 2, 0, 1}, {550, 2, 2, 2, 1}, {553, 1, 1, 2, 2}};
   for (bool text : {false, true}) {
@@ -329,7 +568,9 @@ TEST(OODBGeneratorRecord, OlderFormatsRead) {
           out << char{2};
           out.WriteString("STAMP");
         }
-        if (c.version >= 533) out.WriteObject(nullptr);
+        PersistenceDirectives directives;
+        directives.SetFirstText("schema=\"S\"");
+        if (c.version >= 533) out.WriteObject(&directives);
         bytes = raw->Contents();
       }
       ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, text), 0x7ABBFAB0);
@@ -342,6 +583,42 @@ TEST(OODBGeneratorRecord, OlderFormatsRead) {
       EXPECT_EQ(g.GetOptimisticLockMode(), c.lockMode);
       EXPECT_EQ(g.GetOptimisticLockColumn(), c.lockMode == 1 ? "VERSION" : "STAMP");
       EXPECT_EQ(g.UsesJoinTableForOneToMany(), c.version >= 551);
+      // The directives read are the generator's own (freed with it).
+      EXPECT_EQ(g.GetDirectives() != nullptr, c.version >= 533);
+      if (g.GetDirectives()) {
+        EXPECT_EQ(g.GetDirectives()->GetFirstText(), "schema=\"S\"");
+      }
     }
   }
+}
+
+// The column name came with format 562: older records read it empty; written again, all three
+// texts are stored.
+TEST(PersistenceDirectivesRecord, ColumnNameSince562) {
+  for (bool text : {false, true}) {
+    for (int16_t version : {561, 562}) {
+      SCOPED_TRACE(version);
+      auto buffer = std::make_unique<BufferOutputStream>(text);
+      BufferOutputStream* raw = buffer.get();
+      std::string bytes;
+      {
+        ObjOutputStream out(std::move(buffer), 0x7ABBFAB0, std::make_unique<VersionManager>(5, version));
+        out.WriteString("a=\"1\"");
+        out.WriteString("<b/>");
+        if (version >= 562) out.WriteString("COL");
+        bytes = raw->Contents();
+      }
+      ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, text), 0x7ABBFAB0);
+      PersistenceDirectives d(&in);
+      d.Read(in);
+      EXPECT_EQ(d.GetFirstText(), "a=\"1\"");
+      EXPECT_EQ(d.GetSecondText(), "<b/>");
+      EXPECT_EQ(d.GetThirdText(), version >= 562 ? "COL" : "");
+      EXPECT_FALSE(d.IsEmpty());
+    }
+  }
+  PersistenceDirectives d;
+  EXPECT_TRUE(d.IsEmpty());
+  d.SetThirdText("C");
+  EXPECT_FALSE(d.IsEmpty());
 }
