@@ -28,7 +28,7 @@ public:
     if (!directives) directives = std::make_unique<PersistenceDirectives>();
     return directives.get();
   }
-  void SetPersistenceDirectives(PersistenceDirectives* d) override { directives.reset(d); }
+  void SetPersistenceDirectives(std::unique_ptr<PersistenceDirectives> d) override { directives = std::move(d); }
   bool HasPersistenceDirectives() const override { return directives != nullptr; }
   std::string GetMappingElementName() override { return "class"; }
   std::string GetMappingSubelementName() override { return std::string(); }
