@@ -16,14 +16,14 @@
 #include "app/editor/EditorServices.h"
 #include "codegen/CodegenServices.h"
 #include "codegen/java/JavaClassModelUi.h"
-#include "codegen/java/ProjectJavaServices.h"
+#include "codegen/persist/PackageMetaData.h"
 #include "codegen/project/JavaSampleApplet.h"
 #include "model/ModelServices.h"
 #include "model/project/ProjectClassModelContext.h"
 #include "zeps/ZepsReport.h"
 
 // The Java writers' class-file services plus a project's compile and run options.
-class AppCodeServices : public JavaCodeServices {
+class AppCodeServices : public PersistenceCodeServices {
 public:
   Pobject* MakeRunOptions() override;
   // Cancel also while no dialog is installed.

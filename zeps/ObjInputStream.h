@@ -96,7 +96,11 @@ public:
   T* ReadOwnedObjectAs() {
     bool made = false;
     Pobject* object = ReadObjectNotingMade(made);
-    if (object == nullptr || !MayOwn(object)) return nullptr;
+    if (object == nullptr) return nullptr;
+    // A field of a record read directly (not through ReadObject) reads at the top, where the
+    // object would count as a root handed out; the field is what takes it.
+    if (made && depth_ == 0) MarksOf(object) &= static_cast<uint8_t>(~kHandedRoot);
+    if (!MayOwn(object)) return nullptr;
     if (T* typed = PobjectCast<T>(object)) {
       uint8_t& marks = MarksOf(object);
       marks = static_cast<uint8_t>((marks | kClaimed) & ~kReferencedOnly);

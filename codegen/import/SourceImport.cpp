@@ -36,7 +36,6 @@ constexpr std::size_t kMaxPathField = 299;
 constexpr std::size_t kMaxFlagsField = 9;
 
 bool windowOpen = false;
-bool running = false;
 
 std::string Format(const char* format, const std::string& a) {
   std::vector<char> buffer(std::strlen(format) + a.size() + 64);
@@ -170,7 +169,6 @@ SpecLineStatus ParseImportSpecLine(const std::string& line, ImportSpecLine& out,
 // ---- the run ----------------------------------------------------------------------------------
 
 bool IsImportWindowOpen() { return windowOpen; }
-bool IsImportRunning() { return running; }
 
 std::string GetImportBaseDirectory() {
   std::string dir = GetJavaProjectContext().GetProjectDirectory();
@@ -215,14 +213,14 @@ void RunImportSpecText(const std::string& specText, const std::string& specName)
 
 ImportWin::ImportWin(std::string specPath) : specPath_(std::move(specPath)) {
   windowOpen = true;
-  running = true;
+  MarkImportRunning(true);
   GetImportState().currentAccess = kAccessProtected;
   GetImportProgress().Open();
 }
 
 ImportWin::~ImportWin() {
   GetImportProgress().Close();
-  running = false;
+  MarkImportRunning(false);
   windowOpen = false;
 }
 
@@ -234,7 +232,7 @@ bool CheckImportCanClose() {
     ShowMessageBox("Close Class Details dialog box and try again.", "Can not close Import window");
     return false;
   }
-  running = false;
+  MarkImportRunning(false);
   return true;
 }
 
@@ -263,7 +261,7 @@ bool ImportWin::RunLines(const std::string& text) {
   progress.EnableMainWindow(false);
   std::size_t pos = 0;
   int lineNumber = 0;
-  while (pos < text.size() && running) {
+  while (pos < text.size() && IsImportRunning()) {
     std::size_t nl = text.find('\n', pos);
     std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
     pos = nl == std::string::npos ? text.size() : nl + 1;
@@ -327,7 +325,7 @@ void ImportWin::ImportFile(const ImportSpecLine& spec) {
     }
   }
   s.BeginFile();
-  if (!running) return;
+  if (!IsImportRunning()) return;
   bool tilde = spec.fileName.find('~') != std::string::npos;
   s.sourcePath = JoinPath(Resolve(spec.sourceDirectory), spec.fileName + (tilde ? ".jav" : ".java"));
   ImportProgress& progress = GetImportProgress();

@@ -62,8 +62,6 @@ bool IsImportWindowOpen();
 // What the progress window's Cancel (and its closing) does: refuses while a class details dialog
 // is open; otherwise stops the run after the current file.
 bool CheckImportCanClose();
-// True while a run goes on; CheckCanClose clears it.
-bool IsImportRunning();
 // The lexer's line callback: shows the line and lets one waiting window message through.
 void ShowImportProgress(long line);
 // Logs and shows a parse error of the current file.

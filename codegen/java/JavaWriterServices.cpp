@@ -83,6 +83,7 @@ void JavaCodeGenerator::WriteAssociationCode(std::ostream& out, CClass& cls, int
 namespace {
 bool newMethodPending = false;
 int currentFileKind = 2;
+bool importRunning = false;
 }  // namespace
 
 JavaProjectContext& GetJavaProjectContext() {
@@ -116,3 +117,6 @@ bool IsNewMethodPending() { return newMethodPending; }
 void SetNewMethodPending(bool pending) { newMethodPending = pending; }
 int GetCurrentFileKind() { return currentFileKind; }
 void SetCurrentFileKind(int kind) { currentFileKind = kind; }
+
+bool IsImportRunning() { return importRunning; }
+void MarkImportRunning(bool running) { importRunning = running; }

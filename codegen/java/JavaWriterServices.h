@@ -152,3 +152,7 @@ void SetNewMethodPending(bool pending);
 // The file kind of the last access (2: the Java source).
 int GetCurrentFileKind();
 void SetCurrentFileKind(int kind);
+// True while an import run goes on (the run marks it; closing its window clears it): writers and
+// generators then add members without announcing them.
+bool IsImportRunning();
+void MarkImportRunning(bool running);

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "codegen/java/ClassPE.h"
-#include "codegen/persist/PackageMetaData.h"
 #include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramProject.h"
@@ -52,10 +51,6 @@ void JavaCodeServices::RegenerateClassSource(CClass& cls) {
 void JavaCodeServices::ApplyClassChanges(CClass& target, CClass& changed) {
   std::unique_ptr<ClassPE> writer(ClassPE::Create(&target));
   writer->ApplyClassChanges(changed);
-}
-
-std::unique_ptr<CodeBatch> JavaCodeServices::BeginCodeBatch() {
-  return std::make_unique<PackageMetaDataGenerator>();
 }
 
 void ProjectJavaContext::SyncPhaseWithMembers(CClass& cls) { cls.SyncPhaseWithMembers(false); }

@@ -26,6 +26,4 @@ public:
   void RegenerateClassSource(CClass& cls) override;
   // changed holds the class as it was; target is the class with its new name and package.
   void ApplyClassChanges(CClass& target, CClass& changed) override;
-  // A package metadata batch (nested in the one already open, if any).
-  std::unique_ptr<CodeBatch> BeginCodeBatch() override;
 };

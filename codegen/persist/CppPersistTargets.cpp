@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "codegen/import/SourceImport.h"
+#include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"

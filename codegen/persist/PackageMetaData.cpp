@@ -77,3 +77,7 @@ void PackageMetaDataGenerator::GeneratePackageFile(const std::string& package) {
   fileGenerator->WriteMappingFileFooter(text);
   WriteFile(path, text.str());
 }
+
+std::unique_ptr<CodeBatch> PersistenceCodeServices::BeginCodeBatch() {
+  return std::make_unique<PackageMetaDataGenerator>();
+}

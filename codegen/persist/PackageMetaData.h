@@ -4,9 +4,11 @@
 // inner batch registers with the outer one and writes nothing itself.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 
+#include "codegen/java/ProjectJavaServices.h"
 #include "model/project/ProjectSeams.h"
 
 class PackageMetaDataGenerator : public CodeBatch {
@@ -34,4 +36,12 @@ public:
 private:
   std::set<std::string> packages_;
   bool owner_ = false;
+};
+
+// The Java writers' services whose code batches collect package metadata: what the program
+// installs (the Java layer itself knows nothing of persistence metadata).
+class PersistenceCodeServices : public JavaCodeServices {
+public:
+  // A package metadata batch (nested in the one already open, if any).
+  std::unique_ptr<CodeBatch> BeginCodeBatch() override;
 };

@@ -11,7 +11,7 @@
 
 #include "codegen/CodegenFactory.h"
 #include "codegen/java/JavaTestSupport.h"
-#include "codegen/java/ProjectJavaServices.h"
+#include "codegen/persist/PackageMetaData.h"
 #include "codegen/persist/PersistenceGenerators.h"
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"
@@ -139,7 +139,7 @@ protected:
   FixedMeasurer measurer;
   LinkedProject linked;
   DirContext context;
-  JavaCodeServices services;
+  PersistenceCodeServices services;
   ClassDiagram diagram;
   OODBGen_POET* generator = nullptr; // owned by the diagram
 };

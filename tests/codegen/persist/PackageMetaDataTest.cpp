@@ -30,7 +30,7 @@ public:
 
 // The Java writers' services (their batches), where regenerating a class registers its package
 // inside a batch of its own, as a generator does.
-struct BatchingServices : JavaCodeServices {
+struct BatchingServices : PersistenceCodeServices {
   void RegenerateClassSource(CClass& cls) override {
     ++regenerated;
     std::unique_ptr<CodeBatch> inner = BeginCodeBatch();

@@ -10,7 +10,7 @@
 
 #include "codegen/CodegenFactory.h"
 #include "codegen/java/JavaTestSupport.h"
-#include "codegen/java/ProjectJavaServices.h"
+#include "codegen/persist/PackageMetaData.h"
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"
 #include "model/classmodel/ClassModelHooks.h"
@@ -131,7 +131,7 @@ protected:
   FixedMeasurer measurer;
   LinkedProject linked;
   DirContext context;
-  JavaCodeServices services;
+  PersistenceCodeServices services;
   ClassDiagram diagram;
 };
 
