@@ -6,12 +6,15 @@
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/MembersDialog.h"
+#include "app/dialogs/MemberPropertiesDialogs.h"
 #include "app/slate/TSlate.h"
 #include <wx/settings.h>
 
 #include "codegen/CodegenFactory.h"
 #include "codegen/CodegenServices.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"
@@ -50,6 +53,22 @@ DialogResult AppJavaWriterUi::RunClassDialog(wxWindow* parent, CClass& cls, Clas
   ClassDialog dialog(parent, cls, data, &phase);
   if (dialog.ShowModal() != wxID_OK) return DialogResult::Cancel;
   cls.SetPhase(phase);
+  return DialogResult::Ok;
+}
+
+DialogResult AppJavaWriterUi::RunDataDialog(wxWindow* parent, Data& member, DataDialogData& data) {
+  uint16_t phase = member.GetPhase();
+  DataDialog dialog(parent, member, data, &phase);
+  if (dialog.ShowModal() != wxID_OK) return DialogResult::Cancel;
+  member.SetPhase(phase);
+  return DialogResult::Ok;
+}
+
+DialogResult AppJavaWriterUi::RunMethodDialog(wxWindow* parent, Function& method, MethodDialogData& data) {
+  uint16_t phase = method.GetPhase();
+  MethodDialog dialog(parent, data, &phase);
+  if (dialog.ShowModal() != wxID_OK) return DialogResult::Cancel;
+  method.SetPhase(phase);
   return DialogResult::Ok;
 }
 

@@ -48,6 +48,8 @@ public:
 class AppJavaWriterUi : public EditorWriterUi {
 public:
   DialogResult RunClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data) override;
+  DialogResult RunDataDialog(wxWindow* parent, Data& member, DataDialogData& data) override;
+  DialogResult RunMethodDialog(wxWindow* parent, Function& method, MethodDialogData& data) override;
 };
 
 class ProgramServices {

@@ -1,0 +1,169 @@
+// The data-member and method property dialogs on the test display: they show the record, OK
+// moves the edited controls back into it, Cancel leaves it alone.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+#include "DialogHarness.h"
+#include "app/dialogs/MemberPropertiesDialogs.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
+
+namespace {
+
+void SetText(wxWindow* dialog, int id, const std::string& text) {
+  auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+  ASSERT_NE(edit, nullptr) << id;
+  edit->SetValue(wxString::FromUTF8(text));
+}
+
+void SetCheck(wxWindow* dialog, int id, bool value) {
+  auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
+  ASSERT_NE(box, nullptr) << id;
+  box->SetValue(value);
+}
+
+void SetChoice(wxWindow* dialog, int id, int index) {
+  auto* choice = dynamic_cast<wxChoice*>(dialog->FindWindow(id));
+  ASSERT_NE(choice, nullptr) << id;
+  choice->SetSelection(index);
+}
+
+int ChoiceOf(wxWindow* dialog, int id) { return dynamic_cast<wxChoice*>(dialog->FindWindow(id))->GetSelection(); }
+
+DataDialogData SampleData() {
+  DataDialogData d;
+  d.caption = "Data: Shape::width";
+  d.accessChoices = {"public", "protected", "private", "package"};
+  d.access = 2;
+  d.name = "width";
+  d.type = "int";
+  d.initialValue = "3";
+  d.description = "first\nsecond";
+  d.isStatic = false;
+  d.persistent = true;
+  d.shownInIcon = true;
+  d.isFinal = false;
+  return d;
+}
+
+MethodDialogData SampleMethod() {
+  MethodDialogData d;
+  d.caption = "Method: Shape::area";
+  d.isStatic = false;
+  d.shownInIcon = true;
+  d.isSynchronized = false;
+  d.isNative = false;
+  d.accessChoices = {"public", "protected", "private", "package"};
+  d.access = 0;
+  d.modifierChoices = {"normal", "abstract", "final"};
+  d.modifierKind = 0;
+  d.name = "area";
+  d.returnType = "double";
+  d.description = "the area";
+  d.parameters = "int scale";
+  d.exceptions = "IOException";
+  return d;
+}
+
+class MemberPropertiesDialogsTest : public ::testing::Test {
+protected:
+  CClass cls{nullptr, "Shape", Rect{0, 0, 300, 100}};
+  Data member{&cls};
+};
+
+TEST_F(MemberPropertiesDialogsTest, DataDialogStoresOnOkAndCancelKeepsTheRecord) {
+  DataDialogData d = SampleData();
+  d.initialValue = std::string(400, '7');  // longer than the control takes: cut, not lost
+  uint16_t phase = 2;
+  {
+    DataDialog dialog(nullptr, member, d, &phase);
+    int result = RunModal(dialog, [&] {
+      EXPECT_EQ(dialog.GetTitle(), "Data: Shape::width");
+      EXPECT_EQ(ChoiceOf(&dialog, 105), 2);
+      EXPECT_EQ(dialog.GetItemText(103), "first\nsecond");
+      EXPECT_EQ(LabelOf(&dialog, 10), "Extra Persistence Directives...");
+      SetText(&dialog, 101, "height");
+      SetText(&dialog, 103, std::string(3100, 'd'));
+      SetChoice(&dialog, 105, 0);
+      SetCheck(&dialog, 104, true);
+      SetCheck(&dialog, 753, false);
+      SetCheck(&dialog, 147, true);
+      dialog.GetPhaseCombo()->SetSelection(4);
+      Click(&dialog, 1);
+    });
+    EXPECT_EQ(result, wxID_OK);
+  }
+  EXPECT_EQ(d.name, "height");
+  EXPECT_EQ(d.type, "int");
+  EXPECT_EQ(d.initialValue, std::string(300, '7'));
+  EXPECT_EQ(d.description, std::string(3000, 'd'));
+  EXPECT_EQ(d.access, 0);
+  EXPECT_TRUE(d.isStatic);
+  EXPECT_FALSE(d.persistent);
+  EXPECT_TRUE(d.shownInIcon);
+  EXPECT_TRUE(d.isFinal);
+  EXPECT_NE(phase, 2);
+
+  DataDialogData kept = SampleData();
+  phase = 2;
+  DataDialog dialog(nullptr, member, kept, &phase);
+  int result = RunModal(dialog, [&] {
+    SetText(&dialog, 101, "other");
+    SetCheck(&dialog, 104, true);
+    Click(&dialog, 2);
+  });
+  EXPECT_EQ(result, wxID_CANCEL);
+  EXPECT_EQ(kept.name, "width");
+  EXPECT_FALSE(kept.isStatic);
+  EXPECT_EQ(phase, 2);
+}
+
+TEST_F(MemberPropertiesDialogsTest, MethodDialogStoresOnOkAndCancelKeepsTheRecord) {
+  MethodDialogData d = SampleMethod();
+  uint16_t phase = 1;
+  {
+    MethodDialog dialog(nullptr, d, &phase);
+    int result = RunModal(dialog, [&] {
+      EXPECT_EQ(dialog.GetTitle(), "Method: Shape::area");
+      EXPECT_EQ(dialog.GetItemText(109), "IOException");
+      EXPECT_EQ(dialog.GetItemText(131), "int scale");
+      SetText(&dialog, 101, "perimeter");
+      SetText(&dialog, 131, "");
+      SetChoice(&dialog, 106, 1);
+      SetChoice(&dialog, 105, 3);
+      SetCheck(&dialog, 107, true);
+      SetCheck(&dialog, 111, false);
+      Click(&dialog, 1);
+    });
+    EXPECT_EQ(result, wxID_OK);
+  }
+  EXPECT_EQ(d.name, "perimeter");
+  EXPECT_EQ(d.returnType, "double");
+  EXPECT_EQ(d.parameters, "");
+  EXPECT_EQ(d.exceptions, "IOException");
+  EXPECT_EQ(d.modifierKind, 1);
+  EXPECT_EQ(d.access, 3);
+  EXPECT_TRUE(d.isSynchronized);
+  EXPECT_FALSE(d.shownInIcon);
+  EXPECT_FALSE(d.isNative);
+
+  // A constructor's single modifier entry.
+  MethodDialogData kept = SampleMethod();
+  kept.modifierChoices = {"not applicable for constructors"};
+  MethodDialog dialog(nullptr, kept, &phase);
+  int result = RunModal(dialog, [&] {
+    EXPECT_EQ(dynamic_cast<wxChoice*>(dialog.FindWindow(106))->GetCount(), 1u);
+    EXPECT_EQ(ChoiceOf(&dialog, 106), 0);
+    SetText(&dialog, 102, "void");
+    SetCheck(&dialog, 108, true);
+    Click(&dialog, 2);
+  });
+  EXPECT_EQ(result, wxID_CANCEL);
+  EXPECT_EQ(kept.returnType, "double");
+  EXPECT_FALSE(kept.isNative);
+}
+
+}  // namespace
