@@ -12,6 +12,7 @@
 #include "codegen/CodegenFactory.h"
 #include "codegen/java/JavaTestSupport.h"
 #include "codegen/persist/PackageMetaData.h"
+#include "codegen/persist/PersistTestSupport.h"
 #include "codegen/persist/PersistenceGenerators.h"
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"
@@ -35,112 +36,21 @@
 
 namespace {
 
-class FixedMeasurer : public TextMeasurer {
-public:
-  Point Extent(const std::string& line, int) override { return Point{static_cast<int32_t>(line.size()) * 10, 20}; }
-};
+using persist_test::ParsesAsXml;
 
-// Mapping files lie beside the sources: package directories below the test's project directory.
-class DirContext : public ClassModelContext {
-public:
-  std::string MakeClassFilePath(const std::string& package, const std::string& name,
-                                const std::string& extension) override {
-    return dir + "/" + (package.empty() ? "" : package + "/") + name + "." + extension;
-  }
-  std::string dir;
-};
-
-class LinkedProject : public FakeProject {
-public:
-  std::vector<CClass*> GetRelatedClasses(CClass& cls) override { return JavaProjectContext::GetRelatedClasses(cls); }
-};
-
-bool ParsesAsXml(const std::string& text, bool fragment) {
-  if (fragment) {
-    xmlNodePtr list = nullptr;
-    const int rc = xmlParseBalancedChunkMemory(nullptr, nullptr, nullptr, 0,
-                                               reinterpret_cast<const xmlChar*>(text.c_str()), &list);
-    xmlFreeNodeList(list);
-    return rc == 0;
-  }
-  xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "mapping.xml", nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  xmlFreeDoc(doc);
-  return doc != nullptr;
-}
-
-class HibernateGeneratorTest : public JavaWriterTest {
+class HibernateGeneratorTest : public persist_test::PersistDiagramTest {
 protected:
-  ScopedModelServices modelSeams;
   void SetUp() override {
-    JavaWriterTest::SetUp();
-    RegisterModelClasses();
-    RegisterCodegenClasses();
-    config = std::make_unique<ScopedConfig>(project.dir + "/config");
-    linked.dir = project.dir;
-    context.dir = project.dir;
-    seams->javaProject = &linked;
-    modelSeams->code = &services;
-    modelSeams->textMeasurer = &measurer;
-    modelSeams->classModel = &context;
+    PersistDiagramTest::SetUp();
     generator = new OODBGen_POET();
     diagram.SetGenerator(generator);
-    SetCurrentClassDiagram(&diagram);
-  }
-  void TearDown() override {
-    SetCurrentClassDiagram(nullptr);
-    modelSeams.Restore();
-    config.reset();
-    JavaWriterTest::TearDown();
-  }
-  struct ScopedConfig {
-    explicit ScopedConfig(const std::string& d) {
-      std::filesystem::create_directories(d);
-      if (const char* o = std::getenv("TESSARY_CONFIG_DIR")) old = o;
-      setenv("TESSARY_CONFIG_DIR", d.c_str(), 1);
-    }
-    ~ScopedConfig() {
-      if (old.empty()) unsetenv("TESSARY_CONFIG_DIR");
-      else setenv("TESSARY_CONFIG_DIR", old.c_str(), 1);
-    }
-    std::string old;
-  };
-  CClass* Add(const char* name, const char* package, Rect r) {
-    auto* cls = new CClass(nullptr, name, r);
-    cls->SetPackage(package);
-    cls->SetFileName(std::string(name) + ".java");
-    cls->SetPersistent(true);
-    diagram.AddIcon(cls);
-    return cls;
   }
   // Order -> LineItem (end 1 at LineItem), unidirectional unless asked.
   AssociationChain* Associate(CClass* from, CClass* to, uint16_t targetCardinality, const char* role,
                               bool bidirectional = false) {
-    const Point a = GetRectCentre(from->RectValue()), b = GetRectCentre(to->RectValue());
-    LinkChain drawn(nullptr, from, a.x, a.y);
-    drawn.SetPoint(1, b);
-    AssociationChain* assoc = AssociationChain::Make(nullptr, drawn, to, 2, bidirectional).release();
-    diagram.AddIcon(assoc);
-    CardinalityAnchor* end = assoc->GetAnchor(1);
-    end->SetCardinality(targetCardinality);
-    end->SetRoleName(role);
-    *end->GetReferenceOption() = 0xC0;
-    assoc->GetAnchor(0)->SetCardinality(kCardOne);
-    *assoc->GetAnchor(0)->GetReferenceOption() = 0xC0;
-    return assoc;
-  }
-  std::string Code(AssociationChain* assoc, CClass* forClass, int section) {
-    std::ostringstream out;
-    assoc->WriteReferenceCode(out, forClass, section);
-    return out.str();
+    return PersistDiagramTest::Associate(from, to, targetCardinality, role, 0xC0, bidirectional);
   }
 
-  std::unique_ptr<ScopedConfig> config;
-  FixedMeasurer measurer;
-  LinkedProject linked;
-  DirContext context;
-  PersistenceCodeServices services;
-  ClassDiagram diagram;
   OODBGen_POET* generator = nullptr; // owned by the diagram
 };
 
