@@ -85,6 +85,7 @@ TEST_F(MemberPropertiesDialogsTest, DataDialogStoresOnOkAndCancelKeepsTheRecord)
       EXPECT_EQ(ChoiceOf(&dialog, 105), 2);
       EXPECT_EQ(dialog.GetItemText(103), "first\nsecond");
       EXPECT_EQ(LabelOf(&dialog, 10), "Extra Persistence Directives...");
+      EXPECT_EQ(LayoutProblems(&dialog), std::vector<std::string>());
       SetText(&dialog, 101, "height");
       SetText(&dialog, 103, std::string(3100, 'd'));
       SetChoice(&dialog, 105, 0);
@@ -130,6 +131,7 @@ TEST_F(MemberPropertiesDialogsTest, MethodDialogStoresOnOkAndCancelKeepsTheRecor
       EXPECT_EQ(dialog.GetTitle(), "Method: Shape::area");
       EXPECT_EQ(dialog.GetItemText(109), "IOException");
       EXPECT_EQ(dialog.GetItemText(131), "int scale");
+      EXPECT_EQ(LayoutProblems(&dialog), std::vector<std::string>());
       SetText(&dialog, 101, "perimeter");
       SetText(&dialog, 131, "");
       SetChoice(&dialog, 106, 1);
