@@ -9,31 +9,45 @@
 namespace {
 
 constexpr ToolBarSlot kLayout[] = {
-    {ToolBarSlot::Button, 24331},  {ToolBarSlot::Button, 24332}, {ToolBarSlot::Button, 24333},
-    {ToolBarSlot::Divider, 0},     {ToolBarSlot::Button, 1430},  {ToolBarSlot::Divider, 0},
-    {ToolBarSlot::Button, 24325},  {ToolBarSlot::Divider, 0},    {ToolBarSlot::Button, 1000},
-    {ToolBarSlot::Button, 1001},   {ToolBarSlot::Button, 1002},  {ToolBarSlot::Button, 1003},
-    {ToolBarSlot::Divider, 0},     {ToolBarSlot::Button, 1100},  {ToolBarSlot::Button, 1102},
-    {ToolBarSlot::Divider, 0},     {ToolBarSlot::ClassName, 0},  {ToolBarSlot::Divider, 0},
-    {ToolBarSlot::Button, 1351},   {ToolBarSlot::Button, 1350},
+    {ToolBarSlot::Button, 24331}, {ToolBarSlot::Button, 24332}, {ToolBarSlot::Button, 24333},
+    {ToolBarSlot::Divider, 0},    {ToolBarSlot::Button, 1430},  {ToolBarSlot::Divider, 0},
+    {ToolBarSlot::Button, 24325}, {ToolBarSlot::Divider, 0},    {ToolBarSlot::Button, 1000},
+    {ToolBarSlot::Button, 1001},  {ToolBarSlot::Button, 1002},  {ToolBarSlot::Button, 1003},
+    {ToolBarSlot::Divider, 0},    {ToolBarSlot::Button, 1100},  {ToolBarSlot::Button, 1102},
+    {ToolBarSlot::Divider, 0},    {ToolBarSlot::ClassName, 0},  {ToolBarSlot::Divider, 0},
+    {ToolBarSlot::Button, 1351},  {ToolBarSlot::Button, 1350},
 };
 
 const char* const* GlyphFor(int id) {
   switch (id) {
-  case 24331: return glyph_24331_xpm;
-  case 24332: return glyph_24332_xpm;
-  case 24333: return glyph_24333_xpm;
-  case 1430: return glyph_1430_xpm;
-  case 24325: return glyph_24325_xpm;
-  case 1000: return glyph_1000_xpm;
-  case 1001: return glyph_1001_xpm;
-  case 1002: return glyph_1002_xpm;
-  case 1003: return glyph_1003_xpm;
-  case 1100: return glyph_1100_xpm;
-  case 1102: return glyph_1102_xpm;
-  case 1351: return glyph_1351_xpm;
-  case 1350: return glyph_1350_xpm;
-  default: return nullptr;
+    case 24331:
+      return glyph_24331_xpm;
+    case 24332:
+      return glyph_24332_xpm;
+    case 24333:
+      return glyph_24333_xpm;
+    case 1430:
+      return glyph_1430_xpm;
+    case 24325:
+      return glyph_24325_xpm;
+    case 1000:
+      return glyph_1000_xpm;
+    case 1001:
+      return glyph_1001_xpm;
+    case 1002:
+      return glyph_1002_xpm;
+    case 1003:
+      return glyph_1003_xpm;
+    case 1100:
+      return glyph_1100_xpm;
+    case 1102:
+      return glyph_1102_xpm;
+    case 1351:
+      return glyph_1351_xpm;
+    case 1350:
+      return glyph_1350_xpm;
+    default:
+      return nullptr;
   }
 }
 
@@ -49,8 +63,10 @@ public:
     const bool enabled = (state & wxAUI_BUTTON_STATE_DISABLED) == 0;
     const bool pressed = (state & wxAUI_BUTTON_STATE_PRESSED) != 0;
     int style = 0;
-    if (pressed || (state & wxAUI_BUTTON_STATE_CHECKED) != 0) style = 1;
-    else if ((state & wxAUI_BUTTON_STATE_HOVER) != 0 && enabled) style = 2;
+    if (pressed || (state & wxAUI_BUTTON_STATE_CHECKED) != 0)
+      style = 1;
+    else if ((state & wxAUI_BUTTON_STATE_HOVER) != 0 && enabled)
+      style = 2;
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.DrawRectangle(rect);
@@ -64,13 +80,15 @@ public:
   }
 };
 
-} // namespace
+}  // namespace
 
 void DrawFlatEdge(wxDC& dc, const wxRect& rect, int style) {
   const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
   wxColour topLeft = *wxBLACK, bottomRight = *wxBLACK;
-  if (style == 1) topLeft = shadow, bottomRight = *wxWHITE;
-  else if (style == 2) topLeft = *wxWHITE, bottomRight = shadow;
+  if (style == 1)
+    topLeft = shadow, bottomRight = *wxWHITE;
+  else if (style == 2)
+    topLeft = *wxWHITE, bottomRight = shadow;
   const int left = rect.x, top = rect.y, right = rect.x + rect.width, bottom = rect.y + rect.height;
   const wxPen old = dc.GetPen();
   dc.SetPen(wxPen(topLeft, 1));
@@ -92,18 +110,20 @@ OODToolBar::OODToolBar(wxWindow* parent)
   SetToolBitmapSize(wxSize(24, 24));
   for (const ToolBarSlot& slot : kLayout) {
     switch (slot.kind) {
-    case ToolBarSlot::Button: AddTool(slot.id, wxString(), wxBitmap(GlyphFor(slot.id))); break;
-    case ToolBarSlot::Divider:
-      AddSpacer(2);
-      AddSeparator();
-      AddSpacer(2);
-      break;
-    case ToolBarSlot::ClassName: {
-      // Wide enough for the prefix and a name of twelve characters.
-      const int width = GetTextExtent(wxString(kClassNamePrefix) + wxString('M', 12)).x;
-      AddLabel(kClassNameToolId, wxString(kClassNamePrefix) + "none", width);
-      break;
-    }
+      case ToolBarSlot::Button:
+        AddTool(slot.id, wxString(), wxBitmap(GlyphFor(slot.id)));
+        break;
+      case ToolBarSlot::Divider:
+        AddSpacer(2);
+        AddSeparator();
+        AddSpacer(2);
+        break;
+      case ToolBarSlot::ClassName: {
+        // Wide enough for the prefix and a name of twelve characters.
+        const int width = GetTextExtent(wxString(kClassNamePrefix) + wxString('M', 12)).x;
+        AddLabel(kClassNameToolId, wxString(kClassNamePrefix) + "none", width);
+        break;
+      }
     }
   }
   // Commands start disabled; the frame's enabling rules decide from the first idle time on.

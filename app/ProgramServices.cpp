@@ -3,21 +3,21 @@
 
 #include "codegen/import/ImportServices.h"
 
+#include <wx/settings.h>
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
-#include "app/dialogs/MembersDialog.h"
 #include "app/dialogs/MemberPropertiesDialogs.h"
+#include "app/dialogs/MembersDialog.h"
 #include "app/slate/TSlate.h"
-#include <wx/settings.h>
 
 #include "codegen/CodegenFactory.h"
 #include "codegen/CodegenServices.h"
-#include "model/classmodel/CClass.h"
-#include "model/classmodel/Data.h"
-#include "model/classmodel/Function.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
 #include "model/project/CompileRunOptions.h"
 #include "model/util/ReportMessage.h"
 #include "zeps/ZepsReport.h"
@@ -26,19 +26,16 @@ Pobject* AppCodeServices::MakeRunOptions() { return new ::MakeRunOptions; }
 
 DialogResult AppCodeServices::EditCompileRunOptions(Pobject* options) {
   auto* runOptions = dynamic_cast<CompileRunOptions*>(options);
-  if (!runOptions)
-    return DialogResult::Cancel;
+  if (!runOptions) return DialogResult::Cancel;
   return runOptions->EditOptions(GetMainFrame());
 }
 
 void AppCodeServices::Compile(Pobject* options) {
-  if (auto* runOptions = dynamic_cast<CompileRunOptions*>(options))
-    runOptions->Compile();
+  if (auto* runOptions = dynamic_cast<CompileRunOptions*>(options)) runOptions->Compile();
 }
 
 void AppCodeServices::Run(Pobject* options) {
-  if (auto* runOptions = dynamic_cast<CompileRunOptions*>(options))
-    runOptions->Run();
+  if (auto* runOptions = dynamic_cast<CompileRunOptions*>(options)) runOptions->Run();
 }
 
 DialogResult AppClassModelUi::RunInheritanceDialog(wxWindow* parent, CClass& cls) {
@@ -98,9 +95,7 @@ void ProgramServices::ShowZepsMessage(const std::string& text, const std::string
   ShowMessageBox(text, title, MbIcon::Exclamation);
 }
 
-void ProgramServices::ReportSourceMessage(int level, const std::string& text) {
-  ReportMessage(level, text.c_str());
-}
+void ProgramServices::ReportSourceMessage(int level, const std::string& text) { ReportMessage(level, text.c_str()); }
 
 void ProgramServices::Install() {
   savedZeps_ = GetZepsServices();
@@ -130,8 +125,7 @@ void ProgramServices::Install() {
 }
 
 void ProgramServices::Remove() {
-  if (!installed_)
-    return;
+  if (!installed_) return;
   installed_ = false;
   GetZepsServices() = savedZeps_;
   GetModelServices() = savedModel_;

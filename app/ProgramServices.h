@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "app/import/ImportProgressWindow.h"
 #include "app/dialogs/CodeDialogs.h"
 #include "app/dialogs/InjectorDialogs.h"
 #include "app/dialogs/ProjectDialogs.h"
 #include "app/dialogs/ReferenceDialogs.h"
 #include "app/editor/EditorServices.h"
+#include "app/import/ImportProgressWindow.h"
 #include "codegen/CodegenServices.h"
 #include "codegen/java/JavaClassModelUi.h"
 #include "codegen/persist/PackageMetaData.h"

@@ -9,16 +9,14 @@ RecentFiles::RecentFiles(const std::string& settingsFile)
     : wxFileHistory(kMaxFiles, kFirstId), settingsFile_(settingsFile) {}
 
 std::string RecentFiles::ShortLabel(const std::string& path) {
-  if (path.size() <= kMaxLabel)
-    return path;
+  if (path.size() <= kMaxLabel) return path;
   return "..." + path.substr(path.size() - (kMaxLabel - 3));
 }
 
 void RecentFiles::AddFileToHistory(const wxString& file) {
   wxFileHistory::AddFileToHistory(file);
   RelabelMenus();
-  if (!loading_)
-    SaveToSettings();
+  if (!loading_) SaveToSettings();
 }
 
 void RecentFiles::RemoveFileFromHistory(size_t i) {
@@ -42,18 +40,15 @@ void RecentFiles::RelabelMenus() {
     auto* menu = static_cast<wxMenu*>(node->GetData());
     for (size_t i = 0; i < GetCount(); ++i) {
       wxMenuItem* item = menu->FindItem(static_cast<int>(GetBaseId() + i));
-      if (!item)
-        continue;
+      if (!item) continue;
       std::string label = ShortLabel(GetHistoryFile(i).utf8_string());
       // '&' would mark a mnemonic; the number in front is the entry's key.
       std::string escaped;
       for (char c : label) {
-        if (c == '&')
-          escaped += '&';
+        if (c == '&') escaped += '&';
         escaped += c;
       }
-      item->SetItemLabel(wxString::Format("&%d %s", static_cast<int>(i + 1) % 10,
-                                          wxString::FromUTF8(escaped)));
+      item->SetItemLabel(wxString::Format("&%d %s", static_cast<int>(i + 1) % 10, wxString::FromUTF8(escaped)));
       item->SetHelp(GetHistoryFile(i));
     }
   }
@@ -64,16 +59,13 @@ void RecentFiles::LoadFromSettings() {
   std::vector<std::string> files;
   for (int i = 1; i <= kMaxFiles; ++i) {
     std::string value = profile.GetString(kSection, "File" + std::to_string(i), "", 261);
-    if (value.empty())
-      break;
+    if (value.empty()) break;
     files.push_back(value);
   }
   loading_ = true;
-  while (GetCount() > 0)
-    wxFileHistory::RemoveFileFromHistory(0);
+  while (GetCount() > 0) wxFileHistory::RemoveFileFromHistory(0);
   // Added oldest first, so that File1 ends up newest.
-  for (auto it = files.rbegin(); it != files.rend(); ++it)
-    AddFileToHistory(wxString::FromUTF8(*it));
+  for (auto it = files.rbegin(); it != files.rend(); ++it) AddFileToHistory(wxString::FromUTF8(*it));
   loading_ = false;
 }
 
@@ -91,7 +83,6 @@ void RecentFiles::SaveToSettings() const {
 
 std::string RecentFiles::PathForId(int id) const {
   int i = id - GetBaseId();
-  if (i < 0 || static_cast<size_t>(i) >= GetCount())
-    return std::string();
+  if (i < 0 || static_cast<size_t>(i) >= GetCount()) return std::string();
   return GetHistoryFile(static_cast<size_t>(i)).utf8_string();
 }

@@ -10,7 +10,7 @@ class RecentFiles : public wxFileHistory {
 public:
   static constexpr int kMaxFiles = 10;
   static constexpr std::size_t kMaxLabel = 30;
-  static constexpr int kFirstId = 30001; // menu ids kFirstId .. kFirstId + kMaxFiles - 1
+  static constexpr int kFirstId = 30001;  // menu ids kFirstId .. kFirstId + kMaxFiles - 1
   static constexpr const char* kSection = "Recent File List";
 
   explicit RecentFiles(const std::string& settingsFile);

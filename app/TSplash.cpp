@@ -33,7 +33,7 @@ public:
   }
 };
 
-} // namespace
+}  // namespace
 
 TSplash* GetCurrentSplash() { return g_current; }
 
@@ -77,15 +77,15 @@ void TBitmapControl::OnPaint(wxPaintEvent&) {
 }
 
 TSplash::TSplash(wxWindow* parent, bool autoClose)
-    : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-               wxBORDER_SIMPLE | wxSTAY_ON_TOP),
-      autoClose_(autoClose), timer_(this, 1) {
+    : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP),
+      autoClose_(autoClose),
+      timer_(this, 1) {
   SetBackgroundColour(wxColour(0xC0, 0xC0, 0xC0));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(new TBitmapControl(this, kPictureId, 0, MakePicture()), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 6);
   sizer->Add(new wxStaticLine(this, 101), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
-  sizer->Add(new wxStaticText(this, kVersionId, wxString::FromUTF8(GetVersionLine()), wxDefaultPosition,
-                              wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE),
+  sizer->Add(new wxStaticText(this, kVersionId, wxString::FromUTF8(GetVersionLine()), wxDefaultPosition, wxDefaultSize,
+                              wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE),
              0, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, 6);
   sizer->Add(new wxStaticText(this, kNoticeId,
                               "Class models and managed Java sources.\n"
@@ -148,8 +148,10 @@ void TSplash::CloseSplash() {
   closing_ = true;
   timer_.Stop();
   if (g_current == this) g_current = nullptr;
-  if (IsModal()) EndModal(0);
-  else Destroy();
+  if (IsModal())
+    EndModal(0);
+  else
+    Destroy();
 }
 
 void TSplash::OnTimer(wxTimerEvent&) { CloseSplash(); }

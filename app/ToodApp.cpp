@@ -23,29 +23,24 @@ wxColour ColourToWx(Colour c) {
 }
 
 Colour WxToColour(const wxColour& c) {
-  return static_cast<Colour>(c.Red()) | (static_cast<Colour>(c.Green()) << 8) |
-         (static_cast<Colour>(c.Blue()) << 16);
+  return static_cast<Colour>(c.Red()) | (static_cast<Colour>(c.Green()) << 8) | (static_cast<Colour>(c.Blue()) << 16);
 }
 
 // The colour chooser of the settings: wxColourDialog with the program's custom colours.
-bool ChooseColourWithDialog(wxWindow* owner, Colour initial, std::array<Colour, 16>& custom,
-                            Colour& chosen) {
+bool ChooseColourWithDialog(wxWindow* owner, Colour initial, std::array<Colour, 16>& custom, Colour& chosen) {
   wxColourData data;
   data.SetChooseFull(true);
   data.SetColour(ColourToWx(initial));
-  for (int i = 0; i < 16; ++i)
-    data.SetCustomColour(i, ColourToWx(custom[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < 16; ++i) data.SetCustomColour(i, ColourToWx(custom[static_cast<std::size_t>(i)]));
   wxColourDialog dialog(owner, &data);
-  if (dialog.ShowModal() != wxID_OK)
-    return false;
+  if (dialog.ShowModal() != wxID_OK) return false;
   const wxColourData& result = dialog.GetColourData();
-  for (int i = 0; i < 16; ++i)
-    custom[static_cast<std::size_t>(i)] = WxToColour(result.GetCustomColour(i));
+  for (int i = 0; i < 16; ++i) custom[static_cast<std::size_t>(i)] = WxToColour(result.GetCustomColour(i));
   chosen = WxToColour(result.GetColour());
   return true;
 }
 
-} // namespace
+}  // namespace
 
 ToodApp* GetToodApp() { return g_app; }
 
@@ -63,18 +58,15 @@ ToodApp::ToodApp() {
 
 ToodApp::~ToodApp() {
   // Shutdown is OnExit's step; here only what still points at this object lets go of it.
-  if (GetMessageBoxHandler() == &messageBoxes_)
-    SetMessageBoxHandler(nullptr);
-  if (g_app == this)
-    g_app = nullptr;
+  if (GetMessageBoxHandler() == &messageBoxes_) SetMessageBoxHandler(nullptr);
+  if (g_app == this) g_app = nullptr;
 }
 
 bool ToodApp::OnInit() {
   // Only the first argument counts: the project to open. The toolkit has taken its own.
   commandFile_ = argc > 1 ? argv[1].utf8_string() : std::string();
   // A handler installed before start-up (a test's recorder) stays in charge.
-  if (!GetMessageBoxHandler())
-    SetMessageBoxHandler(&messageBoxes_);
+  if (!GetMessageBoxHandler()) SetMessageBoxHandler(&messageBoxes_);
   // The libraries reach the user and the code writers before the command-line project opens.
   SetHelpViewer(&helpViewer_);
   services_->Install();
@@ -108,18 +100,15 @@ ToodFrame* ToodApp::InitMainWindow() {
 ToodFrame* ToodApp::GetFrame() const { return GetMainFrame(); }
 
 int ToodApp::OnExit() {
-  if (exited_)
-    return 0;
+  if (exited_) return 0;
   exited_ = true;
   queryService_.reset();
   // Only this application's viewer is taken out again.
-  if (HelpViewer* previous = SetHelpViewer(nullptr); previous != &helpViewer_)
-    SetHelpViewer(previous);
+  if (HelpViewer* previous = SetHelpViewer(nullptr); previous != &helpViewer_) SetHelpViewer(previous);
   services_->Remove();
   recentFiles_->SaveToSettings();
   // Writes the display switches and the recent-diagram history.
   environment_.reset();
-  if (GetMessageBoxHandler() == &messageBoxes_)
-    SetMessageBoxHandler(nullptr);
+  if (GetMessageBoxHandler() == &messageBoxes_) SetMessageBoxHandler(nullptr);
   return wxApp::OnExit();
 }

@@ -3,8 +3,8 @@
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>
-#include <wx/utils.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 
 #include "app/OODToolBar.h"
 #include "app/RecentFiles.h"
@@ -43,11 +43,9 @@ public:
   explicit FrameLinkDialogs(wxWindow* parent) : parent_(parent) {}
   DialogResult EnterText(const std::string& title, const std::string& prompt, std::string& text,
                          std::size_t maxLength) override {
-    wxTextEntryDialog dialog(parent_, wxString::FromUTF8(prompt), wxString::FromUTF8(title),
-                             wxString::FromUTF8(text));
+    wxTextEntryDialog dialog(parent_, wxString::FromUTF8(prompt), wxString::FromUTF8(title), wxString::FromUTF8(text));
     dialog.SetMaxLength(static_cast<unsigned long>(maxLength));
-    if (dialog.ShowModal() != wxID_OK)
-      return DialogResult::Cancel;
+    if (dialog.ShowModal() != wxID_OK) return DialogResult::Cancel;
     text = dialog.GetValue().utf8_string();
     return DialogResult::Ok;
   }
@@ -64,15 +62,16 @@ private:
 };
 bool g_frameClosing = false;
 
-} // namespace
+}  // namespace
 
 ToodFrame* GetMainFrame() { return g_mainFrame; }
 bool IsFrameClosing() { return g_frameClosing; }
 
 ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
-    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxSize(1024, 768),
-              wxDEFAULT_FRAME_STYLE, "oodFrame"),
-      recentFiles_(recentFiles), title_(title) {
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxSize(1024, 768), wxDEFAULT_FRAME_STYLE,
+              "oodFrame"),
+      recentFiles_(recentFiles),
+      title_(title) {
   slate_ = new TSlate(this);
   // The tool bar docks at the top; the slate fills the rest.
   toolBar_ = new OODToolBar(this);
@@ -107,18 +106,15 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
 ToodFrame::~ToodFrame() {
   dock_.UnInit();
   System::FreeResources();
-  if (recentFiles_ && recentMenu_)
-    recentFiles_->RemoveMenu(recentMenu_);
+  if (recentFiles_ && recentMenu_) recentFiles_->RemoveMenu(recentMenu_);
   // The shared member writers live until the main window goes.
   DataPEj::ReleaseInstance();
   MethodPEj::ReleaseInstance();
   // The controller (destroyed after this body) still reaches the slate and the caption while it
   // closes a project that is open; it must not reach this window any more.
   controller_.SetApplication(nullptr);
-  if (GetModelServices().linkDialogs == linkDialogs_.get())
-    GetModelServices().linkDialogs = nullptr;
-  if (g_mainFrame == this)
-    g_mainFrame = nullptr;
+  if (GetModelServices().linkDialogs == linkDialogs_.get()) GetModelServices().linkDialogs = nullptr;
+  if (g_mainFrame == this) g_mainFrame = nullptr;
 }
 
 void ToodFrame::InstallHandlers() {
@@ -166,11 +162,12 @@ void ToodFrame::InstallHandlers() {
   handlers_[cmd::OpenDiagram] = [this] { CmOpenDiagramExplorer(); };
   handlers_[cmd::SelectCategory] = [this] { CmSelectCategory(); };
   handlers_[cmd::AddExistingDiagram] = [] {
-    ShowMessageBox("To import a diagram from another project copy the diagram file (*.qdm) and the files for the "
-                   "classes it manages (maintaining the directory structure in which they reside) into the source "
-                   "directory of this project and then select 'Project | Refresh diagram list' to add the diagram "
-                   "to this project.",
-                   "Importing a diagram", MbIcon::Information);
+    ShowMessageBox(
+        "To import a diagram from another project copy the diagram file (*.qdm) and the files for the "
+        "classes it manages (maintaining the directory structure in which they reside) into the source "
+        "directory of this project and then select 'Project | Refresh diagram list' to add the diagram "
+        "to this project.",
+        "Importing a diagram", MbIcon::Information);
   };
   handlers_[cmd::RefreshDiagramList] = [this] { CmRefreshDiagramList(); };
   handlers_[cmd::ListDiagrams] = [this] { CmListDiagrams(); };
@@ -206,8 +203,7 @@ void ToodFrame::InstallHandlers() {
 void ToodFrame::CmShowLinks(int id) {
   wxMenuBar* bar = GetMenuBar();
   Environment* env = GetEnvironment();
-  if (!bar || !env || !bar->FindItem(id))
-    return;
+  if (!bar || !env || !bar->FindItem(id)) return;
   const bool show = !bar->IsChecked(id);
   if (id == cmd::ShowInheritance)
     env->SetShowInheritance(show);
@@ -248,9 +244,7 @@ void ToodFrame::CmAbout() {
   about.ShowModal();
 }
 
-Rect ToodFrame::NewClassIconRect() const {
-  return SlateView::NewClassRect(slate_->GetVisibleLogicalRect());
-}
+Rect ToodFrame::NewClassIconRect() const { return SlateView::NewClassRect(slate_->GetVisibleLogicalRect()); }
 
 void ToodFrame::ChooseSlateColour(int which) {
   if (System::ChooseColour(this, which) != 0) {
@@ -271,29 +265,26 @@ void ToodFrame::UpdateCaption() {
     return;
   }
   DiagramRef* diagram = controller_.GetCurrentDiagram();
-  SetTitle(wxString::FromUTF8(FormatCaption(diagram ? diagram->GetName() : std::string(),
-                                            controller_.GetProject()->GetFileName(), title_)));
+  SetTitle(wxString::FromUTF8(
+      FormatCaption(diagram ? diagram->GetName() : std::string(), controller_.GetProject()->GetFileName(), title_)));
 }
 
 bool ToodFrame::HasProject() const { return controller_.HasProject(); }
 
 void ToodFrame::AddRecentFile(const std::string& path) {
-  if (recentFiles_ && !path.empty())
-    recentFiles_->AddFileToHistory(wxString::FromUTF8(path));
+  if (recentFiles_ && !path.empty()) recentFiles_->AddFileToHistory(wxString::FromUTF8(path));
 }
 
 void ToodFrame::BeginWaitCursor() { wxBeginBusyCursor(); }
 
 void ToodFrame::EndWaitCursor() {
-  if (wxIsBusy())
-    wxEndBusyCursor();
+  if (wxIsBusy()) wxEndBusyCursor();
 }
 
 bool ToodFrame::IsEnabled(int id) const { return IsCommandEnabled(id, HasProject(), HasHandler(id)); }
 
 bool ToodFrame::Execute(int id) {
-  if (!IsEnabled(id))
-    return false;
+  if (!IsEnabled(id)) return false;
   handlers_.at(id)();
   return true;
 }
@@ -304,8 +295,7 @@ void ToodFrame::OnCommand(wxCommandEvent& event) {
     event.Skip();
     return;
   }
-  if (hooks_.beforeCommand && !hooks_.beforeCommand(event.GetId()))
-    return;
+  if (hooks_.beforeCommand && !hooks_.beforeCommand(event.GetId())) return;
   it->second();
 }
 
@@ -322,13 +312,10 @@ void ToodFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
 }
 
 void ToodFrame::OnRecentFile(wxCommandEvent& event) {
-  if (!recentFiles_)
-    return;
+  if (!recentFiles_) return;
   std::string path = recentFiles_->PathForId(event.GetId());
-  if (path.size() > 260)
-    path.resize(260);
-  if (!path.empty())
-    controller_.OpenProject(path, std::string(), true);
+  if (path.size() > 260) path.resize(260);
+  if (!path.empty()) controller_.OpenProject(path, std::string(), true);
 }
 
 void ToodFrame::OnClose(wxCloseEvent&) {
@@ -340,11 +327,9 @@ void ToodFrame::OnClose(wxCloseEvent&) {
 
 void ToodFrame::CmEditorSettings() {
   std::string editor = GetPrivateProfileString("Editor", "Editor", "none", 100, kSettingsFile);
-  wxTextEntryDialog dialog(this, wxString::FromUTF8(LoadResourceString(200)), "Editor",
-                           wxString::FromUTF8(editor));
+  wxTextEntryDialog dialog(this, wxString::FromUTF8(LoadResourceString(200)), "Editor", wxString::FromUTF8(editor));
   dialog.SetMaxLength(99);
-  if (dialog.ShowModal() != wxID_OK)
-    return;
+  if (dialog.ShowModal() != wxID_OK) return;
   if (!WritePrivateProfileString("Editor", "Editor", dialog.GetValue().utf8_string(), kSettingsFile)) {
     MessageBoxRequest box;
     box.text = "E1";

@@ -22,22 +22,18 @@
 #include "model/elements/IconManager.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
-#include "model/project/ProjectState.h"
 #include "model/project/ModelRepository.h"
+#include "model/project/ProjectState.h"
 #include "model/project/ProjectVisitors.h"
-#include "model/util/System.h"
 #include "model/util/ReportMessage.h"
+#include "model/util/System.h"
 #include "platform/MessageBox.h"
 
 namespace {
 
-void Inform(const std::string& text, const std::string& caption) {
-  ShowMessageBox(text, caption, MbIcon::Information);
-}
+void Inform(const std::string& text, const std::string& caption) { ShowMessageBox(text, caption, MbIcon::Information); }
 
-void Warn(const std::string& text, const std::string& caption) {
-  ShowMessageBox(text, caption, MbIcon::Exclamation);
-}
+void Warn(const std::string& text, const std::string& caption) { ShowMessageBox(text, caption, MbIcon::Exclamation); }
 
 std::string DirectoryOf(const std::string& path) {
   std::error_code ec;
@@ -55,12 +51,10 @@ bool RunPhaseCheckingDialog(wxWindow* owner, bool& autoChecking, bool& silentChe
   autoBox->SetValue(autoChecking);
   silentBox->SetValue(silentChecking);
   nowBox->SetValue(checkNow);
-  for (wxCheckBox* box : {autoBox, silentBox, nowBox})
-    sizer->Add(box, 0, wxALL, 8);
+  for (wxCheckBox* box : {autoBox, silentBox, nowBox}) sizer->Add(box, 0, wxALL, 8);
   sizer->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 8);
   dialog.SetSizerAndFit(sizer);
-  if (dialog.ShowModal() != wxID_OK)
-    return false;
+  if (dialog.ShowModal() != wxID_OK) return false;
   autoChecking = autoBox->GetValue();
   silentChecking = silentBox->GetValue();
   checkNow = nowBox->GetValue();
@@ -83,18 +77,16 @@ bool RunTileOptionsDialog(wxWindow* owner, std::string& across, std::string& dow
   sizer->Add(grid, 0, wxALL, 8);
   sizer->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 8);
   dialog.SetSizerAndFit(sizer);
-  if (dialog.ShowModal() != wxID_OK)
-    return false;
+  if (dialog.ShowModal() != wxID_OK) return false;
   across = acrossText->GetValue().utf8_string();
   down = downText->GetValue().utf8_string();
   return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string ToodFrame::ChooseProjectFile(bool save, const std::string& proposed) {
-  if (hooks_.chooseProjectFile)
-    return hooks_.chooseProjectFile(save, proposed);
+  if (hooks_.chooseProjectFile) return hooks_.chooseProjectFile(save, proposed);
   wxString title = save ? (proposed.empty() ? "Specify file to store new project" : "Save As") : "Open";
   long style = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   std::string dir, name;
@@ -104,45 +96,37 @@ std::string ToodFrame::ChooseProjectFile(bool save, const std::string& proposed)
     name = p.filename().string();
   }
   wxFileDialog dialog(slate_, title, wxString::FromUTF8(dir), wxString::FromUTF8(name), ProjectFileFilter(), style);
-  if (dialog.ShowModal() != wxID_OK)
-    return std::string();
+  if (dialog.ShowModal() != wxID_OK) return std::string();
   return dialog.GetPath().utf8_string();
 }
 
 std::string ToodFrame::ChooseImportSpec(bool save) {
-  if (hooks_.chooseImportSpec)
-    return hooks_.chooseImportSpec(save);
+  if (hooks_.chooseImportSpec) return hooks_.chooseImportSpec(save);
   long style = save ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   wxFileDialog dialog(slate_, save ? "Build Import Spec" : "Import Using Import Spec", "", "",
                       "Import Spec (*.imp)|*.imp", style);
-  if (dialog.ShowModal() != wxID_OK)
-    return std::string();
+  if (dialog.ShowModal() != wxID_OK) return std::string();
   std::string path = dialog.GetPath().utf8_string();
-  if (save && std::filesystem::path(path).extension().empty())
-    path += ".imp";
+  if (save && std::filesystem::path(path).extension().empty()) path += ".imp";
   return path;
 }
 
 void ToodFrame::CmNewProject() {
-  if (!slate_)
-    return;
+  if (!slate_) return;
   CmSaveProject();
   SetNewProjectFlag(true);
   controller_.EditProjectProperties();
-  if (GetNewProjectFlag())
-    SetNewProjectFlag(false);
+  if (GetNewProjectFlag()) SetNewProjectFlag(false);
   UpdateCaption();
 }
 
 void ToodFrame::CmOpenProject() {
-  if (!slate_)
-    return;
+  if (!slate_) return;
   controller_.CloseProject();
   std::string path;
   for (;;) {
     path = ChooseProjectFile(false, std::string());
-    if (path.empty() || !HasOldProjectExtension(path))
-      break;
+    if (path.empty() || !HasOldProjectExtension(path)) break;
     CommandMessage m = OldProjectExtensionMessage();
     Warn(m.text, m.caption);
   }
@@ -157,13 +141,11 @@ void ToodFrame::CmSaveProject() { controller_.SaveProject(); }
 
 void ToodFrame::CmSaveProjectAs() {
   ModelRepository* repository = GetModelRepository();
-  if (!slate_ || !repository)
-    return;
+  if (!slate_ || !repository) return;
   controller_.SaveProject();
   const std::string oldPath = repository->GetFileName();
   std::string path = ChooseProjectFile(true, oldPath);
-  if (path.empty())
-    return;
+  if (path.empty()) return;
   path = WithProjectExtension(path);
   if (HasOldProjectExtension(path)) {
     CommandMessage m = OldProjectExtensionMessage();
@@ -180,8 +162,7 @@ void ToodFrame::CmSaveProjectAs() {
             "\n\nThe project saved there will not find them until you copy them (keeping the directory "
             "structure) into the new directory and refresh its diagram list. Save the project there anyway?",
         "Save Project As", MbIcon::Exclamation, MbButtons::OkCancel);
-    if (answer != MbAnswer::Ok)
-      return;
+    if (answer != MbAnswer::Ok) return;
   }
   repository->SetFileName(path);
   controller_.SaveProject();
@@ -191,9 +172,10 @@ void ToodFrame::CmSaveProjectAs() {
 
 void ToodFrame::CmOpenDiagramExplorer() {
   if (!HasProject()) {
-    Inform("A project must be loaded before you can open one of its diagrams. Please open or create a project "
-           "then try again",
-           "No project loaded");
+    Inform(
+        "A project must be loaded before you can open one of its diagrams. Please open or create a project "
+        "then try again",
+        "No project loaded");
     return;
   }
   if (DiagramRef* chosen = RunDiagramExplorer(slate_, *controller_.GetProject()))
@@ -203,14 +185,14 @@ void ToodFrame::CmOpenDiagramExplorer() {
 void ToodFrame::CmSelectCategory() {
   DiagramRef* ref = controller_.GetCurrentDiagram();
   if (!HasProject() || !ref) {
-    Inform("A project must be loaded before you can perform this operation. Please open or create a project then "
-           "try again",
-           "No project loaded");
+    Inform(
+        "A project must be loaded before you can perform this operation. Please open or create a project then "
+        "try again",
+        "No project loaded");
     return;
   }
   std::string code = ref->GetCategory();
-  if (RunCategorySelector(slate_, code))
-    ref->SetCategory(code);
+  if (RunCategorySelector(slate_, code)) ref->SetCategory(code);
 }
 
 void ToodFrame::CmRefreshDiagramList() {
@@ -247,43 +229,39 @@ void ToodFrame::CmResynchronizeProject() {
 
 void ToodFrame::CmPhaseMonitoring() {
   ModelRepository* repository = GetModelRepository();
-  if (!repository)
-    return;
+  if (!repository) return;
   bool autoChecking = repository->GetAutoPhaseChecking();
   bool silentChecking = repository->GetSilentPhaseChecking();
   bool checkNow = false;
   bool ok = hooks_.phaseChecking ? hooks_.phaseChecking(autoChecking, silentChecking, checkNow)
                                  : RunPhaseCheckingDialog(this, autoChecking, silentChecking, checkNow);
-  if (!ok)
-    return;
+  if (!ok) return;
   repository->SetAutoPhaseChecking(autoChecking);
   repository->SetSilentPhaseChecking(silentChecking);
   if (checkNow && slate_ && slate_->GetIcons()) {
     // A copy: advancing a phase may repaint, but never changes the list; be safe anyway.
     std::vector<Icon*> icons = *slate_->GetIcons();
     for (Icon* icon : icons)
-      if (auto* cls = dynamic_cast<CClass*>(icon))
-        cls->SyncPhaseWithMembers(false);
+      if (auto* cls = dynamic_cast<CClass*>(icon)) cls->SyncPhaseWithMembers(false);
     slate_->Refresh(false);
   }
 }
 
 void ToodFrame::CmProgressReport() {
   ModelRepository* repository = GetModelRepository();
-  if (!repository)
-    return;
+  if (!repository) return;
   ClassExtent extent{std::string()};
   extent.SetSkipLibraryClasses(true);
   repository->Accept(extent);
   std::vector<ProgressRow> rows;
   for (const ClassRef& ref : extent.GetClasses())
-    if (CClass* cls = ref.GetClass())
-      rows.push_back(ProgressRowOf(*cls));
+    if (CClass* cls = ref.GetClass()) rows.push_back(ProgressRowOf(*cls));
   // The current directory is the project's while it is open.
   if (!WriteProgressReportFile("progress.csv", rows)) {
-    Warn("The progress report could not be written to 'progress.csv'. Please check that the project directory "
-         "is writable and that the file is not open in another program, then try again.",
-         "Progress Report");
+    Warn(
+        "The progress report could not be written to 'progress.csv'. Please check that the project directory "
+        "is writable and that the file is not open in another program, then try again.",
+        "Progress Report");
     return;
   }
   Warn("A progress report has been generated to 'progress.csv'", "Progress Report");
@@ -291,21 +269,16 @@ void ToodFrame::CmProgressReport() {
 
 void ToodFrame::CmCompileRunOptions() {
   DiagramProject* project = controller_.GetProject();
-  if (!project)
-    return;
+  if (!project) return;
   if (Confirmed(project->EditCompileRunOptions()))
-    if (ModelRepository* repository = GetModelRepository())
-      repository->Save();
+    if (ModelRepository* repository = GetModelRepository()) repository->Save();
 }
 
 void ToodFrame::AddClassIcon(bool isInterface, bool managed) {
-  if (!slate_ || !slate_->GetDiagram())
-    return;
+  if (!slate_ || !slate_->GetDiagram()) return;
   auto* cls = new CClass(slate_, "EnterClassName", NewClassIconRect());
-  if (isInterface)
-    cls->ConvertToInterface();
-  if (!managed)
-    cls->SetLibraryClass(true);
+  if (isInterface) cls->ConvertToInterface();
+  if (!managed) cls->SetLibraryClass(true);
   SetNewClassPending(true);
   // The class dialog opens at once; a managed class writes its source on OK.
   bool kept = cls->HandleCommand(slate_, 23003);
@@ -319,8 +292,7 @@ void ToodFrame::AddClassIcon(bool isInterface, bool managed) {
 }
 
 void ToodFrame::ShowSelectedClass(int command) {
-  if (!slate_)
-    return;
+  if (!slate_) return;
   auto* cls = dynamic_cast<CClass*>(GetSelection().GetSingleSelection());
   if (!cls) {
     ReportResourceMessage(5, 217);
@@ -331,8 +303,7 @@ void ToodFrame::ShowSelectedClass(int command) {
 
 void ToodFrame::CmShowPhaseIcons() {
   wxMenuBar* bar = GetMenuBar();
-  if (!slate_ || !bar || !bar->FindItem(1356))
-    return;
+  if (!slate_ || !bar || !bar->FindItem(1356)) return;
   const bool show = !bar->IsChecked(1356);
   slate_->SetShowPhaseIcons(show);
   bar->Check(1356, show);
@@ -342,10 +313,9 @@ void ToodFrame::CmTileOptions() {
   int across = 1, down = 1;
   GetPrintMosaic(across, down);
   std::string acrossText = std::to_string(across), downText = std::to_string(down);
-  bool ok = hooks_.tileOptions ? hooks_.tileOptions(acrossText, downText)
-                               : RunTileOptionsDialog(this, acrossText, downText);
-  if (ok)
-    SetPrintMosaic(TileFieldValue(acrossText), TileFieldValue(downText));
+  bool ok =
+      hooks_.tileOptions ? hooks_.tileOptions(acrossText, downText) : RunTileOptionsDialog(this, acrossText, downText);
+  if (ok) SetPrintMosaic(TileFieldValue(acrossText), TileFieldValue(downText));
 }
 
 void ToodFrame::CmBuildImportSpec() {
@@ -363,36 +333,30 @@ void ToodFrame::CmBuildImportSpec() {
   box.taskModal = true;
   ShowMessageBox(box);
   std::string spec = ChooseImportSpec(true);
-  if (!spec.empty())
-    RunBuildImportSpec(slate_, spec);
+  if (!spec.empty()) RunBuildImportSpec(slate_, spec);
 }
 
 void ToodFrame::CmImportUsingSpec() {
   std::string spec = ChooseImportSpec(false);
-  if (spec.empty())
-    return;
+  if (spec.empty()) return;
   RunImportSpec(spec.c_str());
   // What the import brought in is saved at once, and every class of the diagram is written
   // again now that all of them (and their links) are there.
   CmSaveProject();
-  if (slate_)
-    slate_->ProcessSelectedClasses(2, 1, true);
+  if (slate_) slate_->ProcessSelectedClasses(2, 1, true);
   SetNewProjectFlag(false);
 }
 
 void ToodFrame::CmPersistenceOptions() {
   ClassDiagram* diagram = GetCurrentClassDiagram();
-  if (!diagram)
-    return;
+  if (!diagram) return;
   PersistenceOptionsModel model(*diagram);
   PersistenceOptionsData data = model.Load();
-  if (data.containerLibrary < 0)
-    ShowMessageBox(PersistenceOptionsModel::kUnknownLibraryText, std::string());
+  if (data.containerLibrary < 0) ShowMessageBox(PersistenceOptionsModel::kUnknownLibraryText, std::string());
   const DialogResult result = hooks_.persistenceOptions ? hooks_.persistenceOptions(model, data)
                                                         : RunPersistenceOptionsDialog(this, model, data);
   // A record that fails the dialog's own check is never stored.
-  if (!Confirmed(result) || !model.Check(data).empty())
-    return;
+  if (!Confirmed(result) || !model.Check(data).empty()) return;
   model.Store(data);
   controller_.SaveDiagramAndProject();
 }

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "codegen/CodegenServices.h"
-#include "model/ModelServices.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/util/FileUtil.h"
 #include "platform/MessageBox.h"
@@ -75,8 +75,8 @@ int main() {
       std::string field = "field" + std::to_string(m);
       c->AddDataMember(new Data(c.get(), "int", field.c_str(), "A field.", false, false, kAccessPrivate, "0"));
       std::string method = "method" + std::to_string(m);
-      auto* f = new Function(c.get(), "int", method.c_str(), "int a, String b", "A method.", kKindMethod, false,
-                             false, false, true, true, false, kAccessPublic, "");
+      auto* f = new Function(c.get(), "int", method.c_str(), "int a, String b", "A method.", kKindMethod, false, false,
+                             false, true, true, false, kAccessPublic, "");
       f->SetBodyText("{\n  int total = a;\n  for (int i = 0; i < 10; ++i) { total += i; }\n  return total; // done\n}");
       c->AddMethod(f);
     }

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
-#include "codegen/CodegenServices.h"
-#include "model/ModelServices.h"
 #include "codegen/CodegenFactory.h"
+#include "codegen/CodegenServices.h"
 #include "codegen/import/SourceImport.h"
 #include "model/ModelFactory.h"
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectState.h"
@@ -102,10 +102,14 @@ RunResult ImportCorpus(const fs::path& dir, const char* flags, int files) {
   std::ifstream logFile(dir / "import.log");
   std::ostringstream log;
   log << logFile.rdbuf();
-  if (boxes.Count() != 0) result.failure = "the import showed " + std::to_string(boxes.Count()) + " message box(es)";
-  else if (log.str().find("Error ") != std::string::npos) result.failure = "the import logged parse errors";
-  else if (userClasses != files) result.failure = "the import made " + std::to_string(userClasses) + " of " + std::to_string(files) + " classes";
-  else if (result.members < files * 30) result.failure = "the import made only " + std::to_string(result.members) + " members";
+  if (boxes.Count() != 0)
+    result.failure = "the import showed " + std::to_string(boxes.Count()) + " message box(es)";
+  else if (log.str().find("Error ") != std::string::npos)
+    result.failure = "the import logged parse errors";
+  else if (userClasses != files)
+    result.failure = "the import made " + std::to_string(userClasses) + " of " + std::to_string(files) + " classes";
+  else if (result.members < files * 30)
+    result.failure = "the import made only " + std::to_string(result.members) + " members";
   return result;
 }
 

@@ -1,19 +1,19 @@
 // Builds class diagrams of 5,000 and 50,000 classes with 10 members each, saves and loads them
 // in the text and the binary diagram-file form, and prints milliseconds, the load's own memory
 // and how the times grow with ten times the classes.
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
-#include <array>
-#include <cstdlib>
 
 #include "bench/BenchSupport.h"
-#include "model/ModelServices.h"
 #include "model/ModelFactory.h"
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
@@ -30,7 +30,6 @@ class FixedMeasurer : public TextMeasurer {
 public:
   Point Extent(const std::string& line, int) override { return Point{static_cast<int32_t>(line.size()) * 8, 16}; }
 };
-
 
 double Ms(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
@@ -59,7 +58,8 @@ void RunSize(int classes, const std::filesystem::path& dir, Step steps[2]) {
   ClassDiagram diagram;
   for (int i = 0; i < classes; ++i) {
     std::string name = "Class" + std::to_string(i);
-    auto* cls = new CClass(nullptr, name.c_str(), Rect{i % 100 * 200, i / 100 * 150, i % 100 * 200 + 180, i / 100 * 150 + 130});
+    auto* cls =
+        new CClass(nullptr, name.c_str(), Rect{i % 100 * 200, i / 100 * 150, i % 100 * 200 + 180, i / 100 * 150 + 130});
     cls->SetPackage("com.bench.p" + std::to_string(i % 20));
     cls->SetClassNumber(diagram.NextClassNumber());
     for (int m = 0; m < 10; ++m) {
@@ -67,8 +67,8 @@ void RunSize(int classes, const std::filesystem::path& dir, Step steps[2]) {
       if (m % 2 == 0)
         cls->AddDataMember(new Data(cls, "int", member.c_str(), "a field", false, false, 1, "0"));
       else
-        cls->AddMethod(new Function(cls, "void", member.c_str(), "int a, String b", "a method", 0, false, false,
-                                    false, true, true, false, 1, "return;"));
+        cls->AddMethod(new Function(cls, "void", member.c_str(), "int a, String b", "a method", 0, false, false, false,
+                                    true, true, false, 1, "return;"));
     }
     diagram.AddIcon(cls);
   }

@@ -9,25 +9,25 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "codegen/CodegenServices.h"
-#include "model/ModelServices.h"
 #include "codegen/CodegenFactory.h"
+#include "codegen/CodegenServices.h"
 #include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/JavaGrammarTable.h"
-#include "codegen/source/Token.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/source/SourceAccess.h"
+#include "codegen/source/Token.h"
+#include "model/ModelServices.h"
 
 namespace fs = std::filesystem;
 using namespace grammar_ids;
@@ -190,14 +190,12 @@ void WriteClass(std::ostream& out, int n) {
 void WriteInterface(std::ostream& out, int n) {
   out << "package com.example.bench.api;\n\nimport java.util.List;\n\n"
       << "/** A generated interface. */\n"
-      << "public interface Service" << n << "<E> extends Comparable<Service" << n
-      << "<E>>, java.io.Serializable {\n"
+      << "public interface Service" << n << "<E> extends Comparable<Service" << n << "<E>>, java.io.Serializable {\n"
       << "  int VERSION = " << n << ";\n";
   for (int m = 0; m < 20; ++m)
     out << "  /** Operation " << m << ". */\n  java.util.List<E> find" << m
         << "(String query, int limit) throws java.io.IOException;\n\n"
-        << "  default int size" << m << "() {\n    return find" << m
-        << "Count(\"\", 0).intValue();\n  }\n\n"
+        << "  default int size" << m << "() {\n    return find" << m << "Count(\"\", 0).intValue();\n  }\n\n"
         << "  static <X> X identity" << m << "(X x) { return x; }\n"
         << "  Integer find" << m << "Count(String q, int l);\n";
   out << "}\n";
@@ -285,8 +283,7 @@ int main(int argc, char** argv) {
     std::uintmax_t size = fs::file_size(file);
     if (size > 0) lexRatios.push_back(static_cast<double>(gHeapPeak - before) / static_cast<double>(size));
   }
-  double lexSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - lexStart).count();
+  double lexSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - lexStart).count();
 
   BenchGrammarTable table;
   if (!table.Load()) {
@@ -337,11 +334,11 @@ int main(int argc, char** argv) {
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("files: %zu, lines: %ld, declarations: %ld, parse errors: %d\n", files.size(), lines,
-              table.declarations, failed);
+  std::printf("files: %zu, lines: %ld, declarations: %ld, parse errors: %d\n", files.size(), lines, table.declarations,
+              failed);
   const double mb = static_cast<double>(bytes) / 1e6;
-  std::printf("parse: %.3f s, %.0f lines/s, %.0f tokens/s, %.1f MB/s (%.2f MB, %ld tokens)\n", seconds,
-              lines / seconds, tokens / seconds, mb / seconds, mb, tokens);
+  std::printf("parse: %.3f s, %.0f lines/s, %.0f tokens/s, %.1f MB/s (%.2f MB, %ld tokens)\n", seconds, lines / seconds,
+              tokens / seconds, mb / seconds, mb, tokens);
   std::printf("of which the lexer alone: %.3f s, %.0f lines/s, %.0f tokens/s, %.1f MB/s\n", lexSeconds,
               lines / lexSeconds, tokens / lexSeconds, mb / lexSeconds);
   std::printf("a file's parse memory over its size: median %.1fx, largest %.1fx (a file of %ju bytes)\n",

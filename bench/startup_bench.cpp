@@ -34,7 +34,7 @@ std::string BuildProject(const std::filesystem::path& dir) {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-} // namespace
+}  // namespace
 
 int main(int, char** argv0) {
   auto dir = std::filesystem::temp_directory_path() / ("tessary_startup_bench_" + std::to_string(::getpid()));
@@ -62,8 +62,7 @@ int main(int, char** argv0) {
     bool painted = false;
     // The frame (and the project) are made inside start-up; the paint handler is bound as soon
     // as the slate exists, before the first paint can happen.
-    if (!app->CallOnInit())
-      return 1;
+    if (!app->CallOnInit()) return 1;
     initMs = Ms(Clock::now() - start);
     slate = app->GetFrame()->GetSlate();
     shown = slate->GetIcons() ? slate->GetIcons()->size() : 0;
@@ -73,8 +72,7 @@ int main(int, char** argv0) {
     });
     Clock::time_point limit = Clock::now() + std::chrono::seconds(30);
     while (!painted && Clock::now() < limit) {
-      while (loop.Pending())
-        loop.Dispatch();
+      while (loop.Pending()) loop.Dispatch();
       app->ProcessIdle();
     }
     // The handler above runs before the slate's own paint handler: the paint is done once
@@ -89,8 +87,7 @@ int main(int, char** argv0) {
     dc.SelectObject(wxNullBitmap);
     app->GetFrame()->Close(true);
     for (int i = 0; i < 20; ++i) {
-      while (loop.Pending())
-        loop.Dispatch();
+      while (loop.Pending()) loop.Dispatch();
       app->ProcessIdle();
     }
     app->OnExit();

@@ -50,7 +50,9 @@ uint64_t Mix(uint64_t x) {
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
   return x ^ (x >> 31);
 }
-long LinkOf(long i) { return (i % 10 == 0 && i > 0) ? static_cast<long>(Mix(static_cast<uint64_t>(i)) % static_cast<uint64_t>(i)) : -1; }
+long LinkOf(long i) {
+  return (i % 10 == 0 && i > 0) ? static_cast<long>(Mix(static_cast<uint64_t>(i)) % static_cast<uint64_t>(i)) : -1;
+}
 std::string NameOf(long i) { return "item" + std::to_string(i % 1000); }
 
 // ---- the object-stream form --------------------------------------------------------------
@@ -127,6 +129,7 @@ struct CRoot {
 class VectorBuf : public std::streambuf {
 public:
   std::string bytes;
+
 protected:
   std::streamsize xsputn(const char* s, std::streamsize n) override {
     bytes.append(s, static_cast<std::size_t>(n));

@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   {
     ClassPEj writer(&cls);
     std::filesystem::create_directories(project.dir + "/p");
-    std::ofstream(writer.GetFilePath(), std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                 static_cast<std::streamsize>(size));
+    std::ofstream(writer.GetFilePath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     writer.WriteFile(false);
   }
   DataPEj::ReleaseInstance();

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!in.IsValid()) return 0;
   try {
     for (int i = 0; i < 4; ++i) in.ReadObject();
-  } catch (const ZepsException&) {
-  }
+  } catch (const ZepsException&) {}
   in.Abandon();  // the stream frees every object it made, each once
   return 0;
 }

@@ -6,6 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzSetUp();
-  std::unique_ptr<ModelRepository> project(ModelRepository::LoadProjectBytes(FuzzBytes(data, size), "/nonexistent/fuzz.qdtprj"));
+  std::unique_ptr<ModelRepository> project(
+      ModelRepository::LoadProjectBytes(FuzzBytes(data, size), "/nonexistent/fuzz.qdtprj"));
   return 0;
 }

@@ -43,8 +43,8 @@ FuzzModelSource& Source() {
       auto* cls = dynamic_cast<CClass*>(icon);
       if (cls == nullptr) continue;
       cls->AddDataMember(new Data(cls, "int", "qty", "Quantity", false, false, kAccessPrivate, "1"));
-      cls->AddMethod(new Function(cls, "int", "total", "int x", "Sum", kKindMethod, false, false, false, true,
-                                  false, false, kAccessPublic, nullptr));
+      cls->AddMethod(new Function(cls, "int", "total", "int x", "Sum", kKindMethod, false, false, false, true, false,
+                                  false, kAccessPublic, nullptr));
     }
     made->project = std::make_unique<ModelRepository>();
     made->project->SetCopyright("(c) fuzz");

@@ -2,24 +2,24 @@
 // diagram file names its objects by these ids.
 #include "model/ModelFactory.h"
 
-#include "zeps/ClassRegistry.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
+#include "model/classmodel/PersistenceDirectives.h"
 #include "model/elements/CardinalityAnchor.h"
 #include "model/elements/Icon.h"
 #include "model/elements/LinkChain.h"
 #include "model/elements/Relationship.h"
 #include "model/elements/RoleText.h"
 #include "model/elements/TextBase.h"
-#include "model/util/Stereotype.h"
 #include "model/project/ClassRef.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
 #include "model/project/OODBGenerator.h"
 #include "model/project/UnloadedDiagramProject.h"
-#include "model/classmodel/CClass.h"
-#include "model/classmodel/Data.h"
-#include "model/classmodel/Function.h"
-#include "model/classmodel/PersistenceDirectives.h"
+#include "model/util/Stereotype.h"
+#include "zeps/ClassRegistry.h"
 
 void RegisterModelClasses() {
   // Each family of classes adds its ids here as it is built.

@@ -1,15 +1,15 @@
 // Atomic replacement of a file through a temporary file in the same directory.
 #include "platform/AtomicFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,12 +27,10 @@ std::string DirectoryOf(const std::string& path) {
 // A name beside the target that no other writer picks: O_EXCL decides, the random part only
 // keeps collisions rare.
 int CreateUniqueBeside(const std::string& path, std::string& tmpPath) {
-  static thread_local std::mt19937_64 gen(std::random_device{}() ^
-                                          (static_cast<uint64_t>(getpid()) << 32));
+  static thread_local std::mt19937_64 gen(std::random_device{}() ^ (static_cast<uint64_t>(getpid()) << 32));
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
-                  static_cast<unsigned long long>(gen() & 0xFFFFFFFFFFFFull));
+    std::snprintf(suffix, sizeof suffix, ".%012llx.tmp", static_cast<unsigned long long>(gen() & 0xFFFFFFFFFFFFull));
     tmpPath = path + suffix;
     int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -69,7 +67,7 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 void AtomicWriteBatch::Add(const std::string& path, std::string bytes) {
   for (Entry& e : entries_) {
@@ -86,9 +84,9 @@ FileWriteResult AtomicWriteBatch::Commit() {
   entries.swap(entries_);
   FileWriteResult result;
   struct Staged {
-    std::string path;     // the target
-    std::string tmpPath;  // the new content, beside it
-    std::string keepPath; // a second link to the old content while the targets are replaced
+    std::string path;      // the target
+    std::string tmpPath;   // the new content, beside it
+    std::string keepPath;  // a second link to the old content while the targets are replaced
     int fd = -1;
   };
   std::vector<Staged> staged;

@@ -9,7 +9,7 @@
 
 struct FileWriteResult {
   bool ok = false;
-  std::string error; // when !ok: what failed, with the system's reason (for the user)
+  std::string error;  // when !ok: what failed, with the system's reason (for the user)
   explicit operator bool() const { return ok; }
 };
 

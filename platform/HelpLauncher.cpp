@@ -2,10 +2,10 @@
 // missing book.
 #include "platform/HelpLauncher.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
 #include <set>
-#include <sys/stat.h>
 
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
@@ -29,14 +29,18 @@ void ReportOnce(const std::string& key, const std::string& text) {
   if (Reported().insert(key).second) ShowMessageBox(text, "Help", MbIcon::Exclamation);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<HelpCall> GetHelpMenuCall(int commandId) {
   switch (commandId) {
-  case 1900: return HelpCall{kMainHelpFile, kHelpDisplayIndex, 0};
-  case 1901: return HelpCall{kMainHelpFile, kHelpContext, 2};
-  case 1904: return HelpCall{kTutorialHelpFile, kHelpDisplayTopic, 0};
-  default: return std::nullopt;
+    case 1900:
+      return HelpCall{kMainHelpFile, kHelpDisplayIndex, 0};
+    case 1901:
+      return HelpCall{kMainHelpFile, kHelpContext, 2};
+    case 1904:
+      return HelpCall{kTutorialHelpFile, kHelpDisplayTopic, 0};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -67,8 +71,7 @@ HelpViewer* SetHelpViewer(HelpViewer* viewer) {
   return old;
 }
 
-uint32_t LaunchHelpFrom(const std::string& programDirectory, const std::string& fileName, int command,
-                        uint32_t data) {
+uint32_t LaunchHelpFrom(const std::string& programDirectory, const std::string& fileName, int command, uint32_t data) {
   const std::string book = GetHelpBookPath(fileName, programDirectory);
   if (!IsFile(book)) {
     ReportOnce(book, "The help file " + fileName + " can not be found (" + book + ").");

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 namespace {
-MessageBoxHandler* g_messageBoxHandler = nullptr; // program-wide: the installed UI
+MessageBoxHandler* g_messageBoxHandler = nullptr;  // program-wide: the installed UI
 }
 
 MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* handler) {
@@ -17,10 +17,14 @@ MessageBoxHandler* GetMessageBoxHandler() { return g_messageBoxHandler; }
 
 MbAnswer SafeAnswerFor(MbButtons buttons) {
   switch (buttons) {
-    case MbButtons::Ok: return MbAnswer::Ok;
-    case MbButtons::OkCancel: return MbAnswer::Cancel;
-    case MbButtons::YesNo: return MbAnswer::No;
-    case MbButtons::YesNoCancel: return MbAnswer::Cancel;
+    case MbButtons::Ok:
+      return MbAnswer::Ok;
+    case MbButtons::OkCancel:
+      return MbAnswer::Cancel;
+    case MbButtons::YesNo:
+      return MbAnswer::No;
+    case MbButtons::YesNoCancel:
+      return MbAnswer::Cancel;
   }
   return MbAnswer::Cancel;
 }
@@ -31,8 +35,7 @@ MbAnswer ShowMessageBox(const MessageBoxRequest& request) {
   return SafeAnswerFor(request.buttons);
 }
 
-MbAnswer ShowMessageBox(const std::string& text, const std::string& caption, MbIcon icon,
-                        MbButtons buttons) {
+MbAnswer ShowMessageBox(const std::string& text, const std::string& caption, MbIcon icon, MbButtons buttons) {
   MessageBoxRequest request;
   request.text = text;
   request.caption = caption;

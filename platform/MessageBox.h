@@ -15,7 +15,7 @@ struct MessageBoxRequest {
   std::string caption;
   MbIcon icon = MbIcon::None;
   MbButtons buttons = MbButtons::Ok;
-  bool taskModal = false; // blocks every window of the program, not only the active one
+  bool taskModal = false;  // blocks every window of the program, not only the active one
 };
 
 class MessageBoxHandler {
@@ -29,8 +29,8 @@ MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* handler);
 MessageBoxHandler* GetMessageBoxHandler();
 
 MbAnswer ShowMessageBox(const MessageBoxRequest& request);
-MbAnswer ShowMessageBox(const std::string& text, const std::string& caption,
-                        MbIcon icon = MbIcon::None, MbButtons buttons = MbButtons::Ok);
+MbAnswer ShowMessageBox(const std::string& text, const std::string& caption, MbIcon icon = MbIcon::None,
+                        MbButtons buttons = MbButtons::Ok);
 
 // The answer given when nobody can be asked: the one that changes nothing (Cancel, No or OK).
 MbAnswer SafeAnswerFor(MbButtons buttons);

@@ -2,13 +2,13 @@
 // for the caller to reap, with the exec failure passed back through a close-on-exec pipe.
 #include "platform/Process.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -39,7 +39,7 @@ std::vector<char*> MakeArgv(std::vector<std::string>& args) {
 
 bool LooksLikeUrl(const std::string& s) {
   auto colon = s.find(':');
-  if (colon == std::string::npos || colon < 2) return false; // "C:" is a drive, not a scheme
+  if (colon == std::string::npos || colon < 2) return false;  // "C:" is a drive, not a scheme
   for (std::size_t i = 0; i < colon; ++i) {
     char c = s[i];
     bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
@@ -49,19 +49,26 @@ bool LooksLikeUrl(const std::string& s) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 int ShellCodeFromErrno(int err) {
   switch (err) {
-    case ENOENT: return kShellFileNotFound;
-    case ENOTDIR: return kShellPathNotFound;
+    case ENOENT:
+      return kShellFileNotFound;
+    case ENOTDIR:
+      return kShellPathNotFound;
     case EACCES:
-    case EPERM: return kShellAccessDenied;
-    case ENOMEM: return kShellOutOfMemory;
+    case EPERM:
+      return kShellAccessDenied;
+    case ENOMEM:
+      return kShellOutOfMemory;
     case ENOEXEC:
-    case ELIBBAD: return kShellBadFormat;
-    case ETXTBSY: return kShellSharingViolation;
-    default: return kShellOutOfResources;
+    case ELIBBAD:
+      return kShellBadFormat;
+    case ETXTBSY:
+      return kShellSharingViolation;
+    default:
+      return kShellOutOfResources;
   }
 }
 
@@ -107,12 +114,10 @@ int StartProgram(const std::vector<std::string>& argvIn, const StartOptions& opt
   }
   ::close(errPipe[1]);
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
   int err = 0;
   ssize_t n;
-  while ((n = ::read(errPipe[0], &err, sizeof err)) < 0 && errno == EINTR) {
-  }
+  while ((n = ::read(errPipe[0], &err, sizeof err)) < 0 && errno == EINTR) {}
   ::close(errPipe[0]);
   if (n == static_cast<ssize_t>(sizeof err)) return ShellCodeFromErrno(err);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return kShellOutOfResources;
@@ -140,8 +145,7 @@ int OpenWithDesktop(const std::string& pathOrUrl) {
     if (::stat(target.c_str(), &st) != 0) {
       auto slash = target.rfind('/');
       std::string dir = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
-      return (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? kShellFileNotFound
-                                                                     : kShellPathNotFound;
+      return (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? kShellFileNotFound : kShellPathNotFound;
     }
     // A name that starts with '-' must not read as an option of the opener.
     if (target.front() == '-') target.insert(0, "./");

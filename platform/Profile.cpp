@@ -1,12 +1,12 @@
 // Profile files: a line-preserving parser and writer with the Windows profile semantics.
 #include "platform/Profile.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/AtomicFile.h"
 
@@ -52,7 +52,7 @@ bool MakeDirectories(const std::string& dir) {
   return ::mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
-} // namespace
+}  // namespace
 
 ProfileFile ProfileFile::Parse(std::string_view bytes) {
   ProfileFile file;
@@ -112,8 +112,7 @@ std::size_t ProfileFile::SectionEnd(std::size_t header) const {
   return i;
 }
 
-bool ProfileFile::FindSection(std::string_view section, std::size_t& header,
-                              std::size_t& end) const {
+bool ProfileFile::FindSection(std::string_view section, std::size_t& header, std::size_t& end) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (lines_[i].kind == Line::Section && SameName(lines_[i].name, section)) {
       header = i;
@@ -129,16 +128,14 @@ bool ProfileFile::HasSection(std::string_view section) const {
   return FindSection(section, header, end);
 }
 
-std::optional<std::string> ProfileFile::Get(std::string_view section,
-                                            std::string_view key) const {
+std::optional<std::string> ProfileFile::Get(std::string_view section, std::string_view key) const {
   std::size_t header, end;
   if (!FindSection(section, header, end)) return std::nullopt;
   for (std::size_t i = header + 1; i < end; ++i) {
     const Line& line = lines_[i];
     if (line.kind != Line::Entry || !SameName(line.name, key)) continue;
     std::string_view value = Trim(std::string_view(line.text).substr(line.text.find('=') + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
       value = value.substr(1, value.size() - 2);
     }
     return std::string(value);
@@ -255,10 +252,10 @@ bool StoreProfile(const std::string& path, const ProfileFile& file, const std::s
   return WriteFileAtomically(path, bytes).ok;
 }
 
-} // namespace
+}  // namespace
 
-std::string ProfileFile::GetString(std::string_view section, std::string_view key,
-                                   std::string_view def, std::size_t size) const {
+std::string ProfileFile::GetString(std::string_view section, std::string_view key, std::string_view def,
+                                   std::size_t size) const {
   if (size == 0) return std::string();
   std::string value;
   if (auto found = Get(section, key)) {
@@ -280,7 +277,7 @@ int ProfileFile::GetInt(std::string_view section, std::string_view key, int def)
     negative = s.front() == '-';
     s.remove_prefix(1);
   }
-  uint32_t v = 0; // wraps at 32 bits, as the stored numbers always have
+  uint32_t v = 0;  // wraps at 32 bits, as the stored numbers always have
   for (char c : s) {
     if (c < '0' || c > '9') break;
     v = v * 10u + static_cast<uint32_t>(c - '0');
@@ -294,8 +291,7 @@ ProfileFile ReadPrivateProfile(std::string_view fileName) {
   return LoadProfile(ResolveProfilePath(fileName), original);
 }
 
-bool UpdatePrivateProfile(std::string_view fileName,
-                          const std::function<void(ProfileFile&)>& edit) {
+bool UpdatePrivateProfile(std::string_view fileName, const std::function<void(ProfileFile&)>& edit) {
   std::string path = ResolveProfilePath(fileName);
   std::string original;
   ProfileFile file = LoadProfile(path, original);
@@ -303,19 +299,17 @@ bool UpdatePrivateProfile(std::string_view fileName,
   return StoreProfile(path, file, original);
 }
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view def, std::size_t size,
-                                    std::string_view fileName) {
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
+                                    std::size_t size, std::string_view fileName) {
   return ReadPrivateProfile(fileName).GetString(section, key, def, size);
 }
 
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int def,
-                         std::string_view fileName) {
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int def, std::string_view fileName) {
   return ReadPrivateProfile(fileName).GetInt(section, key, def);
 }
 
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, std::string_view fileName) {
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               std::string_view fileName) {
   std::string path = ResolveProfilePath(fileName);
   std::string original;
   ProfileFile file = LoadProfile(path, original);
@@ -323,8 +317,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
   return StoreProfile(path, file, original);
 }
 
-bool DeletePrivateProfileKey(std::string_view section, std::string_view key,
-                             std::string_view fileName) {
+bool DeletePrivateProfileKey(std::string_view section, std::string_view key, std::string_view fileName) {
   std::string path = ResolveProfilePath(fileName);
   std::string original;
   ProfileFile file = LoadProfile(path, original);

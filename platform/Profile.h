@@ -34,16 +34,15 @@ public:
   std::vector<std::string> Keys(std::string_view section) const;
 
   // GetPrivateProfileString and GetPrivateProfileInt on this file (see below).
-  std::string GetString(std::string_view section, std::string_view key, std::string_view def,
-                        std::size_t size) const;
+  std::string GetString(std::string_view section, std::string_view key, std::string_view def, std::size_t size) const;
   int GetInt(std::string_view section, std::string_view key, int def) const;
 
 private:
   struct Line {
     enum Kind { Other, Section, Entry } kind = Other;
-    std::string text;     // the line as it was, without its line end
-    std::string name;     // section or key name, trimmed
-    std::string eol;      // "\r\n", "\n", "\r" or empty on a last line without one
+    std::string text;  // the line as it was, without its line end
+    std::string name;  // section or key name, trimmed
+    std::string eol;   // "\r\n", "\n", "\r" or empty on a last line without one
   };
   // The index range [begin, end) of the lines of the first section named so (header excluded).
   bool FindSection(std::string_view section, std::size_t& header, std::size_t& end) const;
@@ -61,18 +60,15 @@ std::string GetSettingsDirectory();
 
 // The text of [section] key, or def (trailing blanks removed) when missing; the answer is cut
 // to size - 1 characters (size 0 gives an empty text).
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view def, std::size_t size,
-                                    std::string_view fileName);
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
+                                    std::size_t size, std::string_view fileName);
 // The value read as a signed decimal number after leading blanks ("12abc" gives 12, "abc" 0);
 // def when the key is missing or empty.
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int def,
-                         std::string_view fileName);
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int def, std::string_view fileName);
 // Writes [section] key = value at once; false when the file could not be written.
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, std::string_view fileName);
-bool DeletePrivateProfileKey(std::string_view section, std::string_view key,
-                             std::string_view fileName);
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               std::string_view fileName);
+bool DeletePrivateProfileKey(std::string_view section, std::string_view key, std::string_view fileName);
 bool DeletePrivateProfileSection(std::string_view section, std::string_view fileName);
 
 // Many reads or writes at once: the file read once and, after edit, written once (only when

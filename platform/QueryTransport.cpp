@@ -2,13 +2,13 @@
 // handler per conversation, and a peer-credential check before any text is looked at.
 #include "platform/QueryTransport.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <set>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <wx/sckipc.h>
 
@@ -25,7 +25,7 @@ std::string TextOf(const void* data, size_t size, std::size_t limit, bool* tooLo
   return *tooLong ? std::string() : std::string(p, n);
 }
 
-} // namespace
+}  // namespace
 
 std::string QueryServiceDirectory(std::string* error) { return GetPrivateUserDirectory(error); }
 
@@ -37,8 +37,7 @@ std::string QueryServiceSocketPath(const std::string& service, std::string* erro
 std::optional<uid_t> GetPeerUid(int fd) {
   struct ucred cred {};
   socklen_t len = sizeof cred;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
-    return std::nullopt;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred) return std::nullopt;
   return cred.uid;
 }
 

@@ -4,11 +4,11 @@
 // Only a peer running as the allowed user (its credentials read from the socket) is served.
 #pragma once
 
+#include <sys/types.h>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 // What one conversation does with the peer's texts. Display-free: it never shows anything.
 class QueryConversation {

@@ -30,7 +30,8 @@ private:
   bool previous_;
 };
 
-template <typename T> T& RequireService(T* service, const char* name) {
+template <typename T>
+T& RequireService(T* service, const char* name) {
   if (service == nullptr) ReportServiceNotInstalled(name);
   return *service;
 }

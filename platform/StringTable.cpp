@@ -1,10 +1,10 @@
 // The string table, read once from its file and kept for the life of the program.
 #include "platform/StringTable.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -33,10 +33,14 @@ std::string Unescape(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\' && i + 1 < s.size()) {
       char n = s[++i];
-      if (n == 'n') out.push_back('\n');
-      else if (n == 't') out.push_back('\t');
-      else if (n == 'r') out.push_back('\r');
-      else out.push_back(n);
+      if (n == 'n')
+        out.push_back('\n');
+      else if (n == 't')
+        out.push_back('\t');
+      else if (n == 'r')
+        out.push_back('\r');
+      else
+        out.push_back(n);
     } else {
       out.push_back(s[i]);
     }
@@ -92,7 +96,7 @@ const std::map<int, std::string>& Table() {
   return *state.table;
 }
 
-} // namespace
+}  // namespace
 
 void SetStringTablePath(const std::string& path) {
   State().path = path;

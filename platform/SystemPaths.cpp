@@ -1,14 +1,14 @@
 // Paths and file facts of the running system.
 #include "platform/SystemPaths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 std::string GetProgramDirectory() {
   char buf[PATH_MAX];
@@ -47,10 +47,8 @@ std::string GetPrivateUserDirectory(std::string* error) {
     return fail(std::string("Cannot make the private directory (") + std::strerror(errno) + ")");
   // Another user may have made the name first in a shared temporary directory: never use it.
   struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return fail("The private directory is not a directory");
-  if (st.st_uid != ::geteuid())
-    return fail("The private directory belongs to another user");
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail("The private directory is not a directory");
+  if (st.st_uid != ::geteuid()) return fail("The private directory belongs to another user");
   if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
     return fail("The private directory is open to other users");
   return dir;

@@ -1,13 +1,13 @@
 // RunCommand: runs the joined command through the shell, shows captured output, waits for Enter.
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "Runner.h"
@@ -65,10 +65,14 @@ void ShowBox(const char* caption, const char* text, bool promptFollows) {
 
 const char* ShellFailureText(int error) {
   switch (error) {
-    case ENOENT: return "Path or file function not found";
-    case ENOMEM: return "Not enough memory";
-    case ENOEXEC: return "Exec format error";
-    default: return "There were errors";
+    case ENOENT:
+      return "Path or file function not found";
+    case ENOMEM:
+      return "Not enough memory";
+    case ENOEXEC:
+      return "Exec format error";
+    default:
+      return "There were errors";
   }
 }
 
@@ -93,8 +97,7 @@ void ShowOutputFile() {
   std::string viewer = ViewerProgram();
   std::fflush(stdout);
   if (SpawnAndWait({viewer, path}) == -1) {
-    std::fprintf(stderr, "Could not start %s to show %s: %s\n", viewer.c_str(), path.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "Could not start %s to show %s: %s\n", viewer.c_str(), path.c_str(), std::strerror(errno));
   }
 }
 

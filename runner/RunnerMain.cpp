@@ -1,6 +1,6 @@
 // RunnerMain: reads tolvex's flags, builds the command from the other arguments and runs it.
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include "Runner.h"
 
@@ -27,10 +27,17 @@ int RunnerMain(int argc, char** argv) {
     if (arg[0] == '-' && arg[1] == '$') {
       // Flags never reach the command; an unknown or bare flag is dropped.
       switch (arg[2]) {
-        case 'p': executeInParent = true; break;
-        case 'f': outputToFile = true; break;
-        case 'w': promptBeforeClosing = true; break;
-        default: break;
+        case 'p':
+          executeInParent = true;
+          break;
+        case 'f':
+          outputToFile = true;
+          break;
+        case 'w':
+          promptBeforeClosing = true;
+          break;
+        default:
+          break;
       }
       continue;
     }

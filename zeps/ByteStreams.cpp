@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 namespace {
 const char kLowerHex[] = "0123456789abcdef";
@@ -128,8 +128,8 @@ void OutputStream::WriteULong(uint32_t v) {
   if (text_) {
     WriteHex(v, 8);
   } else {
-    uint8_t b[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
-                    static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+    uint8_t b[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+                    static_cast<uint8_t>(v)};
     Raw(b, 4);
   }
 }
@@ -244,8 +244,7 @@ void OutputStream::WriteBytes(const void* p, unsigned n) {
 
 // ---- FileOutputStream -----------------------------------------------------------------------
 
-FileOutputStream::FileOutputStream(const std::string& path, bool append, bool text)
-    : OutputStream(text) {
+FileOutputStream::FileOutputStream(const std::string& path, bool append, bool text) : OutputStream(text) {
   file_ = std::fopen(path.c_str(), append ? "a+b" : "w+b");
 }
 
@@ -630,8 +629,7 @@ std::u16string InputStream::ReadWString() {
   if (text_) {
     int type = NextToken();
     if (type != kTokenWString) {
-      Fail(type == kTokenNone ? "Unexpected end of data"
-                              : "Expected a wide string, found '" + token_ + "'");
+      Fail(type == kTokenNone ? "Unexpected end of data" : "Expected a wide string, found '" + token_ + "'");
       return std::u16string();
     }
     return wtoken_;

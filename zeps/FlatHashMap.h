@@ -95,7 +95,9 @@ private:
     return static_cast<std::size_t>(x);
   }
   template <class K>
-  static const void* ToInteger(K* p) { return p; }
+  static const void* ToInteger(K* p) {
+    return p;
+  }
   static const void* ToInteger(int32_t v) {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(static_cast<uint32_t>(v)));
   }

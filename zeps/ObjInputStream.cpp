@@ -7,8 +7,7 @@
 #include "zeps/Pobject.h"
 #include "zeps/ZepsException.h"
 
-ObjInputStream::ObjInputStream(std::unique_ptr<InputStream> in, uint32_t expectedMagic,
-                               int32_t versionKey)
+ObjInputStream::ObjInputStream(std::unique_ptr<InputStream> in, uint32_t expectedMagic, int32_t versionKey)
     : in_(std::move(in)), versions_(std::make_unique<VersionManager>()) {
   if (!in_ || !in_->IsOk()) return;
   magicRead_ = in_->ReadLong();

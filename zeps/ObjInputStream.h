@@ -21,8 +21,7 @@ public:
   // Deepest nesting of object records a read accepts.
   static constexpr int kMaxDepth = 400;
 
-  ObjInputStream(std::unique_ptr<InputStream> in, uint32_t expectedMagic,
-                 int32_t versionKey = kDefaultVersionKey);
+  ObjInputStream(std::unique_ptr<InputStream> in, uint32_t expectedMagic, int32_t versionKey = kDefaultVersionKey);
   virtual ~ObjInputStream();
   ObjInputStream(const ObjInputStream&) = delete;
   ObjInputStream& operator=(const ObjInputStream&) = delete;
@@ -158,15 +157,42 @@ public:
   const std::vector<Pobject*>& Created() const { return created_; }
 
   // The field readers take the byte stream's non-virtual fast path.
-  ObjInputStream& operator>>(bool& v) { v = in_->GetUChar() != 0; return *this; }
-  ObjInputStream& operator>>(char& v) { v = static_cast<char>(in_->GetUChar()); return *this; }
-  ObjInputStream& operator>>(uint8_t& v) { v = in_->GetUChar(); return *this; }
-  ObjInputStream& operator>>(int16_t& v) { v = static_cast<int16_t>(in_->GetUShort()); return *this; }
-  ObjInputStream& operator>>(uint16_t& v) { v = in_->GetUShort(); return *this; }
-  ObjInputStream& operator>>(int32_t& v) { v = static_cast<int32_t>(in_->GetULong()); return *this; }
-  ObjInputStream& operator>>(uint32_t& v) { v = in_->GetULong(); return *this; }
-  ObjInputStream& operator>>(int64_t& v) { v = in_->GetInt64(); return *this; }
-  ObjInputStream& operator>>(std::string& s) { in_->GetString(s); return *this; }
+  ObjInputStream& operator>>(bool& v) {
+    v = in_->GetUChar() != 0;
+    return *this;
+  }
+  ObjInputStream& operator>>(char& v) {
+    v = static_cast<char>(in_->GetUChar());
+    return *this;
+  }
+  ObjInputStream& operator>>(uint8_t& v) {
+    v = in_->GetUChar();
+    return *this;
+  }
+  ObjInputStream& operator>>(int16_t& v) {
+    v = static_cast<int16_t>(in_->GetUShort());
+    return *this;
+  }
+  ObjInputStream& operator>>(uint16_t& v) {
+    v = in_->GetUShort();
+    return *this;
+  }
+  ObjInputStream& operator>>(int32_t& v) {
+    v = static_cast<int32_t>(in_->GetULong());
+    return *this;
+  }
+  ObjInputStream& operator>>(uint32_t& v) {
+    v = in_->GetULong();
+    return *this;
+  }
+  ObjInputStream& operator>>(int64_t& v) {
+    v = in_->GetInt64();
+    return *this;
+  }
+  ObjInputStream& operator>>(std::string& s) {
+    in_->GetString(s);
+    return *this;
+  }
 
 private:
   [[noreturn]] void ThrowInputFailure() const;

@@ -10,8 +10,8 @@ ObjOutputStream::ObjOutputStream(std::unique_ptr<OutputStream> out, uint32_t mag
 
 ObjOutputStream::~ObjOutputStream() = default;
 
-void ObjOutputStream::Init(std::unique_ptr<OutputStream> out, uint32_t magic,
-                           std::unique_ptr<VersionManager> versions, RefMgr* refMgr) {
+void ObjOutputStream::Init(std::unique_ptr<OutputStream> out, uint32_t magic, std::unique_ptr<VersionManager> versions,
+                           RefMgr* refMgr) {
   out_ = std::move(out);
   raw_ = out_.get();
   magic_ = magic;
@@ -48,4 +48,3 @@ void ObjOutputStream::NewLine() {
 void ObjOutputStream::WriteBrace(bool open) {
   if (out_->IsText()) out_->WriteBrace(open);
 }
-

@@ -14,8 +14,8 @@ class Pobject;
 class ObjOutputStream {
 public:
   // Owns out and versions; owns the reference manager only when none is given (an IndexRefMgr).
-  ObjOutputStream(std::unique_ptr<OutputStream> out, uint32_t magic,
-                  std::unique_ptr<VersionManager> versions, RefMgr* refMgr = nullptr);
+  ObjOutputStream(std::unique_ptr<OutputStream> out, uint32_t magic, std::unique_ptr<VersionManager> versions,
+                  RefMgr* refMgr = nullptr);
   virtual ~ObjOutputStream();
   ObjOutputStream(const ObjOutputStream&) = delete;
   ObjOutputStream& operator=(const ObjOutputStream&) = delete;
@@ -49,19 +49,46 @@ public:
   OutputStream* Bytes() const { return raw_; }
 
   // The field writers take the byte stream's non-virtual fast path.
-  ObjOutputStream& operator<<(bool v) { raw_->PutUChar(v ? 1 : 0); return *this; }
-  ObjOutputStream& operator<<(char v) { raw_->PutUChar(static_cast<uint8_t>(v)); return *this; }
-  ObjOutputStream& operator<<(uint8_t v) { raw_->PutUChar(v); return *this; }
-  ObjOutputStream& operator<<(int16_t v) { raw_->PutUShort(static_cast<uint16_t>(v)); return *this; }
-  ObjOutputStream& operator<<(uint16_t v) { raw_->PutUShort(v); return *this; }
-  ObjOutputStream& operator<<(int32_t v) { raw_->PutULong(static_cast<uint32_t>(v)); return *this; }
-  ObjOutputStream& operator<<(uint32_t v) { raw_->PutULong(v); return *this; }
-  ObjOutputStream& operator<<(int64_t v) { raw_->PutInt64(v); return *this; }
-  ObjOutputStream& operator<<(const std::string& s) { raw_->PutString(s); return *this; }
+  ObjOutputStream& operator<<(bool v) {
+    raw_->PutUChar(v ? 1 : 0);
+    return *this;
+  }
+  ObjOutputStream& operator<<(char v) {
+    raw_->PutUChar(static_cast<uint8_t>(v));
+    return *this;
+  }
+  ObjOutputStream& operator<<(uint8_t v) {
+    raw_->PutUChar(v);
+    return *this;
+  }
+  ObjOutputStream& operator<<(int16_t v) {
+    raw_->PutUShort(static_cast<uint16_t>(v));
+    return *this;
+  }
+  ObjOutputStream& operator<<(uint16_t v) {
+    raw_->PutUShort(v);
+    return *this;
+  }
+  ObjOutputStream& operator<<(int32_t v) {
+    raw_->PutULong(static_cast<uint32_t>(v));
+    return *this;
+  }
+  ObjOutputStream& operator<<(uint32_t v) {
+    raw_->PutULong(v);
+    return *this;
+  }
+  ObjOutputStream& operator<<(int64_t v) {
+    raw_->PutInt64(v);
+    return *this;
+  }
+  ObjOutputStream& operator<<(const std::string& s) {
+    raw_->PutString(s);
+    return *this;
+  }
 
 private:
-  virtual void Init(std::unique_ptr<OutputStream> out, uint32_t magic,
-                    std::unique_ptr<VersionManager> versions, RefMgr* refMgr);
+  virtual void Init(std::unique_ptr<OutputStream> out, uint32_t magic, std::unique_ptr<VersionManager> versions,
+                    RefMgr* refMgr);
 
   std::unique_ptr<OutputStream> out_;
   OutputStream* raw_ = nullptr;  // out_, kept as a plain pointer for the inline writers

@@ -49,7 +49,7 @@ protected:
 template <class T>
 T* PobjectCast(Pobject* object) {
   if (object == nullptr) return nullptr;
-  if constexpr (requires(Pobject* p) { static_cast<T*>(p); }) {
+  if constexpr (requires(Pobject * p) { static_cast<T*>(p); }) {
     if (typeid(*object) == typeid(T)) return static_cast<T*>(object);
   }
   return dynamic_cast<T*>(object);

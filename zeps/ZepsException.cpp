@@ -7,9 +7,7 @@ ZepsException::ZepsException() { SetMessage("Unexpected"); }
 
 ZepsException::ZepsException(const char* message) { SetMessage(message); }
 
-ZepsException::ZepsException(const ZepsException& other) {
-  std::memcpy(message_, other.message_, kMessageSize);
-}
+ZepsException::ZepsException(const ZepsException& other) { std::memcpy(message_, other.message_, kMessageSize); }
 
 ZepsException& ZepsException::operator=(const ZepsException& other) {
   std::memcpy(message_, other.message_, kMessageSize);

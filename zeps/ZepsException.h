@@ -6,7 +6,7 @@
 
 class ZepsException {
 public:
-  static constexpr std::size_t kMessageSize = 200; // at most 199 characters of text
+  static constexpr std::size_t kMessageSize = 200;  // at most 199 characters of text
 
   ZepsException();
   explicit ZepsException(const char* message);

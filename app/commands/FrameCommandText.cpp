@@ -8,32 +8,27 @@
 #include <sstream>
 
 #include "model/classmodel/CClass.h"
-#include "platform/MessageBox.h"
 #include "model/util/System.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 
 CommandMessage RefreshDiagramListMessage(int n) {
-  if (n > 0)
-    return {std::to_string(n) + " diagrams were added to the project", "Project updated"};
-  if (n == 0)
-    return {"No new diagrams were found in the source directory to add to the project.", "Project unchanged"};
-  if (n == -1)
-    return {"No .qdm files were found in the source directory.", "Warning"};
+  if (n > 0) return {std::to_string(n) + " diagrams were added to the project", "Project updated"};
+  if (n == 0) return {"No new diagrams were found in the source directory to add to the project.", "Project unchanged"};
+  if (n == -1) return {"No .qdm files were found in the source directory.", "Warning"};
   return {"An error occured while refreshing the diagram list.", "Warning"};
 }
 
 std::string DiagramListText(const std::vector<std::string>& names) {
   std::string text;
-  for (const std::string& name : names)
-    text += name + "\n\r";
+  for (const std::string& name : names) text += name + "\n\r";
   return text;
 }
 
 namespace {
 
 std::string Lower(std::string s) {
-  for (char& c : s)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -42,12 +37,11 @@ std::string ExtensionOf(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
   std::size_t start = slash == std::string::npos ? 0 : slash + 1;
   std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || dot < start || dot + 1 == path.size())
-    return std::string();
+  if (dot == std::string::npos || dot < start || dot + 1 == path.size()) return std::string();
   return path.substr(dot + 1);
 }
 
-} // namespace
+}  // namespace
 
 bool HasOldProjectExtension(const std::string& path) { return Lower(ExtensionOf(path)) == "qmr"; }
 
@@ -60,11 +54,9 @@ CommandMessage OldProjectExtensionMessage() {
 }
 
 std::string WithProjectExtension(const std::string& path) {
-  if (path.empty() || !ExtensionOf(path).empty())
-    return path;
+  if (path.empty() || !ExtensionOf(path).empty()) return path;
   std::string out = path;
-  if (out.back() == '.')
-    out.pop_back();
+  if (out.back() == '.') out.pop_back();
   return out + "." + kProjectExtension;
 }
 
@@ -91,9 +83,7 @@ std::string RemainingEffortText(int estimate, int progress) {
   return out.str();
 }
 
-std::string ProgressReportHeader() {
-  return "\"Package\",\"Class\",\"Estimate\",\"Phase\",\"Progress\",\"Remaining\"";
-}
+std::string ProgressReportHeader() { return "\"Package\",\"Class\",\"Estimate\",\"Phase\",\"Progress\",\"Remaining\""; }
 
 std::string ProgressReportLine(const ProgressRow& row) {
   auto quoted = [](const std::string& s) { return "\"" + s + "\""; };
@@ -106,8 +96,7 @@ bool WriteProgressReport(std::ostream& out, const std::vector<ProgressRow>& rows
   out << ProgressReportHeader() << '\n';
   out.flush();
   for (const ProgressRow& row : rows) {
-    if (!out)
-      return false;
+    if (!out) return false;
     out << ProgressReportLine(row) << '\n';
     out.flush();
   }
@@ -116,10 +105,8 @@ bool WriteProgressReport(std::ostream& out, const std::vector<ProgressRow>& rows
 
 bool WriteProgressReportFile(const std::string& path, const std::vector<ProgressRow>& rows) {
   std::ofstream out(path, std::ios::out | std::ios::trunc);
-  if (!out)
-    return false;
-  if (!WriteProgressReport(out, rows))
-    return false;
+  if (!out) return false;
+  if (!WriteProgressReport(out, rows)) return false;
   out.close();
   return !out.fail();
 }
@@ -136,8 +123,7 @@ bool SetPrintMosaic(int across, int down) { return SetMosaic(across, down); }
 int TileFieldValue(const std::string& text) {
   int value = 0;
   for (std::size_t i = 0; i < text.size() && i < 2; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i])))
-      break;
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) break;
     value = value * 10 + (text[i] - '0');
   }
   return value;
@@ -162,10 +148,8 @@ std::string SingleLineBreaks(const std::string& text) {
 }
 
 std::string FrameCaption(const std::string& diagramName, const std::string& projectFile, const std::string& title) {
-  if (projectFile.empty())
-    return title;
-  if (diagramName.empty())
-    return projectFile + " - " + title;
+  if (projectFile.empty()) return title;
+  if (diagramName.empty()) return projectFile + " - " + title;
   return diagramName + ", " + projectFile + " - " + title;
 }
 

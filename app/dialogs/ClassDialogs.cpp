@@ -41,7 +41,9 @@ wxChoice* ClassDialog::MakeChoice(wxWindow* parent, int id, const std::vector<st
 }
 
 ClassDialog::ClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data, uint16_t* phase)
-    : DialogWithPersistenceBtn(parent, 4003, 15, nullptr, "Class Properties", phase, &cls), class_(cls), data_(data),
+    : DialogWithPersistenceBtn(parent, 4003, 15, nullptr, "Class Properties", phase, &cls),
+      class_(cls),
+      data_(data),
       finder_(&OnCurrentDiagram) {
   auto* body = new wxBoxSizer(wxVERTICAL);
 
@@ -68,8 +70,10 @@ ClassDialog::ClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data, u
   choices->AddGrowableCol(3, 1);
   AddRow(choices, this, "Access", MakeChoice(this, kIdAccess, data.accessChoices));
   AddRow(choices, this, "Override", MakeChoice(this, kIdOverride, data.modifierChoices));
-  if (PhaseCombo* combo = MakePhaseCombo(this)) AddRow(choices, this, "Development Phase", combo);
-  else choices->AddSpacer(0), choices->AddSpacer(0);
+  if (PhaseCombo* combo = MakePhaseCombo(this))
+    AddRow(choices, this, "Development Phase", combo);
+  else
+    choices->AddSpacer(0), choices->AddSpacer(0);
   auto* estimate = MakeEdit(this, kIdEstimate, ClassDialogModel::kNumberSize - 1);
   AddRow(choices, this, "Estimate (Hours)", estimate);
   choices->AddSpacer(0);
@@ -99,8 +103,10 @@ ClassDialog::ClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data, u
   lower->Add(persistence, 1, wxEXPAND);
   body->Add(lower, 0, wxEXPAND | wxTOP, 8);
 
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditKeepBeforeClass(); }, kIdKeepBefore);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditKeepWithinClass(); }, kIdKeepWithin);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { EditKeepBeforeClass(); }, kIdKeepBefore);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { EditKeepWithinClass(); }, kIdKeepWithin);
   FinishSetup(body, MakeButtonRow({{kIdOk, "Ok"}, {kIdCancel, "Cancel"}}, true));
 }
 
@@ -128,7 +134,7 @@ bool ClassDialog::StoreControls() {
     return false;
   }
   const std::pair<int, int> ranges[] = {{kIdEstimate, ClassDialogModel::kMaxEstimate},
-                                         {kIdProgress, ClassDialogModel::kMaxProgress}};
+                                        {kIdProgress, ClassDialogModel::kMaxProgress}};
   for (const auto& [id, high] : ranges) {
     std::string problem = ClassDialogModel::CheckRange(GetItemText(id), 0, high);
     if (!problem.empty()) {
@@ -194,7 +200,8 @@ InheritenceDlg::InheritenceDlg(wxWindow* parent, const std::string& caption, Bas
   protected_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { model_.SetProtected(list_->GetSelection()); });
   virtual_->Bind(wxEVT_CHECKBOX,
                  [this](wxCommandEvent&) { model_.SetVirtual(list_->GetSelection(), virtual_->GetValue()); });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ModifyTemplateArgs(); }, 107);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { ModifyTemplateArgs(); }, 107);
   FinishSetup(body, MakeButtonRow({{kIdOk, "Ok"}, {kIdCancel, "Cancel"}}, false));
   ShowSelection();
 }
@@ -229,8 +236,7 @@ void InheritenceDlg::OnDrop(DragListDropEvent& event) {
 void InheritenceDlg::ModifyTemplateArgs() {
   Icon* link = model_.GetLink(list_->GetSelection());
   std::string args;
-  if (link != nullptr && Confirmed(GetBaseLinkAccess().EditTemplateArgs(this, link, args)))
-    args_->SetLabel(Wx(args));
+  if (link != nullptr && Confirmed(GetBaseLinkAccess().EditTemplateArgs(this, link, args))) args_->SetLabel(Wx(args));
 }
 
 bool InheritenceDlg::StoreControls() {
@@ -241,7 +247,8 @@ bool InheritenceDlg::StoreControls() {
 // ----- ClassListDlg
 
 ClassListDlg::ClassListDlg(wxWindow* parent, std::vector<CClass*> classes, ClassListActions actions)
-    : DialogWithHelpBut(parent, 4007, 0, nullptr, "Classes: Listed by name", nullptr), classes_(std::move(classes)),
+    : DialogWithHelpBut(parent, 4007, 0, nullptr, "Classes: Listed by name", nullptr),
+      classes_(std::move(classes)),
       actions_(std::move(actions)) {
   auto* body = new wxBoxSizer(wxVERTICAL);
   list_ = new wxListBox(this, 104);
@@ -254,8 +261,10 @@ ClassListDlg::ClassListDlg(wxWindow* parent, std::vector<CClass*> classes, Class
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, kIdOk, "Center View"), 0, wxRIGHT, 6);
   buttons->Add(new wxButton(this, kIdCancel, "Close"), 0);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Details(); }, 100);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Members(); }, 101);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Details(); }, 100);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Members(); }, 101);
   list_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { Members(); });
   FinishSetup(body, buttons);
 }
@@ -274,7 +283,8 @@ Rect ClassListDlg::CenterViewRect(const Rect& bounds) {
 
 CClass* ClassListDlg::GetSelectedClass() {
   int row = list_->GetSelection();
-  if (row == wxNOT_FOUND || row >= static_cast<int>(classes_.size()) || classes_[static_cast<std::size_t>(row)] == nullptr) {
+  if (row == wxNOT_FOUND || row >= static_cast<int>(classes_.size()) ||
+      classes_[static_cast<std::size_t>(row)] == nullptr) {
     ReportResourceMessage(kLevelError, 217);
     return nullptr;
   }

@@ -65,7 +65,8 @@ BuildImpDlg::BuildImpDlg(wxWindow* parent, const std::string& specFile)
   for (int id : {101, 102, 1001, 1002}) FindWindow(id)->Hide();
   body->Hide(extensions);
   body->Add(new wxButton(this, 105, "Add Import Filenames"), 0);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddImportFilenames(); }, 105);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { AddImportFilenames(); }, 105);
   FinishSetup(body, MakeButtonRow({{kIdCancel, "Close"}}, true, "Help"));
 }
 
@@ -88,8 +89,10 @@ ImportSpecRequest BuildImpDlg::MakeRequest() const {
 
 ImportSpecResult BuildImpDlg::AddImportFilenames() {
   ImportSpecResult result = ImportSpecBuilder::Append(MakeRequest());
-  if (result.written) ReportMessage(kLevelError, result.message.c_str());
-  else ShowMessageBox(result.message, "Build Import Specification File", MbIcon::Exclamation);
+  if (result.written)
+    ReportMessage(kLevelError, result.message.c_str());
+  else
+    ShowMessageBox(result.message, "Build Import Specification File", MbIcon::Exclamation);
   return result;
 }
 

@@ -85,7 +85,9 @@ DialogWithHelpBut::DialogWithHelpBut(wxWindow* parent, int resourceId, int helpC
                                      const char* title, uint16_t* phase)
     : wxDialog(parent, wxID_ANY, Wx(caption != nullptr ? caption : title), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      resourceId_(resourceId), helpContext_(helpContext), phase_(phase) {
+      resourceId_(resourceId),
+      helpContext_(helpContext),
+      phase_(phase) {
   Bind(wxEVT_BUTTON, &DialogWithHelpBut::OnOk, this, kIdOk);
   Bind(wxEVT_BUTTON, &DialogWithHelpBut::OnCancel, this, kIdCancel);
   Bind(wxEVT_BUTTON, &DialogWithHelpBut::OnHelp, this, kIdHelp);
@@ -173,7 +175,8 @@ DialogWithPersistenceBtn::DialogWithPersistenceBtn(wxWindow* parent, int resourc
                                                    const char* caption, const char* title, uint16_t* phase,
                                                    PersistenceDirectivesProvider* provider)
     : DialogWithHelpBut(parent, resourceId, helpContext, caption, title, phase), provider_(provider) {
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CmPersistence(); }, kIdPersistence);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { CmPersistence(); }, kIdPersistence);
 }
 
 wxButton* DialogWithPersistenceBtn::MakePersistenceButton(wxWindow* parent, const char* label) {

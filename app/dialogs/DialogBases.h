@@ -104,8 +104,8 @@ const PersistenceDirectivesRunner& GetPersistenceDirectivesRunner();
 
 class DialogWithPersistenceBtn : public DialogWithHelpBut {
 public:
-  DialogWithPersistenceBtn(wxWindow* parent, int resourceId, int helpContext, const char* caption,
-                           const char* title, uint16_t* phase, PersistenceDirectivesProvider* provider);
+  DialogWithPersistenceBtn(wxWindow* parent, int resourceId, int helpContext, const char* caption, const char* title,
+                           uint16_t* phase, PersistenceDirectivesProvider* provider);
 
 protected:
   // The persistence button (id 10) as a child of parent.

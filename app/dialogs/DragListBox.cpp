@@ -16,7 +16,8 @@ wxDEFINE_EVENT(EVT_DRAG_LIST_DROP, DragListDropEvent);
 
 TDragListBox::TDragListBox(wxWindow* parent, int id, wxStockCursor dropCursor, wxStockCursor noDropCursor)
     : wxListBox(parent, id, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE),
-      dropCursor_(dropCursor), noDropCursor_(noDropCursor) {
+      dropCursor_(dropCursor),
+      noDropCursor_(noDropCursor) {
   Bind(wxEVT_LEFT_DOWN, &TDragListBox::EvLButtonDown, this);
   Bind(wxEVT_LEFT_UP, &TDragListBox::EvLButtonUp, this);
   Bind(wxEVT_MOTION, &TDragListBox::EvMouseMove, this);
@@ -94,12 +95,15 @@ void DrawAccessCell(wxDC& dc, const wxRect& cell, const Feature& member) {
 
 // The modifier cell of a method: abstract, overridable or final.
 void DrawModifierCell(wxDC& dc, const wxRect& cell, const Function& method) {
-  const char* sign = method.GetAccess() == kAccessNonMember ? "f" : method.IsAbstract() ? "A" : method.GetModifierKind() == kModifierFinal ? "F" : "V";
+  const char* sign = method.GetAccess() == kAccessNonMember       ? "f"
+                     : method.IsAbstract()                        ? "A"
+                     : method.GetModifierKind() == kModifierFinal ? "F"
+                                                                  : "V";
   dc.SetTextForeground(wxColour(60, 60, 140));
   dc.DrawLabel(sign, cell, wxALIGN_CENTER);
 }
 
-} // namespace
+}  // namespace
 
 std::string MemberRowText(const Feature* member) {
   if (member == nullptr) return std::string();
@@ -129,7 +133,8 @@ void DrawMemberRow(wxDC& dc, const wxRect& rect, const Feature* member, bool sel
 
 UserOrderedLister::UserOrderedLister(wxWindow* parent, int id, std::function<Feature*(std::size_t)> rowAt,
                                      std::function<std::size_t()> rowCount)
-    : wxVListBox(parent, id, wxDefaultPosition, wxSize(360, 160), wxBORDER_SUNKEN), rowAt_(std::move(rowAt)),
+    : wxVListBox(parent, id, wxDefaultPosition, wxSize(360, 160), wxBORDER_SUNKEN),
+      rowAt_(std::move(rowAt)),
       rowCount_(std::move(rowCount)) {
   SetItemCount(rowCount_());
   Bind(wxEVT_LEFT_DOWN, &UserOrderedLister::EvLButtonDown, this);

@@ -58,7 +58,7 @@ TxnManagerProxyDlg::TxnManagerProxyDlg(wxWindow* parent, ICodeInjector& injector
 }
 
 DialogResult AppCodeInjectorDialogs::RunCustomProxy(wxWindow* parent, ICodeInjector& injector,
-                                                   CustomProxyTransfer& transfer) {
+                                                    CustomProxyTransfer& transfer) {
   // The dialog works on a copy, so that Cancel leaves the record as it was.
   CustomProxyTransfer copy = transfer;
   CustomProxyDlg dialog(parent, injector, copy);

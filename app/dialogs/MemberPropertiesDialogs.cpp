@@ -14,9 +14,9 @@
 #include "model/classmodel/Data.h"
 
 namespace {
-constexpr int kIdName = 101, kIdType = 102, kIdDescription = 103, kIdStatic = 104, kIdAccess = 105,
-              kIdModifier = 106, kIdSynchronized = 107, kIdNative = 108, kIdExceptions = 109, kIdShownInIcon = 111,
-              kIdInitialValue = 122, kIdParameters = 131, kIdFinal = 147, kIdPersistent = 753;
+constexpr int kIdName = 101, kIdType = 102, kIdDescription = 103, kIdStatic = 104, kIdAccess = 105, kIdModifier = 106,
+              kIdSynchronized = 107, kIdNative = 108, kIdExceptions = 109, kIdShownInIcon = 111, kIdInitialValue = 122,
+              kIdParameters = 131, kIdFinal = 147, kIdPersistent = 753;
 
 // Text limits in characters. A limited control refuses a longer text outright (it would show
 // empty and OK would store the empty text), so loaded texts are cut to the limit first.

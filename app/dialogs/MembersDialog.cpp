@@ -23,7 +23,7 @@ UserOrderedLister* MakeLister(wxWindow* parent, int id, OrderedMemberList<T>& li
       [&list] { return list.GetMembers().size(); });
 }
 
-} // namespace
+}  // namespace
 
 TFeatureDialog::TFeatureDialog(wxWindow* parent, int resourceId, CClass& cls)
     : wxDialog(parent, wxID_ANY, "Class Members", wxDefaultPosition, wxDefaultSize,
@@ -52,18 +52,29 @@ TFeatureDialog::TFeatureDialog(wxWindow* parent, int resourceId, CClass& cls)
     return row;
   };
   if (wide) {
-    dataBox->Add(buttonRow(dataParent, {{103, "New..."}, {104, "Cut"}, {124, "Copy"}, {125, "Paste"},
-                                        {109, "Copy All"}, {1042, "Properties..."}}),
-                 0, wxALL, 4);
-    methodBox->Add(buttonRow(methodParent, {{105, "New..."}, {106, "Cut"}, {128, "Copy"}, {127, "Paste"},
-                                            {110, "Copy All"}, {1041, "Properties..."}, {1040, "Source..."}}),
+    dataBox->Add(
+        buttonRow(
+            dataParent,
+            {{103, "New..."}, {104, "Cut"}, {124, "Copy"}, {125, "Paste"}, {109, "Copy All"}, {1042, "Properties..."}}),
+        0, wxALL, 4);
+    methodBox->Add(buttonRow(methodParent, {{105, "New..."},
+                                            {106, "Cut"},
+                                            {128, "Copy"},
+                                            {127, "Paste"},
+                                            {110, "Copy All"},
+                                            {1041, "Properties..."},
+                                            {1040, "Source..."}}),
                    0, wxALL, 4);
   } else {
-    dataBox->Add(buttonRow(dataParent, {{103, "New..."}, {104, "Cut"}, {124, "Copy"}, {125, "Paste"},
-                                        {1042, "Properties..."}}),
-                 0, wxALL, 4);
-    methodBox->Add(buttonRow(methodParent, {{105, "New..."}, {106, "Cut"}, {128, "Copy"}, {127, "Paste"},
-                                            {1041, "Properties..."}, {1040, "Source..."}}),
+    dataBox->Add(
+        buttonRow(dataParent, {{103, "New..."}, {104, "Cut"}, {124, "Copy"}, {125, "Paste"}, {1042, "Properties..."}}),
+        0, wxALL, 4);
+    methodBox->Add(buttonRow(methodParent, {{105, "New..."},
+                                            {106, "Cut"},
+                                            {128, "Copy"},
+                                            {127, "Paste"},
+                                            {1041, "Properties..."},
+                                            {1040, "Source..."}}),
                    0, wxALL, 4);
   }
   auto* lists = new wxBoxSizer(wide ? wxHORIZONTAL : wxVERTICAL);
@@ -82,7 +93,8 @@ TFeatureDialog::TFeatureDialog(wxWindow* parent, int resourceId, CClass& cls)
   const MemberListSide data = MemberListSide::DataMembers;
   const MemberListSide methods = MemberListSide::Methods;
   auto on = [this](int id, auto command) {
-    Bind(wxEVT_BUTTON, [this, command](wxCommandEvent&) { Run(command); }, id);
+    Bind(
+        wxEVT_BUTTON, [this, command](wxCommandEvent&) { Run(command); }, id);
   };
   on(103, [this] { model_.NewDataMember(); });
   on(104, [this, data] { model_.Cut(data); });
@@ -97,16 +109,18 @@ TFeatureDialog::TFeatureDialog(wxWindow* parent, int resourceId, CClass& cls)
   on(110, [this, methods] { model_.CopyAll(methods); });
   on(1041, [this] { model_.MethodActivated(false); });
   on(1040, [this] { model_.MethodActivated(true); });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenHelpTopic(this, kHelpContext); }, kIdHelp);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseDialog(); }, 1);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenHelpTopic(this, kHelpContext); }, kIdHelp);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { CloseDialog(); }, 1);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseDialog(); });
 
   dataList_->Bind(wxEVT_LISTBOX, [this, data](wxCommandEvent& e) { model_.Select(data, e.GetInt()); });
   methodList_->Bind(wxEVT_LISTBOX, [this, methods](wxCommandEvent& e) { model_.Select(methods, e.GetInt()); });
   dataList_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { Run([this] { model_.DataMemberProperties(); }); });
-  methodList_->Bind(wxEVT_LISTBOX_DCLICK,
-                    [this](wxCommandEvent&) { Run([this] { model_.MethodActivated(true); }); });
-  dataList_->SetDropHandler([this, data](int from, int to) { Run([this, data, from, to] { model_.Reorder(data, from, to); }); });
+  methodList_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { Run([this] { model_.MethodActivated(true); }); });
+  dataList_->SetDropHandler(
+      [this, data](int from, int to) { Run([this, data, from, to] { model_.Reorder(data, from, to); }); });
   methodList_->SetDropHandler(
       [this, methods](int from, int to) { Run([this, methods, from, to] { model_.Reorder(methods, from, to); }); });
   Reload();
@@ -138,6 +152,8 @@ void TFeatureDialog::CloseDialog() {
     result_ = model_.Close();
     if (model_.IsIconStale()) model_.GetClass().Invalidate();
   }
-  if (IsModal()) EndModal(result_ == DialogResult::Ok ? wxID_OK : wxID_CANCEL);
-  else Hide();
+  if (IsModal())
+    EndModal(result_ == DialogResult::Ok ? wxID_OK : wxID_CANCEL);
+  else
+    Hide();
 }

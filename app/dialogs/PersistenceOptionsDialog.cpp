@@ -28,17 +28,17 @@ constexpr int kIdFirstClassId = 102;
 
 wxChoice* MakeList(wxWindow* parent, int id, const std::vector<std::string>& texts) {
   auto* list = new wxChoice(parent, id);
-  for (const std::string& text : texts)
-    list->Append(Wx(text));
+  for (const std::string& text : texts) list->Append(Wx(text));
   return list;
 }
 
-} // namespace
+}  // namespace
 
 TPersistenceOptionsDialog::TPersistenceOptionsDialog(wxWindow* parent, const PersistenceOptionsModel& model,
                                                      PersistenceOptionsData& data)
     : DialogWithHelpBut(parent, kResourceId, kHelpContext, nullptr, "Persistence Options", nullptr),
-      model_(model), data_(data) {
+      model_(model),
+      data_(data) {
   auto* body = new wxBoxSizer(wxHORIZONTAL);
 
   auto* left = new wxBoxSizer(wxVERTICAL);
@@ -84,8 +84,10 @@ TPersistenceOptionsDialog::TPersistenceOptionsDialog(wxWindow* parent, const Per
   AddRow(grid, this, "Generate one meta data file per:", scope_);
   AddRow(grid, this, "Optimistic locking:", lockMode_);
   AddRow(grid, this, "Locking column name:", MakeEdit(this, kIdLockColumn, PersistenceOptionsModel::kLockColumnChars));
-  AddRow(grid, this, "Database File Name:", MakeEdit(this, kIdDatabaseFile, PersistenceOptionsModel::kDatabaseFileChars));
-  AddRow(grid, this, "Start of Class ID Range", MakeEdit(this, kIdFirstClassId, PersistenceOptionsModel::kClassIdChars));
+  AddRow(grid, this,
+         "Database File Name:", MakeEdit(this, kIdDatabaseFile, PersistenceOptionsModel::kDatabaseFileChars));
+  AddRow(grid, this, "Start of Class ID Range",
+         MakeEdit(this, kIdFirstClassId, PersistenceOptionsModel::kClassIdChars));
   right->Add(grid, 0, wxEXPAND);
   body->Add(right, 1, wxEXPAND);
 
@@ -117,8 +119,7 @@ bool TPersistenceOptionsDialog::StoreControls() {
   d.containerLibrary = stl_->GetValue() ? 0 : 1;
   d.target = PersistenceOptionsData::kKeepGenerator;
   for (std::size_t i = 0; i < targets_.size(); ++i)
-    if (targets_[i]->GetValue())
-      d.target = static_cast<int>(i);
+    if (targets_[i]->GetValue()) d.target = static_cast<int>(i);
   d.joinTableForOneToMany = joinTable_->GetValue();
   d.twoJoinTablesForManyToMany = twoJoinTables_->GetValue();
   d.vendor = vendor_->GetSelection();
@@ -131,8 +132,7 @@ bool TPersistenceOptionsDialog::StoreControls() {
   const std::string refused = model_.Check(d);
   if (!refused.empty()) {
     ShowMessageBox(refused, kNumberRangeCaption, MbIcon::Exclamation);
-    if (wxWindow* field = FindWindow(kIdFirstClassId))
-      field->SetFocus();
+    if (wxWindow* field = FindWindow(kIdFirstClassId)) field->SetFocus();
     return false;
   }
   data_ = d;

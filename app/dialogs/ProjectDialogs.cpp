@@ -81,9 +81,9 @@ TDiagramPropertiesDialog::TDiagramPropertiesDialog(wxWindow* parent, ClassDiagra
   fileRow->Add(MakeEdit(this, 112, 0), 1, wxEXPAND | wxRIGHT, 6);
   auto* rename = new wxButton(this, 110, "Rename");
   fileRow->Add(rename, 0);
-  body->Add(new wxStaticText(this, 111,
-                             newDiagram ? "Filename (exluding path and extension)" : "Filename (exluding path)"),
-            0, wxBOTTOM, 3);
+  body->Add(
+      new wxStaticText(this, 111, newDiagram ? "Filename (exluding path and extension)" : "Filename (exluding path)"),
+      0, wxBOTTOM, 3);
   body->Add(fileRow, 0, wxEXPAND | wxBOTTOM, 6);
   auto* description = MakeEdit(this, 103, 0, wxTE_MULTILINE);
   description->SetMinSize(wxSize(-1, GetCharHeight() * 4));
@@ -98,15 +98,19 @@ TDiagramPropertiesDialog::TDiagramPropertiesDialog(wxWindow* parent, ClassDiagra
 
   if (newDiagram) {
     rename->Disable();
-    Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-      SetItemText(112, DiagramPropertiesModel::FileNameFromName(GetItemText(102)));
-    }, 102);
+    Bind(
+        wxEVT_TEXT,
+        [this](wxCommandEvent&) { SetItemText(112, DiagramPropertiesModel::FileNameFromName(GetItemText(102))); }, 102);
   } else {
     FindWindow(112)->Disable();
   }
-  Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-    ShowMessageBox(DiagramPropertiesModel::kRenameText, DiagramPropertiesModel::kRenameCaption, MbIcon::Information);
-  }, 110);
+  Bind(
+      wxEVT_BUTTON,
+      [](wxCommandEvent&) {
+        ShowMessageBox(DiagramPropertiesModel::kRenameText, DiagramPropertiesModel::kRenameCaption,
+                       MbIcon::Information);
+      },
+      110);
   FinishSetup(body, MakeButtonRow({{kIdOk, "OK"}, {kIdCancel, "Cancel"}}, false));
 }
 
@@ -185,8 +189,8 @@ TProjectOptionDialog::TProjectOptionDialog(wxWindow* parent, ProjectOptionsData&
   // Page 3: the type of application.
   auto* p3 = new wxPanel(book);
   auto* s3 = new wxBoxSizer(wxVERTICAL);
-  s3->Add(new wxRadioButton(p3, 110, "&Java Application", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
-          wxBOTTOM, 6);
+  s3->Add(new wxRadioButton(p3, 110, "&Java Application", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0, wxBOTTOM,
+          6);
   s3->Add(new wxRadioButton(p3, 111, "Java &Applet"), 0);
   p3->SetSizer(s3);
 
@@ -216,17 +220,26 @@ TProjectOptionDialog::TProjectOptionDialog(wxWindow* parent, ProjectOptionsData&
   next->SetDefault();
   buttons->Add(next, 0, wxLEFT, 6);
 
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CmNext(); }, 112);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CmBack(); }, 113);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CmChange(); }, 115);
-  Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-    wizard_.SetApplet(true);
-    FindWindow(112)->SetLabel("&Next");
-  }, 111);
-  Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-    wizard_.SetApplet(false);
-    FindWindow(112)->SetLabel("&Finish");
-  }, 110);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { CmNext(); }, 112);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { CmBack(); }, 113);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { CmChange(); }, 115);
+  Bind(
+      wxEVT_RADIOBUTTON,
+      [this](wxCommandEvent&) {
+        wizard_.SetApplet(true);
+        FindWindow(112)->SetLabel("&Next");
+      },
+      111);
+  Bind(
+      wxEVT_RADIOBUTTON,
+      [this](wxCommandEvent&) {
+        wizard_.SetApplet(false);
+        FindWindow(112)->SetLabel("&Finish");
+      },
+      110);
   auto* body = new wxBoxSizer(wxVERTICAL);
   body->Add(group_, 1, wxEXPAND);
   FinishSetup(body, buttons);
@@ -271,8 +284,11 @@ void TProjectOptionDialog::CmNext() {
     case ProjectOptionsWizard::Step::Finish:
       if (CanClose()) EndDialog(wxID_OK);
       break;
-    case ProjectOptionsWizard::Step::Moved: ShowPage(); break;
-    case ProjectOptionsWizard::Step::Stay: break;
+    case ProjectOptionsWizard::Step::Moved:
+      ShowPage();
+      break;
+    case ProjectOptionsWizard::Step::Stay:
+      break;
   }
 }
 
@@ -313,7 +329,8 @@ bool TProjectOptionDialog::StoreControls() {
 
 TRecentDiagramsDialog::TRecentDiagramsDialog(wxWindow* parent, std::vector<ProjectDiagramRef> history,
                                              ProjectDiagramRef& chosen)
-    : DialogWithHelpBut(parent, 4059, 0, nullptr, "Recently used diagrams", nullptr), model_(std::move(history)),
+    : DialogWithHelpBut(parent, 4059, 0, nullptr, "Recently used diagrams", nullptr),
+      model_(std::move(history)),
       chosen_(chosen) {
   auto* body = new wxBoxSizer(wxVERTICAL);
   // The two columns of each line: the project file and, after the tab, the diagram name.
@@ -343,7 +360,8 @@ bool TRecentDiagramsDialog::StoreControls() {
 
 TStereotypeSelectorDialog::TStereotypeSelectorDialog(wxWindow* parent, std::string& code)
     : DialogWithHelpBut(parent, 4058, 0, nullptr, "Category Selector", nullptr),
-      model_(EnvironmentCategories(), code), code_(code) {
+      model_(EnvironmentCategories(), code),
+      code_(code) {
   auto* body = new wxBoxSizer(wxVERTICAL);
   list_ = new wxListBox(this, 104);
   list_->SetMinSize(wxSize(CharWidth(this, 40), GetCharHeight() * 8));

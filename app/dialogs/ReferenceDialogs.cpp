@@ -46,7 +46,7 @@ void Select(wxChoice* choice, int index) {
   choice->SetSelection(index >= 0 && static_cast<unsigned>(index) < choice->GetCount() ? index : wxNOT_FOUND);
 }
 
-} // namespace
+}  // namespace
 
 // ---- ReferenceDetails --------------------------------------------------------------------------
 
@@ -58,8 +58,9 @@ ReferenceDetails::ReferenceDetails(wxWindow* parent, CardinalityAnchor& end)
   role_->ChangeValue(Wx(model_.role));
   AddRow(grid, this, "Role:", role_);
 
-  kind_ = MakeChoice(this, kIdKind, {CardinalityAnchor::GetKindText(0), CardinalityAnchor::GetKindText(1),
-                                     CardinalityAnchor::GetKindText(2)});
+  kind_ = MakeChoice(
+      this, kIdKind,
+      {CardinalityAnchor::GetKindText(0), CardinalityAnchor::GetKindText(1), CardinalityAnchor::GetKindText(2)});
   Select(kind_, model_.kind);
   cardinality_ = MakeChoice(this, kIdCardinality, {"0..1", "0..m", "1", "1..m"});
   Select(cardinality_, model_.cardinality);
@@ -103,9 +104,12 @@ ReferenceDetails::ReferenceDetails(wxWindow* parent, CardinalityAnchor& end)
   SetAffirmativeId(kIdOk);
 
   cardinality_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { RefreshClassText(); });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCodeGeneration(); }, kIdCodeGeneration);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, kIdOk);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, kIdCancel);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCodeGeneration(); }, kIdCodeGeneration);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, kIdOk);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, kIdCancel);
   CentreOnParent();
 }
 
@@ -135,10 +139,10 @@ ReferenceOptionsDlg::ReferenceOptionsDlg(wxWindow* parent, CardinalityAnchor& en
 ReferenceOptionsDlg::ReferenceOptionsDlg(wxWindow* parent, ReferenceDialogKind kind, OODBGenerator* generator,
                                          CardinalityAnchor& end, int cardinality, ReferenceOptions& options,
                                          int resourceId)
-    : DialogWithPersistenceBtn(parent, resourceId, end.GetHelpContextId(),
-                               resourceId == 4020 ? "Code Generation for Association"
-                                                  : "Custom Code Generation for Reference Declarations",
-                               nullptr, nullptr, &end),
+    : DialogWithPersistenceBtn(
+          parent, resourceId, end.GetHelpContextId(),
+          resourceId == 4020 ? "Code Generation for Association" : "Custom Code Generation for Reference Declarations",
+          nullptr, nullptr, &end),
       model_(kind, generator, cardinality, options) {
   Build();
 }
@@ -198,9 +202,12 @@ void ReferenceOptionsDlg::LoadControls() {
 }
 
 bool ReferenceOptionsDlg::StoreControls() {
-  if (none_->GetValue()) model_.choice = ReferenceChoice::None;
-  else if (custom_->GetValue()) model_.choice = ReferenceChoice::Custom;
-  else if (builtIn_ != nullptr && builtIn_->GetValue()) model_.choice = ReferenceChoice::BuiltIn;
+  if (none_->GetValue())
+    model_.choice = ReferenceChoice::None;
+  else if (custom_->GetValue())
+    model_.choice = ReferenceChoice::Custom;
+  else if (builtIn_ != nullptr && builtIn_->GetValue())
+    model_.choice = ReferenceChoice::BuiltIn;
   model_.customSelection = customList_->GetSelection() != wxNOT_FOUND ? Utf8(customList_->GetStringSelection()) : "";
   if (builtInList_ != nullptr) model_.builtInSelection = builtInList_->GetSelection();
   if (lazy_ != nullptr) model_.lazy = lazy_->GetValue();
@@ -239,7 +246,8 @@ PersistenceDirectivesDlg::PersistenceDirectivesDlg(wxWindow* parent, Persistence
   body->Add(new wxStaticText(this, 106, "XML generated for this element in the meta-data file:"), 0, wxBOTTOM, 3);
   body->Add(text(105, wxTE_MULTILINE | wxTE_READONLY), 1, wxEXPAND);
   auto* buttons = MakeButtonRow({{107, "Apply"}, {kIdOk, "OK"}, {kIdCancel, "Cancel"}}, true);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, 107);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, 107);
   FinishSetup(body, buttons);
 }
 
@@ -280,8 +288,10 @@ DialogResult AppReferenceOptionsEditor::EditReferenceOptions(wxWindow* parent, R
   // Edited on a copy: Cancel keeps nothing.
   ReferenceOptions edited = options;
   std::unique_ptr<ReferenceOptionsDlg> dialog;
-  if (kind == ReferenceDialogKind::Orm) dialog = std::make_unique<POETRefOpDlg>(parent, generator, end, cardinality, edited);
-  else dialog = std::make_unique<ReferenceOptionsDlg>(parent, end, cardinality, edited);
+  if (kind == ReferenceDialogKind::Orm)
+    dialog = std::make_unique<POETRefOpDlg>(parent, generator, end, cardinality, edited);
+  else
+    dialog = std::make_unique<ReferenceOptionsDlg>(parent, end, cardinality, edited);
   if (dialog->ShowModal() != wxID_OK || !Confirmed(dialog->GetResult())) return DialogResult::Cancel;
   options = edited;
   return DialogResult::Ok;

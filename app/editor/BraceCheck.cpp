@@ -38,7 +38,7 @@ std::size_t SkipTextBlock(std::string_view text, std::size_t i) {
   return n;
 }
 
-} // namespace
+}  // namespace
 
 bool CurlyBracesMatch(std::string_view text) {
   long depth = 0;

@@ -53,16 +53,13 @@ std::vector<std::string> SplitCommandWords(const std::string& command) {
 bool IsNotepad(const std::vector<std::string>& words) {
   if (words.size() != 1) return false;
   std::string w = words.front();
-  for (char& c : w)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return w == "notepad" || w == "notepad.exe";
 }
 
-} // namespace
+}  // namespace
 
-std::string ReadExternalEditorSetting() {
-  return GetPrivateProfileString("Editor", "Editor", "", 100, kSettingsFile);
-}
+std::string ReadExternalEditorSetting() { return GetPrivateProfileString("Editor", "Editor", "", 100, kSettingsFile); }
 
 std::vector<std::string> BuildEditorCommand(const std::string& editor, const std::string& path) {
   std::vector<std::string> words = SplitCommandWords(editor);
@@ -82,8 +79,7 @@ bool StartExternalEditor(const std::string& editor, const std::string& path) {
 }
 
 EditorInvoker::EditorInvoker(wxWindow* parent, const std::string& path)
-    : wxDialog(parent, wxID_ANY, "Function Code Modify", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE) {
+    : wxDialog(parent, wxID_ANY, "Function Code Modify", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
   std::error_code error;
   std::filesystem::path full = std::filesystem::absolute(path, error);
   if (error || path.empty()) {

@@ -15,13 +15,12 @@ wxWindow* OwnerOr(wxWindow* parent) {
   return GetMainFrame();
 }
 
-} // namespace
+}  // namespace
 
 // The editors work on a copy, so that a cancelled edit leaves the caller's text untouched.
 DialogResult EditorWriterUi::EditCode(wxWindow* parent, const std::string& title, std::string& text) {
   std::string edited = text;
-  if (InBuiltEditor::Run(new CodeEdit(OwnerOr(parent), title, &edited)) != kEditorSaved)
-    return DialogResult::Cancel;
+  if (InBuiltEditor::Run(new CodeEdit(OwnerOr(parent), title, &edited)) != kEditorSaved) return DialogResult::Cancel;
   text = std::move(edited);
   return DialogResult::Ok;
 }

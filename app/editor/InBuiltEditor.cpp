@@ -35,7 +35,7 @@ namespace {
 uint32_t g_editorResult = kEditorRunning;
 InBuiltEditor::OpenHook g_openHook;
 
-constexpr int kBraceStyle = 10; // the lexer's operator style
+constexpr int kBraceStyle = 10;  // the lexer's operator style
 
 constexpr const char* kJavaKeywords =
     "abstract assert boolean break byte case catch char class const continue default do double "
@@ -47,11 +47,11 @@ constexpr const char* kJavaKeywords =
 // The editor's menu; paste, redo and select all keep Scintilla's own keys.
 constexpr MenuEntry kEditMenu[] = {
     {MenuEntry::Popup, 0, "&File", "", EnableRule::Handler, ItemKind::Normal, ""},
-    {MenuEntry::Item, InBuiltEditor::kCmSaveCode, "&Save code changes", "Ctrl+S", EnableRule::Handler,
-     ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmSaveCode, "&Save code changes", "Ctrl+S", EnableRule::Handler, ItemKind::Normal,
+     ""},
     {MenuEntry::Separator, 0, nullptr, "", EnableRule::Handler, ItemKind::Normal, ""},
-    {MenuEntry::Item, InBuiltEditor::kCmExitWithoutSaving, "E&xit without saving", "Ctrl+F4",
-     EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmExitWithoutSaving, "E&xit without saving", "Ctrl+F4", EnableRule::Handler,
+     ItemKind::Normal, ""},
     {MenuEntry::End, 0, nullptr, "", EnableRule::Handler, ItemKind::Normal, ""},
     {MenuEntry::Popup, 0, "&Edit", "", EnableRule::Handler, ItemKind::Normal, ""},
     {MenuEntry::Item, InBuiltEditor::kCmUndo, "&Undo", "Ctrl+Z", EnableRule::Handler, ItemKind::Normal, ""},
@@ -62,15 +62,12 @@ constexpr MenuEntry kEditMenu[] = {
     {MenuEntry::Item, InBuiltEditor::kCmPaste, "&Paste", "", EnableRule::Handler, ItemKind::Normal, ""},
     {MenuEntry::Item, InBuiltEditor::kCmDelete, "&Delete", "Del", EnableRule::Handler, ItemKind::Normal, ""},
     {MenuEntry::Separator, 0, nullptr, "", EnableRule::Handler, ItemKind::Normal, ""},
-    {MenuEntry::Item, InBuiltEditor::kCmSelectAll, "Select &All", "", EnableRule::Handler,
-     ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmSelectAll, "Select &All", "", EnableRule::Handler, ItemKind::Normal, ""},
     {MenuEntry::End, 0, nullptr, "", EnableRule::Handler, ItemKind::Normal, ""},
     {MenuEntry::Popup, 0, "&Search", "", EnableRule::Handler, ItemKind::Normal, ""},
     {MenuEntry::Item, InBuiltEditor::kCmFind, "&Find", "Ctrl+F", EnableRule::Handler, ItemKind::Normal, ""},
-    {MenuEntry::Item, InBuiltEditor::kCmReplace, "R&eplace", "Ctrl+R", EnableRule::Handler,
-     ItemKind::Normal, ""},
-    {MenuEntry::Item, InBuiltEditor::kCmFindAgain, "Find &Again", "F3", EnableRule::Handler,
-     ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmReplace, "R&eplace", "Ctrl+R", EnableRule::Handler, ItemKind::Normal, ""},
+    {MenuEntry::Item, InBuiltEditor::kCmFindAgain, "Find &Again", "F3", EnableRule::Handler, ItemKind::Normal, ""},
     {MenuEntry::End, 0, nullptr, "", EnableRule::Handler, ItemKind::Normal, ""},
 };
 
@@ -94,7 +91,7 @@ struct StyleRow {
   uint32_t colour;
   bool bold;
   bool italic;
-  bool sized; // size 11 (and the face, when bold)
+  bool sized;  // size 11 (and the face, when bold)
 };
 
 constexpr StyleRow kStyles[] = {
@@ -117,17 +114,15 @@ constexpr StyleRow kStyles[] = {
     {wxSTC_STYLE_INDENTGUIDE, 0xC0C0C0, false, false, false},
 };
 
-bool IsBrace(int c) {
-  return c == '[' || c == ']' || c == '(' || c == ')' || c == '{' || c == '}';
-}
+bool IsBrace(int c) { return c == '[' || c == ']' || c == '(' || c == ')' || c == '{' || c == '}'; }
 
-} // namespace
+}  // namespace
 
 uint32_t GetEditorResult() { return g_editorResult; }
 void SetEditorResult(uint32_t result) { g_editorResult = result; }
 
-InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::string& title,
-                             int headerHeight, std::string* text)
+InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::string& title, int headerHeight,
+                             std::string* text)
     : text_(text), headerHeight_(headerHeight) {
   std::vector<Rect> monitors;
   for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
@@ -150,8 +145,7 @@ InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::stri
   help_ = new wxButton(header_, kHelp, "Help", wxPoint(300, 5), wxSize(80, 30));
   ok_ = new wxButton(header_, kOk, "Ok", wxPoint(400, 5), wxSize(80, 30));
   cancel_ = new wxButton(header_, kCancel, "Cancel", wxPoint(500, 5), wxSize(80, 30));
-  for (wxButton* b : {help_, ok_, cancel_})
-    b->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  for (wxButton* b : {help_, ok_, cancel_}) b->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
 
   commands_ = {
       {kOk, [this] { CmOk(); }},
@@ -200,8 +194,8 @@ InBuiltEditor::~InBuiltEditor() {
 }
 
 void InBuiltEditor::SetupWindow() {
-  edit_ = new wxStyledTextCtrl(this, kEditControl, wxDefaultPosition, wxSize(100, 100),
-                               wxHSCROLL | wxVSCROLL, "Source");
+  edit_ =
+      new wxStyledTextCtrl(this, kEditControl, wxDefaultPosition, wxSize(100, 100), wxHSCROLL | wxVSCROLL, "Source");
   wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
   edit_->SetLexer(wxSTC_LEX_CPP);
   edit_->SetKeyWords(0, kJavaKeywords);
@@ -245,8 +239,7 @@ void InBuiltEditor::SetupWindow() {
   LoadText();
 
   // On the classic grey window background the selection gets a light colour of its own.
-  double distance = std::sqrt(std::pow(background.Red() - 192.0, 2) +
-                              std::pow(background.Green() - 192.0, 2) +
+  double distance = std::sqrt(std::pow(background.Red() - 192.0, 2) + std::pow(background.Green() - 192.0, 2) +
                               std::pow(background.Blue() - 192.0, 2));
   if (distance < 30.0) edit_->SetSelBackground(true, FromBgr(0xF0FBFF));
 }
@@ -281,10 +274,8 @@ void InBuiltEditor::DoLayout() {
   header_->Refresh();
 }
 
-wxStaticText* InBuiltEditor::AddHeaderText(int id, const std::string& text, int x, int y, int width,
-                                           int height) {
-  auto* label = new wxStaticText(header_, id, wxString(), wxPoint(x, y), wxSize(width, height),
-                                 wxST_NO_AUTORESIZE);
+wxStaticText* InBuiltEditor::AddHeaderText(int id, const std::string& text, int x, int y, int width, int height) {
+  auto* label = new wxStaticText(header_, id, wxString(), wxPoint(x, y), wxSize(width, height), wxST_NO_AUTORESIZE);
   label->SetLabelText(wxString::FromUTF8(text));
   label->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
   return label;
@@ -340,13 +331,19 @@ void InBuiltEditor::StoreWindowRect() {
 
 bool InBuiltEditor::IsCommandEnabled(int id) const {
   switch (id) {
-  case kCmSaveCode: return modified_;
-  case kCmUndo: return edit_->CanUndo();
-  case kCmRedo: return edit_->CanRedo();
-  case kCmCut:
-  case kCmCopy: return edit_->GetSelectionStart() != edit_->GetSelectionEnd();
-  case kCmPaste: return edit_->CanPaste();
-  default: return commands_.count(id) != 0;
+    case kCmSaveCode:
+      return modified_;
+    case kCmUndo:
+      return edit_->CanUndo();
+    case kCmRedo:
+      return edit_->CanRedo();
+    case kCmCut:
+    case kCmCopy:
+      return edit_->GetSelectionStart() != edit_->GetSelectionEnd();
+    case kCmPaste:
+      return edit_->CanPaste();
+    default:
+      return commands_.count(id) != 0;
   }
 }
 
@@ -369,17 +366,19 @@ void InBuiltEditor::OnUpdateCommand(wxUpdateUIEvent& event) {
 }
 
 void InBuiltEditor::CmEditorHelp() {
-  ShowMessageBox("This editor supports context sensitive help CTL-F1 and Cut/Copy/Paste "
-                 "Search/Replace.\nIt also supports right mouse click look up of class details.",
-                 "Editor Help", MbIcon::Information, MbButtons::Ok);
+  ShowMessageBox(
+      "This editor supports context sensitive help CTL-F1 and Cut/Copy/Paste "
+      "Search/Replace.\nIt also supports right mouse click look up of class details.",
+      "Editor Help", MbIcon::Information, MbButtons::Ok);
 }
 
 bool InBuiltEditor::CanClose() {
   if (cancelled_) return true;
   if (CurlyBracesMatch(ReadTextKeepingSavePoint())) return true;
-  ShowMessageBox("Curly braces '{' and '}' are not matched properly.\nPlease correctly match all "
-                 "opening and closing curly braces and then try again",
-                 "Mismatched Curly Braces", MbIcon::Exclamation, MbButtons::Ok);
+  ShowMessageBox(
+      "Curly braces '{' and '}' are not matched properly.\nPlease correctly match all "
+      "opening and closing curly braces and then try again",
+      "Mismatched Curly Braces", MbIcon::Exclamation, MbButtons::Ok);
   return false;
 }
 
@@ -449,7 +448,7 @@ void InBuiltEditor::SetLineIndentation(int line, int indent) {
   int after = GetLineIndentPosition(line);
   auto move = [&](int pos) {
     if (pos >= before) return pos + (after - before);
-    if (pos > after) return after; // inside indentation that was removed
+    if (pos > after) return after;  // inside indentation that was removed
     return pos;
   };
   edit_->SetSelection(move(start), move(end));
@@ -502,8 +501,7 @@ void InBuiltEditor::OpenFindDialog(bool replace) {
   }
   wxFindReplaceData& data = GetFindData();
   data.SetFlags(data.GetFlags() | wxFR_DOWN);
-  findDialog_ = new wxFindReplaceDialog(this, &data, replace ? "Replace" : "Find",
-                                        replace ? wxFR_REPLACEDIALOG : 0);
+  findDialog_ = new wxFindReplaceDialog(this, &data, replace ? "Replace" : "Find", replace ? wxFR_REPLACEDIALOG : 0);
   wxRect frame = GetScreenRect();
   wxSize size = findDialog_->GetSize();
   findDialog_->Move(frame.GetRight() - size.x - 20, frame.y + 40);
@@ -581,7 +579,7 @@ Rect StoredEditorRect() {
   System::GetEditorWindowRect(r);
   return r;
 }
-} // namespace
+}  // namespace
 
 CodeEdit::CodeEdit(wxWindow* parent, const std::string& title, std::string* text)
     : InBuiltEditor(parent, StoredEditorRect(), title, 80, text) {

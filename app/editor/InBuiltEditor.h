@@ -54,8 +54,7 @@ public:
 
   // rect as left, top, right, bottom: used when it shows on a monitor, else (0, 0) 640 x 460.
   // text is the caller's: read now, replaced on OK; it must outlive the editor.
-  InBuiltEditor(wxWindow* parent, const Rect& rect, const std::string& title, int headerHeight,
-                std::string* text);
+  InBuiltEditor(wxWindow* parent, const Rect& rect, const std::string& title, int headerHeight, std::string* text);
   ~InBuiltEditor() override;
 
   // Shows the editor (already constructed with new; the window deletes itself), keeps every other

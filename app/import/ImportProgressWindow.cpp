@@ -25,7 +25,8 @@ ImportProgressWindow::ImportProgressWindow(wxWindow* parent)
   auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
   grid->AddGrowableCol(1);
   grid->Add(new wxStaticText(panel, wxID_ANY, "File:"), 0, wxALIGN_CENTER_VERTICAL);
-  file_ = new wxStaticText(panel, kFileText, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_START);
+  file_ = new wxStaticText(panel, kFileText, "", wxDefaultPosition, wxDefaultSize,
+                           wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_START);
   grid->Add(file_, 1, wxEXPAND);
   grid->Add(new wxStaticText(panel, kLineLabel, "Line:"), 0, wxALIGN_CENTER_VERTICAL);
   line_ = new wxStaticText(panel, kLineText, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);

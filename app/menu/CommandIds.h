@@ -67,4 +67,4 @@ enum Id : int {
   About = 1902,
 };
 
-} // namespace cmd
+}  // namespace cmd

@@ -27,43 +27,39 @@ const MenuEntry kOodMenu[] = {
 #undef OOD_SEPARATOR
 #undef OOD_ITEM
 
-} // namespace
+}  // namespace
 
 std::span<const MenuEntry> GetOodMenu() { return kOodMenu; }
 
 const MenuEntry* FindMenuCommand(int id) {
   for (const MenuEntry& e : kOodMenu)
-    if (e.type == MenuEntry::Item && e.id == id)
-      return &e;
+    if (e.type == MenuEntry::Item && e.id == id) return &e;
   return nullptr;
 }
 
 std::vector<int> GetMenuCommandIds() {
   std::vector<int> ids;
   for (const MenuEntry& e : kOodMenu)
-    if (e.type == MenuEntry::Item && std::find(ids.begin(), ids.end(), e.id) == ids.end())
-      ids.push_back(e.id);
+    if (e.type == MenuEntry::Item && std::find(ids.begin(), ids.end(), e.id) == ids.end()) ids.push_back(e.id);
   return ids;
 }
 
 std::string MenuLabel(const MenuEntry& entry) {
   std::string label = entry.text;
-  if (entry.key[0] != '\0')
-    label.append("\t").append(entry.key);
+  if (entry.key[0] != '\0') label.append("\t").append(entry.key);
   return label;
 }
 
 bool IsCommandEnabled(EnableRule rule, bool hasProject, bool hasHandler) {
   // A command nobody answers is never offered, whatever its rule.
-  if (!hasHandler)
-    return false;
+  if (!hasHandler) return false;
   switch (rule) {
-  case EnableRule::Project:
-    return hasProject;
-  case EnableRule::Always:
-    return true;
-  case EnableRule::Handler:
-    break;
+    case EnableRule::Project:
+      return hasProject;
+    case EnableRule::Always:
+      return true;
+    case EnableRule::Handler:
+      break;
   }
   return true;
 }

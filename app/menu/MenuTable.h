@@ -8,9 +8,9 @@
 #include <vector>
 
 enum class EnableRule {
-  Project, // enabled only while a real project is open
-  Always,  // enabled whatever else holds
-  Handler, // enabled when the frame handles the command
+  Project,  // enabled only while a real project is open
+  Always,   // enabled whatever else holds
+  Handler,  // enabled when the frame handles the command
 };
 
 enum class ItemKind { Normal, Check };

@@ -70,7 +70,7 @@ const Templates& GetTemplates() {
   return templates;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<const SControl*>& ClassDocument::GetTemplate(Template t) { return GetTemplates().bands[t]; }
 
@@ -80,80 +80,78 @@ ClassDocument::~ClassDocument() = default;
 
 std::unique_ptr<SectionBase> ClassDocument::MakeBand(Template t) {
   std::vector<std::unique_ptr<SControl>> controls;
-  for (const SControl* c : GetTemplate(t))
-    controls.push_back(c->Clone());
+  for (const SControl* c : GetTemplate(t)) controls.push_back(c->Clone());
   return std::make_unique<SectionBase>(std::move(controls));
 }
 
 std::unique_ptr<SectionBase> ClassDocument::NextBand() {
   switch (state_) {
-  case 0:
-    if (one_) {
-      current_ = one_;
-      state_ = 2;
+    case 0:
+      if (one_) {
+        current_ = one_;
+        state_ = 2;
+        memberIndex_ = -1;
+        return MakePrintSection(current_, GetTemplate(ClassBand));
+      }
+      classIndex_ = -1;
+      [[fallthrough]];
+    case 1: {
+      const int count = icons_ ? static_cast<int>(icons_->size()) : 0;
+      for (int i = classIndex_ + 1; i < count; ++i) {
+        Icon* icon = (*icons_)[static_cast<std::size_t>(i)];
+        auto* cls = icon && icon->GetTypeCode() == kIconTypeClass ? dynamic_cast<CClass*>(icon) : nullptr;
+        if (!cls) continue;
+        classIndex_ = i;
+        current_ = cls;
+        state_ = 2;
+        memberIndex_ = -1;
+        return MakePrintSection(current_, GetTemplate(ClassBand));
+      }
+      state_ = kDone;
+      return nullptr;
+    }
+    case 2: {
       memberIndex_ = -1;
-      return MakePrintSection(current_, GetTemplate(ClassBand));
-    }
-    classIndex_ = -1;
-    [[fallthrough]];
-  case 1: {
-    const int count = icons_ ? static_cast<int>(icons_->size()) : 0;
-    for (int i = classIndex_ + 1; i < count; ++i) {
-      Icon* icon = (*icons_)[static_cast<std::size_t>(i)];
-      auto* cls = icon && icon->GetTypeCode() == kIconTypeClass ? dynamic_cast<CClass*>(icon) : nullptr;
-      if (!cls)
-        continue;
-      classIndex_ = i;
-      current_ = cls;
-      state_ = 2;
-      memberIndex_ = -1;
-      return MakePrintSection(current_, GetTemplate(ClassBand));
-    }
-    state_ = kDone;
-    return nullptr;
-  }
-  case 2: {
-    memberIndex_ = -1;
-    DataArray* data = current_->GetDataMembers();
-    if (data && data->GetItemsInContainer() > 0) {
-      state_ = 3;
-      return MakeBand(DataTitle);
-    }
-    state_ = 4;
-    return nullptr;
-  }
-  case 3: {
-    DataArray* data = current_->GetDataMembers();
-    const std::size_t next = static_cast<std::size_t>(memberIndex_ + 1);
-    if (!data || next >= data->GetItemsInContainer() || (*data)[next] == nullptr) {
+      DataArray* data = current_->GetDataMembers();
+      if (data && data->GetItemsInContainer() > 0) {
+        state_ = 3;
+        return MakeBand(DataTitle);
+      }
       state_ = 4;
       return nullptr;
     }
-    memberIndex_ = static_cast<int>(next);
-    return MakePrintSection((*data)[next], GetTemplate(DataMember));
-  }
-  case 4: {
-    memberIndex_ = -1;
-    FunctionArray* methods = current_->GetMethods();
-    if (methods && methods->GetItemsInContainer() > 0) {
-      state_ = 5;
-      return MakeBand(FunctionTitle);
+    case 3: {
+      DataArray* data = current_->GetDataMembers();
+      const std::size_t next = static_cast<std::size_t>(memberIndex_ + 1);
+      if (!data || next >= data->GetItemsInContainer() || (*data)[next] == nullptr) {
+        state_ = 4;
+        return nullptr;
+      }
+      memberIndex_ = static_cast<int>(next);
+      return MakePrintSection((*data)[next], GetTemplate(DataMember));
     }
-    state_ = one_ ? kDone : 1;
-    return nullptr;
-  }
-  case 5: {
-    FunctionArray* methods = current_->GetMethods();
-    const std::size_t next = static_cast<std::size_t>(memberIndex_ + 1);
-    if (!methods || next >= methods->GetItemsInContainer() || (*methods)[next] == nullptr) {
+    case 4: {
+      memberIndex_ = -1;
+      FunctionArray* methods = current_->GetMethods();
+      if (methods && methods->GetItemsInContainer() > 0) {
+        state_ = 5;
+        return MakeBand(FunctionTitle);
+      }
       state_ = one_ ? kDone : 1;
       return nullptr;
     }
-    memberIndex_ = static_cast<int>(next);
-    return MakePrintSection((*methods)[next], GetTemplate(FunctionBand));
-  }
-  default:
-    return nullptr;
+    case 5: {
+      FunctionArray* methods = current_->GetMethods();
+      const std::size_t next = static_cast<std::size_t>(memberIndex_ + 1);
+      if (!methods || next >= methods->GetItemsInContainer() || (*methods)[next] == nullptr) {
+        state_ = one_ ? kDone : 1;
+        return nullptr;
+      }
+      memberIndex_ = static_cast<int>(next);
+      return MakePrintSection((*methods)[next], GetTemplate(FunctionBand));
+    }
+    default:
+      return nullptr;
   }
 }
 
@@ -182,8 +180,7 @@ void ClassDocument::LayoutPage(PrintMeasurer& m, int page) {
   // At most so many bands a page: the next one waits for the next page instead of being lost.
   while (!pageFull && state_ != kDone && count < kMaxBandsPerPage) {
     std::unique_ptr<SectionBase> band = NextBand();
-    if (!band)
-      continue;
+    if (!band) continue;
     if (place(*band)) {
       carried_ = std::move(band);
       pageFull = true;

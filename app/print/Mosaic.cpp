@@ -10,7 +10,7 @@ MosaicSize& Shared() {
   static MosaicSize mosaic;
   return mosaic;
 }
-} // namespace
+}  // namespace
 
 MosaicSize GetMosaic() { return Shared(); }
 
@@ -34,8 +34,8 @@ MosaicTile ComputeMosaicTile(const MosaicSize& mosaic, int page, int pageWidth, 
   const int h = t.printable.Height();
   t.column = (page - 1) % across;
   t.row = (page - 1) / across;
-  t.mosaic = Rect{t.printable.left, t.printable.top, t.printable.left + w * mosaic.across,
-                  t.printable.top + h * mosaic.down};
+  t.mosaic =
+      Rect{t.printable.left, t.printable.top, t.printable.left + w * mosaic.across, t.printable.top + h * mosaic.down};
   t.titleScale = t.mosaic.Width() / 1000.0;
   const int stripHeight = static_cast<int>(100 * t.titleScale + 0.5);
   t.titleStrip = Rect{t.mosaic.left, t.mosaic.top, t.mosaic.right, t.mosaic.top + stripHeight};

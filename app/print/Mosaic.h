@@ -23,17 +23,16 @@ struct MosaicTile {
   Rect printable;  // the page inset by a quarter inch per side
   int column = 0;  // tile shown
   int row = 0;
-  Rect mosaic;     // the whole mosaic in the coordinates of tile (0, 0)
-  Rect titleStrip; // the title block: the frame's 1000 by 100 units across the mosaic's width
-  Rect diagram;    // the part of the mosaic below the title strip
-  Point shift;     // added to mosaic coordinates to reach this page's device coordinates
-  double titleScale = 1.0; // device pixels per title-frame unit (both axes)
+  Rect mosaic;              // the whole mosaic in the coordinates of tile (0, 0)
+  Rect titleStrip;          // the title block: the frame's 1000 by 100 units across the mosaic's width
+  Rect diagram;             // the part of the mosaic below the title strip
+  Point shift;              // added to mosaic coordinates to reach this page's device coordinates
+  double titleScale = 1.0;  // device pixels per title-frame unit (both axes)
 };
 
 // The title strip keeps the frame's proportions: 1000 units span the mosaic's width and one
 // unit is as high as it is wide; the diagram fills the rest of the mosaic below a small gap.
-MosaicTile ComputeMosaicTile(const MosaicSize& mosaic, int page, int pageWidth, int pageHeight, int ppiX,
-                             int ppiY);
+MosaicTile ComputeMosaicTile(const MosaicSize& mosaic, int page, int pageWidth, int pageHeight, int ppiX, int ppiY);
 
 // The page a click in the preview shows next: the one after, back to 1 after the last.
 int NextPreviewPage(int page, int pageCount);

@@ -29,43 +29,42 @@ const FontSpec& NoFont() {
   return none;
 }
 
-} // namespace
+}  // namespace
 
 std::string LookUpText(int index) {
   switch (index) {
-  case 0: {
-    std::time_t now = std::time(nullptr);
-    char buffer[32] = {};
-    std::tm local{};
-    localtime_r(&now, &local);
-    // The C library's date text without its line end: always 24 characters.
-    std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", &local);
-    std::string text(buffer);
-    text.resize(24, ' ');
-    return text;
-  }
-  case 1: {
-    ClassDiagram* d = GetCurrentClassDiagram();
-    return d ? d->GetName() : std::string();
-  }
-  case 2:
-  case 5: {
-    ProjectUiController* controller = GetProjectUiController();
-    DiagramProject* project = controller ? controller->GetProject() : nullptr;
-    if (!project)
-      return std::string();
-    return index == 2 ? project->GetCompany() : project->GetCopyright();
-  }
-  case 3:
-    return System::GetCompanyName();
-  case 4: {
-    ClassDiagram* d = GetCurrentClassDiagram();
-    return d ? d->GetAnalyst() : std::string();
-  }
-  case 6:
-    return std::to_string(System::GetPrintPageNumber());
-  default:
-    return "Unknown string";
+    case 0: {
+      std::time_t now = std::time(nullptr);
+      char buffer[32] = {};
+      std::tm local{};
+      localtime_r(&now, &local);
+      // The C library's date text without its line end: always 24 characters.
+      std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", &local);
+      std::string text(buffer);
+      text.resize(24, ' ');
+      return text;
+    }
+    case 1: {
+      ClassDiagram* d = GetCurrentClassDiagram();
+      return d ? d->GetName() : std::string();
+    }
+    case 2:
+    case 5: {
+      ProjectUiController* controller = GetProjectUiController();
+      DiagramProject* project = controller ? controller->GetProject() : nullptr;
+      if (!project) return std::string();
+      return index == 2 ? project->GetCompany() : project->GetCopyright();
+    }
+    case 3:
+      return System::GetCompanyName();
+    case 4: {
+      ClassDiagram* d = GetCurrentClassDiagram();
+      return d ? d->GetAnalyst() : std::string();
+    }
+    case 6:
+      return std::to_string(System::GetPrintPageNumber());
+    default:
+      return "Unknown string";
   }
 }
 
@@ -93,8 +92,7 @@ Rect SControl::Layout(int&, bool&, PrintMeasurer&, int32_t, int32_t, int) { retu
 void SControl::Paint(DrawOps& ops, PrintMeasurer&, int32_t dx, int32_t dy) { PaintFrame(ops, dx, dy); }
 
 void SControl::PaintFrame(DrawOps& ops, int32_t dx, int32_t dy) const {
-  if (frame_ == 0)
-    return;
+  if (frame_ == 0) return;
   if (frame_ != 1 && frame_ != 2) {
     ReportMessage(5, "E10");
     return;
@@ -116,8 +114,7 @@ void SControl::PaintFrame(DrawOps& ops, int32_t dx, int32_t dy) const {
 }
 
 Rect Box::Layout(int&, bool&, PrintMeasurer&, int32_t width, int32_t, int) {
-  if (variableWidth_ >= 0)
-    rect_.right = width - variableWidth_;
+  if (variableWidth_ >= 0) rect_.right = width - variableWidth_;
   return rect_;
 }
 
@@ -135,8 +132,7 @@ void SStatic::PaintText(DrawOps& ops, PrintMeasurer& m, const std::string& text,
   FontMeasurer measurer(m, font);
   TextLayoutResult laid = LayoutText(text, r, static_cast<uint16_t>(format_ | kDtNoPrefix), 0, measurer);
   for (const TextLine& line : laid.lines) {
-    if (line.text.empty())
-      continue;
+    if (line.text.empty()) continue;
     DrawOp op;
     op.kind = DrawOp::Text;
     op.rect = Rect{line.x, line.y, line.x, line.y};
@@ -154,15 +150,12 @@ void SStatic::Paint(DrawOps& ops, PrintMeasurer& m, int32_t dx, int32_t dy) {
 Rect LookUp::Layout(int& progress, bool& more, PrintMeasurer& m, int32_t width, int32_t available, int minLines) {
   measured_ = false;
   lines_.clear();
-  if (variableHeight_ == -1 && variableWidth_ == -1)
-    return rect_;
-  if (variableWidth_ >= 0)
-    rect_.right = width - variableWidth_;
+  if (variableHeight_ == -1 && variableWidth_ == -1) return rect_;
+  if (variableWidth_ >= 0) rect_.right = width - variableWidth_;
   rect_.bottom = rect_.top + 1;
   Rect l{rect_.left, rect_.top, rect_.right, rect_.top + 1};
   std::string text = GetText(index_);
-  if (text.empty())
-    return l;
+  if (text.empty()) return l;
   const FontSpec& font = font_ ? *font_ : NoFont();
   const int32_t h = m.Extent("ABC", font).y;
   if (h <= 0) {
@@ -174,8 +167,7 @@ Rect LookUp::Layout(int& progress, bool& more, PrintMeasurer& m, int32_t width, 
   }
   FontMeasurer measurer(m, font);
   TextLayoutResult laid = LayoutText(text, l, kDtWordBreak | kDtNoPrefix, 0, measurer);
-  for (TextLine& line : laid.lines)
-    lines_.push_back(std::move(line.text));
+  for (TextLine& line : laid.lines) lines_.push_back(std::move(line.text));
   const int lines = static_cast<int>(lines_.size());
   const int done = std::clamp(progress, 0, lines);
   int room = lines - done;
@@ -207,8 +199,7 @@ void LookUp::Paint(DrawOps& ops, PrintMeasurer& m, int32_t dx, int32_t dy) {
     // Only the lines placed on this page, each at its own row of the control.
     const FontSpec& font = font_ ? *font_ : NoFont();
     for (std::size_t i = firstLine_; i < endLine_ && i < lines_.size(); ++i) {
-      if (lines_[i].empty())
-        continue;
+      if (lines_[i].empty()) continue;
       DrawOp op;
       op.kind = DrawOp::Text;
       const int32_t y = rect_.top + static_cast<int32_t>(i) * lineHeight_ + dy;
@@ -244,8 +235,7 @@ int32_t SectionBase::Layout(PrintMeasurer& m, int32_t width, int32_t available, 
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     SControl* c = controls_[i].get();
     if (c->GetVariableHeight() >= 1) {
-      if (++variables == 2)
-        ShowMessageBox("More than 1 variable height control", "Error");
+      if (++variables == 2) ShowMessageBox("More than 1 variable height control", "Error");
       bool cont = false;
       v = c->Layout(progress_, cont, m, width, available, minLines);
       continues_ = cont;
@@ -285,13 +275,11 @@ int32_t SectionBase::Layout(PrintMeasurer& m, int32_t width, int32_t available, 
 }
 
 int32_t SectionBase::Print(DrawOps& ops, PrintMeasurer& m, int32_t x, int32_t y) {
-  if (top_ == bottom_)
-    return 0;
+  if (top_ == bottom_) return 0;
   const int32_t dy = y - top_;
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     // A continued band prints only the rest of its variable-height text.
-    if (state_ == Continuing && static_cast<int>(i) != variableIndex_)
-      continue;
+    if (state_ == Continuing && static_cast<int>(i) != variableIndex_) continue;
     controls_[i]->Paint(ops, m, x, dy);
   }
   return bottom_ - top_;

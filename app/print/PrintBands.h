@@ -30,9 +30,9 @@ public:
 // What a page draws, in page coordinates.
 struct DrawOp {
   enum Kind { Rectangle, Fill, Text } kind = Rectangle;
-  Rect rect;              // Rectangle (outlined, filled with colour) and Fill (no outline)
-  uint32_t colour = 0;    // 0x00BBGGRR
-  std::string text;       // Text: one line drawn with its top-left at (rect.left, rect.top)
+  Rect rect;            // Rectangle (outlined, filled with colour) and Fill (no outline)
+  uint32_t colour = 0;  // 0x00BBGGRR
+  std::string text;     // Text: one line drawn with its top-left at (rect.left, rect.top)
   FontSpec font;
 };
 using DrawOps = std::vector<DrawOp>;
@@ -51,8 +51,7 @@ public:
   // The rectangle the control takes on a page of the given width and available height.
   // progress counts the lines of a variable-height text placed so far; more is set when lines
   // are left over for a later page.
-  virtual Rect Layout(int& progress, bool& more, PrintMeasurer& m, int32_t width, int32_t available,
-                      int minLines = 0);
+  virtual Rect Layout(int& progress, bool& more, PrintMeasurer& m, int32_t width, int32_t available, int minLines = 0);
   int32_t GetVariableHeight() const { return variableHeight_; }
   int32_t GetVariableWidth() const { return variableWidth_; }
   // Records the drawing, shifted by (dx, dy).
@@ -72,8 +71,7 @@ public:
   Box(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, int32_t frame = 0)
       : SControl(x, y, w, h, frame), colour_(colour) {}
   std::unique_ptr<SControl> Clone() const override { return std::make_unique<Box>(*this); }
-  Rect Layout(int& progress, bool& more, PrintMeasurer& m, int32_t width, int32_t available,
-              int minLines = 0) override;
+  Rect Layout(int& progress, bool& more, PrintMeasurer& m, int32_t width, int32_t available, int minLines = 0) override;
   void Paint(DrawOps& ops, PrintMeasurer& m, int32_t dx, int32_t dy) override;
 
 private:
@@ -104,8 +102,7 @@ public:
       : SStatic(x, y, w, h, font, format, std::string(), frame), index_(index) {}
   std::unique_ptr<SControl> Clone() const override { return std::make_unique<LookUp>(*this); }
   virtual std::string GetText(int index) const { return LookUpText(index); }
-  Rect Layout(int& progress, bool& more, PrintMeasurer& m, int32_t width, int32_t available,
-              int minLines = 0) override;
+  Rect Layout(int& progress, bool& more, PrintMeasurer& m, int32_t width, int32_t available, int minLines = 0) override;
   void Paint(DrawOps& ops, PrintMeasurer& m, int32_t dx, int32_t dy) override;
 
 private:
@@ -170,8 +167,7 @@ std::unique_ptr<SectionBase> MakePrintSection(T* object, const std::vector<const
   std::vector<std::unique_ptr<SControl>> controls;
   for (const SControl* c : templ) {
     std::unique_ptr<SControl> copy = c->Clone();
-    if (auto* bound = dynamic_cast<ObjectLookUp<T>*>(copy.get()))
-      bound->SetObject(object);
+    if (auto* bound = dynamic_cast<ObjectLookUp<T>*>(copy.get())) bound->SetObject(object);
     controls.push_back(std::move(copy));
   }
   return std::make_unique<SectionBase>(std::move(controls));

@@ -35,8 +35,7 @@ public:
     dc_.SetFont(Font(font));
     wxCoord w = 0, h = 0;
     dc_.GetTextExtent(line.empty() ? wxString("A") : wxString::FromUTF8(line), &w, &h);
-    if (line.empty())
-      w = 0;
+    if (line.empty()) w = 0;
     return Point{static_cast<int32_t>(std::lround(w / sx_)), static_cast<int32_t>(std::lround(h / sy_))};
   }
 
@@ -45,19 +44,19 @@ public:
     dc_.SetTextForeground(*wxBLACK);
     for (const DrawOp& op : ops) {
       switch (op.kind) {
-      case DrawOp::Rectangle:
-      case DrawOp::Fill: {
-        const int x0 = X(op.rect.left), y0 = Y(op.rect.top);
-        const int x1 = X(op.rect.right), y1 = Y(op.rect.bottom);
-        dc_.SetPen(op.kind == DrawOp::Rectangle ? *wxBLACK_PEN : *wxTRANSPARENT_PEN);
-        dc_.SetBrush(wxBrush(wxColour(op.colour & 0xFF, (op.colour >> 8) & 0xFF, (op.colour >> 16) & 0xFF)));
-        dc_.DrawRectangle(x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1));
-        break;
-      }
-      case DrawOp::Text:
-        dc_.SetFont(Font(op.font));
-        dc_.DrawText(wxString::FromUTF8(op.text), X(op.rect.left), Y(op.rect.top));
-        break;
+        case DrawOp::Rectangle:
+        case DrawOp::Fill: {
+          const int x0 = X(op.rect.left), y0 = Y(op.rect.top);
+          const int x1 = X(op.rect.right), y1 = Y(op.rect.bottom);
+          dc_.SetPen(op.kind == DrawOp::Rectangle ? *wxBLACK_PEN : *wxTRANSPARENT_PEN);
+          dc_.SetBrush(wxBrush(wxColour(op.colour & 0xFF, (op.colour >> 8) & 0xFF, (op.colour >> 16) & 0xFF)));
+          dc_.DrawRectangle(x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1));
+          break;
+        }
+        case DrawOp::Text:
+          dc_.SetFont(Font(op.font));
+          dc_.DrawText(wxString::FromUTF8(op.text), X(op.rect.left), Y(op.rect.top));
+          break;
       }
     }
     dc_.SetPen(wxNullPen);
@@ -70,11 +69,10 @@ private:
 
   // The font whose cell is the font description's height in logical units, at the device's resolution.
   const wxFont& Font(const FontSpec& f) {
-    const std::string key = f.face + "/" + std::to_string(f.height) + "/" + std::to_string(f.weight) +
-                            (f.italic ? "i" : "");
+    const std::string key =
+        f.face + "/" + std::to_string(f.height) + "/" + std::to_string(f.weight) + (f.italic ? "i" : "");
     auto it = fonts_.find(key);
-    if (it != fonts_.end())
-      return it->second;
+    if (it != fonts_.end()) return it->second;
     // Devices differ in how they scale point sizes: a probe font is measured and scaled so that
     // the cell comes out at the height asked for.
     auto make = [&f](double points) {
@@ -131,7 +129,7 @@ void AllPages(wxPrintDialogData& data) {
 
 wxSize PpiOf(const wxSize& ppi) { return wxSize(std::max(ppi.x, 1), std::max(ppi.y, 1)); }
 
-} // namespace
+}  // namespace
 
 void PagedPrintout::OnPreparePrinting() {
   wxDC* dc = GetDC();
@@ -147,8 +145,7 @@ void PagedPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* 
 
 bool PagedPrintout::OnPrintPage(int page) {
   wxDC* dc = GetDC();
-  if (!dc)
-    return false;
+  if (!dc) return false;
   DrawPage(*dc, page, dc->GetSize(), dc->GetPPI());
   return true;
 }
@@ -157,8 +154,7 @@ ClassPrintout::ClassPrintout(TSlate* slate, CClass* one)
     : PagedPrintout("Class Printout"), document_(slate ? slate->GetIcons() : nullptr, one) {}
 
 void ClassPrintout::Layout(wxDC& dc, const wxSize& pageSize, const wxSize& ppiIn) {
-  if (laidOutFor_ == pageSize && document_.PageCount() > 0)
-    return;
+  if (laidOutFor_ == pageSize && document_.PageCount() > 0) return;
   const wxSize ppi = PpiOf(ppiIn);
   DcCanvas canvas(dc, ppi.x / 1440.0, ppi.y / 1440.0, 0, 0);
   document_.Paginate(canvas, pageSize.x * 1440 / ppi.x, pageSize.y * 1440 / ppi.y);
@@ -172,8 +168,7 @@ int ClassPrintout::CountPages(wxDC& dc, const wxSize& pageSize, const wxSize& pp
 
 void ClassPrintout::DrawPage(wxDC& dc, int page, const wxSize& pageSize, const wxSize& ppiIn) {
   Layout(dc, pageSize, ppiIn);
-  if (page < 1 || page > document_.PageCount())
-    return;
+  if (page < 1 || page > document_.PageCount()) return;
   const wxSize ppi = PpiOf(ppiIn);
   DcCanvas canvas(dc, ppi.x / 1440.0, ppi.y / 1440.0, 0, 0);
   canvas.Replay(document_.Page(page));
@@ -196,13 +191,11 @@ void SlatePrintout::DrawPage(wxDC& dc, int page, const wxSize& pageSize, const w
     DcCanvas canvas(dc, tile.titleScale, tile.titleScale, tile.titleStrip.left + tile.shift.x,
                     tile.titleStrip.top + tile.shift.y);
     DrawOps ops;
-    for (const auto& control : TitleBlock())
-      control->Paint(ops, canvas, 0, 0);
+    for (const auto& control : TitleBlock()) control->Paint(ops, canvas, 0, 0);
     canvas.Replay(ops);
   }
 
-  if (!slate_)
-    return;
+  if (!slate_) return;
   const std::vector<Icon*>* icons = slate_->GetIcons();
   SlateView& view = slate_->View();
   const bool wasPrinting = view.IsPrintMode();
@@ -222,10 +215,8 @@ void SlatePrintout::DrawPage(wxDC& dc, int page, const wxSize& pageSize, const w
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     for (int pass = 0; pass < 2; ++pass)
       for (Icon* icon : *icons)
-        if ((icon->GetTypeCode() == kIconTypeClass) == (pass == 0))
-          icon->Paint(dc, extent);
-    if (previous.IsOk())
-      dc.SetFont(previous);
+        if ((icon->GetTypeCode() == kIconTypeClass) == (pass == 0)) icon->Paint(dc, extent);
+    if (previous.IsOk()) dc.SetFont(previous);
     dc.SetPen(wxNullPen);
     dc.SetUserScale(1.0, 1.0);
     dc.SetLogicalOrigin(0, 0);
@@ -257,8 +248,7 @@ void PrintPreview::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
-  if (printout_)
-    printout_->DrawPage(dc, page_, GetClientSize(), dc.GetPPI());
+  if (printout_) printout_->DrawPage(dc, page_, GetClientSize(), dc.GetPPI());
 }
 
 void PrintPreview::OnLeftDown(wxMouseEvent&) { ShowNextPage(); }
@@ -302,8 +292,7 @@ bool PrintToPostScriptFile(wxPrintout& printout, const std::string& path) {
 }
 
 void CmPrintPreview(TSlate* slate) {
-  if (!slate)
-    return;
+  if (!slate) return;
   GetSelection().ClearSelection();
   auto* preview = new PrintPreview(slate, new SlatePrintout(slate, "Class Design"));
   preview->Show();
@@ -311,8 +300,7 @@ void CmPrintPreview(TSlate* slate) {
 }
 
 void CmPrintSlate(wxWindow* parent, TSlate* slate) {
-  if (!slate)
-    return;
+  if (!slate) return;
   SlatePrintout printout(slate, "Class Design");
   PrintThroughPrinter(parent, printout, false);
 }
@@ -320,14 +308,11 @@ void CmPrintSlate(wxWindow* parent, TSlate* slate) {
 void CmPrinterSetup(wxWindow* parent) {
   wxPageSetupDialogData data(GetProgramPrintData());
   wxPageSetupDialog dialog(parent, &data);
-  if (dialog.ShowModal() == wxID_OK)
-    GetProgramPrintData() = dialog.GetPageSetupDialogData().GetPrintData();
+  if (dialog.ShowModal() == wxID_OK) GetProgramPrintData() = dialog.GetPageSetupDialogData().GetPrintData();
 }
 
-
 void PrintClassDocumentation(TSlate* slate, bool allClasses) {
-  if (!slate)
-    return;
+  if (!slate) return;
   if (allClasses) {
     ClassPrintout printout(slate, nullptr);
     PrintThroughPrinter(slate, printout, true);
@@ -335,8 +320,7 @@ void PrintClassDocumentation(TSlate* slate, bool allClasses) {
   }
   std::vector<CClass*> classes;
   for (Icon* icon : GetSelection().Icons())
-    if (auto* cls = dynamic_cast<CClass*>(icon))
-      classes.push_back(cls);
+    if (auto* cls = dynamic_cast<CClass*>(icon)) classes.push_back(cls);
   if (classes.empty()) {
     MessageBoxRequest box;
     box.text = "Select the desired classes, then try again";

@@ -2,10 +2,10 @@
 // and the attribute texts.
 #include "app/query/OODTopic.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <strings.h>
 
 #include "app/query/BaseLinkFacts.h"
 #include "model/classmodel/CClass.h"
@@ -16,16 +16,45 @@
 
 namespace {
 
-constexpr std::array<const char*, 7> kKindNames = {"model", "category", "class", "baseClass", "data", "method",
-                                                   "relation"};
+constexpr std::array<const char*, 7> kKindNames = {"model", "category", "class",   "baseClass",
+                                                   "data",  "method",   "relation"};
 
-constexpr std::array<const char*, OODTopic::kNameCount> kNames = {
-    "name",          "description", "designer",   "copyright",       "access",            "virtual",
-    "type",          "parameters",  "dec",        "file",            "hext",              "cext",
-    "isAbstract",    "isLib",       "isTemplate", "tempArgs",        "storage",           "phase",
-    "thisCard",      "thisRole",    "thatClass",  "thatCard",        "thatRole",          "Keep_h_Extras",
-    "Keep_Class_Extras", "Keep",    "Keep_cpp_Extras", "%lastData%", "next",              "previous",
-    "itCategory",    "itClass",     "itBaseClass", "itData",         "itMethod",          "itRelation"};
+constexpr std::array<const char*, OODTopic::kNameCount> kNames = {"name",
+                                                                  "description",
+                                                                  "designer",
+                                                                  "copyright",
+                                                                  "access",
+                                                                  "virtual",
+                                                                  "type",
+                                                                  "parameters",
+                                                                  "dec",
+                                                                  "file",
+                                                                  "hext",
+                                                                  "cext",
+                                                                  "isAbstract",
+                                                                  "isLib",
+                                                                  "isTemplate",
+                                                                  "tempArgs",
+                                                                  "storage",
+                                                                  "phase",
+                                                                  "thisCard",
+                                                                  "thisRole",
+                                                                  "thatClass",
+                                                                  "thatCard",
+                                                                  "thatRole",
+                                                                  "Keep_h_Extras",
+                                                                  "Keep_Class_Extras",
+                                                                  "Keep",
+                                                                  "Keep_cpp_Extras",
+                                                                  "%lastData%",
+                                                                  "next",
+                                                                  "previous",
+                                                                  "itCategory",
+                                                                  "itClass",
+                                                                  "itBaseClass",
+                                                                  "itData",
+                                                                  "itMethod",
+                                                                  "itRelation"};
 
 bool SameWord(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
 
@@ -58,7 +87,7 @@ T* FindIn(const PtrArray<T>* array, const void* id) {
   return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 OODTopic::OODTopic(QueryModelSource& source) : source_(source) { diagram_ = source_.GetDiagramOnShow(); }
 
@@ -159,30 +188,33 @@ bool OODTopic::Execute(const std::string& text) {
   const int command = FindName(commandWord);
   CheckDiagram();
   switch (ParseKindName(kindWord)) {
-  case kModel: return command == kItCategory; // there is one category
-  case kCategory: return ExecuteCategory(command);
-  case kClass: return ExecuteClass(command);
-  case kBaseClass:
-    if (command != kNext) return false;
-    return Advance(baseLinks_, currentBaseLink_, [this](const void* id) {
-      CClass* cls = GetCurrentClass();
-      return cls && FindIn(cls->GetBaseLinks(), id);
-    });
-  case kData:
-    if (command != kNext) return false;
-    return Advance(data_, currentData_, [this](const void* id) {
-      CClass* cls = GetCurrentClass();
-      return cls && FindIn(cls->GetDataMembers(), id);
-    });
-  case kMethod:
-    if (command != kNext) return false;
-    return Advance(methods_, currentMethod_, [this](const void* id) {
-      CClass* cls = GetCurrentClass();
-      return cls && FindIn(cls->GetMethods(), id);
-    });
-  default:
-    // Relations have no commands; an unknown kind is a failed execute, never a message.
-    return false;
+    case kModel:
+      return command == kItCategory;  // there is one category
+    case kCategory:
+      return ExecuteCategory(command);
+    case kClass:
+      return ExecuteClass(command);
+    case kBaseClass:
+      if (command != kNext) return false;
+      return Advance(baseLinks_, currentBaseLink_, [this](const void* id) {
+        CClass* cls = GetCurrentClass();
+        return cls && FindIn(cls->GetBaseLinks(), id);
+      });
+    case kData:
+      if (command != kNext) return false;
+      return Advance(data_, currentData_, [this](const void* id) {
+        CClass* cls = GetCurrentClass();
+        return cls && FindIn(cls->GetDataMembers(), id);
+      });
+    case kMethod:
+      if (command != kNext) return false;
+      return Advance(methods_, currentMethod_, [this](const void* id) {
+        CClass* cls = GetCurrentClass();
+        return cls && FindIn(cls->GetMethods(), id);
+      });
+    default:
+      // Relations have no commands; an unknown kind is a failed execute, never a message.
+      return false;
   }
 }
 
@@ -211,19 +243,20 @@ bool OODTopic::ExecuteClass(int command) {
   const void** current = nullptr;
   std::vector<const void*> ids;
   switch (command) {
-  case kItBaseClass:
-    walk = &baseLinks_, current = &currentBaseLink_;
-    if (cls) ids = IdsOf(cls->GetBaseLinks());
-    break;
-  case kItData:
-    walk = &data_, current = &currentData_;
-    if (cls) ids = IdsOf(cls->GetDataMembers());
-    break;
-  case kItMethod:
-    walk = &methods_, current = &currentMethod_;
-    if (cls) ids = IdsOf(cls->GetMethods());
-    break;
-  default: return false;
+    case kItBaseClass:
+      walk = &baseLinks_, current = &currentBaseLink_;
+      if (cls) ids = IdsOf(cls->GetBaseLinks());
+      break;
+    case kItData:
+      walk = &data_, current = &currentData_;
+      if (cls) ids = IdsOf(cls->GetDataMembers());
+      break;
+    case kItMethod:
+      walk = &methods_, current = &currentMethod_;
+      if (cls) ids = IdsOf(cls->GetMethods());
+      break;
+    default:
+      return false;
   }
   *walk = Walk{cls != nullptr, std::move(ids), 0};
   *current = walk->ids.empty() ? nullptr : walk->ids.front();
@@ -236,19 +269,24 @@ std::optional<std::string> OODTopic::Request(const std::string& item) {
   const int name = FindName(nameWord);
   CheckDiagram();
   switch (ParseKindName(kindWord)) {
-  case kModel: return RequestModel(name);
-  case kCategory: {
-    DiagramProject* project = source_.GetOpenProject();
-    if (name == kCopyright && project) return project->GetCopyright();
-    return std::nullopt;
-  }
-  case kClass: return RequestClass(name);
-  case kBaseClass: return RequestBaseClass(name);
-  case kData: return RequestData(name);
-  case kMethod: return RequestMethod(name);
-  default:
-    // Relations answer nothing; an unknown kind is a failed request, never a message.
-    return std::nullopt;
+    case kModel:
+      return RequestModel(name);
+    case kCategory: {
+      DiagramProject* project = source_.GetOpenProject();
+      if (name == kCopyright && project) return project->GetCopyright();
+      return std::nullopt;
+    }
+    case kClass:
+      return RequestClass(name);
+    case kBaseClass:
+      return RequestBaseClass(name);
+    case kData:
+      return RequestData(name);
+    case kMethod:
+      return RequestMethod(name);
+    default:
+      // Relations answer nothing; an unknown kind is a failed request, never a message.
+      return std::nullopt;
   }
 }
 
@@ -265,20 +303,44 @@ std::optional<std::string> OODTopic::RequestClass(int name) {
   if (!cls) return std::nullopt;
   int field = -1;
   switch (name) {
-  case kPhase: return PhaseText(cls->GetPhase());
-  case kName: field = 0; break;
-  case kDescription: field = 5; break;
-  // "type" reads the same field as "isAbstract".
-  case kType: field = 10; break;
-  case kFile: field = 1; break;
-  case kHext: field = 3; break;
-  case kCext: field = 4; break;
-  case kIsAbstract: field = 10; break;
-  case kIsLib: field = 12; break;
-  case kIsTemplate: field = 14; break;
-  case kTempArgs: field = 15; break;
-  case kStorage: field = 11; break;
-  default: return std::nullopt; // the Keep sections among them
+    case kPhase:
+      return PhaseText(cls->GetPhase());
+    case kName:
+      field = 0;
+      break;
+    case kDescription:
+      field = 5;
+      break;
+    // "type" reads the same field as "isAbstract".
+    case kType:
+      field = 10;
+      break;
+    case kFile:
+      field = 1;
+      break;
+    case kHext:
+      field = 3;
+      break;
+    case kCext:
+      field = 4;
+      break;
+    case kIsAbstract:
+      field = 10;
+      break;
+    case kIsLib:
+      field = 12;
+      break;
+    case kIsTemplate:
+      field = 14;
+      break;
+    case kTempArgs:
+      field = 15;
+      break;
+    case kStorage:
+      field = 11;
+      break;
+    default:
+      return std::nullopt;  // the Keep sections among them
   }
   return cls->GetFieldText(field);
 }
@@ -288,10 +350,14 @@ std::optional<std::string> OODTopic::RequestBaseClass(int name) {
   std::optional<BaseLinkFacts> facts = link ? GetBaseLinkFacts(*link) : std::nullopt;
   if (!facts) return std::nullopt;
   switch (name) {
-  case kName: return facts->baseName;
-  case kAccess: return std::string(facts->isPublic ? "public" : "protected");
-  case kVirtual: return std::string(facts->isVirtual ? "virtual" : "");
-  default: return std::nullopt;
+    case kName:
+      return facts->baseName;
+    case kAccess:
+      return std::string(facts->isPublic ? "public" : "protected");
+    case kVirtual:
+      return std::string(facts->isVirtual ? "virtual" : "");
+    default:
+      return std::nullopt;
   }
 }
 
@@ -299,12 +365,18 @@ std::optional<std::string> OODTopic::RequestData(int name) {
   Data* data = GetCurrentData();
   if (!data) return std::nullopt;
   switch (name) {
-  case kPhase: return PhaseText(data->GetPhase());
-  case kName: return data->GetFieldText(2);
-  case kDescription: return data->GetFieldText(3);
-  case kAccess: return data->GetFieldText(4);
-  case kType: return data->GetFieldText(1);
-  default: return std::nullopt;
+    case kPhase:
+      return PhaseText(data->GetPhase());
+    case kName:
+      return data->GetFieldText(2);
+    case kDescription:
+      return data->GetFieldText(3);
+    case kAccess:
+      return data->GetFieldText(4);
+    case kType:
+      return data->GetFieldText(1);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -312,13 +384,21 @@ std::optional<std::string> OODTopic::RequestMethod(int name) {
   Function* method = GetCurrentMethod();
   if (!method) return std::nullopt;
   switch (name) {
-  case kPhase: return PhaseText(method->GetPhase());
-  case kName: return method->GetFieldText(1);
-  case kDescription: return method->GetFieldText(3);
-  case kDec: return method->GetFieldText(0);
-  case kParameters: return method->GetFieldText(2);
-  case kAccess: return method->GetFieldText(4);
-  case kType: return method->GetFieldText(5);
-  default: return std::nullopt;
+    case kPhase:
+      return PhaseText(method->GetPhase());
+    case kName:
+      return method->GetFieldText(1);
+    case kDescription:
+      return method->GetFieldText(3);
+    case kDec:
+      return method->GetFieldText(0);
+    case kParameters:
+      return method->GetFieldText(2);
+    case kAccess:
+      return method->GetFieldText(4);
+    case kType:
+      return method->GetFieldText(5);
+    default:
+      return std::nullopt;
   }
 }

@@ -34,10 +34,43 @@ public:
   enum Kind { kModel, kCategory, kClass, kBaseClass, kData, kMethod, kRelation, kUnknownKind };
   // Indices of the item and command names; below kLastData attributes, above it commands.
   enum Name {
-    kName, kDescription, kDesigner, kCopyright, kAccess, kVirtual, kType, kParameters, kDec, kFile, kHext, kCext,
-    kIsAbstract, kIsLib, kIsTemplate, kTempArgs, kStorage, kPhase, kThisCard, kThisRole, kThatClass, kThatCard,
-    kThatRole, kKeepHExtras, kKeepClassExtras, kKeep, kKeepCppExtras, kLastData, kNext, kPrevious, kItCategory,
-    kItClass, kItBaseClass, kItData, kItMethod, kItRelation, kNameCount
+    kName,
+    kDescription,
+    kDesigner,
+    kCopyright,
+    kAccess,
+    kVirtual,
+    kType,
+    kParameters,
+    kDec,
+    kFile,
+    kHext,
+    kCext,
+    kIsAbstract,
+    kIsLib,
+    kIsTemplate,
+    kTempArgs,
+    kStorage,
+    kPhase,
+    kThisCard,
+    kThisRole,
+    kThatClass,
+    kThatCard,
+    kThatRole,
+    kKeepHExtras,
+    kKeepClassExtras,
+    kKeep,
+    kKeepCppExtras,
+    kLastData,
+    kNext,
+    kPrevious,
+    kItCategory,
+    kItClass,
+    kItBaseClass,
+    kItData,
+    kItMethod,
+    kItRelation,
+    kNameCount
   };
 
   explicit OODTopic(QueryModelSource& source);
@@ -90,7 +123,7 @@ private:
   std::optional<std::string> RequestMethod(int name);
 
   QueryModelSource& source_;
-  const ClassDiagram* diagram_ = nullptr; // identity only
+  const ClassDiagram* diagram_ = nullptr;  // identity only
   Walk classes_, baseLinks_, data_, methods_;
   const void* currentClass_ = nullptr;
   const void* currentBaseLink_ = nullptr;

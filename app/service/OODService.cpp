@@ -16,8 +16,10 @@ void NotifyQueryDiagramChanged() {
 
 OODService::OODService()
     : server_(kServiceName, [this](const std::string&) { return std::make_unique<OODTopic>(*this); }) {
-  if (g_service) status_ = kOneManagerOnly;
-  else g_service = this;
+  if (g_service)
+    status_ = kOneManagerOnly;
+  else
+    g_service = this;
 }
 
 OODService::~OODService() {
@@ -26,19 +28,27 @@ OODService::~OODService() {
 
 bool OODService::Initialize() {
   if (status_ != kUninitialized) return status_ == kOk;
-  if (server_.Start(&error_)) status_ = kOk;
-  else status_ = error_.rfind("Cannot listen", 0) == 0 ? kRegistrationFailed : kInitializationFailed;
+  if (server_.Start(&error_))
+    status_ = kOk;
+  else
+    status_ = error_.rfind("Cannot listen", 0) == 0 ? kRegistrationFailed : kInitializationFailed;
   return status_ == kOk;
 }
 
 std::string OODService::GetStatusText() const {
   switch (status_) {
-  case kOk: return "ok";
-  case kUninitialized: return "uninitialized";
-  case kOneManagerOnly: return "One manager only";
-  case kRegistrationFailed: return "Registration failed";
-  case kInitializationFailed: return "Initialization failed";
-  default: return "unknown error";
+    case kOk:
+      return "ok";
+    case kUninitialized:
+      return "uninitialized";
+    case kOneManagerOnly:
+      return "One manager only";
+    case kRegistrationFailed:
+      return "Registration failed";
+    case kInitializationFailed:
+      return "Initialization failed";
+    default:
+      return "unknown error";
   }
 }
 

@@ -18,9 +18,9 @@
 namespace {
 
 constexpr AssociationKindRow kRows[kAssociationKindRows] = {
-    {"1 to 0..1", 0, false}, {"1 to 1", 1, false},    {"1 to m", 2, false}, {"1 to 0..1", 0, true},
-    {"1 to 1", 1, true},     {"1 to m", 2, true},     {"depends", 6, false}, {"m to 0..1", 3, false},
-    {"m to 1", 4, false},    {"m to m", 5, false},    {"m to 0..1", 3, true}, {"m to 1", 4, true},
+    {"1 to 0..1", 0, false}, {"1 to 1", 1, false}, {"1 to m", 2, false},   {"1 to 0..1", 0, true},
+    {"1 to 1", 1, true},     {"1 to m", 2, true},  {"depends", 6, false},  {"m to 0..1", 3, false},
+    {"m to 1", 4, false},    {"m to m", 5, false}, {"m to 0..1", 3, true}, {"m to 1", 4, true},
     {"m to m", 5, true},
 };
 
@@ -41,36 +41,31 @@ Rect BandRect(Point a, Point b) { return NormalizeRect(Rect{a.x, a.y, b.x, b.y})
 
 bool IsLink(const Icon* icon) { return dynamic_cast<const LinkChain*>(icon) != nullptr; }
 
-} // namespace
+}  // namespace
 
 const AssociationKindRow& GetAssociationKindRow(int row) { return kRows[std::clamp(row, 0, kAssociationKindRows - 1)]; }
 
 std::string GetAssociationKindName(int row) {
-  if (row < 0 || row >= kAssociationKindRows)
-    return std::string();
+  if (row < 0 || row >= kAssociationKindRows) return std::string();
   std::string name = kRows[row].name;
-  if (kRows[row].bidirectional)
-    name += " bidirectional";
+  if (kRows[row].bidirectional) name += " bidirectional";
   return name;
 }
 
 int FindAssociationKind(const std::string& text) {
   for (int row = 0; row < kAssociationKindRows; ++row)
-    if (GetAssociationKindName(row) == text)
-      return row;
+    if (GetAssociationKindName(row) == text) return row;
   return -1;
 }
 
 RelationshipChoice MakeRelationshipChoice(const CClass& source, const CClass& target) {
   RelationshipChoice choice;
   if (source.IsInterface()) {
-    if (target.IsInterface())
-      choice.entries.emplace_back("Extends");
+    if (target.IsInterface()) choice.entries.emplace_back("Extends");
   } else {
     choice.entries.emplace_back(target.IsInterface() ? "Implements" : "Extends");
   }
-  for (int row = 0; row < kAssociationKindRows; ++row)
-    choice.entries.push_back(GetAssociationKindName(row));
+  for (int row = 0; row < kAssociationKindRows; ++row) choice.entries.push_back(GetAssociationKindName(row));
   // The inheritance entry when there is one, else the first association kind.
   choice.preselected = 0;
   return choice;
@@ -78,17 +73,14 @@ RelationshipChoice MakeRelationshipChoice(const CClass& source, const CClass& ta
 
 Icon* SlateInteraction::HitTest(Point p) const {
   const std::vector<Icon*>* icons = host_.HostIcons();
-  if (!icons)
-    return nullptr;
+  if (!icons) return nullptr;
   const DragState& drag = GetDragState();
   const bool classesOnly = drag.buttonState == 2 && drag.dragMode == kDragConnect;
   for (int pass = 0; pass < 2; ++pass) {
     for (Icon* icon : *icons) {
       const bool isClass = dynamic_cast<CClass*>(icon) != nullptr;
-      if (classesOnly ? !isClass : (isClass != (pass == 1)))
-        continue;
-      if (Icon* hit = icon->HitTest(p.x, p.y))
-        return hit;
+      if (classesOnly ? !isClass : (isClass != (pass == 1))) continue;
+      if (Icon* hit = icon->HitTest(p.x, p.y)) return hit;
     }
   }
   return nullptr;
@@ -96,8 +88,7 @@ Icon* SlateInteraction::HitTest(Point p) const {
 
 void SlateInteraction::LButtonDown(Point p, unsigned keys) {
   DragState& drag = GetDragState();
-  if (!host_.HostIcons() || drag.buttonState == 2)
-    return;
+  if (!host_.HostIcons() || drag.buttonState == 2) return;
   targetIcon_ = HitTest(p);
   p = Snap(p);
   if (targetIcon_) {
@@ -155,11 +146,9 @@ void SlateInteraction::MouseMove(Point p, unsigned keys) {
         break;
       case kDragMove: {
         IconManager& selection = GetSelection();
-        if ((keys & kKeyControl) && targetIcon_ && !targetIcon_->IsSelected())
-          selection.ToggleSelected(targetIcon_);
+        if ((keys & kKeyControl) && targetIcon_ && !targetIcon_->IsSelected()) selection.ToggleSelected(targetIcon_);
         const std::vector<Icon*> selected = selection.Icons();
-        for (Icon* icon : selected)
-          icon->TrackDrag(p.x, p.y, keys, 0, 0, newDx, newDy, kPhaseStart);
+        for (Icon* icon : selected) icon->TrackDrag(p.x, p.y, keys, 0, 0, newDx, newDy, kPhaseStart);
         break;
       }
       default:
@@ -171,8 +160,7 @@ void SlateInteraction::MouseMove(Point p, unsigned keys) {
     switch (drag.dragMode) {
       case kDragMove: {
         const std::vector<Icon*> selected = GetSelection().Icons();
-        for (Icon* icon : selected)
-          icon->TrackDrag(p.x, p.y, keys, oldDx, oldDy, newDx, newDy, kPhaseContinue);
+        for (Icon* icon : selected) icon->TrackDrag(p.x, p.y, keys, oldDx, oldDy, newDx, newDy, kPhaseContinue);
         break;
       }
       case kDragRubberBand:
@@ -180,8 +168,7 @@ void SlateInteraction::MouseMove(Point p, unsigned keys) {
         ShowBand(p);
         break;
       case kDragConnect:
-        if (drawing_)
-          drawing_->TrackDrag(p.x, p.y, keys, oldDx, oldDy, newDx, newDy, kPhaseContinue);
+        if (drawing_) drawing_->TrackDrag(p.x, p.y, keys, oldDx, oldDy, newDx, newDy, kPhaseContinue);
         cursorSet = true;
         break;
       default:
@@ -210,8 +197,7 @@ void SlateInteraction::MouseMove(Point p, unsigned keys) {
       host_.HostShowHoverClass(std::string());
       hoverClass_ = nullptr;
     }
-    if (!cursorSet)
-      host_.HostSetCursor(SlateCursor::Arrow);
+    if (!cursorSet) host_.HostSetCursor(SlateCursor::Arrow);
   }
   lastPoint_ = p;
 }
@@ -237,14 +223,12 @@ void SlateInteraction::LButtonUp(Point p, unsigned keys) {
         const int32_t dx = p.x - downPoint_.x, dy = p.y - downPoint_.y;
         const int32_t oldDx = lastPoint_.x - downPoint_.x, oldDy = lastPoint_.y - downPoint_.y;
         const std::vector<Icon*> selected = selection.Icons();
-        for (Icon* icon : selected)
-          icon->TrackDrag(p.x, p.y, keys, oldDx, oldDy, dx, dy, kPhaseEndMove);
+        for (Icon* icon : selected) icon->TrackDrag(p.x, p.y, keys, oldDx, oldDy, dx, dy, kPhaseEndMove);
         // Links follow their classes.
         if (const std::vector<Icon*>* icons = host_.HostIcons()) {
           const std::vector<Icon*> all = *icons;
           for (Icon* icon : all)
-            if (dynamic_cast<BaseClassRef*>(icon) || dynamic_cast<AssociationChain*>(icon))
-              icon->MoveBy(dx, dy);
+            if (dynamic_cast<BaseClassRef*>(icon) || dynamic_cast<AssociationChain*>(icon)) icon->MoveBy(dx, dy);
         }
         host_.HostEndExtentChange();
         break;
@@ -263,12 +247,10 @@ void SlateInteraction::LButtonUp(Point p, unsigned keys) {
         const Rect r = BandRect(downPoint_, lastPoint_);
         if (const std::vector<Icon*>* icons = host_.HostIcons()) {
           for (Icon* icon : *icons) {
-            if (!dynamic_cast<CClass*>(icon) && !dynamic_cast<Annotation*>(icon))
-              continue;
+            if (!dynamic_cast<CClass*>(icon) && !dynamic_cast<Annotation*>(icon)) continue;
             Rect b;
             icon->GetBoundingRect(b);
-            if (UnionRect(b, r) == r)
-              selection.SetSelected(icon, true);
+            if (UnionRect(b, r) == r) selection.SetSelected(icon, true);
           }
         }
         break;
@@ -277,8 +259,8 @@ void SlateInteraction::LButtonUp(Point p, unsigned keys) {
         if (drawing_) {
           LinkChain* chain = drawing_;
           host_.HostBeginExtentChange();
-          chain->TrackDrag(p.x, p.y, keys, lastPoint_.x - downPoint_.x, lastPoint_.y - downPoint_.y,
-                           p.x - downPoint_.x, p.y - downPoint_.y, kPhaseEndConnect);
+          chain->TrackDrag(p.x, p.y, keys, lastPoint_.x - downPoint_.x, lastPoint_.y - downPoint_.y, p.x - downPoint_.x,
+                           p.y - downPoint_.y, kPhaseEndConnect);
           host_.HostEndExtentChange();
           downPoint_ = p;
           auto* target = dynamic_cast<CClass*>(HitTest(p));
@@ -320,11 +302,9 @@ void SlateInteraction::DropChain(LinkChain* chain) {
   chain->Detach(nullptr);
   chain->Invalidate();
   GetSelection().SetSelected(chain, false);
-  if (targetIcon_ == chain)
-    targetIcon_ = nullptr;
+  if (targetIcon_ == chain) targetIcon_ = nullptr;
   drawing_ = nullptr;
-  if (!host_.HostRemoveIcon(chain))
-    delete chain;
+  if (!host_.HostRemoveIcon(chain)) delete chain;
   host_.HostSetCursor(SlateCursor::Arrow);
   host_.HostRepaint();
 }
@@ -334,8 +314,7 @@ void SlateInteraction::MakeRelationship(LinkChain* chain, CClass* source, CClass
   if (source && target) {
     std::string chosen;
     if (host_.HostChooseRelationship(MakeRelationshipChoice(*source, *target), chosen)) {
-      if (chosen.size() > kMaxChoiceText)
-        chosen.resize(kMaxChoiceText);
+      if (chosen.size() > kMaxChoiceText) chosen.resize(kMaxChoiceText);
       if (chosen == "Extends" || chosen == "Implements") {
         link = source->AddBaseClassLink(*chain, target, 1, false);
       } else if (!chosen.empty()) {
@@ -371,35 +350,26 @@ Icon* SlateInteraction::DoubleClick(Point p) {
 void SlateInteraction::CaptureLost() {
   captured_ = false;
   DragState& drag = GetDragState();
-  if (drag.buttonState == 0)
-    return;
+  if (drag.buttonState == 0) return;
   // Feedback goes; a connection in progress is dropped.
   const std::vector<Icon*> selected = GetSelection().Icons();
-  for (Icon* icon : selected)
-    GetDragState().ClearOutlines(icon);
+  for (Icon* icon : selected) GetDragState().ClearOutlines(icon);
   GetDragState().ClearOutlines(nullptr);
-  if (drawing_)
-    DropChain(drawing_);
+  if (drawing_) DropChain(drawing_);
   FinishIdle();
   host_.HostRepaint();
 }
 
 void SlateInteraction::Forget(const Icon* icon) {
-  if (targetIcon_ == icon)
-    targetIcon_ = nullptr;
-  if (originIcon_ == icon)
-    originIcon_ = nullptr;
-  if (menuOwner_ == icon)
-    menuOwner_ = nullptr;
-  if (hoverClass_ == icon)
-    hoverClass_ = nullptr;
-  if (drawing_ == icon)
-    drawing_ = nullptr;
+  if (targetIcon_ == icon) targetIcon_ = nullptr;
+  if (originIcon_ == icon) originIcon_ = nullptr;
+  if (menuOwner_ == icon) menuOwner_ = nullptr;
+  if (hoverClass_ == icon) hoverClass_ = nullptr;
+  if (drawing_ == icon) drawing_ = nullptr;
 }
 
 void SlateInteraction::Reset() {
-  if (GetDragState().buttonState != 0 || captured_)
-    FinishIdle();
+  if (GetDragState().buttonState != 0 || captured_) FinishIdle();
   GetDragState().Reset();
   targetIcon_ = originIcon_ = menuOwner_ = nullptr;
   hoverClass_ = nullptr;
@@ -423,8 +393,7 @@ void SlateInteraction::AppendHistoryMenu(ContextMenu& menu) const {
 }
 
 bool SlateInteraction::RButtonDown(Point p, unsigned keys, ContextMenu& menu) {
-  if (GetDragState().buttonState != 0)
-    return false;
+  if (GetDragState().buttonState != 0) return false;
   p = Snap(p);
   lastPoint_ = p;
   GetSelection().ClearSelection();
@@ -436,10 +405,8 @@ bool SlateInteraction::RButtonDown(Point p, unsigned keys, ContextMenu& menu) {
   menuOwner_ = HitTest(p);
   if (menuOwner_) {
     GetSelection().SetSelected(menuOwner_, true);
-    if (menuOwner_->OnRButtonDown(p.x, p.y, keys) != kShowContextMenu)
-      return false;
-    if (!menuOwner_->BuildContextMenu(menu))
-      return false;
+    if (menuOwner_->OnRButtonDown(p.x, p.y, keys) != kShowContextMenu) return false;
+    if (!menuOwner_->BuildContextMenu(menu)) return false;
     menu.AppendSeparator();
     menu.Append(kCmViewClassList, "View class list...");
     menu.Append(kCmCenterView, "Center view");
@@ -470,20 +437,33 @@ void SlateInteraction::DispatchMenuCommand(int id) {
   }
   menuOwner_ = nullptr;
   if (id != kCmRecentDiagrams && id != kCmHistoryBack && id != kCmHistoryForward && !host_.HostHasProject()) {
-    ShowMessageBox("A project must be loaded before you can perform this operation. Please open or create a "
-                   "project then try again",
-                   "No project loaded", MbIcon::Information);
+    ShowMessageBox(
+        "A project must be loaded before you can perform this operation. Please open or create a "
+        "project then try again",
+        "No project loaded", MbIcon::Information);
     return;
   }
   const int32_t x = lastPoint_.x, y = lastPoint_.y;
   const Rect r{x, y, x + 300, y + 100};
   switch (id) {
-    case kCmNewClass: host_.HostCreateClassIcon(r, false, true); break;
-    case kCmNewInterface: host_.HostCreateClassIcon(r, true, true); break;
-    case kCmNewLibraryClass: host_.HostCreateClassIcon(r, false, false); break;
-    case kCmNewLibraryInterface: host_.HostCreateClassIcon(r, true, false); break;
-    case kCmNewTextFrame: host_.HostCreateTextFrame(Rect{x, y, x + 1000, y + 100}); break;
-    case kCmViewClassList: host_.HostShowClassList(); break;
+    case kCmNewClass:
+      host_.HostCreateClassIcon(r, false, true);
+      break;
+    case kCmNewInterface:
+      host_.HostCreateClassIcon(r, true, true);
+      break;
+    case kCmNewLibraryClass:
+      host_.HostCreateClassIcon(r, false, false);
+      break;
+    case kCmNewLibraryInterface:
+      host_.HostCreateClassIcon(r, true, false);
+      break;
+    case kCmNewTextFrame:
+      host_.HostCreateTextFrame(Rect{x, y, x + 1000, y + 100});
+      break;
+    case kCmViewClassList:
+      host_.HostShowClassList();
+      break;
     case kCmCenterView: {
       const Rect v = host_.HostVisibleLogical();
       const int64_t cx = v.right - static_cast<int64_t>(v.left), cy = v.bottom - static_cast<int64_t>(v.top);
@@ -494,10 +474,19 @@ void SlateInteraction::DispatchMenuCommand(int id) {
       host_.HostZoomToRect(Rect{clamp32(left), clamp32(top), clamp32(left + cx), clamp32(top + cy)});
       break;
     }
-    case kCmRecentDiagrams: host_.HostRecentDiagrams(); break;
-    case kCmDiagramExplorer: host_.HostDiagramExplorer(); break;
-    case kCmHistoryBack: host_.HostHistory(true); break;
-    case kCmHistoryForward: host_.HostHistory(false); break;
-    default: break;
+    case kCmRecentDiagrams:
+      host_.HostRecentDiagrams();
+      break;
+    case kCmDiagramExplorer:
+      host_.HostDiagramExplorer();
+      break;
+    case kCmHistoryBack:
+      host_.HostHistory(true);
+      break;
+    case kCmHistoryForward:
+      host_.HostHistory(false);
+      break;
+    default:
+      break;
   }
 }

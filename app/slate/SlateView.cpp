@@ -10,10 +10,8 @@ namespace {
 // Saturates: a file may hold coordinates near the ends of the 32-bit range.
 int RoundNearest(double x) {
   const double r = std::floor(x + 0.5);
-  if (!(r > INT32_MIN))
-    return INT32_MIN;
-  if (r > INT32_MAX)
-    return INT32_MAX;
+  if (!(r > INT32_MIN)) return INT32_MIN;
+  if (r > INT32_MAX) return INT32_MAX;
   return static_cast<int>(r);
 }
 
@@ -28,13 +26,12 @@ Rect Inflated(const Rect& r, int64_t d) {
 
 Rect Normalized(const Rect& r) { return NormalizeRect(r); }
 
-} // namespace
+}  // namespace
 
 Rect SlateView::DiagramExtent(const std::vector<Rect>& iconBounds, bool withMargin, bool printMode) {
   Rect e = (withMargin && !printMode) ? kExtentSeed : Rect{0, 0, 0, 0};
   for (const Rect& b : iconBounds) {
-    if (IsRectEmpty(b))
-      continue;
+    if (IsRectEmpty(b)) continue;
     if (IsRectEmpty(e)) {
       e = b;
     } else {
@@ -44,8 +41,7 @@ Rect SlateView::DiagramExtent(const std::vector<Rect>& iconBounds, bool withMarg
       e.bottom = std::max(e.bottom, b.bottom);
     }
   }
-  if (withMargin)
-    e = Inflated(e, printMode ? kPrintExtentMargin : kExtentMargin);
+  if (withMargin) e = Inflated(e, printMode ? kPrintExtentMargin : kExtentMargin);
   return e;
 }
 
@@ -79,13 +75,15 @@ void SlateView::SetScrollPosition(int x, int y) {
 }
 
 Point SlateView::ToDevice(Point p) const {
-  return {RoundNearest((static_cast<double>(p.x) - origin_.left) * scale_ - static_cast<double>(scrollX_) * kScrollUnit),
-          RoundNearest((static_cast<double>(p.y) - origin_.top) * scale_ - static_cast<double>(scrollY_) * kScrollUnit)};
+  return {
+      RoundNearest((static_cast<double>(p.x) - origin_.left) * scale_ - static_cast<double>(scrollX_) * kScrollUnit),
+      RoundNearest((static_cast<double>(p.y) - origin_.top) * scale_ - static_cast<double>(scrollY_) * kScrollUnit)};
 }
 
 Point SlateView::ToLogical(Point d) const {
-  return {RoundNearest((static_cast<double>(d.x) + static_cast<double>(scrollX_) * kScrollUnit) / scale_ + origin_.left),
-          RoundNearest((static_cast<double>(d.y) + static_cast<double>(scrollY_) * kScrollUnit) / scale_ + origin_.top)};
+  return {
+      RoundNearest((static_cast<double>(d.x) + static_cast<double>(scrollX_) * kScrollUnit) / scale_ + origin_.left),
+      RoundNearest((static_cast<double>(d.y) + static_cast<double>(scrollY_) * kScrollUnit) / scale_ + origin_.top)};
 }
 
 Rect SlateView::ToLogical(const Rect& d) const {
@@ -117,11 +115,9 @@ void SlateView::ZoomToRect(const Rect& logicalRect, const Rect& extentWithMargin
   const int64_t step2 = 2 * kFitStep;
   // Grow while either ratio exceeds 1: each side must reach the window's size in pixels.
   int64_t grow = std::max(ceilDiv(cw - w0, step2), ceilDiv(std::max(ch, 1) - h0, step2));
-  while (grow > 0 && ratio(cw, w0 + step2 * (grow - 1)) <= kMaxScale &&
-         ratio(ch, h0 + step2 * (grow - 1)) <= kMaxScale)
+  while (grow > 0 && ratio(cw, w0 + step2 * (grow - 1)) <= kMaxScale && ratio(ch, h0 + step2 * (grow - 1)) <= kMaxScale)
     --grow;
-  while (ratio(cw, w0 + step2 * grow) > kMaxScale || ratio(ch, h0 + step2 * grow) > kMaxScale)
-    ++grow;
+  while (ratio(cw, w0 + step2 * grow) > kMaxScale || ratio(ch, h0 + step2 * grow) > kMaxScale) ++grow;
   int64_t w = w0 + step2 * grow, h = h0 + step2 * grow;
   Rect r = Inflated(given, kFitStep * grow);
   float sx = ratio(cw, w), sy = ratio(ch, h);
@@ -170,8 +166,7 @@ Rect SlateView::ZoomOutRect() const {
 }
 
 bool SlateView::ZoomOut(const Rect& extentWithMargin) {
-  if (!CanZoomOut())
-    return false;
+  if (!CanZoomOut()) return false;
   ZoomToRect(ZoomOutRect(), extentWithMargin);
   return true;
 }

@@ -14,12 +14,12 @@ public:
   static constexpr int32_t kExtentMargin = 30;
   static constexpr int32_t kPrintExtentMargin = 100;
   static constexpr Rect kExtentSeed{0, 0, 300, 300};
-  static constexpr int kScrollUnit = 10;      // pixels per scroll unit
-  static constexpr int32_t kFitStep = 5;      // a fit grows or shrinks the rectangle by this per side
+  static constexpr int kScrollUnit = 10;  // pixels per scroll unit
+  static constexpr int32_t kFitStep = 5;  // a fit grows or shrinks the rectangle by this per side
   static constexpr float kMaxScale = 1.0f;
   static constexpr float kMinFitScale = 0.005f;
   static constexpr float kMinZoomOutScale = 0.05f;
-  static constexpr int kGridPixels = 20;      // at most one grid dot per this many pixels
+  static constexpr int kGridPixels = 20;  // at most one grid dot per this many pixels
 
   // The union of the icons' bounding rectangles; with margin it starts from the seed
   // rectangle (none in print mode) and is widened by the margin.

@@ -17,9 +17,9 @@
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Phase.h"
 #include "model/controller/ProjectUiController.h"
+#include "model/elements/CardinalityAnchor.h"
 #include "model/elements/DragState.h"
 #include "model/elements/FontSelect.h"
-#include "model/elements/CardinalityAnchor.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/Relationship.h"
 #include "model/project/Diagram.h"
@@ -71,7 +71,7 @@ bool ShowPhaseIcons() {
   return repository && repository->GetShowPhaseIcons();
 }
 
-} // namespace
+}  // namespace
 
 TSlate::TSlate(wxWindow* parent)
     : wxScrolledCanvas(parent, wxID_ANY, wxPoint(0, 20), wxSize(100, 100),
@@ -99,8 +99,7 @@ TSlate::TSlate(wxWindow* parent)
 
 TSlate::~TSlate() {
   // The program goes on without a display for what remains of its exit.
-  if (GetModelServices().slate == this)
-    GetModelServices().slate = HeadlessModelServices().slate;
+  if (GetModelServices().slate == this) GetModelServices().slate = HeadlessModelServices().slate;
   Brushes().reset();
   FreePhaseImages();
 }
@@ -112,8 +111,7 @@ const wxBitmap& TSlate::GetMemberPicture() {
 
 void TSlate::SetShowPhaseIcons(bool show) {
   ModelRepository* repository = CurrentRepository();
-  if (!repository || repository->GetShowPhaseIcons() == show)
-    return;
+  if (!repository || repository->GetShowPhaseIcons() == show) return;
   repository->SetShowPhaseIcons(show);
   Refresh(false);
 }
@@ -124,12 +122,10 @@ void TSlate::ResizeClassIcons() {
   if (icons_) {
     std::vector<Icon*> icons = *icons_;
     for (Icon* icon : icons)
-      if (auto* cls = dynamic_cast<CClass*>(icon))
-        cls->RecalcLayout();
+      if (auto* cls = dynamic_cast<CClass*>(icon)) cls->RecalcLayout();
     ClassModelUi& ui = GetClassModelUi();
     for (Icon* icon : icons)
-      if (icon->GetTypeCode() == kIconTypeLink)
-        ui.RerouteLink(*icon, ui.IsAssociation(*icon));
+      if (icon->GetTypeCode() == kIconTypeLink) ui.RerouteLink(*icon, ui.IsAssociation(*icon));
   }
   Refresh(false);
   FitAll();
@@ -146,20 +142,17 @@ void TSlate::UpdateBackgroundBrush() {
 }
 
 const wxBrush& TSlate::GetConnectAreaBrush() {
-  if (!Brushes())
-    UpdateBackgroundBrush();
+  if (!Brushes()) UpdateBackgroundBrush();
   return Brushes()->connectArea;
 }
 
 const wxBrush& TSlate::GetBackgroundBrush() {
-  if (!Brushes())
-    UpdateBackgroundBrush();
+  if (!Brushes()) UpdateBackgroundBrush();
   return Brushes()->background;
 }
 
 const wxBrush& TSlate::GetNameSectionBrush() {
-  if (!Brushes())
-    UpdateBackgroundBrush();
+  if (!Brushes()) UpdateBackgroundBrush();
   return Brushes()->nameSection;
 }
 
@@ -184,8 +177,7 @@ void TSlate::ShowIcons(IconList* icons) {
   diagram_ = nullptr;
   icons_ = icons ? &icons->Items() : nullptr;
   if (icons_)
-    for (Icon* icon : *icons_)
-      icon->SetWindow(this);
+    for (Icon* icon : *icons_) icon->SetWindow(this);
 }
 
 Rect TSlate::GetDiagramExtent(bool withMargin) const {
@@ -211,8 +203,8 @@ void TSlate::SetScrollRanges(int x, int y) {
   wxSize c = GetClientSize();
   view_.SetClientSize(c.x, c.y);
   view_.SetScrollRanges(x, y);
-  SetScrollbars(SlateView::kScrollUnit, SlateView::kScrollUnit, view_.RangeX(), view_.RangeY(),
-                view_.ScrollX(), view_.ScrollY(), true);
+  SetScrollbars(SlateView::kScrollUnit, SlateView::kScrollUnit, view_.RangeX(), view_.RangeY(), view_.ScrollX(),
+                view_.ScrollY(), true);
   SyncScrollPosition();
 }
 
@@ -222,8 +214,7 @@ void TSlate::ZoomToRect(const Rect& logicalRect, bool repaint) {
   view_.SetClientSize(c.x, c.y);
   view_.ZoomToRect(logicalRect, GetDiagramExtent(true));
   SetScrollRanges(view_.ScrollX(), view_.ScrollY());
-  if (repaint)
-    Refresh(false);
+  if (repaint) Refresh(false);
 }
 
 void TSlate::ZoomIn() {
@@ -233,8 +224,7 @@ void TSlate::ZoomIn() {
 
 void TSlate::ZoomOut() {
   SyncScrollPosition();
-  if (!view_.CanZoomOut())
-    return;
+  if (!view_.CanZoomOut()) return;
   ZoomToRect(view_.ZoomOutRect(), true);
 }
 
@@ -276,8 +266,7 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
 
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(GetBackgroundBrush());
-  dc.DrawRectangle(updateDevice.left, updateDevice.top, updateDevice.Width() + 1,
-                   updateDevice.Height() + 1);
+  dc.DrawRectangle(updateDevice.left, updateDevice.top, updateDevice.Width() + 1, updateDevice.Height() + 1);
 
   // Grid dots, only inside the update area; the step grows as the view zooms out.
   const Rect upd = view_.ToLogical(updateDevice);
@@ -303,24 +292,20 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
   const Point origin = view_.Origin();
   dc.SetUserScale(view_.Scale(), view_.Scale());
   dc.SetLogicalOrigin(origin.x, origin.y);
-  dc.SetDeviceOrigin(-view_.ScrollX() * SlateView::kScrollUnit,
-                     -view_.ScrollY() * SlateView::kScrollUnit);
+  dc.SetDeviceOrigin(-view_.ScrollX() * SlateView::kScrollUnit, -view_.ScrollY() * SlateView::kScrollUnit);
   if (icons_ && !icons_->empty()) {
     wxFont oldFont = SelectDiagramFont(dc, ShowPhaseIcons() ? 4 : 0);
     // Classes first, so that links and notes lie on top of them.
     for (int pass = 0; pass < 2; ++pass) {
       for (Icon* icon : *icons_) {
         bool isClass = icon->GetTypeCode() == kIconTypeClass;
-        if (isClass != (pass == 0))
-          continue;
+        if (isClass != (pass == 0)) continue;
         Rect b;
         icon->GetBoundingRect(b);
-        if (RectsIntersect(b, upd))
-          icon->Paint(dc, upd);
+        if (RectsIntersect(b, upd)) icon->Paint(dc, upd);
       }
     }
-    if (oldFont.IsOk())
-      dc.SetFont(oldFont);
+    if (oldFont.IsOk()) dc.SetFont(oldFont);
   }
   PaintDragOutlines(dc);
   dc.SetUserScale(1.0, 1.0);
@@ -336,8 +321,7 @@ void TSlate::SetDiagram(ClassDiagram* d) {
   NotifyQueryDiagramChanged();
   icons_ = d && d->GetIcons() ? &d->GetIcons()->Items() : nullptr;
   if (icons_)
-    for (Icon* icon : *icons_)
-      icon->SetWindow(this);
+    for (Icon* icon : *icons_) icon->SetWindow(this);
   if (ToodFrame* frame = GetMainFrame()) {
     if (wxMenuBar* bar = frame->GetMenuBar(); bar && bar->FindItem(cmd::ShowPhaseIcons))
       bar->Check(cmd::ShowPhaseIcons, ShowPhaseIcons());
@@ -349,12 +333,10 @@ void TSlate::SetDiagram(ClassDiagram* d) {
 }
 
 void TSlate::NormaliseDiagram() {
-  if (!icons_ || icons_->empty())
-    return;
+  if (!icons_ || icons_->empty()) return;
   Rect e = GetDiagramExtent(false);
   const int32_t margin = SlateView::kExtentMargin;
-  if (e.left <= margin && e.top <= margin)
-    return;
+  if (e.left <= margin && e.top <= margin) return;
   const int32_t dx = margin - e.left;
   const int32_t dy = margin - e.top;
   // Moved as a drag of everything would move it, so that attached parts follow their class.
@@ -364,24 +346,20 @@ void TSlate::NormaliseDiagram() {
   drag.dragMode = 1;
   std::vector<Icon*> icons = *icons_;
   for (Icon* icon : icons)
-    if (icon->GetTypeCode() == kIconTypeClass)
-      icon->TrackDrag(0, 0, 0, 0, 0, dx, dy, kTrackEndOfMove);
+    if (icon->GetTypeCode() == kIconTypeClass) icon->TrackDrag(0, 0, 0, 0, 0, dx, dy, kTrackEndOfMove);
   for (Icon* icon : icons)
-    if (icon->GetTypeCode() != kIconTypeClass)
-      icon->MoveBy(dx, dy);
+    if (icon->GetTypeCode() != kIconTypeClass) icon->MoveBy(dx, dy);
   drag.Reset();
   GetSelection().ClearSelection();
 }
 
 void TSlate::DetachDiagram() {
-  if (!diagram_ && !icons_)
-    return;
+  if (!diagram_ && !icons_) return;
   GetSelection().ClearSelection();
   interaction_.Reset();
   // While the main window closes, the project and this diagram are saved before they go.
   if (IsFrameClosing() && icons_ && !icons_->empty()) {
-    if (ProjectUiController* controller = GetProjectUiController())
-      controller->SaveProject();
+    if (ProjectUiController* controller = GetProjectUiController()) controller->SaveProject();
   }
   // The current class diagram keeps its value: the diagram's reference still owns it.
   DropClassList();
@@ -401,30 +379,25 @@ void TSlate::OpenDiagramRef(DiagramRef* ref) {
   auto* classRef = dynamic_cast<ClassDiagramRef*>(ref);
   // A file that is there but cannot be read stays as it is: a blank diagram in its place
   // would overwrite it when the project is saved.
-  if (!d && !(classRef && classRef->GetLoadStatus() == DiagramLoadStatus::Unreadable))
-    d = ref->CreateNewDiagram();
+  if (!d && !(classRef && classRef->GetLoadStatus() == DiagramLoadStatus::Unreadable)) d = ref->CreateNewDiagram();
   // The placeholder's reference holds its blank diagram without a file.
-  if (!d && !classRef)
-    d = ref->GetDiagram();
+  if (!d && !classRef) d = ref->GetDiagram();
   SetDiagram(dynamic_cast<ClassDiagram*>(d));
 }
 
 DiagramSaveOutcome TSlate::SaveDiagram(ClassDiagram* d, const std::string& path) {
-  if (!d)
-    return DiagramSaveOutcome::Unchanged;
+  if (!d) return DiagramSaveOutcome::Unchanged;
   // The writer tells the user itself (through the message boxes of this window) when it fails.
   return SaveDiagramFile(*d, path);
 }
 
 CClass* TSlate::FindClassIcon(const std::string& name) {
-  if (!icons_)
-    return nullptr;
+  if (!icons_) return nullptr;
   return classIndex_.Find(*icons_, name);
 }
 
 CClass* TSlate::FindOrCreateClassIcon(const ImportedClassAttributes& a) {
-  if (!diagram_)
-    return nullptr;
+  if (!diagram_) return nullptr;
   if (CClass* existing = FindClassIcon(a.name)) {
     if (!existing->IsCodeManaged()) {
       existing->SetAttributes(this, a.name.c_str(), a.fileName.c_str(), a.package.c_str(), a.description.c_str(),
@@ -434,17 +407,16 @@ CClass* TSlate::FindOrCreateClassIcon(const ImportedClassAttributes& a) {
     }
     return existing;
   }
-  auto* cls = new CClass(this, a.name.c_str(), a.fileName.c_str(), a.package.c_str(), a.description.c_str(),
-                         a.isAbstract, a.persistent, a.library, a.headerExtension.c_str(),
-                         a.sourceExtension.c_str(), a.isInterface, "");
+  auto* cls =
+      new CClass(this, a.name.c_str(), a.fileName.c_str(), a.package.c_str(), a.description.c_str(), a.isAbstract,
+                 a.persistent, a.library, a.headerExtension.c_str(), a.sourceExtension.c_str(), a.isInterface, "");
   AddIcon(cls);
   SetNewClassPending(true);
   return cls;
 }
 
 bool TSlate::AddIcon(Icon* icon) {
-  if (!diagram_ || !icon)
-    return false;
+  if (!diagram_ || !icon) return false;
   DropClassList();
   diagram_->AddIcon(icon);
   icons_ = diagram_->GetIcons() ? &diagram_->GetIcons()->Items() : nullptr;
@@ -458,8 +430,7 @@ bool TSlate::AddIcon(Icon* icon) {
 
 bool TSlate::RemoveIcon(Icon* icon) {
   DropClassList();
-  if (!diagram_ || !icon || !diagram_->GetIcons())
-    return false;
+  if (!diagram_ || !icon || !diagram_->GetIcons()) return false;
   // The selection would keep pointing at the deleted icon: callers deselect first.
   if (icon->IsSelected()) {
     ReportMessage(5, "Err: Icon Selected");
@@ -483,12 +454,9 @@ bool TSlate::RemoveIcon(Icon* icon) {
 void TSlate::ApplyLinkVisibility(bool repaint) {
   Environment* env = GetEnvironment();
   int switches = 0;
-  if (!env || env->GetShowInheritance())
-    switches |= 4;
-  if (!env || env->GetShowAssociations())
-    switches |= 8;
-  if (!env || env->GetShowDepends())
-    switches |= 16;
+  if (!env || env->GetShowInheritance()) switches |= 4;
+  if (!env || env->GetShowAssociations()) switches |= 8;
+  if (!env || env->GetShowDepends()) switches |= 16;
   if (icons_) {
     for (Icon* icon : *icons_) {
       if (dynamic_cast<BaseClassRef*>(icon)) {
@@ -501,16 +469,13 @@ void TSlate::ApplyLinkVisibility(bool repaint) {
       }
     }
   }
-  if (repaint)
-    Refresh(false);
+  if (repaint) Refresh(false);
 }
 
 void TSlate::CompileProject() {
-  if (ModelRepository* repository = CurrentRepository())
-    repository->Compile();
+  if (ModelRepository* repository = CurrentRepository()) repository->Compile();
 }
 
 void TSlate::RunProject() {
-  if (ModelRepository* repository = CurrentRepository())
-    repository->Run();
+  if (ModelRepository* repository = CurrentRepository()) repository->Run();
 }

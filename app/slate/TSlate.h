@@ -23,10 +23,7 @@
 class CClass;
 class ClassDiagram;
 
-class TSlate : public wxScrolledCanvas,
-               public SlateWindow,
-               public SlateAccess,
-               private SlateHost {
+class TSlate : public wxScrolledCanvas, public SlateWindow, public SlateAccess, private SlateHost {
 public:
   // Runs the "Type of relationship" choice; tests put a script in place of the dialog.
   using RelationshipChooser = std::function<bool(wxWindow*, const RelationshipChoice&, std::string&)>;

@@ -15,10 +15,6 @@
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/controller/ProjectUiController.h"
-#include "model/project/Diagram.h"
-#include "model/project/DiagramRef.h"
-#include "model/project/OODBGenerator.h"
-#include "model/project/ProjectSeams.h"
 #include "model/elements/CardinalityAnchor.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
@@ -47,25 +43,22 @@ TSlate::RelationshipChooser& Chooser() {
 
 bool ChooseWithDialog(wxWindow* parent, const RelationshipChoice& choice, std::string& chosen) {
   wxArrayString entries;
-  for (const std::string& e : choice.entries)
-    entries.Add(wxString::FromUTF8(e));
+  for (const std::string& e : choice.entries) entries.Add(wxString::FromUTF8(e));
   wxSingleChoiceDialog dialog(parent, "", "Type of relationship", entries);
   dialog.SetSelection(choice.preselected);
-  if (dialog.ShowModal() != wxID_OK)
-    return false;
+  if (dialog.ShowModal() != wxID_OK) return false;
   chosen = dialog.GetStringSelection().utf8_string();
   return true;
 }
 
-} // namespace
+}  // namespace
 
 void TSlate::SetRelationshipChooser(RelationshipChooser chooser) { Chooser() = std::move(chooser); }
 
 ScrollManager::ScrollManager(TSlate& slate) : slate_(slate), before_(slate.GetDiagramExtent(true)) {}
 
 ScrollManager::~ScrollManager() {
-  if (slate_.GetDiagramExtent(true) == before_)
-    return;
+  if (slate_.GetDiagramExtent(true) == before_) return;
   int x = 0, y = 0;
   slate_.GetViewStart(&x, &y);
   slate_.ApplyMapping();
@@ -74,8 +67,7 @@ ScrollManager::~ScrollManager() {
 }
 
 void TSlate::InvalidateTarget() {
-  if (Icon* target = interaction_.TargetIcon())
-    target->Invalidate();
+  if (Icon* target = interaction_.TargetIcon()) target->Invalidate();
 }
 
 Point TSlate::EventPoint(const wxMouseEvent& event) const {
@@ -85,14 +77,10 @@ Point TSlate::EventPoint(const wxMouseEvent& event) const {
 
 unsigned TSlate::EventKeys(const wxMouseEvent& event) {
   unsigned keys = 0;
-  if (event.LeftIsDown())
-    keys |= kKeyLButton;
-  if (event.RightIsDown())
-    keys |= kKeyRButton;
-  if (event.ShiftDown())
-    keys |= kKeyShift;
-  if (event.ControlDown())
-    keys |= kKeyControl;
+  if (event.LeftIsDown()) keys |= kKeyLButton;
+  if (event.RightIsDown()) keys |= kKeyRButton;
+  if (event.ShiftDown()) keys |= kKeyShift;
+  if (event.ControlDown()) keys |= kKeyControl;
   return keys;
 }
 
@@ -106,8 +94,7 @@ void TSlate::OnLeftUp(wxMouseEvent& event) { interaction_.LButtonUp(EventPoint(e
 void TSlate::OnMotion(wxMouseEvent& event) { interaction_.MouseMove(EventPoint(event), EventKeys(event)); }
 
 void TSlate::OnLeftDClick(wxMouseEvent& event) {
-  if (!icons_)
-    return;
+  if (!icons_) return;
   Icon* hit = interaction_.DoubleClick(EventPoint(event));
   if (!hit) {
     FitAll();
@@ -137,38 +124,45 @@ int TSlate::HostDeviceSpan(const Rect& logical) const {
 void TSlate::HostSetCursor(SlateCursor cursor) {
   wxStockCursor stock = wxCURSOR_ARROW;
   switch (cursor) {
-    case SlateCursor::Arrow: stock = wxCURSOR_ARROW; break;
-    case SlateCursor::MoveMenu: stock = wxCURSOR_HAND; break;
-    case SlateCursor::RightMenu: stock = wxCURSOR_RIGHT_ARROW; break;
-    case SlateCursor::StartConnect: stock = wxCURSOR_CROSS; break;
-    case SlateCursor::Move: stock = wxCURSOR_SIZING; break;
-    case SlateCursor::Drop: stock = wxCURSOR_BULLSEYE; break;
+    case SlateCursor::Arrow:
+      stock = wxCURSOR_ARROW;
+      break;
+    case SlateCursor::MoveMenu:
+      stock = wxCURSOR_HAND;
+      break;
+    case SlateCursor::RightMenu:
+      stock = wxCURSOR_RIGHT_ARROW;
+      break;
+    case SlateCursor::StartConnect:
+      stock = wxCURSOR_CROSS;
+      break;
+    case SlateCursor::Move:
+      stock = wxCURSOR_SIZING;
+      break;
+    case SlateCursor::Drop:
+      stock = wxCURSOR_BULLSEYE;
+      break;
   }
   SetCursor(wxCursor(stock));
 }
 
 void TSlate::HostShowHoverClass(const std::string& name) {
   if (ToodFrame* frame = GetMainFrame())
-    if (OODToolBar* bar = frame->GetOODToolBar())
-      bar->SetClassNameText(name.empty() ? std::string("none") : name);
+    if (OODToolBar* bar = frame->GetOODToolBar()) bar->SetClassNameText(name.empty() ? std::string("none") : name);
 }
 
 bool TSlate::HostChooseRelationship(const RelationshipChoice& choice, std::string& chosen) {
-  if (Chooser())
-    return Chooser()(GetParent(), choice, chosen);
+  if (Chooser()) return Chooser()(GetParent(), choice, chosen);
   return ChooseWithDialog(GetParent(), choice, chosen);
 }
 
 void TSlate::HostBeginExtentChange() {
-  if (extentDepth_++ == 0)
-    extentBefore_ = GetDiagramExtent(true);
+  if (extentDepth_++ == 0) extentBefore_ = GetDiagramExtent(true);
 }
 
 void TSlate::HostEndExtentChange() {
-  if (extentDepth_ == 0 || --extentDepth_ > 0)
-    return;
-  if (GetDiagramExtent(true) == extentBefore_)
-    return;
+  if (extentDepth_ == 0 || --extentDepth_ > 0) return;
+  if (GetDiagramExtent(true) == extentBefore_) return;
   SyncScrollPosition();
   const int x = view_.ScrollX(), y = view_.ScrollY();
   ApplyMapping();
@@ -203,13 +197,11 @@ Rect TSlate::HostVisibleLogical() const {
 void TSlate::HostRecentDiagrams() {
   Environment* env = GetEnvironment();
   ProjectUiController* controller = GetProjectUiController();
-  if (!env || !controller)
-    return;
+  if (!env || !controller) return;
   const auto& history = env->GetRecentDiagrams();
   ProjectDiagramRef chosen;
   TRecentDiagramsDialog dialog(this, std::vector<ProjectDiagramRef>(history.begin(), history.end()), chosen);
-  if (dialog.ShowModal() == wxID_OK)
-    controller->OpenProject(chosen.GetProjectFile(), chosen.GetDiagramFile(), true);
+  if (dialog.ShowModal() == wxID_OK) controller->OpenProject(chosen.GetProjectFile(), chosen.GetDiagramFile(), true);
 }
 
 void TSlate::HostDiagramExplorer() {
@@ -222,8 +214,7 @@ void TSlate::HostDiagramExplorer() {
 
 void TSlate::HostHistory(bool back) {
   ProjectUiController* controller = GetProjectUiController();
-  if (!controller)
-    return;
+  if (!controller) return;
   if (back)
     controller->GoBack(false);
   else
@@ -232,19 +223,16 @@ void TSlate::HostHistory(bool back) {
 
 bool TSlate::HostCanGo(bool back, std::string& name) const {
   Environment* env = GetEnvironment();
-  if (!env)
-    return false;
+  if (!env) return false;
   std::string project, diagram;
-  if (back)
-    return env->CanGoBack() && env->GoBack(project, diagram, name, true);
+  if (back) return env->CanGoBack() && env->GoBack(project, diagram, name, true);
   return env->CanGoForward() && env->GoForward(project, diagram, name, true);
 }
 
 void TSlate::OnRightDown(wxMouseEvent& event) {
   ContextMenu menu;
   const Point p = EventPoint(event);
-  if (interaction_.RButtonDown(p, EventKeys(event), menu))
-    ShowContextMenu(menu, interaction_.LastPoint());
+  if (interaction_.RButtonDown(p, EventKeys(event), menu)) ShowContextMenu(menu, interaction_.LastPoint());
 }
 
 void TSlate::ShowContextMenu(const ContextMenu& model, Point logical) {
@@ -270,14 +258,12 @@ void TSlate::ShowContextMenu(const ContextMenu& model, Point logical) {
     }
     wxMenuItem* entry = item.checked ? into->AppendCheckItem(item.command, wxString::FromUTF8(item.text))
                                      : into->Append(item.command, wxString::FromUTF8(item.text));
-    if (item.checked)
-      entry->Check(true);
+    if (item.checked) entry->Check(true);
     entry->Enable(item.enabled);
   }
   SyncScrollPosition();
   const Point d = view_.ToDevice(logical);
-  if (!PopupMenu(&menu, d.x, d.y))
-    ReportMessage(5, "CM");
+  if (!PopupMenu(&menu, d.x, d.y)) ReportMessage(5, "CM");
 }
 
 void TSlate::OnMenuCommand(wxCommandEvent& event) {
@@ -290,13 +276,10 @@ void TSlate::OnMenuCommand(wxCommandEvent& event) {
 }
 
 CClass* TSlate::CreateClassIcon(const Rect& r, bool isInterface, bool managed) {
-  if (!diagram_)
-    return nullptr;
+  if (!diagram_) return nullptr;
   auto* cls = new CClass(this, "EnterClassName", r);
-  if (isInterface)
-    cls->ConvertToInterface();
-  if (!managed)
-    cls->SetLibraryClass(true);
+  if (isInterface) cls->ConvertToInterface();
+  if (!managed) cls->SetLibraryClass(true);
   SetNewClassPending(true);
   const bool confirmed = cls->HandleCommand(this, 23003);
   if (!confirmed) {
@@ -311,8 +294,7 @@ CClass* TSlate::CreateClassIcon(const Rect& r, bool isInterface, bool managed) {
 }
 
 Icon* TSlate::GetIcon(int index) const {
-  if (!icons_ || index < 0 || static_cast<std::size_t>(index) >= icons_->size())
-    return nullptr;
+  if (!icons_ || index < 0 || static_cast<std::size_t>(index) >= icons_->size()) return nullptr;
   return (*icons_)[static_cast<std::size_t>(index)];
 }
 
@@ -325,8 +307,7 @@ void TSlate::DeleteSelection() {
   }
   if (auto* cls = dynamic_cast<CClass*>(icon)) {
     // The links go first, each from both of its classes, so that no class keeps a dangling one.
-    if (cls->RemoveRelationships() == 0)
-      return;
+    if (cls->RemoveRelationships() == 0) return;
     if (!cls->IsLibraryClass()) {
       MessageBoxRequest ask;
       ask.text = LoadResourceString(kStringDeleteClass);
@@ -334,13 +315,11 @@ void TSlate::DeleteSelection() {
       ask.icon = MbIcon::Question;
       ask.buttons = MbButtons::YesNo;
       ask.taskModal = true;
-      if (ShowMessageBox(ask) != MbAnswer::Yes)
-        return;
+      if (ShowMessageBox(ask) != MbAnswer::Yes) return;
     }
     selection.SetSelected(cls, false);
     std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
-    if (writer)
-      writer->RemoveFile();
+    if (writer) writer->RemoveFile();
     writer.reset();
     RemoveIcon(cls);
     Refresh(false);
@@ -374,24 +353,20 @@ void TSlate::ShowClassMembers() {
 }
 
 void TSlate::ProcessSelectedClasses(int action, int scope, bool showMessage) {
-  if (scope != 0 && scope != 1)
-    return;
+  if (scope != 0 && scope != 1) return;
   if (action == 3) {
     // The printing code asks about the printer and the selection itself.
     PrintClassDocumentation(this, scope == 1);
     return;
   }
-  if (action != 2)
-    return;
+  if (action != 2) return;
   std::vector<CClass*> classes;
   if (scope == 0) {
     for (Icon* icon : GetSelection().Icons())
-      if (auto* cls = dynamic_cast<CClass*>(icon))
-        classes.push_back(cls);
+      if (auto* cls = dynamic_cast<CClass*>(icon)) classes.push_back(cls);
   } else if (icons_) {
     for (Icon* icon : *icons_)
-      if (auto* cls = dynamic_cast<CClass*>(icon))
-        classes.push_back(cls);
+      if (auto* cls = dynamic_cast<CClass*>(icon)) classes.push_back(cls);
   }
   if (scope == 0 && classes.empty()) {
     // Nothing was written: saying it is complete would mislead.
@@ -407,8 +382,7 @@ void TSlate::ProcessSelectedClasses(int action, int scope, bool showMessage) {
     std::unique_ptr<CodeBatch> metadata = GetProjectCodeServices().BeginCodeBatch();
     for (CClass* cls : classes) {
       std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
-      if (writer)
-        writer->RegenerateFile();
+      if (writer) writer->RegenerateFile();
     }
   }
   if (showMessage) {
@@ -419,13 +393,11 @@ void TSlate::ProcessSelectedClasses(int action, int scope, bool showMessage) {
 }
 
 void TSlate::CheckPhaseConsistency() {
-  if (!icons_)
-    return;
+  if (!icons_) return;
   // A copy: a class asked about its phase may repaint, and nothing here may see the list change.
   const std::vector<Icon*> icons = *icons_;
   for (Icon* icon : icons)
-    if (auto* cls = dynamic_cast<CClass*>(icon))
-      cls->SyncPhaseWithMembers(false);
+    if (auto* cls = dynamic_cast<CClass*>(icon)) cls->SyncPhaseWithMembers(false);
 }
 
 void TSlate::GeneratePersistenceManifest() {
@@ -436,13 +408,11 @@ void TSlate::GeneratePersistenceManifest() {
 
 void TSlate::GenerateManifest(ClassDiagram* d, const std::string& fileName) {
   OODBGenerator* generator = d ? d->GetGenerator() : nullptr;
-  if (!generator || !d->GetIcons())
-    return;
+  if (!generator || !d->GetIcons()) return;
   generator->SetManifestDiagramFile(fileName);
   std::string message;
   generator->GenerateManifest(d->GetIcons()->Items(), message);
-  if (!message.empty())
-    ShowMessageBox(message, "Persistence Manifest", MbIcon::Information);
+  if (!message.empty()) ShowMessageBox(message, "Persistence Manifest", MbIcon::Information);
 }
 
 const ClassList& TSlate::RebuildClassList() {
@@ -451,8 +421,7 @@ const ClassList& TSlate::RebuildClassList() {
 }
 
 std::unique_ptr<ClassIterator> TSlate::GetClassIterator() {
-  if (!classList_)
-    RebuildClassList();
+  if (!classList_) RebuildClassList();
   return std::make_unique<ClassIterator>(classList_);
 }
 

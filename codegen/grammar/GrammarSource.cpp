@@ -43,9 +43,7 @@ public:
     char c = s_[pos_];
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
       size_t start = pos_;
-      while (pos_ < s_.size() &&
-             (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_'))
-        ++pos_;
+      while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_')) ++pos_;
       l.kind = Lexeme::Word;
       l.text = s_.substr(start, pos_ - start);
     } else if (std::isdigit(static_cast<unsigned char>(c))) {
@@ -56,9 +54,9 @@ public:
     } else if (c == '"') {
       size_t start = ++pos_;
       // A word is quoted whole; the closing quote is the last quote before a blank or end.
-      while (pos_ < s_.size() && !(s_[pos_] == '"' && (pos_ + 1 >= s_.size() ||
-                                                       std::isspace(static_cast<unsigned char>(s_[pos_ + 1])) ||
-                                                       s_[pos_ + 1] == '?' || s_[pos_ + 1] == ';')))
+      while (pos_ < s_.size() &&
+             !(s_[pos_] == '"' && (pos_ + 1 >= s_.size() || std::isspace(static_cast<unsigned char>(s_[pos_ + 1])) ||
+                                   s_[pos_ + 1] == '?' || s_[pos_ + 1] == ';')))
         ++pos_;
       l.kind = Lexeme::Quoted;
       l.text = s_.substr(start, pos_ - start);
@@ -147,8 +145,7 @@ private:
     }
     if (!IsPunct("=")) return Fail("\"=\" expected after " + prod.name);
     Advance();
-    if (cur_.kind != Lexeme::Word ||
-        (cur_.text != "seq" && cur_.text != "choice" && cur_.text != "repeat"))
+    if (cur_.kind != Lexeme::Word || (cur_.text != "seq" && cur_.text != "choice" && cur_.text != "repeat"))
       return Fail("seq, choice or repeat expected");
     prod.kind = cur_.text;
     Advance();
@@ -210,8 +207,7 @@ private:
   TokenSpec* MakeElement(const Element& e) {
     if (e.kind == Element::Word)
       return new TokenSpec(static_cast<uint16_t>(e.id), static_cast<uint32_t>(e.value), e.optional, false);
-    if (e.kind == Element::Leaf)
-      return new TokenSpec(static_cast<uint16_t>(e.id), 0, e.optional, false);
+    if (e.kind == Element::Leaf) return new TokenSpec(static_cast<uint16_t>(e.id), 0, e.optional, false);
     auto it = byName_.find(e.name);
     if (it == byName_.end()) {
       if (error_.empty()) error_ = "line " + std::to_string(e.line) + ": " + e.name + " is not defined";
@@ -230,8 +226,7 @@ private:
         while (used.count(next) != 0) ++next;
         prod.id = next++;
       } else if (used[prod.id] != prod.name) {
-        error_ = "line " + std::to_string(prod.line) + ": id " + std::to_string(prod.id) +
-                 " is used twice";
+        error_ = "line " + std::to_string(prod.line) + ": id " + std::to_string(prod.id) + " is used twice";
         return;
       }
       used[prod.id] = prod.name;

@@ -83,8 +83,7 @@ bool GrammarTable::LoadFile(const std::string& path) {
 
 bool GrammarTable::LoadBytes(std::string bytes) {
   if (IsLoaded()) return true;
-  ObjInputStream in(std::make_unique<MemoryInputStream>(std::move(bytes), false), kGrammarMagic,
-                    kGrammarVersionKey);
+  ObjInputStream in(std::make_unique<MemoryInputStream>(std::move(bytes), false), kGrammarMagic, kGrammarVersionKey);
   if (!in.IsValid()) {
     BadGrammarFile();
     return false;
@@ -136,8 +135,7 @@ bool GrammarTable::Install(std::vector<TokenSpec*> specs) {
     all.push_back(spec);
     spec->CollectParts(work);
   }
-  if (static_cast<int>(specs.size()) > capacity_ ||
-      std::find(specs.begin(), specs.end(), nullptr) != specs.end()) {
+  if (static_cast<int>(specs.size()) > capacity_ || std::find(specs.begin(), specs.end(), nullptr) != specs.end()) {
     for (TokenSpec* spec : all) delete spec;
     BadGrammarFile();
     return false;

@@ -2,8 +2,8 @@
 #include "codegen/grammar/JavaGrammarTable.h"
 
 #include "codegen/grammar/GrammarIds.h"
-#include "codegen/source/Token.h"
 #include "codegen/grammar/TokenStack.h"
+#include "codegen/source/Token.h"
 
 using namespace grammar_ids;
 
@@ -63,4 +63,3 @@ void UnloadGrammar() {
   if (Loaded() && CurrentGrammarTable() == Loaded().get()) SetCurrentGrammarTable(nullptr);
   Loaded().reset();
 }
-

@@ -25,4 +25,3 @@ private:
 // table is current then).
 void LoadGrammar();
 void UnloadGrammar();
-

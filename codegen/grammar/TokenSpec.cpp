@@ -42,9 +42,7 @@ TokenSpec* ReadSpec(ObjInputStream& in, bool mayBeNull) {
   return spec;
 }
 
-bool IsLeafType(int id) {
-  return id == kReservedType || (id >= 15000 && id <= kSpecType);
-}
+bool IsLeafType(int id) { return id == kReservedType || (id >= 15000 && id <= kSpecType); }
 
 // Composite tokens carry their production id as type: it must not pass for a leaf's.
 void CheckCompositeId(uint16_t id, int32_t reference) {
@@ -58,9 +56,7 @@ void CheckCompositeId(uint16_t id, int32_t reference) {
 TokenSpec::TokenSpec(uint16_t id, uint32_t value, bool optional, bool reference)
     : value_(value), optional_(optional ? 1 : 0), reference_(reference ? 1 : 0), id_(id) {}
 
-void TokenSpec::WriteBase(ObjOutputStream& out) {
-  out << value_ << tryStamp_ << optional_ << reference_ << id_;
-}
+void TokenSpec::WriteBase(ObjOutputStream& out) { out << value_ << tryStamp_ << optional_ << reference_ << id_; }
 
 void TokenSpec::ReadBase(ObjInputStream& in) {
   in >> value_ >> tryStamp_ >> optional_ >> reference_ >> id_;
@@ -120,8 +116,7 @@ Token* TokenSpec::MatchLeaf(int p) {
   int type = t->GetType();
   if (type == id_) {
     // Only the lexer's Reserved tokens carry type 272: productions may not use leaf ids.
-    if (id_ == kReservedType && static_cast<uint32_t>(static_cast<Reserved*>(t)->GetIndex()) != value_)
-      return nullptr;
+    if (id_ == kReservedType && static_cast<uint32_t>(static_cast<Reserved*>(t)->GetIndex()) != value_) return nullptr;
     stack->Reduce(t, p, 0);
     return t;
   }
@@ -130,8 +125,7 @@ Token* TokenSpec::MatchLeaf(int p) {
   if (type == kReservedType) {
     int word = static_cast<Reserved*>(t)->GetIndex();
     if (word == kWordSemicolon || word == kWordLeftBrace || word == kWordRightBrace) return nullptr;
-    if (GetBraceDepth() == 0 &&
-        (word == kWordComma || word == kWordLeftParen || word == kWordRightParen))
+    if (GetBraceDepth() == 0 && (word == kWordComma || word == kWordLeftParen || word == kWordRightParen))
       return nullptr;
   }
   stack->Reduce(t, p, 0);
@@ -148,7 +142,7 @@ Token* TokenSpec::BaseMatch(int p) {
 
 bool TokenSpec::EnterTry(int p, SavedTry& saved) {
   int32_t epoch = CurrentTokenStack()->GetEpoch();
-  if (tryStamp_ == epoch && tryPosition_ == p) return false;  // left recursion
+  if (tryStamp_ == epoch && tryPosition_ == p) return false;    // left recursion
   if (failEpoch_ == epoch && failPosition_ == p) return false;  // failed here already
   saved = {tryStamp_, tryPosition_};
   tryStamp_ = epoch;

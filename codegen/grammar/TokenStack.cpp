@@ -6,8 +6,8 @@
 #include "codegen/grammar/CompositeToken.h"
 #include "codegen/grammar/GrammarReport.h"
 #include "codegen/grammar/GrammarTable.h"
-#include "codegen/source/Token.h"
 #include "codegen/source/SourceAccess.h"
+#include "codegen/source/Token.h"
 
 namespace {
 
@@ -142,7 +142,8 @@ struct ParseSession::Saved {
 };
 
 ParseSession::ParseSession(SourceAccess* lexer)
-    : saved_(std::make_unique<Saved>(Saved{Source()})), stack_(std::make_unique<TokenStack>()),
+    : saved_(std::make_unique<Saved>(Saved{Source()})),
+      stack_(std::make_unique<TokenStack>()),
       names_(std::make_unique<NameTable>()) {
   ParseSource& s = Source();
   s.stack = stack_.get();

@@ -39,9 +39,7 @@ public:
   void AdvanceEpoch() { ++epoch_; }
   // True when t lies on the stack at p: a match that consumed input. A token that matched
   // nothing (a sequence of missing optional elements) is not on the stack.
-  bool Occupies(const Token* t, int p) const {
-    return p >= 0 && p <= top_ && slots_[static_cast<size_t>(p)] == t;
-  }
+  bool Occupies(const Token* t, int p) const { return p >= 0 && p <= top_ && slots_[static_cast<size_t>(p)] == t; }
   // Takes the token at p off the stack without deleting it (for the caller of a parse that
   // keeps the result); the slot becomes null.
   Token* Release(int p);

@@ -4,6 +4,4 @@
 #include "codegen/CodegenServices.h"
 #include "platform/ServiceCheck.h"
 
-ImportProgress& GetImportProgress() {
-  return RequireService(GetCodegenServices().importProgress, "ImportProgress");
-}
+ImportProgress& GetImportProgress() { return RequireService(GetCodegenServices().importProgress, "ImportProgress"); }

@@ -33,9 +33,9 @@ struct ImportState {
   std::string sourceDirectory;
   std::string destinationDirectory;
   std::string sourcePath;
-  bool library = true;     // L (not managed) or U
-  bool persistent = false; // P or T
-  bool isAbstract = false; // A
+  bool library = true;      // L (not managed) or U
+  bool persistent = false;  // P or T
+  bool isAbstract = false;  // A
   std::string sourceExtension = "java";
 
   // Cleared by every warning written to the log.

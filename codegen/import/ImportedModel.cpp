@@ -3,8 +3,8 @@
 #include "codegen/import/ImportedModel.h"
 
 #include <cstring>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "codegen/import/ImportServices.h"
@@ -115,7 +115,8 @@ std::vector<CommentSpan> LeadingComments(const std::string& text, std::size_t* e
 }
 
 bool IsMarkerComment(const std::string& text, const CommentSpan& span) {
-  return text.compare(span.begin, 2, "//") == 0 && text.substr(span.begin, span.end - span.begin).find("-[") != std::string::npos;
+  return text.compare(span.begin, 2, "//") == 0 &&
+         text.substr(span.begin, span.end - span.begin).find("-[") != std::string::npos;
 }
 
 std::string Render(const std::string& description) {
@@ -146,19 +147,19 @@ bool AddMethodCommon(CClass* cls, bool hasBody, bool isStatic, bool isConst, boo
   uint16_t access = GetImportState().currentAccess;
   Function* method = nullptr;
   switch (kind) {
-  case kKindConstructor:
-    method = new FConstructor(cls, parameters, description.c_str(), isInline, access, throwsList);
-    break;
-  case kKindDestructor:
-    method = new FDestructor(cls, parameters, description.c_str(), isInline, overridable, access);
-    break;
-  case kKindMethod:
-    method = new Function(cls, returnType, name, parameters, description.c_str(), kKindMethod, isStatic, isConst,
-                          isInline, overridable, true, isAbstract, access, throwsList);
-    break;
-  default:
-    ReportMessage(kLevelError, "ukn ft");
-    return false;
+    case kKindConstructor:
+      method = new FConstructor(cls, parameters, description.c_str(), isInline, access, throwsList);
+      break;
+    case kKindDestructor:
+      method = new FDestructor(cls, parameters, description.c_str(), isInline, overridable, access);
+      break;
+    case kKindMethod:
+      method = new Function(cls, returnType, name, parameters, description.c_str(), kKindMethod, isStatic, isConst,
+                            isInline, overridable, true, isAbstract, access, throwsList);
+      break;
+    default:
+      ReportMessage(kLevelError, "ukn ft");
+      return false;
   }
   method->SetJavaModifiers(javaModifiers);
   if (cls->IsInterface() && hasBody) {
@@ -436,9 +437,9 @@ bool AddImportedDataMember(const char* className, bool isStatic, bool isConst, c
   if (cls == nullptr) return false;
   std::size_t end = 0;
   std::string description = texts ? DescriptionOr(texts->description, defaultDescription)
-                                   : DescriptionOr(TakeDescriptionComment(TakePending(), &end), defaultDescription);
-  auto* member = new Data(cls, type, name, description.c_str(), isStatic, isConst, GetImportState().currentAccess,
-                          initialValue);
+                                  : DescriptionOr(TakeDescriptionComment(TakePending(), &end), defaultDescription);
+  auto* member =
+      new Data(cls, type, name, description.c_str(), isStatic, isConst, GetImportState().currentAccess, initialValue);
   member->SetPersistent(persistent);
   if (DataArray* members = cls->GetDataMembers()) {
     for (Data* existing : *members) {

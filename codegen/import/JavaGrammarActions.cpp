@@ -7,9 +7,9 @@
 #include "codegen/import/ImportState.h"
 #include "codegen/import/ImportedModel.h"
 #include "codegen/java/JavaText.h"
-#include "model/classmodel/CClass.h"
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/WordTable.h"
+#include "model/classmodel/CClass.h"
 #include "model/classmodel/Feature.h"
 #include "model/classmodel/Function.h"
 #include "model/util/ReportMessage.h"
@@ -86,7 +86,9 @@ std::string TrimSource(const std::string& text) {
   return out;
 }
 
-bool HasComment(const std::string& gap) { return gap.find("//") != std::string::npos || gap.find("/*") != std::string::npos; }
+bool HasComment(const std::string& gap) {
+  return gap.find("//") != std::string::npos || gap.find("/*") != std::string::npos;
+}
 
 }  // namespace
 
@@ -137,107 +139,109 @@ void JavaImportGrammarTable::DoAction(Token* t, int rest) {
   SourceAccess* lexer = s.lexer;
   const bool all = rest == 0;
   switch (t->GetType()) {
-  case kHeaderItem: {
-    if (lexer == nullptr) break;
-    // The managed file declares the class's package itself; a second package line would not
-    // compile, so the source's own is not kept.
-    FirstWordFinder first;
-    t->Accept(first);
-    const std::string& dest = s.destinationDirectory;
-    if (first.word == kWordPackage && !dest.empty() && dest != "." && s.sectionState == 0 && !s.firstClassEnded) {
-      // The comments before the package line (a licence, say) open the managed file.
-      std::string pending = lexer->TakePendingText(all);
-      std::size_t end = 0;
-      TakeDescriptionText(pending, &end);
-      std::string heading = TrimSource(pending.substr(0, end));
-      if (!heading.empty()) WriteImportOutput(ImportState::kHeading, heading + "\n");
-    } else {
-      lexer->Flush(all);
-    }
-    break;
-  }
-  case kClassEnd:
-  case kInterfaceEnd: {
-    int state = s.sectionState;
-    std::string pending = lexer && state == 1 ? lexer->TakePendingText(all) : std::string();
-    DeclareImportedClass(false, nullptr, "", "", false);
-    if (state == 1) {
-      // What stands before the closing brace (comments) stays at the end of the class body.
-      std::size_t close = pending.rfind('}');
-      std::string before = pending.substr(0, close == std::string::npos ? 0 : close);
-      // A managed file's section markers and what stands before them are the writer's.
-      std::size_t marker = before.rfind("// -[");
-      if (marker != std::string::npos) {
-        std::size_t nl = before.find('\n', marker);
-        before = nl == std::string::npos ? std::string() : before.substr(nl + 1);
-      }
-      before = TrimSource(before);
-      if (!before.empty()) s.captures[ImportState::kClassEnd] << "\n" << before << "\n";
-    } else if (lexer) {
-      // The end of a type kept whole is kept with it.
-      if (state == 2) lexer->Flush(all);
-      else lexer->Discard(all);
-    }
-    break;
-  }
-  case kClassHeader:
-  case kInterfaceHeader: {
-    auto* header = dynamic_cast<TokenSequence*>(t);
-    auto* name = header ? dynamic_cast<Identifier*>(header->GetChild(2)) : nullptr;
-    if (name == nullptr) break;
-    bool isInterface = t->GetType() == kInterfaceHeader;
-    if (DeclareImportedClass(true, name->GetText(), "", "", isInterface)) {
-      if (s.sectionState == 2) {
-        // A further top-level type: kept whole as text, its bases are not linked.
-        if (lexer) lexer->Flush(all);
-        break;
-      }
-      ApplyClassHeaderText(s.currentClass, s.headerText, isInterface);
-      if (Token* extends = header->GetChild(3)) {
-        BaseBeaver walker;
-        extends->Accept(walker);
-      }
-      if (!isInterface) {
-        if (Token* implements = header->GetChild(4)) {
-          BaseBeaver walker;
-          implements->Accept(walker);
-        }
-      }
-      if (lexer) lexer->Discard(all);
-    } else if (lexer) {
-      lexer->Flush(all);
-    }
-    break;
-  }
-  case kMethod:
-  case kConstructor:
-  case kStaticInitializer: {
-    FunctionDeclaration declaration;
-    t->Accept(declaration);
-    if (!declaration.CreateMembers(0, rest) && lexer) lexer->Flush(all);
-    break;
-  }
-  case kField: {
-    DataDeclaration declaration;
-    t->Accept(declaration);
-    if (!declaration.CreateMembers(0, rest) && lexer) lexer->Flush(all);
-    break;
-  }
-  case kOtherMember:
-    if (GetBraceDepth() == 0 && lexer) {
+    case kHeaderItem: {
+      if (lexer == nullptr) break;
+      // The managed file declares the class's package itself; a second package line would not
+      // compile, so the source's own is not kept.
       FirstWordFinder first;
       t->Accept(first);
-      if (first.word == kWordLeftBrace && s.sectionState == 1) {
-        // An instance initialiser runs with the field initialisers in their order; it is kept
-        // at the end of the class body, after every field.
-        s.captures[ImportState::kClassEnd] << lexer->TakePendingText(all);
+      const std::string& dest = s.destinationDirectory;
+      if (first.word == kWordPackage && !dest.empty() && dest != "." && s.sectionState == 0 && !s.firstClassEnded) {
+        // The comments before the package line (a licence, say) open the managed file.
+        std::string pending = lexer->TakePendingText(all);
+        std::size_t end = 0;
+        TakeDescriptionText(pending, &end);
+        std::string heading = TrimSource(pending.substr(0, end));
+        if (!heading.empty()) WriteImportOutput(ImportState::kHeading, heading + "\n");
       } else {
         lexer->Flush(all);
       }
+      break;
     }
-    break;
-  default:
-    break;
+    case kClassEnd:
+    case kInterfaceEnd: {
+      int state = s.sectionState;
+      std::string pending = lexer && state == 1 ? lexer->TakePendingText(all) : std::string();
+      DeclareImportedClass(false, nullptr, "", "", false);
+      if (state == 1) {
+        // What stands before the closing brace (comments) stays at the end of the class body.
+        std::size_t close = pending.rfind('}');
+        std::string before = pending.substr(0, close == std::string::npos ? 0 : close);
+        // A managed file's section markers and what stands before them are the writer's.
+        std::size_t marker = before.rfind("// -[");
+        if (marker != std::string::npos) {
+          std::size_t nl = before.find('\n', marker);
+          before = nl == std::string::npos ? std::string() : before.substr(nl + 1);
+        }
+        before = TrimSource(before);
+        if (!before.empty()) s.captures[ImportState::kClassEnd] << "\n" << before << "\n";
+      } else if (lexer) {
+        // The end of a type kept whole is kept with it.
+        if (state == 2)
+          lexer->Flush(all);
+        else
+          lexer->Discard(all);
+      }
+      break;
+    }
+    case kClassHeader:
+    case kInterfaceHeader: {
+      auto* header = dynamic_cast<TokenSequence*>(t);
+      auto* name = header ? dynamic_cast<Identifier*>(header->GetChild(2)) : nullptr;
+      if (name == nullptr) break;
+      bool isInterface = t->GetType() == kInterfaceHeader;
+      if (DeclareImportedClass(true, name->GetText(), "", "", isInterface)) {
+        if (s.sectionState == 2) {
+          // A further top-level type: kept whole as text, its bases are not linked.
+          if (lexer) lexer->Flush(all);
+          break;
+        }
+        ApplyClassHeaderText(s.currentClass, s.headerText, isInterface);
+        if (Token* extends = header->GetChild(3)) {
+          BaseBeaver walker;
+          extends->Accept(walker);
+        }
+        if (!isInterface) {
+          if (Token* implements = header->GetChild(4)) {
+            BaseBeaver walker;
+            implements->Accept(walker);
+          }
+        }
+        if (lexer) lexer->Discard(all);
+      } else if (lexer) {
+        lexer->Flush(all);
+      }
+      break;
+    }
+    case kMethod:
+    case kConstructor:
+    case kStaticInitializer: {
+      FunctionDeclaration declaration;
+      t->Accept(declaration);
+      if (!declaration.CreateMembers(0, rest) && lexer) lexer->Flush(all);
+      break;
+    }
+    case kField: {
+      DataDeclaration declaration;
+      t->Accept(declaration);
+      if (!declaration.CreateMembers(0, rest) && lexer) lexer->Flush(all);
+      break;
+    }
+    case kOtherMember:
+      if (GetBraceDepth() == 0 && lexer) {
+        FirstWordFinder first;
+        t->Accept(first);
+        if (first.word == kWordLeftBrace && s.sectionState == 1) {
+          // An instance initialiser runs with the field initialisers in their order; it is kept
+          // at the end of the class body, after every field.
+          s.captures[ImportState::kClassEnd] << lexer->TakePendingText(all);
+        } else {
+          lexer->Flush(all);
+        }
+      }
+      break;
+    default:
+      break;
   }
   // The brace-depth bookkeeping: raised by blocks and parameter lists, cleared after a method.
   JavaGrammarTable::DoAction(t, rest);
@@ -323,16 +327,36 @@ void FeatureDeclaration::ParseModifiers(int from, int to) {
   for (int i = std::max(from, 0); i < to; ++i) {
     const Token* t = tokens_[static_cast<std::size_t>(i)];
     switch (WordOf(t)) {
-    case kWordAbstract: classModifier_ = 1; continue;
-    case kWordFinal: classModifier_ = 2; finalOrConst_ = 1; continue;
-    case kWordNative: javaModifiers_ |= 2; continue;
-    case kWordSynchronized: javaModifiers_ |= 1; continue;
-    case kWordPrivate: access_ = kAccessPrivate; continue;
-    case kWordProtected: access_ = kAccessProtected; continue;
-    case kWordPublic: access_ = kAccessPublic; continue;
-    case kWordStatic: static_ = 1; continue;
-    case kWordTransient: persistent_ = 0; continue;
-    default: break;
+      case kWordAbstract:
+        classModifier_ = 1;
+        continue;
+      case kWordFinal:
+        classModifier_ = 2;
+        finalOrConst_ = 1;
+        continue;
+      case kWordNative:
+        javaModifiers_ |= 2;
+        continue;
+      case kWordSynchronized:
+        javaModifiers_ |= 1;
+        continue;
+      case kWordPrivate:
+        access_ = kAccessPrivate;
+        continue;
+      case kWordProtected:
+        access_ = kAccessProtected;
+        continue;
+      case kWordPublic:
+        access_ = kAccessPublic;
+        continue;
+      case kWordStatic:
+        static_ = 1;
+        continue;
+      case kWordTransient:
+        persistent_ = 0;
+        continue;
+      default:
+        break;
     }
     if (IsAnnotationStart(t)) {
       // An annotation (its name and arguments) is no part of the type.
@@ -349,8 +373,8 @@ void FeatureDeclaration::ParseModifiers(int from, int to) {
     }
     if (previous != nullptr) {
       int pw = WordOf(previous);
-      bool afterClose = pw == kWordGreater || pw == kWordShiftRight || pw == kWordUnsignedShiftRight ||
-                        pw == kWordRightBracket;
+      bool afterClose =
+          pw == kWordGreater || pw == kWordShiftRight || pw == kWordUnsignedShiftRight || pw == kWordRightBracket;
       if (pw == kWordComma || (IsWordLike(t) && (IsWordLike(previous) || afterClose))) typeText_ += ' ';
     }
     typeText_ += DumpText(t);
@@ -388,11 +412,18 @@ std::string FeatureDeclaration::RunTogether(int from, int to, bool dropCommas) c
 
 bool FeatureDeclaration::IsModifierWord(const Token* t) {
   switch (WordOf(t)) {
-  case kWordAbstract: case kWordFinal: case kWordNative: case kWordSynchronized: case kWordPrivate:
-  case kWordProtected: case kWordPublic: case kWordStatic: case kWordTransient:
-    return true;
-  default:
-    return false;
+    case kWordAbstract:
+    case kWordFinal:
+    case kWordNative:
+    case kWordSynchronized:
+    case kWordPrivate:
+    case kWordProtected:
+    case kWordPublic:
+    case kWordStatic:
+    case kWordTransient:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -449,7 +480,8 @@ bool DataDeclaration::CreateMembers(int, int) {
     if (g + 1 < groups_.size() && groups_[g + 1].second == kInitializer) {
       int from = groups_[g + 1].first;
       int to = GroupEnd(g + 1);
-      bool assign = from < static_cast<int>(tokens_.size()) && WordOf(tokens_[static_cast<std::size_t>(from)]) == kWordAssign;
+      bool assign =
+          from < static_cast<int>(tokens_.size()) && WordOf(tokens_[static_cast<std::size_t>(from)]) == kWordAssign;
       // The initial value as written, comments and all; the writer puts " = " before it. A
       // comma that ends the declarator is no part of it.
       int last = to - 1;
@@ -475,17 +507,17 @@ bool DataDeclaration::CreateMembers(int, int) {
 
 bool FunctionDeclaration::IsGroup(int type) const {
   switch (type) {
-  case kMemberName:
-  case kReturnTypeSuffix:
-  case kThrows:
-  case kStaticInitializer:
-  case kParameters:
-  case kMethodBody:
-  case kBlock:
-  case kConstructor:
-    return true;
-  default:
-    return false;
+    case kMemberName:
+    case kReturnTypeSuffix:
+    case kThrows:
+    case kStaticInitializer:
+    case kParameters:
+    case kMethodBody:
+    case kBlock:
+    case kConstructor:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -516,7 +548,8 @@ bool FunctionDeclaration::CreateMembers(int, int) {
   // The body: from the end of the last token of the header (comments after the header stay
   // with it) through its closing brace.
   auto body = [&]() {
-    if (!source.IsComplete() || tokens_.empty()) return ExtractBraceBody(pending.substr(std::min(declarationStart, pending.size())));
+    if (!source.IsComplete() || tokens_.empty())
+      return ExtractBraceBody(pending.substr(std::min(declarationStart, pending.size())));
     std::string rest = source.Between(source.End(static_cast<int>(tokens_.size()) - 1), pending.size());
     std::size_t b = 0;
     while (b < rest.size() && IsSpaceChar(rest[b])) ++b;
@@ -552,49 +585,56 @@ bool FunctionDeclaration::CreateMembers(int, int) {
   for (std::size_t g = start; g < groups_.size(); ++g) {
     int from = groups_[g].first, to = GroupEnd(g);
     switch (groups_[g].second) {
-    case kMemberName: name = RunTogether(from, to, false); break;
-    case kReturnTypeSuffix: returnType = typeText_ + RunTogether(from, to, false); break;
-    case kThrows:
-      throwsList = source.IsComplete() && to - 1 > from ? TrimSource(source.Between(source.End(from), source.End(to - 1)))
-                                                        : JoinTokens(from + 1, to, false);
-      break;
-    case kParameters:
-      parameters = source.IsComplete() && to - 1 > from
-                       ? TrimSource(source.Between(source.End(from), source.Begin(to - 1)))
-                       : JoinTokens(from + 1, to - 1, false);
-      break;
-    case kMethodBody:
-    case kBlock: {
-      if (source.IsComplete() && !tokens_.empty()) {
-        // Anything but a block or ";" after the header (a nested record's implements clause,
-        // say) is no method: the declaration stays text.
-        std::string rest = source.Between(source.End(static_cast<int>(tokens_.size()) - 1), pending.size());
-        std::size_t end = 0;
-        TakeDescriptionComment(rest, &end);
-        if (end < rest.size() && rest[end] != '{' && rest[end] != ';') {
-          KeepUnmodelledText(pending);
-          return true;
+      case kMemberName:
+        name = RunTogether(from, to, false);
+        break;
+      case kReturnTypeSuffix:
+        returnType = typeText_ + RunTogether(from, to, false);
+        break;
+      case kThrows:
+        throwsList = source.IsComplete() && to - 1 > from
+                         ? TrimSource(source.Between(source.End(from), source.End(to - 1)))
+                         : JoinTokens(from + 1, to, false);
+        break;
+      case kParameters:
+        parameters = source.IsComplete() && to - 1 > from
+                         ? TrimSource(source.Between(source.End(from), source.Begin(to - 1)))
+                         : JoinTokens(from + 1, to - 1, false);
+        break;
+      case kMethodBody:
+      case kBlock: {
+        if (source.IsComplete() && !tokens_.empty()) {
+          // Anything but a block or ";" after the header (a nested record's implements clause,
+          // say) is no method: the declaration stays text.
+          std::string rest = source.Between(source.End(static_cast<int>(tokens_.size()) - 1), pending.size());
+          std::size_t end = 0;
+          TakeDescriptionComment(rest, &end);
+          if (end < rest.size() && rest[end] != '{' && rest[end] != ';') {
+            KeepUnmodelledText(pending);
+            return true;
+          }
         }
+        bool overridable = classModifier_ != 2;
+        abstract_ = classModifier_ == 1;
+        // A method without a body that is not native can only be abstract (an interface's).
+        if (!hasBody_ && (javaModifiers_ & 2) == 0) abstract_ = true;
+        GetImportState().currentAccess = access_;
+        if (kind == kKindConstructor) texts.constructorPrefix = typeText_;
+        if (hasBody_ && !abstract_) {
+          texts.body = body();
+          added = AddImportedMethod(nullptr, static_ != 0, false, overridable, returnType.c_str(), kind, name.c_str(),
+                                    parameters.c_str(), false, throwsList.c_str(), javaModifiers_, &texts);
+        } else {
+          added = AddImportedBodilessMethod(static_ != 0, false, overridable, returnType.c_str(), kind, name.c_str(),
+                                            parameters.c_str(), false, abstract_, throwsList.c_str(), javaModifiers_,
+                                            &texts);
+        }
+        if (!added || GetImportState().sectionState == 2) KeepUnmodelledText(pending);
+        return true;
       }
-      bool overridable = classModifier_ != 2;
-      abstract_ = classModifier_ == 1;
-      // A method without a body that is not native can only be abstract (an interface's).
-      if (!hasBody_ && (javaModifiers_ & 2) == 0) abstract_ = true;
-      GetImportState().currentAccess = access_;
-      if (kind == kKindConstructor) texts.constructorPrefix = typeText_;
-      if (hasBody_ && !abstract_) {
-        texts.body = body();
-        added = AddImportedMethod(nullptr, static_ != 0, false, overridable, returnType.c_str(), kind, name.c_str(),
-                                  parameters.c_str(), false, throwsList.c_str(), javaModifiers_, &texts);
-      } else {
-        added = AddImportedBodilessMethod(static_ != 0, false, overridable, returnType.c_str(), kind, name.c_str(),
-                                          parameters.c_str(), false, abstract_, throwsList.c_str(), javaModifiers_,
-                                          &texts);
-      }
-      if (!added || GetImportState().sectionState == 2) KeepUnmodelledText(pending);
-      return true;
-    }
-    default: ReportMessage(kLevelError, "uc grp"); break;
+      default:
+        ReportMessage(kLevelError, "uc grp");
+        break;
     }
   }
   KeepUnmodelledText(pending);

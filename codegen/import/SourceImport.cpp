@@ -1,22 +1,22 @@
 // The source import run: the specification reader, the per-file import and the Keep sections.
 #include "codegen/import/SourceImport.h"
 
-#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/GrammarTable.h"
-#include "codegen/import/JavaGrammarActions.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/import/ImportServices.h"
 #include "codegen/import/ImportState.h"
 #include "codegen/import/ImportedModel.h"
+#include "codegen/import/JavaGrammarActions.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/source/SourceAccess.h"
@@ -79,9 +79,7 @@ std::string FreeBackupName(const std::string& path) {
   return candidate;
 }
 
-bool IsBlankLine(const std::string& line) {
-  return line.find_first_not_of(" \t\r\v\f") == std::string::npos;
-}
+bool IsBlankLine(const std::string& line) { return line.find_first_not_of(" \t\r\v\f") == std::string::npos; }
 
 std::string ProjectSourceExtension() {
   if (auto* repository = dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()))
@@ -96,8 +94,8 @@ public:
   using ClassPEj::ClassPEj;
 
   // classEnd goes before the class's closing brace, afterClass after it.
-  bool WriteWithKeepSections(const char* const* names, const std::string* texts, int count,
-                             const std::string& classEnd, const std::string& afterClass) {
+  bool WriteWithKeepSections(const char* const* names, const std::string* texts, int count, const std::string& classEnd,
+                             const std::string& afterClass) {
     if (!InitAccess(kJavaFileKind, !FileExists(GetFilePath().c_str()))) return false;
     // No old text: every section from the model, the methods with their bodies. The old file
     // is the import's own, so it needs no backup.
@@ -138,8 +136,10 @@ SpecLineStatus ParseImportSpecLine(const std::string& line, ImportSpecLine& out,
   std::string marked = line;
   bool quoted = false;
   for (char& c : marked) {
-    if (c == '"') quoted = !quoted;
-    else if (quoted && c == ' ') c = '<';
+    if (c == '"')
+      quoted = !quoted;
+    else if (quoted && c == ' ')
+      c = '<';
   }
   std::istringstream in(marked);
   std::string field[4];
@@ -154,13 +154,33 @@ SpecLineStatus ParseImportSpecLine(const std::string& line, ImportSpecLine& out,
   out.destinationDirectory = Unquote(field[2]);
   for (char c : field[3]) {
     switch (c) {
-    case 'L': case 'l': out.library = true; break;
-    case 'U': case 'u': out.library = false; break;
-    case 'P': case 'p': out.persistent = true; break;
-    case 'T': case 't': out.persistent = false; break;
-    case 'A': case 'a': out.isAbstract = true; break;
-    case 'O': case 'o': case 'N': case 'n': break;
-    default: return SpecLineStatus::BadFlags;
+      case 'L':
+      case 'l':
+        out.library = true;
+        break;
+      case 'U':
+      case 'u':
+        out.library = false;
+        break;
+      case 'P':
+      case 'p':
+        out.persistent = true;
+        break;
+      case 'T':
+      case 't':
+        out.persistent = false;
+        break;
+      case 'A':
+      case 'a':
+        out.isAbstract = true;
+        break;
+      case 'O':
+      case 'o':
+      case 'N':
+      case 'n':
+        break;
+      default:
+        return SpecLineStatus::BadFlags;
     }
   }
   return SpecLineStatus::Ok;
@@ -402,8 +422,8 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
     // not recognised before and inside the class.
     static const char* const kSections[] = {"KeepHeading", "KeepBeforeClass", "KeepWithinClass"};
     std::string keep[3];
-    bool managed = ExtractKeepSection(sourceText, kSections[1], keep[1]) &&
-                   ExtractKeepSection(sourceText, kSections[2], keep[2]);
+    bool managed =
+        ExtractKeepSection(sourceText, kSections[1], keep[1]) && ExtractKeepSection(sourceText, kSections[2], keep[2]);
     if (managed) {
       ExtractKeepSection(sourceText, kSections[0], keep[0]);
     } else {
@@ -452,7 +472,8 @@ void ImportWin::CopyUnmodelledFile(const std::string& bytes, const std::string& 
   std::string old;
   if (ReadWholeFile(target, old)) {
     if (old == bytes) {
-      LogImport("File \"" + s.sourcePath + "\" holds no class the model can hold; \"" + target + "\" has it already.\n");
+      LogImport("File \"" + s.sourcePath + "\" holds no class the model can hold; \"" + target +
+                "\" has it already.\n");
       return;
     }
     // An existing different file is the user's: it is replaced only when the user says so, and
@@ -460,7 +481,8 @@ void ImportWin::CopyUnmodelledFile(const std::string& bytes, const std::string& 
     std::string keep = FreeBackupName(target);
     MbAnswer answer = ShowMessageBox("A file already exists with the name: " + target +
                                          ".\n\nDo you wish to replace it with the imported file? The existing file "
-                                         "will be kept as " + keep + ".",
+                                         "will be kept as " +
+                                         keep + ".",
                                      "Import", MbIcon::Question, MbButtons::YesNo);
     if (answer != MbAnswer::Yes) {
       LogImportWarning("File \"" + s.sourcePath + "\" was not copied: \"" + target + "\" exists and was kept.\n");

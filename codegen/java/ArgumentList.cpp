@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "codegen/source/Token.h"
 #include "codegen/java/MemberPE.h"
+#include "codegen/source/Token.h"
 #include "codegen/source/TokenArray.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Function.h"

@@ -68,8 +68,8 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
   cls.SetDescription(d.description);
   cls.SetAccess(static_cast<uint16_t>(d.access >= 0 && d.access < 4 ? d.access + 1 : kAccessPublic));
   cls.SetModifierKind(d.modifierKind);
-  cls.SetFlags(static_cast<uint16_t>(d.isTemplate ? cls.GetFlags() | kClassFlagTemplate
-                                                  : cls.GetFlags() & ~kClassFlagTemplate));
+  cls.SetFlags(
+      static_cast<uint16_t>(d.isTemplate ? cls.GetFlags() | kClassFlagTemplate : cls.GetFlags() & ~kClassFlagTemplate));
   cls.SetTemplateParameters(d.templateParameters.c_str());
   cls.SetLibraryClass(d.library);
   cls.SetInheritanceStrategy(static_cast<uint8_t>(d.inheritanceStrategy));
@@ -81,8 +81,10 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
 
   {
     std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
-    if (IsNewClassPending()) writer->CreateFile();
-    else writer->ApplyClassChanges(old);
+    if (IsNewClassPending())
+      writer->CreateFile();
+    else
+      writer->ApplyClassChanges(old);
   }
   SetNewClassPending(false);
   GetJavaWriterUi().RepaintClass(cls);
@@ -112,8 +114,10 @@ void ClassPEj::ApplyClassChanges(const CClass& old) {
         proceed = ShowMessageBox(request) == MbAnswer::Yes;
       }
       if (proceed) {
-        if (std::rename(oldPath.c_str(), newPath.c_str()) == 0) moved = true;
-        else ShowPathBox("Rename failed", newPath, MbIcon::Exclamation);
+        if (std::rename(oldPath.c_str(), newPath.c_str()) == 0)
+          moved = true;
+        else
+          ShowPathBox("Rename failed", newPath, MbIcon::Exclamation);
       }
     }
   }

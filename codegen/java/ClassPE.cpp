@@ -8,12 +8,12 @@
 #include <set>
 #include <sstream>
 
-#include "codegen/source/Token.h"
 #include "codegen/java/CodeInjector.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
 #include "codegen/source/SourceAccess.h"
+#include "codegen/source/Token.h"
 #include "model/classmodel/CClass.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
@@ -248,10 +248,17 @@ bool ClassPEj::WriteSections(const SectionDef* table, int count) {
       if (fresh) WriteMethods();
     } else if (row.flags & kSectionGenerate) {
       switch (row.kind) {
-      case 1: WriteHeading(); break;
-      case 2: WriteClassDeclaration(); break;
-      case 3: WriteFields(); break;
-      default: break;
+        case 1:
+          WriteHeading();
+          break;
+        case 2:
+          WriteClassDeclaration();
+          break;
+        case 3:
+          WriteFields();
+          break;
+        default:
+          break;
       }
     }
     if (InjectorArray* injectors = class_->GetCodeInjectors()) {
@@ -316,7 +323,10 @@ void ClassPEj::WriteClassDeclaration() {
   if (project.GetDiagramName(c, diagram)) out << " * Diagram    : " << diagram << '\n';
   if (project.IsProjectOpen()) out << " * Project    : " << project.GetProjectName() << '\n';
   out << " * Type       : "
-      << (c.IsInterface() ? "interface" : c.GetModifierKind() == kModifierAbstract ? "abstract" : "concrete") << '\n';
+      << (c.IsInterface()                            ? "interface"
+          : c.GetModifierKind() == kModifierAbstract ? "abstract"
+                                                     : "concrete")
+      << '\n';
   // The developer's own class comment follows the generated one as it was written.
   bool ownComment = IsCommentText(c.GetDescription());
   if (!ownComment) WriteCommentBlock(out, c.GetDescription().c_str(), 0, false);
@@ -325,10 +335,14 @@ void ClassPEj::WriteClassDeclaration() {
   out << " */\n";
   if (ownComment) WriteDescription(out, c.GetDescription().c_str(), 0);
   const CClass::SourceDeclaration& source = c.GetSourceDeclaration();
-  if (c.GetAccess() == kAccessPublic) out << "public ";
-  else if (c.GetAccess() == kAccessPrivate) out << "private ";
-  if (c.GetModifierKind() == kModifierAbstract) out << "abstract ";
-  else if (c.GetModifierKind() == kModifierFinal) out << "final ";
+  if (c.GetAccess() == kAccessPublic)
+    out << "public ";
+  else if (c.GetAccess() == kAccessPrivate)
+    out << "private ";
+  if (c.GetModifierKind() == kModifierAbstract)
+    out << "abstract ";
+  else if (c.GetModifierKind() == kModifierFinal)
+    out << "final ";
   if (!source.modifiers.empty()) out << source.modifiers << ' ';
   out << '\n';
   out << (c.IsInterface() ? "interface " : "class ") << c.GetNameText();

@@ -51,8 +51,8 @@ public:
   // Creates every missing directory of the class's package directory.
   virtual void CreatePackageDirectory();
   // Name exactly; package, file name and extensions without regard to case.
-  virtual void CompareWith(const CClass& other, bool& nameChanged, bool& packageChanged,
-                           bool& fileNameChanged, bool& headerExtChanged, bool& sourceExtChanged);
+  virtual void CompareWith(const CClass& other, bool& nameChanged, bool& packageChanged, bool& fileNameChanged,
+                           bool& headerExtChanged, bool& sourceExtChanged);
   virtual void CreateFile() = 0;
   // Deletes the class's source file; false when it could not be deleted.
   virtual bool RemoveFile() = 0;

@@ -189,7 +189,8 @@ std::string TxnManagerProxyCodeInjector::GetEpilogueCode() {
          "        {\n            // Let the persitence provider process the exception. It may just return if it's\n"
          "            // an optimistic verification exception or it might rethrow if a different transaction.\n"
          "            optimisticEx = pp.processException(oe);\n        }\n    }\n" +
-         "    // Retries exhausted - exit by passing on the optimistic exception to the caller\n    throw optimisticEx;";
+         "    // Retries exhausted - exit by passing on the optimistic exception to the caller\n    throw "
+         "optimisticEx;";
 }
 
 // ---- LoggerCodeInjector --------------------------------------------------------------------------
@@ -213,8 +214,7 @@ std::string LoggerCodeInjector::GetDescription() {
 }
 
 DialogResult LoggerCodeInjector::Configure(wxWindow*) {
-  ShowMessageBox("Log4J logging support has no configurable properties.", "Nothing to configure",
-                 MbIcon::Information);
+  ShowMessageBox("Log4J logging support has no configurable properties.", "Nothing to configure", MbIcon::Information);
   return DialogResult::Cancel;
 }
 

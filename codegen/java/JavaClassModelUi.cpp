@@ -66,10 +66,14 @@ bool JavaClassModelUi::IsNewClassPending() { return ::IsNewClassPending(); }
 
 Pobject* JavaClassModelUi::MakeCodeInjector(int kind) {
   switch (kind) {
-  case kInjectorTxnManagerProxy: return new TxnManagerProxyCodeInjector();
-  case kInjectorCustomProxy: return new CustomProxyCodeInjector();
-  case kInjectorLogger: return new LoggerCodeInjector();
-  default: return nullptr;
+    case kInjectorTxnManagerProxy:
+      return new TxnManagerProxyCodeInjector();
+    case kInjectorCustomProxy:
+      return new CustomProxyCodeInjector();
+    case kInjectorLogger:
+      return new LoggerCodeInjector();
+    default:
+      return nullptr;
   }
 }
 

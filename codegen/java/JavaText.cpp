@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "codegen/source/Token.h"
-#include "codegen/source/SourceAccess.h"
-#include "codegen/source/WordTable.h"
 #include <ostream>
+#include "codegen/source/SourceAccess.h"
+#include "codegen/source/Token.h"
+#include "codegen/source/WordTable.h"
 
 namespace {
 void StartLine(std::ostream& out, int indent) {
@@ -175,8 +175,8 @@ std::size_t AnnotationPrefixLength(const std::string& text) {
   while (i < text.size() && text[i] == '@' && text.compare(i, 10, "@interface") != 0) {
     ++i;
     skipSpace();
-    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' ||
-                               text[i] == '$' || text[i] == '.' || static_cast<unsigned char>(text[i]) >= 128))
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '$' ||
+                               text[i] == '.' || static_cast<unsigned char>(text[i]) >= 128))
       ++i;
     std::size_t save = i;
     skipSpace();
@@ -251,7 +251,8 @@ bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
     std::size_t begin, end;
   };
   std::vector<Item> items;
-  while (Token* token = lexer->NextToken()) items.push_back({std::unique_ptr<Token>(token), lexer->LastTokenStart(), lexer->ReadCount()});
+  while (Token* token = lexer->NextToken())
+    items.push_back({std::unique_ptr<Token>(token), lexer->LastTokenStart(), lexer->ReadCount()});
   CClass::SourceDeclaration& source = out.source;
   std::size_t i = 0;
   uint16_t access = kAccessPackage;
@@ -259,11 +260,16 @@ bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
   for (; i < items.size(); ++i) {
     int w = WordOf(items[i].token.get());
     if (w == kWordClass || w == kWordInterface) break;
-    if (w == kWordPublic) access = kAccessPublic;
-    else if (w == kWordProtected) access = kAccessProtected;
-    else if (w == kWordPrivate) access = kAccessPrivate;
-    else if (w == kWordAbstract) out.modifierKind = kModifierAbstract;
-    else if (w == kWordFinal) out.modifierKind = kModifierFinal;
+    if (w == kWordPublic)
+      access = kAccessPublic;
+    else if (w == kWordProtected)
+      access = kAccessProtected;
+    else if (w == kWordPrivate)
+      access = kAccessPrivate;
+    else if (w == kWordAbstract)
+      out.modifierKind = kModifierAbstract;
+    else if (w == kWordFinal)
+      out.modifierKind = kModifierFinal;
     else {
       // Kept as written: non-sealed stays one word, an annotation's "@" stays on its name.
       std::string word = header.substr(items[i].begin, items[i].end - items[i].begin);
@@ -277,7 +283,10 @@ bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
   if (i + 1 >= items.size()) return false;
   i += 2;  // the keyword and the name
   auto textUpTo = [&](std::size_t from, std::size_t to) {
-    return from < items.size() ? TrimSource(header.substr(items[from].begin, (to < items.size() ? items[to].begin : header.size()) - items[from].begin)) : std::string();
+    return from < items.size()
+               ? TrimSource(header.substr(items[from].begin,
+                                          (to < items.size() ? items[to].begin : header.size()) - items[from].begin))
+               : std::string();
   };
   // Type parameters: "<" to the ">" that closes it.
   if (i < items.size() && WordOf(items[i].token.get()) == kWordLess) {
@@ -316,11 +325,13 @@ bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
       if (v == kWordImplements || v == kWordLeftBrace || (next && std::strcmp(next->GetText(), "permits") == 0)) break;
     }
     std::string text = textUpTo(i + 1, j);
-    if (permits) source.permits = text;
-    else if (w == kWordExtends) source.extends = SplitTypes(text);
-    else source.implements = SplitTypes(text);
+    if (permits)
+      source.permits = text;
+    else if (w == kWordExtends)
+      source.extends = SplitTypes(text);
+    else
+      source.implements = SplitTypes(text);
     i = j;
   }
   return true;
 }
-

@@ -3,7 +3,6 @@
 
 #include "codegen/CodegenServices.h"
 #include "codegen/java/ClassPE.h"
-#include "platform/ServiceCheck.h"
 #include "codegen/java/JavaText.h"
 #include "model/classmodel/CClass.h"
 #include "model/elements/Relationship.h"
@@ -11,6 +10,7 @@
 #include "model/project/OODBGenerator.h"
 #include "model/project/ProjectState.h"
 #include "model/util/System.h"
+#include "platform/ServiceCheck.h"
 
 #include <memory>
 #include "platform/Profile.h"
@@ -89,9 +89,7 @@ bool importRunning = false;
 JavaProjectContext& GetJavaProjectContext() {
   return RequireService(GetCodegenServices().javaProject, "JavaProjectContext");
 }
-JavaCodeGenerator& GetJavaCodeGenerator() {
-  return RequireService(GetCodegenServices().javaCode, "JavaCodeGenerator");
-}
+JavaCodeGenerator& GetJavaCodeGenerator() { return RequireService(GetCodegenServices().javaCode, "JavaCodeGenerator"); }
 JavaWriterUi& GetJavaWriterUi() { return RequireService(GetCodegenServices().javaUi, "JavaWriterUi"); }
 
 DialogResult JavaWriterUi::RunClassDialog(wxWindow*, CClass&, ClassDialogData&) {

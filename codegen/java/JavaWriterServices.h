@@ -70,14 +70,14 @@ public:
 // The class dialog's values, in the form the controls show them.
 struct ClassDialogData {
   std::string name;
-  std::string package;      // with "." separators
+  std::string package;  // with "." separators
   std::string description;
   bool persistent = false;
   bool library = false;
   bool isTemplate = false;
   std::string templateParameters;
-  std::vector<std::string> accessChoices;   // public, protected, private, package
-  int access = 0;                           // index into accessChoices
+  std::vector<std::string> accessChoices;  // public, protected, private, package
+  int access = 0;                          // index into accessChoices
   std::vector<std::string> modifierChoices;
   int modifierKind = 0;
   std::vector<std::string> strategyChoices;

@@ -23,7 +23,7 @@ bool FitsKind(Feature* member, MemberClipboardKind kind) {
   return dynamic_cast<Data*>(member) != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 std::string BuildMemberClipboardBytes(MemberClipboardKind kind, const std::vector<Feature*>& members) {
   auto buffer = std::make_unique<BufferOutputStream>(false);
@@ -96,8 +96,10 @@ bool WriteMemberClipboard(MemberClipboardKind kind, const std::vector<Feature*>&
       if (method == nullptr) continue;
       std::string body;
       std::unique_ptr<MethodPE> writer = MethodPE::Create(method);
-      if (writer->GetBody(body)) method->SetBodyText(body.c_str());
-      else if (!method->IsAbstract()) method->SetBodyText(kMissingBodyText);
+      if (writer->GetBody(body))
+        method->SetBodyText(body.c_str());
+      else if (!method->IsAbstract())
+        method->SetBodyText(kMissingBodyText);
       withBodies.push_back(method);
     }
   }

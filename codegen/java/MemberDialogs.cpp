@@ -23,9 +23,7 @@ std::string Caption(const char* kind, Feature& member) {
   CClass* cls = member.GetOwnerClass();
   return std::string(kind) + ": " + (cls ? cls->GetNameText() : std::string()) + "::" + member.GetName();
 }
-bool IsInterfaceMember(Feature& member) {
-  return member.GetOwnerClass() && member.GetOwnerClass()->IsInterface();
-}
+bool IsInterfaceMember(Feature& member) { return member.GetOwnerClass() && member.GetOwnerClass()->IsInterface(); }
 void MakeInterfaceMethod(Function& method) {
   method.SetAccess(kAccessPublic);
   method.SetModifierKind(kModifierAbstract);
@@ -56,8 +54,10 @@ DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
   int changed = 0;
   if (d.name != data.GetName()) changed |= kChangedName, data.SetName(d.name.c_str());
   if (d.type != data.GetType()) changed |= kChangedType, data.SetType(d.type.c_str());
-  if (d.initialValue != data.GetInitialValue()) changed |= kChangedInitialValue, data.SetInitialValue(d.initialValue.c_str());
-  if (d.description != data.GetDescription()) changed |= kChangedDescription, data.SetDescription(d.description.c_str());
+  if (d.initialValue != data.GetInitialValue())
+    changed |= kChangedInitialValue, data.SetInitialValue(d.initialValue.c_str());
+  if (d.description != data.GetDescription())
+    changed |= kChangedDescription, data.SetDescription(d.description.c_str());
   uint16_t access = AccessFromIndex(d.access);
   if (access != data.GetAccess()) changed |= kChangedAccess, data.SetAccess(access);
   if (d.isStatic != data.IsStatic()) changed |= kChangedStatic, data.SetStatic(d.isStatic);
@@ -124,15 +124,16 @@ DialogResult MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
   ReplaceSpacesWithUnderscores(d.name);
   if (d.name != method.GetName()) changed |= kChangedName, method.SetName(d.name.c_str());
   if (d.returnType != method.GetType()) changed |= kChangedType, method.SetType(d.returnType.c_str());
-  if (d.description != method.GetDescription()) changed |= kChangedDescription, method.SetDescription(d.description.c_str());
+  if (d.description != method.GetDescription())
+    changed |= kChangedDescription, method.SetDescription(d.description.c_str());
   if (d.parameters != method.GetParameters()) changed |= kChangedParameters, method.SetParameters(d.parameters.c_str());
   if (d.exceptions != method.GetText()) changed |= kChangedExceptions, method.SetText(d.exceptions.c_str());
   uint16_t access = AccessFromIndex(d.access);
   if (access != method.GetAccess()) changed |= kChangedAccess, method.SetAccess(access);
   if (d.shownInIcon != method.IsShownInIcon()) changed |= kChangedShownInIcon, method.SetShownInIcon(d.shownInIcon);
   if (!constructor) {
-    uint16_t modifiers = static_cast<uint16_t>((method.GetJavaModifiers() & ~3u) | (d.isSynchronized ? 1 : 0) |
-                                               (d.isNative ? 2 : 0));
+    uint16_t modifiers =
+        static_cast<uint16_t>((method.GetJavaModifiers() & ~3u) | (d.isSynchronized ? 1 : 0) | (d.isNative ? 2 : 0));
     if (modifiers != method.GetJavaModifiers()) changed |= kChangedStatic, method.SetJavaModifiers(modifiers);
   }
   AddMemberChangeFlags(changed);

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <sstream>
 
-#include "codegen/source/Token.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/source/SourceAccess.h"
+#include "codegen/source/Token.h"
 #include "codegen/source/TokenArray.h"
 #include "codegen/source/WordTable.h"
 #include "model/classmodel/CClass.h"
@@ -76,10 +76,17 @@ void FeaturePEj::SetFeature(Feature* feature) {
 
 void FeaturePEj::WriteAccess(std::ostream& out) {
   switch (feature_->GetAccess()) {
-  case kAccessPublic: out << "public "; break;
-  case kAccessProtected: out << "protected "; break;
-  case kAccessPrivate: out << "private "; break;
-  default: break;
+    case kAccessPublic:
+      out << "public ";
+      break;
+    case kAccessProtected:
+      out << "protected ";
+      break;
+    case kAccessPrivate:
+      out << "private ";
+      break;
+    default:
+      break;
   }
 }
 
@@ -199,8 +206,10 @@ void MethodPEj::WriteStorage(std::ostream& out) {
 
 void MethodPEj::WriteModifiers(std::ostream& out) {
   if (method_->GetKind() == kKindConstructor) return;
-  if (method_->IsAbstract()) out << "abstract ";
-  else if (!method_->IsOverridable()) out << "final ";
+  if (method_->IsAbstract())
+    out << "abstract ";
+  else if (!method_->IsOverridable())
+    out << "final ";
   if (method_->GetJavaModifiers() & 1) out << "synchronized ";
   if (method_->GetJavaModifiers() & 2) out << "native ";
 }
@@ -222,8 +231,10 @@ void MethodPEj::WriteType(std::ostream& out) {
 bool MethodPEj::HasNoBody() const { return method_->IsAbstract() || (method_->GetJavaModifiers() & 2) != 0; }
 
 void MethodPEj::WriteName(std::ostream& out) {
-  if (method_->GetKind() == kKindConstructor && owner_) out << owner_->GetNameText();
-  else out << method_->GetName();
+  if (method_->GetKind() == kKindConstructor && owner_)
+    out << owner_->GetNameText();
+  else
+    out << method_->GetName();
 }
 
 void MethodPEj::WritePrototype(std::ostream& out, bool withComment) {
@@ -370,8 +381,10 @@ bool MethodPEj::Removed() {
   std::ostream* saved = in.SetOutput(nullptr);
   bool ok = method_->IsAbstract() || ReadBody(in);
   in.SetOutput(saved);
-  if (ok) writer->CommitModification();
-  else writer->CancelModification();
+  if (ok)
+    writer->CommitModification();
+  else
+    writer->CancelModification();
   return false;
 }
 

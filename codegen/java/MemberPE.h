@@ -110,7 +110,6 @@ public:
   // Copies tokens to the output through the brace that closes the first "{".
   virtual bool ReadBody(SourceAccess& in);
 
-
   static std::unique_ptr<MethodPE> Create(Function* method);
   static MethodPE* GetInstance(Function* method);
 

@@ -43,29 +43,30 @@ void WriteMemberStreaming(std::ostream& out, Data& member, int section, const st
   const int kind = member.GetCStringKind();
   const std::string b = kind == 1 ? n.substr(0, n.find('[')) : n;
   switch (section) {
-  case kCodeStreamIn:
-    if (kind == 0) {
-      out << "  " << prefix << n << " = in.readString();\n";
-    } else if (kind == 1) {
-      out << "  char *tmp" << b << " = in.readString();\n";
-      out << "  strcpy(" << prefix << b << ", tmp" << b << ");\n";
-      out << "  if ( tmp" << b << " ) free(tmp" << b << ");\n";
-    } else {
-      out << "  in >> " << prefix << n << ";\n";
-    }
-    break;
-  case kCodeStreamOutOrMapping:
-    if (kind == 0)
-      out << "  out.writeString(" << prefix << n << ");\n";
-    else if (kind == 1)
-      out << "  out.writeString(" << prefix << b << ");\n";
-    else
-      out << "  out << " << prefix << n << ";\n";
-    break;
-  case kCodeDestruction:
-    if (kind == 0) out << "  free(" << n << ");\n";
-    break;
-  default: break;
+    case kCodeStreamIn:
+      if (kind == 0) {
+        out << "  " << prefix << n << " = in.readString();\n";
+      } else if (kind == 1) {
+        out << "  char *tmp" << b << " = in.readString();\n";
+        out << "  strcpy(" << prefix << b << ", tmp" << b << ");\n";
+        out << "  if ( tmp" << b << " ) free(tmp" << b << ");\n";
+      } else {
+        out << "  in >> " << prefix << n << ";\n";
+      }
+      break;
+    case kCodeStreamOutOrMapping:
+      if (kind == 0)
+        out << "  out.writeString(" << prefix << n << ");\n";
+      else if (kind == 1)
+        out << "  out.writeString(" << prefix << b << ");\n";
+      else
+        out << "  out << " << prefix << n << ";\n";
+      break;
+    case kCodeDestruction:
+      if (kind == 0) out << "  free(" << n << ");\n";
+      break;
+    default:
+      break;
   }
 }
 
@@ -81,62 +82,63 @@ std::string ReplaceExtension(const std::string& fileName, const char* extension)
   return (dot == std::string::npos ? std::string() : fileName.substr(0, dot + 1)) + extension;
 }
 
-} // namespace
+}  // namespace
 
 // ---- OODBGen_Zeps ------------------------------------------------------------------------
 
 std::optional<std::string> OODBGen_Zeps::GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
                                                           uint16_t option, int navigability) {
-  if ((option & 0x80) == 0)
-    return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
+  if ((option & 0x80) == 0) return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
   const int library = ContainerLibrary();
   const bool sorted = (option & 15) != 0;
   const bool toOne = IsToOne(cardinality);
   const bool toMany = IsToMany(cardinality);
   const bool knownLibrary = library == 0 || library == 1;
   switch (section) {
-  case kCodeStreamIn:
-  case kCodeStreamOutOrMapping: {
-    const bool in = section == kCodeStreamIn;
-    if (toOne) return std::string(in ? "  in >> %r;" : "  out << %r;");
-    if (!toMany) return std::string("??");
-    if (!knownLibrary) return std::string();
-    std::string call = in ? "readContainer" : "writeContainer";
-    if (library == 1) call += "Bids";
-    return "\n  Vq::" + call + (in ? "(in, %r, (%c*)NULL);\n" : "(out, %r, (%c*)NULL);\n");
-  }
-  case kCodeContainerConstruction:
-  case kCodeNullInitialisation: {
-    if (toOne) return std::string("\n  %r = 0;");
-    if (!toMany) return std::nullopt;
-    if (!knownLibrary) return std::string();
-    std::string code;
-    if (library == 0) {
-      code = sorted ? "\n  %r = new VqSortedVector<%c*>;\n" : "\n  %r = new VqVector<%c*>;\n";
-      if (navigability != kNavContains) code += "\n  %r->setOwnership(false);\n";
-    } else {
-      code = sorted ? "\n  %r = new TISArrayAsVector<%c>(10, 0, 3);\n" : "\n  %r = new TIArrayAsVector<%c>(10, 0, 3);\n";
-      if (navigability != kNavContains) code += "\n  %r->OwnsElements(0);\n";
+    case kCodeStreamIn:
+    case kCodeStreamOutOrMapping: {
+      const bool in = section == kCodeStreamIn;
+      if (toOne) return std::string(in ? "  in >> %r;" : "  out << %r;");
+      if (!toMany) return std::string("??");
+      if (!knownLibrary) return std::string();
+      std::string call = in ? "readContainer" : "writeContainer";
+      if (library == 1) call += "Bids";
+      return "\n  Vq::" + call + (in ? "(in, %r, (%c*)NULL);\n" : "(out, %r, (%c*)NULL);\n");
     }
-    return code;
-  }
-  case kCodeDestruction:
-    if (toOne) return std::string(navigability == kNavContains ? "\n  %d\n" : "");
-    if (!toMany) return std::string();
-    return std::string("\n\tdelete %r;\n");
-  case kCodeMemberDeclaration:
-    if (toOne) return std::string("%c*  %r;");
-    if (!toMany) return std::nullopt;
-    if (library == 0) return std::string(sorted ? "VqSortedVector<%c*> *%r;" : "VqVector<%c*> *%r;");
-    if (library == 1) return std::string(sorted ? "TISArrayAsVector<%c> *%r;" : "TIArrayAsVector<%c> *%r;");
-    return std::string();
-  case kCodeImportLines:
-    if (navigability == kNavNone || !(toOne || toMany)) return std::nullopt;
-    return std::string(toOne ? "\nclass %c;" : "%i");
-  case kCodeImportMarker:
-    if (navigability == kNavNone || !toOne) return std::nullopt;
-    return std::string("%i");
-  default: return std::nullopt;
+    case kCodeContainerConstruction:
+    case kCodeNullInitialisation: {
+      if (toOne) return std::string("\n  %r = 0;");
+      if (!toMany) return std::nullopt;
+      if (!knownLibrary) return std::string();
+      std::string code;
+      if (library == 0) {
+        code = sorted ? "\n  %r = new VqSortedVector<%c*>;\n" : "\n  %r = new VqVector<%c*>;\n";
+        if (navigability != kNavContains) code += "\n  %r->setOwnership(false);\n";
+      } else {
+        code =
+            sorted ? "\n  %r = new TISArrayAsVector<%c>(10, 0, 3);\n" : "\n  %r = new TIArrayAsVector<%c>(10, 0, 3);\n";
+        if (navigability != kNavContains) code += "\n  %r->OwnsElements(0);\n";
+      }
+      return code;
+    }
+    case kCodeDestruction:
+      if (toOne) return std::string(navigability == kNavContains ? "\n  %d\n" : "");
+      if (!toMany) return std::string();
+      return std::string("\n\tdelete %r;\n");
+    case kCodeMemberDeclaration:
+      if (toOne) return std::string("%c*  %r;");
+      if (!toMany) return std::nullopt;
+      if (library == 0) return std::string(sorted ? "VqSortedVector<%c*> *%r;" : "VqVector<%c*> *%r;");
+      if (library == 1) return std::string(sorted ? "TISArrayAsVector<%c> *%r;" : "TIArrayAsVector<%c> *%r;");
+      return std::string();
+    case kCodeImportLines:
+      if (navigability == kNavNone || !(toOne || toMany)) return std::nullopt;
+      return std::string(toOne ? "\nclass %c;" : "%i");
+    case kCodeImportMarker:
+      if (navigability == kNavNone || !toOne) return std::nullopt;
+      return std::string("%i");
+    default:
+      return std::nullopt;
   }
 }
 
@@ -147,7 +149,7 @@ void OODBGen_Zeps::WriteDataMemberCode(std::ostream& out, Data& member, int sect
 void OODBGen_Zeps::WriteLifecycleCode(std::ostream& out, CClass&, int kind) { WriteStreamLifecycle(out, kind); }
 
 void OODBGen_Zeps::WriteIncludes(std::ostream& out, CClass& cls) {
-  if (HasBaseLinks(cls)) return; // the base class's header brings them
+  if (HasBaseLinks(cls)) return;  // the base class's header brings them
   const int library = ContainerLibrary();
   if (library == 0) {
     out << "\n\n#include \"container\\VqVector.h\"";
@@ -222,46 +224,49 @@ bool OODBGen_Zeps::GenerateManifestFor(const std::vector<Icon*>& icons, const st
 
 std::optional<std::string> OODBGen_OWL2::GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
                                                           uint16_t option, int navigability) {
-  if ((option & 0x80) == 0)
-    return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
+  if ((option & 0x80) == 0) return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
   const bool sorted = (option & 15) != 0;
   const bool toOne = IsToOne(cardinality);
   const bool toMany = IsToMany(cardinality);
   const std::string array = sorted ? "TISArrayAsVector" : "TIArrayAsVector";
   switch (section) {
-  case kCodeStreamIn:
-    if (toOne) return std::string("  in >> GetObject()->%r;");
-    if (!toMany) return std::string("??");
-    return std::string("\n  WORD %rCount;\n  in >> %rCount;\n  if ( %rCount != 0 )\n  {\n    "
-                       "    %c *elem;\n    while ( %rCount-- )\n    { in >> elem; if ( elem ) GetObject()->%r->Add(elem); }\n  }");
-  case kCodeStreamOutOrMapping:
-    if (toOne) return std::string("  out << GetObject()->%r;");
-    if (!toMany) return std::string("??");
-    return "\n  WORD %rCount = GetObject()->%r->GetItemsInContainer();\n  out << %rCount;\n  if ( %rCount != 0 )\n  {\n    " +
-           array + "<%c> *pArrOf%c = GetObject()->%r;\n    " + array + "Iterator<%c> j(*pArrOf%c);\n" +
-           "    while (j)\n    { %c *elem = j++; \tout << elem;}\n  }\n";
-  case kCodeContainerConstruction: {
-    if (!toMany) return std::nullopt;
-    std::string code = "\n  %r = new " + array + "<%c>(10, 0, 3);\n";
-    if (navigability != kNavContains) code += "\n  %r->OwnsElements(0);\n";
-    return code;
-  }
-  case kCodeNullInitialisation: return std::string(toOne ? "\n  %r = 0;" : "");
-  case kCodeDestruction:
-    if (toOne) return std::string(navigability == kNavContains ? "\n  %d\n" : "");
-    return std::string(toMany ? "\n  delete %r;\n" : "");
-  case kCodeMemberDeclaration:
-    if (toOne) return std::string("%c*  %r;");
-    if (!toMany) return std::nullopt;
-    return array + "<%c> *%r;";
-  case kCodeImportLines:
-    if (toOne) return std::string("\nclass %c;");
-    if (!toMany) return std::nullopt;
-    return std::string("%i");
-  case kCodeImportMarker:
-    if (!toOne) return std::nullopt;
-    return std::string("%i");
-  default: return std::nullopt;
+    case kCodeStreamIn:
+      if (toOne) return std::string("  in >> GetObject()->%r;");
+      if (!toMany) return std::string("??");
+      return std::string(
+          "\n  WORD %rCount;\n  in >> %rCount;\n  if ( %rCount != 0 )\n  {\n    "
+          "    %c *elem;\n    while ( %rCount-- )\n    { in >> elem; if ( elem ) GetObject()->%r->Add(elem); }\n  }");
+    case kCodeStreamOutOrMapping:
+      if (toOne) return std::string("  out << GetObject()->%r;");
+      if (!toMany) return std::string("??");
+      return "\n  WORD %rCount = GetObject()->%r->GetItemsInContainer();\n  out << %rCount;\n  if ( %rCount != 0 )\n  "
+             "{\n    " +
+             array + "<%c> *pArrOf%c = GetObject()->%r;\n    " + array + "Iterator<%c> j(*pArrOf%c);\n" +
+             "    while (j)\n    { %c *elem = j++; \tout << elem;}\n  }\n";
+    case kCodeContainerConstruction: {
+      if (!toMany) return std::nullopt;
+      std::string code = "\n  %r = new " + array + "<%c>(10, 0, 3);\n";
+      if (navigability != kNavContains) code += "\n  %r->OwnsElements(0);\n";
+      return code;
+    }
+    case kCodeNullInitialisation:
+      return std::string(toOne ? "\n  %r = 0;" : "");
+    case kCodeDestruction:
+      if (toOne) return std::string(navigability == kNavContains ? "\n  %d\n" : "");
+      return std::string(toMany ? "\n  delete %r;\n" : "");
+    case kCodeMemberDeclaration:
+      if (toOne) return std::string("%c*  %r;");
+      if (!toMany) return std::nullopt;
+      return array + "<%c> *%r;";
+    case kCodeImportLines:
+      if (toOne) return std::string("\nclass %c;");
+      if (!toMany) return std::nullopt;
+      return std::string("%i");
+    case kCodeImportMarker:
+      if (!toOne) return std::nullopt;
+      return std::string("%i");
+    default:
+      return std::nullopt;
   }
 }
 
@@ -284,8 +289,7 @@ void OODBGen_OWL2::WriteBaseClassClause(std::ostream& out, CClass&) { out << " :
 std::optional<std::string> OODBGen_OWL1_0::GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
                                                             uint16_t option, int navigability) {
   if (section != kCodeMemberDeclaration) return std::nullopt;
-  if ((option & 0x80) == 0)
-    return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
+  if ((option & 0x80) == 0) return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
   if (IsToOne(cardinality)) return std::string("  P%c  %r;");
   if (IsToMany(cardinality)) return std::string((option & 15) != 0 ? "  PSortedArray %r;" : "  PArray %r;");
   return std::string("??");
@@ -360,8 +364,7 @@ void OODBGen_OWL1_0::GenerateManifest(const std::vector<Icon*>&, std::string& me
 
 std::optional<std::string> OODBGen_Versant::GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
                                                              uint16_t option, int navigability) {
-  if ((option & 0x80) == 0)
-    return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
+  if ((option & 0x80) == 0) return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
   // Links are plain members: they need no import, stream or construction code.
   if (section != kCodeMemberDeclaration) return std::nullopt;
   const unsigned variant = option & 127;

@@ -20,8 +20,8 @@ public:
   // Stored streams depend on the order of persistent members.
   bool IsMemberOrderSignificant() const override { return true; }
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 0x80; }
-  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
-                                              uint16_t option, int navigability) override;
+  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
+                                              int navigability) override;
   void WriteDataMemberCode(std::ostream& out, Data& member, int section) override;
   void WriteLifecycleCode(std::ostream& out, CClass& cls, int kind) override;
   void WriteIncludes(std::ostream& out, CClass& cls) override;
@@ -31,8 +31,7 @@ public:
   void GenerateManifest(const std::vector<Icon*>& icons, std::string& message) override;
   // The ".fac" and ".inc" files beside the diagram file named (its extension replaced). False
   // when a file could not be written (message then says so).
-  bool GenerateManifestFor(const std::vector<Icon*>& icons, const std::string& diagramFileName,
-                           std::string& message);
+  bool GenerateManifestFor(const std::vector<Icon*>& icons, const std::string& diagramFileName, std::string& message);
   // The diagram file whose name the manifest takes (set by the manifest command).
   void SetManifestDiagramFile(const std::string& fileName) override { manifestDiagramFile_ = fileName; }
 
@@ -52,8 +51,8 @@ public:
   int16_t GetClassId() const override { return kClassId; }
   std::string GetDisplayName() const override { return "OWL2 Persistence Generator"; }
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 0x80; }
-  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
-                                              uint16_t option, int navigability) override;
+  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
+                                              int navigability) override;
   void WriteDataMemberCode(std::ostream& out, Data& member, int section) override;
   void WriteLifecycleCode(std::ostream& out, CClass& cls, int kind) override;
   void WriteIncludes(std::ostream& out, CClass& cls) override;
@@ -69,8 +68,8 @@ public:
   int16_t GetClassId() const override { return kClassId; }
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 0x80; }
   // Only the member declaration (section 40).
-  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
-                                              uint16_t option, int navigability) override;
+  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
+                                              int navigability) override;
   void WriteStreamOperators(std::ostream& out, CClass& cls) override;
   void WriteStreamableRegistration(std::ostream& out, CClass& cls) override;
   // Adds or removes the streaming constructor and the read and write members.
@@ -87,8 +86,8 @@ public:
   int16_t GetClassId() const override { return kClassId; }
   std::string GetDisplayName() const override { return "Versant Persistence Generator"; }
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 0x80; }
-  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
-                                              uint16_t option, int navigability) override;
+  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
+                                              int navigability) override;
   std::string GetFileExtension(CClass&) override { return "h"; }
   int GetReferenceOptionsDialogId() const override { return 4023; }
 };

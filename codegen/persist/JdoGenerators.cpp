@@ -60,19 +60,27 @@ bool IsAbstract(const CClass& cls) { return cls.GetModifierKind() == kModifierAb
 
 const char* StrategyName(int strategy) {
   switch (strategy) {
-  case kJdoSuperclassTable: return "superclass-table";
-  case kJdoNewTable: return "new-table";
-  case kJdoSubclassTable: return "subclass-table";
-  default: return "??";
+    case kJdoSuperclassTable:
+      return "superclass-table";
+    case kJdoNewTable:
+      return "new-table";
+    case kJdoSubclassTable:
+      return "subclass-table";
+    default:
+      return "??";
   }
 }
 
 const char* VersionStrategyName(int lockMode) {
   switch (lockMode) {
-  case 1: return "version-number";
-  case 2: return "time-stamp";
-  case 3: return "state-image";
-  default: return "?unknown strategy?";
+    case 1:
+      return "version-number";
+    case 2:
+      return "time-stamp";
+    case 3:
+      return "state-image";
+    default:
+      return "?unknown strategy?";
   }
 }
 
@@ -83,16 +91,19 @@ bool HasDataMember(CClass& cls, const std::string& name) {
   return false;
 }
 
-} // namespace
+}  // namespace
 
 // ---- JdoGen ------------------------------------------------------------------------------
 
 int JdoGen::GetInheritanceStrategy(CClass& cls, const OODBGenerator& generator) {
   if (const int own = cls.GetInheritanceStrategy(); own != 0) return own;
   switch (generator.GetInheritanceMapping()) {
-  case 1: return kJdoNewTable;
-  case 2: return IsAbstract(cls) ? kJdoSubclassTable : kJdoNewTable;
-  default: return cls.GetPersistentSuperclass() != nullptr ? kJdoSuperclassTable : kJdoNewTable;
+    case 1:
+      return kJdoNewTable;
+    case 2:
+      return IsAbstract(cls) ? kJdoSubclassTable : kJdoNewTable;
+    default:
+      return cls.GetPersistentSuperclass() != nullptr ? kJdoSuperclassTable : kJdoNewTable;
   }
 }
 
@@ -120,20 +131,26 @@ void JdoGen::WriteInheritanceAndVersion(std::ostream& out, CClass& cls, CClass* 
 }
 
 std::string JdoGen::GetVendorNameByIndex(int index) {
-  static const char* const names[kVendorCount] = {
-      "Generic JDO 2 Compliant Vendor", "Data Nucleus (JDO 2.x)", "Generic JDO 1 Compliant Vendor",
-      "Kodo 3.x (JDO 1)", "Versant Open Access 4.x (JDO1)"};
+  static const char* const names[kVendorCount] = {"Generic JDO 2 Compliant Vendor", "Data Nucleus (JDO 2.x)",
+                                                  "Generic JDO 1 Compliant Vendor", "Kodo 3.x (JDO 1)",
+                                                  "Versant Open Access 4.x (JDO1)"};
   return index >= 0 && index < kVendorCount ? names[index] : "unknown JDO implementation";
 }
 
 std::unique_ptr<JdoGen> JdoGen::CreateVendor(int index) {
   switch (index) {
-  case 0: return std::make_unique<Jdo2Gen>();
-  case 1: return std::make_unique<JpoxJdoGen>();
-  case 2: return std::make_unique<Jdo1Gen>();
-  case 3: return std::make_unique<Kodo3xGen>();
-  case 4: return std::make_unique<VoaJdoGen>();
-  default: return nullptr;
+    case 0:
+      return std::make_unique<Jdo2Gen>();
+    case 1:
+      return std::make_unique<JpoxJdoGen>();
+    case 2:
+      return std::make_unique<Jdo1Gen>();
+    case 3:
+      return std::make_unique<Kodo3xGen>();
+    case 4:
+      return std::make_unique<VoaJdoGen>();
+    default:
+      return nullptr;
   }
 }
 
@@ -220,11 +237,16 @@ Pobject* OODBGen_Jdo::Read(ObjInputStream& in) {
 
 std::string OODBGen_Jdo::GetMappingAspectName(int aspect) const {
   switch (aspect) {
-  case 0: return "field";
-  case 1: return "column";
-  case 2: return "class";
-  case 3: return std::string();
-  default: return "Unknown mapping aspect";
+    case 0:
+      return "field";
+    case 1:
+      return "column";
+    case 2:
+      return "class";
+    case 3:
+      return std::string();
+    default:
+      return "Unknown mapping aspect";
   }
 }
 

@@ -142,8 +142,7 @@ public:
   void GenerateManifest(const std::vector<Icon*>& icons, std::string& message) override;
   // The manifest beside the diagram file named (its extension replaced); false when writing
   // failed (message then says so).
-  bool GenerateManifestFor(const std::vector<Icon*>& icons, const std::string& diagramFileName,
-                           std::string& message);
+  bool GenerateManifestFor(const std::vector<Icon*>& icons, const std::string& diagramFileName, std::string& message);
   void SetManifestDiagramFile(const std::string& fileName) override { manifestDiagramFile_ = fileName; }
 
   // The message given when metadata is asked of a generator that has no flavour.

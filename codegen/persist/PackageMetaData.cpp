@@ -13,7 +13,7 @@
 
 namespace {
 PackageMetaDataGenerator* currentBatch = nullptr;
-} // namespace
+}  // namespace
 
 PackageMetaDataGenerator::PackageMetaDataGenerator() {
   if (currentBatch == nullptr) {

@@ -57,7 +57,7 @@ std::string Setting(const char* key, const char* def) {
   return GetPrivateProfileString(kHibernateSection, key, def, 1000, kSettingsFile);
 }
 
-} // namespace
+}  // namespace
 
 // ---- MgdRelationGen ------------------------------------------------------------------------
 
@@ -98,8 +98,7 @@ std::string MgdRelationGen::ContainerImports(CardinalityAnchor& end, uint16_t op
 
 std::optional<std::string> GuiMgdRelationGen::GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
                                                                uint16_t option, int navigability) {
-  if ((option & 0x80) == 0)
-    return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
+  if ((option & 0x80) == 0) return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
   CClass* referred = end.GetConnectedClass();
   const bool bound = referred != nullptr && referred->IsPersistent();
   if (section == kCodeMemberDeclaration) {
@@ -140,8 +139,7 @@ std::string OODBGen_Orm::GetPackageMappingFileName(const std::string& package) {
 
 std::optional<std::string> OODBGen_Orm::GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
                                                          uint16_t option, int navigability) {
-  if ((option & 0x80) == 0)
-    return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
+  if ((option & 0x80) == 0) return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
   if (section == kCodeStreamOutOrMapping) return WriteRelationshipMapping(end, cardinality, option, navigability);
   if (section == kCodeMemberDeclaration) {
     if (navigability == 0) return std::nullopt;
@@ -161,11 +159,15 @@ std::optional<std::string> OODBGen_Orm::GetReferenceCode(int section, Cardinalit
 
 std::string OODBGen_POET::GetMappingAspectName(int aspect) const {
   switch (aspect) {
-  case 0: return "property";
-  case 1:
-  case 3: return std::string();
-  case 2: return "class";
-  default: return "Unknown mapping aspect";
+    case 0:
+      return "property";
+    case 1:
+    case 3:
+      return std::string();
+    case 2:
+      return "class";
+    default:
+      return "Unknown mapping aspect";
   }
 }
 
@@ -221,7 +223,8 @@ std::string OODBGen_POET::WriteRelationshipMapping(CardinalityAnchor& end, int c
   if (otherMany) code += owner ? " table=\"%C_%c\"" : " table=\"%c_%C\"";
   if (navigability == 2) code += " cascade=\"all\"";
   code += ">\n            <key column=\"%CId\"/>";
-  code += otherMany ? "\n            <many-to-many class=\"%c\" column=\"%cId\"/>" : "\n            <one-to-many class=\"%c\"/>";
+  code += otherMany ? "\n            <many-to-many class=\"%c\" column=\"%cId\"/>"
+                    : "\n            <one-to-many class=\"%c\"/>";
   code += "\n        </" + element + ">";
   return code;
 }
@@ -242,8 +245,8 @@ void OODBGen_POET::WriteClassMapping(CClass& cls, std::ostream& out) {
   out << "    <" << kind << "class name=\"" << name << "\"";
   if (base != nullptr) {
     const std::string package = Replaced(base->GetPackage(), '.');
-    out << " extends=\"" << XmlEscape(package.empty() ? std::string() : package + ".")
-        << XmlEscape(base->GetNameText()) << "\"";
+    out << " extends=\"" << XmlEscape(package.empty() ? std::string() : package + ".") << XmlEscape(base->GetNameText())
+        << "\"";
   } else if (optimisticLockMode_ == 3) {
     out << " dynamic-update=\"true\" optimistic-lock=\"dirty\"";
   } else if (optimisticLockMode_ == 0) {
@@ -308,7 +311,7 @@ bool OODBGen_POET::WriteMappingFileChecked(CClass& cls) {
 void OODBGen_POET::GenerateClassPersistence(std::ostream& out, CClass& cls) {
   if (!cls.IsPersistent()) return;
   WriteMappingFile(cls);
-  if (cls.GetPersistentSuperclass() != nullptr) return; // only root classes carry the identity
+  if (cls.GetPersistentSuperclass() != nullptr) return;  // only root classes carry the identity
   out << "\n// Hibernate Persistence\n\n// Implicit inclusion of identity data member and its accessors\n"
          "private Long id;\n\nprivate void setId(Long id) {\n    this.id = id;\n}\n\npublic Long getId() {\n"
          "    return id;\n}";
@@ -323,8 +326,8 @@ void OODBGen_POET::GenerateClassPersistence(std::ostream& out, CClass& cls) {
     return;
   }
   out << "\n\n// Required to support optimistic locking\nprivate " << type << " " << field << ";\n\nprivate void set"
-      << part << "(" << type << " " << field << ") {\n    this." << field << " = " << field << ";\n}\n\npublic "
-      << type << " get" << part << "() {\n    return " << field << ";\n}";
+      << part << "(" << type << " " << field << ") {\n    this." << field << " = " << field << ";\n}\n\npublic " << type
+      << " get" << part << "() {\n    return " << field << ";\n}";
 }
 
 void OODBGen_POET::GenerateManifest(const std::vector<Icon*>& icons, std::string& message) {
@@ -363,4 +366,3 @@ void RegisterPersistenceGenerators() {
   RegisterCppPersistTargets();
   RegisterJdoGenerators();
 }
-

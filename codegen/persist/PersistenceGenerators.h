@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "model/project/OODBGenerator.h"
-#include "model/util/TextUtil.h" // XmlEscape
+#include "model/util/TextUtil.h"  // XmlEscape
 
 // Settings of the generated XML: [Hibernate] "MappingDtd", "ProductPage".
 inline constexpr const char* kHibernateSection = "Hibernate";
 inline constexpr const char* kDefaultMappingDtd = "http://www.hibernate.org/dtd/hibernate-mapping-3.0.dtd";
 inline constexpr const char* kDefaultProductPage = "https://tessary.org";
-
 
 class MgdRelationGen : public OODBGenerator {
 public:
@@ -44,8 +43,8 @@ public:
   explicit GuiMgdRelationGen(ObjInputStream* in) : MgdRelationGen(in) {}
   int16_t GetClassId() const override { return kClassId; }
   const CollectionType* GetCollectionTypes() const override { return JavaCollectionTypes(); }
-  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
-                                              uint16_t option, int navigability) override;
+  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
+                                              int navigability) override;
 };
 
 class OODBGen_Orm : public MgdRelationGen {
@@ -59,8 +58,8 @@ public:
   bool HasMappingFiles() const override { return true; }
   std::string GetMappingFileName(CClass& cls) override;
   std::vector<std::string> GetProductVersions() const override { return {"1.x"}; }
-  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
-                                              uint16_t option, int navigability) override;
+  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
+                                              int navigability) override;
 
   virtual void WriteMappingFileHeader(std::ostream& /*out*/, const std::string& /*package*/) {}
   virtual void WriteMappingFileFooter(std::ostream& /*out*/) {}
@@ -93,8 +92,7 @@ public:
   void GenerateManifest(const std::vector<Icon*>& icons, std::string& message) override;
   // The manifest beside the diagram file named (its extension replaced); the text and the
   // message. False when writing failed (message then says so).
-  bool GenerateManifestFor(const std::vector<Icon*>& icons, const std::string& diagramFileName,
-                           std::string& message);
+  bool GenerateManifestFor(const std::vector<Icon*>& icons, const std::string& diagramFileName, std::string& message);
   std::string WriteRelationshipMapping(CardinalityAnchor& end, int cardinality, uint16_t option,
                                        int navigability) override;
 

@@ -32,12 +32,14 @@ bool MayReplace(const std::string& path) {
   std::string keep = FreeBackupName(path);
   MbAnswer answer = ShowMessageBox("A file already exists with the name: " + path +
                                        ".\n\nDo you wish to replace it with the sample applet class? The existing "
-                                       "file will be kept as " + keep + ".",
+                                       "file will be kept as " +
+                                       keep + ".",
                                    "New Project", MbIcon::Question, MbButtons::YesNo);
   if (answer != MbAnswer::Yes) return false;
   if (std::rename(path.c_str(), keep.c_str()) != 0) {
-    ShowMessageBox("The file " + path + " could not be renamed to " + keep + ". The sample applet class was not created.",
-                   "New Project", MbIcon::Exclamation);
+    ShowMessageBox(
+        "The file " + path + " could not be renamed to " + keep + ". The sample applet class was not created.",
+        "New Project", MbIcon::Exclamation);
     return false;
   }
   return true;
@@ -52,10 +54,10 @@ bool JavaSampleApplet::MakeSampleApplet(ModelRepository& project, const std::str
   std::string fileName = className + ".java";
   std::string package = project.GetDefaultPackage();
 
-  auto base = std::make_unique<CClass>(window, kBaseClassName, "", kBasePackage, "", true, false, true, "", "",
-                                       false, "");
-  auto applet = std::make_unique<CClass>(window, className.c_str(), fileName.c_str(), package.c_str(), "", false,
-                                         false, false, "", "", false, "");
+  auto base =
+      std::make_unique<CClass>(window, kBaseClassName, "", kBasePackage, "", true, false, true, "", "", false, "");
+  auto applet = std::make_unique<CClass>(window, className.c_str(), fileName.c_str(), package.c_str(), "", false, false,
+                                         false, "", "", false, "");
 
   std::unique_ptr<ClassPE> writer(ClassPE::Create(applet.get()));
   if (!MayReplace(writer->GetFilePath())) return false;

@@ -13,11 +13,11 @@ class wxWindow;
 // order (radio buttons 110, 111, 101, 107, then check boxes 102, 112, 113, 114) and the two
 // command texts (edits 104 and 105).
 struct CompileRunOptionsTransfer {
-  uint16_t jdk10 = 0;      // 110 "JDK 1.0.x"
-  uint16_t jdk11 = 0;      // 111 "JDK 1.1.x"
-  uint16_t jdk12 = 0;      // 101 "JDK 1.2.x"
-  uint16_t jdk13 = 0;      // 107 "JDK 1.3.x"
-  uint16_t optimize = 0;   // 102
+  uint16_t jdk10 = 0;                // 110 "JDK 1.0.x"
+  uint16_t jdk11 = 0;                // 111 "JDK 1.1.x"
+  uint16_t jdk12 = 0;                // 101 "JDK 1.2.x"
+  uint16_t jdk13 = 0;                // 107 "JDK 1.3.x"
+  uint16_t optimize = 0;             // 102
   uint16_t executeInParent = 0;      // 112
   uint16_t promptBeforeClosing = 0;  // 113
   uint16_t redirectOutput = 0;       // 114

@@ -18,8 +18,7 @@ namespace {
 // Commands are kept whole: nothing down the line has a fixed-size buffer for them.
 constexpr std::size_t kWholeValue = std::string::npos;
 
-const char* const kLaunchFailed =
-    "Failed to launch tolvex.exe to invoke command. Please Contact Kavrel Software.";
+const char* const kLaunchFailed = "Failed to launch tolvex.exe to invoke command. Please Contact Kavrel Software.";
 
 // The level-5 report: the "Warning" box with an exclamation icon.
 void ReportLaunchFailure() { ShowMessageBox(kLaunchFailed, "Warning", MbIcon::Exclamation); }
@@ -31,12 +30,11 @@ std::string ReadOption(const char* key, const char* def) {
 }  // namespace
 
 MakeRunOptions::MakeRunOptions()
-    : compileCommand_(ReadOption("compile", "ant compile")),
-      runCommand_(ReadOption("run", "ant run")) {}
+    : compileCommand_(ReadOption("compile", "ant compile")), runCommand_(ReadOption("run", "ant run")) {}
 
 void MakeRunOptions::Write(ObjOutputStream& out) {
-  out << static_cast<uint16_t>(jdkLevel_) << static_cast<uint16_t>(optimize_)
-      << static_cast<uint16_t>(reserved_) << executeInParent_;
+  out << static_cast<uint16_t>(jdkLevel_) << static_cast<uint16_t>(optimize_) << static_cast<uint16_t>(reserved_)
+      << executeInParent_;
   out.WriteString(compileCommand_);
   out.WriteString(runCommand_);
   out << promptBeforeClosing_ << redirectOutput_;
@@ -45,8 +43,7 @@ void MakeRunOptions::Write(ObjOutputStream& out) {
 Pobject* MakeRunOptions::Read(ObjInputStream& in) {
   in >> jdkLevel_ >> optimize_ >> reserved_;
   if (static_cast<uint32_t>(in.GetMagic()) == kProjectMagic) {
-    in >> executeInParent_ >> compileCommand_ >> runCommand_ >> promptBeforeClosing_ >>
-        redirectOutput_;
+    in >> executeInParent_ >> compileCommand_ >> runCommand_ >> promptBeforeClosing_ >> redirectOutput_;
     return this;
   }
   // An older diagram file: the later fields exist only from the version that added them.
@@ -87,10 +84,9 @@ void MakeRunOptions::Launch(const std::string& commandText) {
     ReportLaunchFailure();
     return;
   }
-  const std::string terminal = FindTerminalProgram(
-      GetPrivateProfileString("Options", "terminal", kDefaultTerminal, kWholeValue, kSettingsFile));
-  const std::vector<std::string> argv =
-      BuildRunnerArgv(runner, GetRunnerArguments(commandText), terminal);
+  const std::string terminal =
+      FindTerminalProgram(GetPrivateProfileString("Options", "terminal", kDefaultTerminal, kWholeValue, kSettingsFile));
+  const std::vector<std::string> argv = BuildRunnerArgv(runner, GetRunnerArguments(commandText), terminal);
   if (StartProgram(argv) < 32) ReportLaunchFailure();
 }
 

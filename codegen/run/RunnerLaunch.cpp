@@ -1,9 +1,9 @@
 // Building the argument vector that starts tolvex, in a terminal window where there is one.
 #include "codegen/run/RunnerLaunch.h"
 
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace {
 
@@ -61,15 +61,13 @@ std::vector<std::string> SplitCommandWords(const std::string& text) {
 }
 
 std::string FindTerminalProgram(const std::string& setting) {
-  for (const std::string& candidate : {setting, std::string(kDefaultTerminal),
-                                       std::string(kFallbackTerminal)}) {
+  for (const std::string& candidate : {setting, std::string(kDefaultTerminal), std::string(kFallbackTerminal)}) {
     if (CanRun(candidate)) return candidate;
   }
   return {};
 }
 
-std::vector<std::string> BuildRunnerArgv(const std::string& runnerPath,
-                                         const std::vector<std::string>& runnerArgs,
+std::vector<std::string> BuildRunnerArgv(const std::string& runnerPath, const std::vector<std::string>& runnerArgs,
                                          const std::string& terminal) {
   std::vector<std::string> argv;
   if (!terminal.empty()) {

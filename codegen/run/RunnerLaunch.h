@@ -23,6 +23,5 @@ std::string FindTerminalProgram(const std::string& setting);
 // (terminal "-e" runner args...) or, without a terminal, the runner alone. A runner without a
 // window cannot be answered or watched: its output goes to the output file ("-$f") and it does
 // not wait for Enter ("-$w" dropped).
-std::vector<std::string> BuildRunnerArgv(const std::string& runnerPath,
-                                         const std::vector<std::string>& runnerArgs,
+std::vector<std::string> BuildRunnerArgv(const std::string& runnerPath, const std::vector<std::string>& runnerArgs,
                                          const std::string& terminal);

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -13,8 +13,8 @@
 
 #include <sys/stat.h>
 
-#include "codegen/source/Token.h"
 #include "codegen/source/SourceMessages.h"
+#include "codegen/source/Token.h"
 #include "codegen/source/TokenArray.h"
 #include "codegen/source/WordTable.h"
 
@@ -46,19 +46,32 @@ std::string CrLfToLf(std::string bytes) {
 // The value of a character-literal escape by the letter after the backslash; -1 when unknown.
 int CharEscapeValue(int letter) {
   switch (letter) {
-    case '"': return 34;
-    case '\'': return 39;
-    case '?': return 63;
-    case '\\': return 92;
-    case 'a': return 7;
-    case 'b': return 8;
-    case 'f': return 12;
-    case 'n': return 10;
-    case 'r': return 13;
-    case 't': return 9;
-    case 'u': return 52;
-    case 'v': return 11;
-    default: break;
+    case '"':
+      return 34;
+    case '\'':
+      return 39;
+    case '?':
+      return 63;
+    case '\\':
+      return 92;
+    case 'a':
+      return 7;
+    case 'b':
+      return 8;
+    case 'f':
+      return 12;
+    case 'n':
+      return 10;
+    case 'r':
+      return 13;
+    case 't':
+      return 9;
+    case 'u':
+      return 52;
+    case 'v':
+      return 11;
+    default:
+      break;
   }
   // Octal escapes start with a digit 0 to 7; the digit gives the value.
   if (letter >= '0' && letter <= '7') return letter - '0';
@@ -288,8 +301,7 @@ int SourceAccess::MatchWord() const {
   // table in order would find it: only words with the same first character can.
   for (const WordBuckets::Entry& e : Buckets().byFirst[first]) {
     if (e.length <= rest && std::memcmp(at, e.spelling, e.length) == 0) {
-      if (e.index >= kFirstKeywordWord && e.length < rest &&
-          IsIdentChar(static_cast<unsigned char>(at[e.length])))
+      if (e.index >= kFirstKeywordWord && e.length < rest && IsIdentChar(static_cast<unsigned char>(at[e.length])))
         return -1;  // the first prefix wins: "double" is "do" and more, hence an identifier
       return e.index;
     }
@@ -330,8 +342,14 @@ Token* SourceAccess::NextToken() {
       if (commentState_ == 0) {
         if (c == '/') {
           int d = NextChar();
-          if (d == '/') { commentState_ = 1; continue; }
-          if (d == '*') { commentState_ = 2; continue; }
+          if (d == '/') {
+            commentState_ = 1;
+            continue;
+          }
+          if (d == '*') {
+            commentState_ = 2;
+            continue;
+          }
           if (d >= 0) UngetChar();
           break;
         }
@@ -339,7 +357,10 @@ Token* SourceAccess::NextToken() {
         break;
       }
       if (commentState_ == 1) {
-        if (c == '\r' || c == '\n') { commentState_ = 0; continue; }
+        if (c == '\r' || c == '\n') {
+          commentState_ = 0;
+          continue;
+        }
         if (ignoreMarkers_ || c != '-') continue;
         int d = NextChar();
         if (d != '[') {
@@ -364,7 +385,10 @@ Token* SourceAccess::NextToken() {
       // block comment
       if (c == '*') {
         int d = NextChar();
-        if (d == '/') { commentState_ = 0; continue; }
+        if (d == '/') {
+          commentState_ = 0;
+          continue;
+        }
         if (d >= 0) UngetChar();
       }
     }
@@ -390,8 +414,7 @@ Token* SourceAccess::NextToken() {
         return ReadIdentifier();
       }
       if (c == '"') {
-        if (linePos_ + 1 < line_.size() && line_[linePos_] == '"' && line_[linePos_ + 1] == '"')
-          return ReadTextBlock();
+        if (linePos_ + 1 < line_.size() && line_[linePos_] == '"' && line_[linePos_ + 1] == '"') return ReadTextBlock();
         return ReadStringLiteral();
       }
       if (c == '\'') return ReadCharLiteral();

@@ -23,14 +23,12 @@ public:
   SourceAccess& operator=(const SourceAccess&) = delete;
 
   // A lexer over source text held in memory (taken as is, no line-end conversion).
-  static std::unique_ptr<SourceAccess> FromText(std::string text, std::ostream* output,
-                                                LineCallback lineCallback = {});
+  static std::unique_ptr<SourceAccess> FromText(std::string text, std::ostream* output, LineCallback lineCallback = {});
   // A lexer over a file read in text mode (CR LF becomes LF). A file that does not exist gives a
   // lexer without input (NoInput() is true); a file that exists but cannot be read gives null and
   // the reason in *error, so that a writer never mistakes it for a missing file.
   static std::unique_ptr<SourceAccess> FromFile(const std::string& path, std::ostream* output,
-                                                LineCallback lineCallback = {},
-                                                std::string* error = nullptr);
+                                                LineCallback lineCallback = {}, std::string* error = nullptr);
 
   // The next character (0 to 255), or -1 at end of input; it is also kept in the buffer.
   virtual int GetChar();

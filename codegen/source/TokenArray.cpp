@@ -1,8 +1,8 @@
 // TokenArray and TokenizeText.
 #include "codegen/source/TokenArray.h"
 
-#include "codegen/source/Token.h"
 #include "codegen/source/SourceAccess.h"
+#include "codegen/source/Token.h"
 
 TokenArray::TokenArray() : slots_(1, nullptr) {}
 

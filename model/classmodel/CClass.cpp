@@ -28,7 +28,7 @@ std::string Truncated(const std::string& s) { return s.substr(0, std::min(s.size
 
 // Code injector class ids: only such objects are taken into the injector list of a class.
 bool IsCodeInjectorId(int32_t id) { return id >= 14100 && id < 14200; }
-} // namespace
+}  // namespace
 
 void CClass::MakeLists(std::size_t baseRoom) {
   baseLinks_ = new BaseLinkArray(baseRoom, 3, false);
@@ -38,8 +38,11 @@ void CClass::MakeLists(std::size_t baseRoom) {
 }
 
 CClass::CClass(SlateWindow* window, const char* name, const Rect& rect)
-    : Icon(window, nullptr), name_(Truncated(name ? name : "")), fileName_("RENAME"),
-      package_(GetClassModelContext().GetDefaultPackage()), description_("Describe here"),
+    : Icon(window, nullptr),
+      name_(Truncated(name ? name : "")),
+      fileName_("RENAME"),
+      package_(GetClassModelContext().GetDefaultPackage()),
+      description_("Describe here"),
       classNumber_(GetClassModelContext().NextClassNumber()),
       headerExtension_(GetClassModelContext().GetHeaderExtension()),
       sourceExtension_(GetClassModelContext().GetSourceExtension()) {
@@ -50,12 +53,20 @@ CClass::CClass(SlateWindow* window, const char* name, const Rect& rect)
 CClass::CClass(SlateWindow* window, const char* name, const char* fileName, const char* package,
                const char* description, bool isAbstract, bool persistent, bool library, const char* headerExtension,
                const char* sourceExtension, bool isInterface, const char* templateParameters)
-    : Icon(window, nullptr), name_(Truncated(name ? name : "")), fileName_(Truncated(fileName ? fileName : "")),
-      package_(package ? package : ""), description_(description ? description : ""),
-      modifierKind_(isAbstract ? kModifierAbstract : kModifierNormal), persistent_(persistent), library_(library),
-      flags_(isInterface ? kClassFlagInterface : 0), templateParameters_(templateParameters ? templateParameters : ""),
-      classNumber_(GetClassModelContext().NextClassNumber()), headerExtension_(headerExtension ? headerExtension : ""),
-      sourceExtension_(sourceExtension ? sourceExtension : ""), phase_(4) {
+    : Icon(window, nullptr),
+      name_(Truncated(name ? name : "")),
+      fileName_(Truncated(fileName ? fileName : "")),
+      package_(package ? package : ""),
+      description_(description ? description : ""),
+      modifierKind_(isAbstract ? kModifierAbstract : kModifierNormal),
+      persistent_(persistent),
+      library_(library),
+      flags_(isInterface ? kClassFlagInterface : 0),
+      templateParameters_(templateParameters ? templateParameters : ""),
+      classNumber_(GetClassModelContext().NextClassNumber()),
+      headerExtension_(headerExtension ? headerExtension : ""),
+      sourceExtension_(sourceExtension ? sourceExtension : ""),
+      phase_(4) {
   MakeLists(7);
   PlaceInCascade();
 }
@@ -79,11 +90,23 @@ void CClass::PlaceInCascade() {
 }
 
 CClass::CClass(const CClass& other)
-    : Icon(other), PersistenceDirectivesProvider(), name_(other.name_), fileName_(other.fileName_),
-      package_(other.package_), description_(other.description_), access_(other.access_),
-      modifierKind_(other.modifierKind_), persistent_(other.persistent_), library_(other.library_),
-      reservedFlag_(other.reservedFlag_), flags_(other.flags_), templateParameters_(other.templateParameters_),
-      sourceDeclaration_(other.sourceDeclaration_), headerExtension_(other.headerExtension_), sourceExtension_(other.sourceExtension_), phase_(other.phase_) {}
+    : Icon(other),
+      PersistenceDirectivesProvider(),
+      name_(other.name_),
+      fileName_(other.fileName_),
+      package_(other.package_),
+      description_(other.description_),
+      access_(other.access_),
+      modifierKind_(other.modifierKind_),
+      persistent_(other.persistent_),
+      library_(other.library_),
+      reservedFlag_(other.reservedFlag_),
+      flags_(other.flags_),
+      templateParameters_(other.templateParameters_),
+      sourceDeclaration_(other.sourceDeclaration_),
+      headerExtension_(other.headerExtension_),
+      sourceExtension_(other.sourceExtension_),
+      phase_(other.phase_) {}
 
 CClass::CClass(ObjInputStream* in) : Icon(in), flags_(0) { MakeLists(3); }
 
@@ -284,18 +307,30 @@ void CClass::SetAttributes(SlateWindow*, const char* name, const char* fileName,
 
 std::string CClass::GetFieldText(int index) const {
   switch (index) {
-  case 0: return name_;
-  case 1: return fileName_;
-  case 2: return package_;
-  case 3: return headerExtension_;
-  case 4: return sourceExtension_;
-  case 5: return description_;
-  case 10: return modifierKind_ == kModifierAbstract ? "t" : "f";
-  case 11: return persistent_ ? "persistent" : "transient";
-  case 12: return library_ ? "t" : "f";
-  case 14: return IsTemplate() ? "t" : "f";
-  case 15: return templateParameters_;
-  default: return "***";
+    case 0:
+      return name_;
+    case 1:
+      return fileName_;
+    case 2:
+      return package_;
+    case 3:
+      return headerExtension_;
+    case 4:
+      return sourceExtension_;
+    case 5:
+      return description_;
+    case 10:
+      return modifierKind_ == kModifierAbstract ? "t" : "f";
+    case 11:
+      return persistent_ ? "persistent" : "transient";
+    case 12:
+      return library_ ? "t" : "f";
+    case 14:
+      return IsTemplate() ? "t" : "f";
+    case 15:
+      return templateParameters_;
+    default:
+      return "***";
   }
 }
 

@@ -296,7 +296,7 @@ private:
   uint16_t phase_ = 0;
   int16_t estimate_ = 0;
   int16_t progress_ = 0;
-  bool classNumberFixPending_ = false; // not stored
+  bool classNumberFixPending_ = false;  // not stored
 };
 
 // The base links that UpgradeBaseClassLinks took from old diagrams, for the slate to add to the

@@ -8,12 +8,12 @@
 #include "model/classmodel/Phase.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/TextLayout.h"
+#include "model/project/ProjectSeams.h"
 #include "model/project/ProjectVisitors.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/ShellUtil.h"
 #include "model/util/System.h"
-#include "model/project/ProjectSeams.h"
 
 namespace {
 constexpr int kNameFont = 0;
@@ -86,7 +86,7 @@ bool StartsWithGetOrSet(const char* name) {
   std::string n = name ? name : "";
   return n.compare(0, 3, "set") == 0 || n.compare(0, 3, "get") == 0;
 }
-} // namespace
+}  // namespace
 
 void CClass::RecalcLayout() {
   TextMeasurer& measurer = GetTextMeasurer();
@@ -182,8 +182,11 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
     Invalidate();
   };
   switch (command) {
-    case 23003: return Confirmed(EditProperties(GetSlateAccess().GetDialogOwner())) ? 1 : 0;
-    case 23004: ShowMembersDialog(GetSlateAccess().GetDialogOwner()); return 1;
+    case 23003:
+      return Confirmed(EditProperties(GetSlateAccess().GetDialogOwner())) ? 1 : 0;
+    case 23004:
+      ShowMembersDialog(GetSlateAccess().GetDialogOwner());
+      return 1;
     case 23005:
       if (baseLinks_ == nullptr || baseLinks_->IsEmpty()) {
         ShowMessageBox(kNoBaseLinksText, "Inheritance Properties", MbIcon::Information);
@@ -240,7 +243,9 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
                        "Mapping File not found", MbIcon::Exclamation);
       return 0;
     }
-    case 23017: ShowMessageBox(kAssociationsText, "Associations", MbIcon::Information); return 0;
+    case 23017:
+      ShowMessageBox(kAssociationsText, "Associations", MbIcon::Information);
+      return 0;
     case 23020: {
       Pobject* injector = GetCodeInjector(0);
       if (injector == nullptr) {
@@ -263,18 +268,19 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
     case 23022:
     case 23023:
     case 23024: {
-      const int kind = command == 23022 ? kInjectorTxnManagerProxy
+      const int kind = command == 23022   ? kInjectorTxnManagerProxy
                        : command == 23023 ? kInjectorCustomProxy
                                           : kInjectorLogger;
       Pobject* held = GetCodeInjector(0);
       if (held != nullptr && ui.GetCodeInjectorKind(held) == kind) return 0;
       Pobject* made = ui.MakeCodeInjector(kind);
       if (made == nullptr) return 0;
-      SetCodeInjector(made); // deletes the one held before
+      SetCodeInjector(made);  // deletes the one held before
       RegenerateSource();
       return 1;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -309,12 +315,16 @@ void CClass::RegenerateSource() { GetClassModelUi().RegenerateSource(*this); }
 
 std::string CClass::GetFileExtension(int kind, bool backup) {
   switch (kind) {
-    case 0: return backup ? "h~" : headerExtension_;
+    case 0:
+      return backup ? "h~" : headerExtension_;
     case 1:
       if (backup) return persistent_ ? "pbk_" : "nbk_";
       return persistent_ ? GetClassModelContext().GetMappingFileExtension(*this) : headerExtension_;
-    case 2: return backup ? "jbk" : sourceExtension_;
-    default: ReportResourceMessage(kLevelError, kStringUnknownFileType); return "xxx_";
+    case 2:
+      return backup ? "jbk" : sourceExtension_;
+    default:
+      ReportResourceMessage(kLevelError, kStringUnknownFileType);
+      return "xxx_";
   }
 }
 
@@ -338,11 +348,12 @@ bool CClass::SyncPhase(uint16_t& phase, bool force) {
   if (lowest < phase) {
     phase = lowest <= kPhaseImplementation ? kPhaseImplementation : kPhaseTesting;
     if (phase != old && !context.GetSilentPhaseChecking())
-      ReportMessage(kLevelError,
-                    FillTexts(TableText(kStringPhaseFellBack), {name_, GetPhaseName(old), GetPhaseName(phase)}).c_str());
+      ReportMessage(
+          kLevelError,
+          FillTexts(TableText(kStringPhaseFellBack), {name_, GetPhaseName(old), GetPhaseName(phase)}).c_str());
   } else if (lowest > phase) {
-    std::string question =
-        FillTexts(TableText(kStringAdvancePhase), {name_, GetPhaseName(lowest), GetPhaseName(phase), GetPhaseName(lowest)});
+    std::string question = FillTexts(TableText(kStringAdvancePhase),
+                                     {name_, GetPhaseName(lowest), GetPhaseName(phase), GetPhaseName(lowest)});
     if (ShowMessageBox(question, TableText(kStringAdvancePhaseTitle), MbIcon::Question, MbButtons::YesNo) ==
         MbAnswer::Yes)
       phase = lowest;

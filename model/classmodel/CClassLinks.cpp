@@ -3,20 +3,20 @@
 #include <algorithm>
 
 #include "model/classmodel/CClass.h"
+#include "model/elements/IconManager.h"
 #include "model/elements/LinkChain.h"
 #include "model/elements/Relationship.h"
+#include "model/elements/SlateWindow.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectState.h"
-#include "model/elements/IconManager.h"
-#include "model/elements/SlateWindow.h"
 #include "model/util/ReportMessage.h"
 #include "platform/MessageBox.h"
 
 namespace {
 constexpr int kStringAlreadyInherits = 22;
 constexpr int kStringCyclicInheritance = 23;
-} // namespace
+}  // namespace
 
 std::vector<BaseClassRef*>& GetUpgradedBaseLinks() {
   static std::vector<BaseClassRef*> links;
@@ -38,7 +38,7 @@ void DropNamed(std::vector<std::string>& names, const std::vector<std::string>& 
     return std::any_of(forgotten.begin(), forgotten.end(), [&](const std::string& f) { return NamesClass(name, f); });
   });
 }
-} // namespace
+}  // namespace
 
 int CClass::RemoveRelationships() {
   if (GetAttachedCount() == 0) return -1;
@@ -112,8 +112,8 @@ BaseClassRef* CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind,
     return nullptr;
   }
   if (baseLinks_ == nullptr) baseLinks_ = new BaseLinkArray(7, 3, false);
-  std::unique_ptr<BaseClassRef> link = BaseClassRef::Make(drawn, base, static_cast<uint16_t>(baseLinks_->size()),
-                                                          static_cast<uint16_t>(kind), flag);
+  std::unique_ptr<BaseClassRef> link =
+      BaseClassRef::Make(drawn, base, static_cast<uint16_t>(baseLinks_->size()), static_cast<uint16_t>(kind), flag);
   if (!link) {
     drawn.Detach(this);
     return nullptr;

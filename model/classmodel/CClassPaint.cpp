@@ -53,7 +53,7 @@ void DrawLine(wxDC& dc, const std::string& text, const Rect& box, int fontSlot) 
   dc.DrawText(s, box.left, box.top + (box.Height() - h) / 2);
   if (previous.IsOk()) dc.SetFont(previous);
 }
-} // namespace
+}  // namespace
 
 bool CClass::IsLaunchStripHit() { return launchStripHit; }
 

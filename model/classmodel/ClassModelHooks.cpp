@@ -12,14 +12,11 @@
 
 namespace {
 bool IsWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' ||
-         static_cast<unsigned char>(c) >= 0x80;
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
 }
-} // namespace
+}  // namespace
 
-ClassModelContext& GetClassModelContext() {
-  return RequireService(GetModelServices().classModel, "ClassModelContext");
-}
+ClassModelContext& GetClassModelContext() { return RequireService(GetModelServices().classModel, "ClassModelContext"); }
 ClassModelUi& GetClassModelUi() { return RequireService(GetModelServices().classModelUi, "ClassModelUi"); }
 
 DialogResult ClassModelUi::RunInheritanceDialog(wxWindow*, CClass&) {

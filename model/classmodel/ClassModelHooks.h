@@ -1,7 +1,7 @@
 // The seams through which the class model reaches what lies above or beside it: the diagram,
 // project and persistence generator it lies in (ClassModelContext), and the dialogs and code
-// writers (ClassModelUi). The drawing surface is the model's slate (SlateAccess). Later parts of the program install the real ones;
-// tests install fakes (ModelServices). The base classes answer neutrally: the headless ones.
+// writers (ClassModelUi). The drawing surface is the model's slate (SlateAccess). Later parts of the program install
+// the real ones; tests install fakes (ModelServices). The base classes answer neutrally: the headless ones.
 #pragma once
 
 #include <cstdint>
@@ -57,8 +57,8 @@ public:
   // The current diagram generator's mapping-file extension for a persistent class.
   virtual std::string GetMappingFileExtension(CClass& /*cls*/) { return std::string(); }
   // The open project updates its other diagrams after a class was renamed or moved.
-  virtual void PropagateClassChange(const CClass& /*old*/, const std::string& /*name*/,
-                                    const std::string& /*package*/, const std::string& /*fileName*/) {}
+  virtual void PropagateClassChange(const CClass& /*old*/, const std::string& /*name*/, const std::string& /*package*/,
+                                    const std::string& /*fileName*/) {}
 };
 
 // Code injector kinds a class can hold (0: none or unknown).

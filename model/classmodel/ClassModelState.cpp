@@ -6,7 +6,7 @@ int16_t formatVersionBeingRead = kCurrentFormatVersion;
 int memberChangeMask = 0;
 CascadePosition cascade;
 bool printingDiagram = false;
-} // namespace
+}  // namespace
 
 int16_t GetFormatVersionBeingRead() { return formatVersionBeingRead; }
 void SetFormatVersionBeingRead(int16_t version) { formatVersionBeingRead = version; }

@@ -38,7 +38,7 @@ void ClearMemberChangeMask();
 struct CascadePosition {
   int32_t x = 10;
   int32_t y = 10;
-  int32_t pass = 0; // how often the rows have wrapped back to the top
+  int32_t pass = 0;  // how often the rows have wrapped back to the top
 };
 CascadePosition& ClassCascadePosition();
 

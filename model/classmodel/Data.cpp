@@ -13,8 +13,8 @@ Data::Data(CClass* owner) : Feature(owner) {
   InitNew(owner);
 }
 
-Data::Data(CClass* owner, const char* type, const char* name, const char* description, bool isStatic,
-           bool isConst, uint16_t access, const char* initialValue)
+Data::Data(CClass* owner, const char* type, const char* name, const char* description, bool isStatic, bool isConst,
+           uint16_t access, const char* initialValue)
     : Feature(owner, type, name, description, isStatic, isConst, access) {
   InitNew(owner);
   SetInitialValue(initialValue);
@@ -71,7 +71,9 @@ Pobject* Data::Read(ObjInputStream& in) {
   return this;
 }
 
-DialogResult Data::EditProperties(wxWindow* parent, int mode) { return GetClassModelUi().EditMemberProperties(*this, parent, mode); }
+DialogResult Data::EditProperties(wxWindow* parent, int mode) {
+  return GetClassModelUi().EditMemberProperties(*this, parent, mode);
+}
 
 bool Data::IsDuplicateOf(Feature* other) {
   auto* d = dynamic_cast<Data*>(other);
@@ -104,13 +106,18 @@ std::string Data::GetGeneratedMapping() { return GetClassModelContext().GetGener
 
 std::string Data::GetFieldText(int index) {
   switch (index) {
-  case 0: return persistent_ ? "Persistent" : "Transient";
-  case 1: return QualifiedTypeText();
-  case 2: return GetName();
-  case 3: return description_;
-  case 4:
-    if (access_ <= kAccessPrivate) return GetAccessName(access_);
-    return "##";
-  default: return "##";
+    case 0:
+      return persistent_ ? "Persistent" : "Transient";
+    case 1:
+      return QualifiedTypeText();
+    case 2:
+      return GetName();
+    case 3:
+      return description_;
+    case 4:
+      if (access_ <= kAccessPrivate) return GetAccessName(access_);
+      return "##";
+    default:
+      return "##";
   }
 }

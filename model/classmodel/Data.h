@@ -12,8 +12,8 @@ public:
   static constexpr int kTypeCode = 277;
 
   explicit Data(CClass* owner);
-  Data(CClass* owner, const char* type, const char* name, const char* description, bool isStatic,
-       bool isConst, uint16_t access, const char* initialValue);
+  Data(CClass* owner, const char* type, const char* name, const char* description, bool isStatic, bool isConst,
+       uint16_t access, const char* initialValue);
   explicit Data(ObjInputStream* in) : Feature(in) {}
   ~Data() override;
 

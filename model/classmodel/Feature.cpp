@@ -15,7 +15,7 @@ const char* const kModifierKindNames[] = {"Normal - can be overridden", "Abstrac
                                           "Final - can not be overridden"};
 
 uint16_t NewMemberPhase() { return GetClassModelContext().IsImportWindowOpen() ? 4 : 0; }
-} // namespace
+}  // namespace
 
 int CompareNoCase(const std::string& a, const std::string& b) {
   std::size_t n = std::min(a.size(), b.size());
@@ -29,13 +29,25 @@ int CompareNoCase(const std::string& a, const std::string& b) {
 }
 
 Feature::Feature(CClass* owner)
-    : access_(kAccessPublic), type_("int"), name_("NoName"), description_("NoDesc"), phase_(NewMemberPhase()),
-      owner_(owner), shownInIcon_(true) {}
+    : access_(kAccessPublic),
+      type_("int"),
+      name_("NoName"),
+      description_("NoDesc"),
+      phase_(NewMemberPhase()),
+      owner_(owner),
+      shownInIcon_(true) {}
 
 Feature::Feature(CClass* owner, const char* type, const char* name, const char* description, bool isStatic,
                  bool isConst, uint16_t access)
-    : access_(access), isStatic_(isStatic), isConst_(isConst), type_(type ? type : ""), name_(name ? name : ""),
-      description_(description ? description : ""), phase_(NewMemberPhase()), owner_(owner), shownInIcon_(true) {}
+    : access_(access),
+      isStatic_(isStatic),
+      isConst_(isConst),
+      type_(type ? type : ""),
+      name_(name ? name : ""),
+      description_(description ? description : ""),
+      phase_(NewMemberPhase()),
+      owner_(owner),
+      shownInIcon_(true) {}
 
 void Feature::Write(ObjOutputStream& out) {
   out << access_ << isStatic_ << isConst_;
@@ -80,10 +92,14 @@ int Feature::GetCStringKind() const {
 
 int Feature::GetAccessCell() const {
   switch (access_) {
-  case kAccessNonMember: return isStatic_ ? 4 : 3;
-  case kAccessPublic: return isStatic_ ? 10 : 0;
-  case kAccessProtected: return isStatic_ ? 11 : 1;
-  default: return isStatic_ ? 12 : 2;
+    case kAccessNonMember:
+      return isStatic_ ? 4 : 3;
+    case kAccessPublic:
+      return isStatic_ ? 10 : 0;
+    case kAccessProtected:
+      return isStatic_ ? 11 : 1;
+    default:
+      return isStatic_ ? 12 : 2;
   }
 }
 
@@ -95,9 +111,7 @@ std::string Feature::QualifiedTypeText() {
   return s;
 }
 
-const char* Feature::GetAccessName(int access) {
-  return access >= 0 && access <= 4 ? kAccessNames[access] : "?";
-}
+const char* Feature::GetAccessName(int access) { return access >= 0 && access <= 4 ? kAccessNames[access] : "?"; }
 
 uint16_t Feature::GetAccessFromName(const char* name) {
   if (name == nullptr) return 0;
@@ -106,9 +120,7 @@ uint16_t Feature::GetAccessFromName(const char* name) {
   return 0;
 }
 
-const char* Feature::GetModifierKindName(int kind) {
-  return kind >= 0 && kind <= 2 ? kModifierKindNames[kind] : "?";
-}
+const char* Feature::GetModifierKindName(int kind) { return kind >= 0 && kind <= 2 ? kModifierKindNames[kind] : "?"; }
 
 int Feature::GetModifierKindFromName(const char* name) {
   if (name != nullptr)

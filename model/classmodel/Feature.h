@@ -28,8 +28,8 @@ public:
   static constexpr int kTypeCode = 278;
 
   explicit Feature(CClass* owner);
-  Feature(CClass* owner, const char* type, const char* name, const char* description, bool isStatic,
-          bool isConst, uint16_t access);
+  Feature(CClass* owner, const char* type, const char* name, const char* description, bool isStatic, bool isConst,
+          uint16_t access);
   explicit Feature(ObjInputStream*) {}
   ~Feature() override = default;
 

@@ -8,11 +8,17 @@
 #include "zeps/ObjOutputStream.h"
 
 Function::Function(CClass* owner, const char* returnType, const char* name, const char* parameters,
-                   const char* description, int32_t kind, bool isStatic, bool isConst, bool isInline,
-                   bool overridable, bool methodFlag, bool isAbstract, uint16_t access, const char* text)
-    : Feature(owner, returnType, name, description, isStatic, isConst, access), isInline_(isInline),
-      overridable_(overridable), isAbstract_(isAbstract), methodFlag_(methodFlag),
-      parameters_(parameters ? parameters : ""), text_(text ? text : ""), value_(0), kind_(kind) {
+                   const char* description, int32_t kind, bool isStatic, bool isConst, bool isInline, bool overridable,
+                   bool methodFlag, bool isAbstract, uint16_t access, const char* text)
+    : Feature(owner, returnType, name, description, isStatic, isConst, access),
+      isInline_(isInline),
+      overridable_(overridable),
+      isAbstract_(isAbstract),
+      methodFlag_(methodFlag),
+      parameters_(parameters ? parameters : ""),
+      text_(text ? text : ""),
+      value_(0),
+      kind_(kind) {
   if (owner && owner->IsTemplate()) isInline_ = true;
   // An interface's methods are public and abstract.
   if (owner && owner->IsInterface()) {
@@ -110,10 +116,20 @@ int Function::GetModifierKind() const {
 void Function::SetModifierKind(int kind) {
   bool overridable, isAbstract;
   switch (kind) {
-  case kModifierNormal: overridable = true; isAbstract = false; break;
-  case kModifierAbstract: overridable = true; isAbstract = true; break;
-  case kModifierFinal: overridable = false; isAbstract = false; break;
-  default: return;
+    case kModifierNormal:
+      overridable = true;
+      isAbstract = false;
+      break;
+    case kModifierAbstract:
+      overridable = true;
+      isAbstract = true;
+      break;
+    case kModifierFinal:
+      overridable = false;
+      isAbstract = false;
+      break;
+    default:
+      return;
   }
   int bits = 0;
   if (overridable != overridable_) bits |= kChangedOverridable;
@@ -131,15 +147,21 @@ int Function::GetModifierCell() const {
 
 std::string Function::GetFieldText(int index) {
   switch (index) {
-  case 0: return GetClassModelUi().GetSignatureText(*this);
-  case 1: return GetName();
-  case 2: return parameters_;
-  case 3: return description_;
-  case 4:
-    if (access_ <= kAccessPrivate) return GetAccessName(access_);
-    return "***";
-  case 5: return QualifiedTypeText();
-  default: return "***";
+    case 0:
+      return GetClassModelUi().GetSignatureText(*this);
+    case 1:
+      return GetName();
+    case 2:
+      return parameters_;
+    case 3:
+      return description_;
+    case 4:
+      if (access_ <= kAccessPrivate) return GetAccessName(access_);
+      return "***";
+    case 5:
+      return QualifiedTypeText();
+    default:
+      return "***";
   }
 }
 
@@ -177,8 +199,8 @@ FDestructor::FDestructor(CClass* owner, const char* parameters, const char* desc
                overridable, false, false, access, nullptr) {}
 
 MessageResponse::MessageResponse(CClass* owner)
-    : Function(owner, "void", "MessageResponse", "RTMessage Msg", "Reponse to the window message",
-               kKindMessageResponse, false, false, false, false, false, false, kAccessPublic, nullptr) {
+    : Function(owner, "void", "MessageResponse", "RTMessage Msg", "Reponse to the window message", kKindMessageResponse,
+               false, false, false, false, false, false, kAccessPublic, nullptr) {
   overridable_ = false;
 }
 
@@ -199,5 +221,5 @@ FReadWrite::FReadWrite(CClass* owner)
                false, true, false, false, kAccessPublic, nullptr) {}
 
 FReadWrite::FReadWrite(CClass* owner, int)
-    : Function(owner, "void", "write", "Ropstream os", "Writes data out to the stream", kKindStreamWrite, false,
-               false, false, true, false, false, kAccessPublic, nullptr) {}
+    : Function(owner, "void", "write", "Ropstream os", "Writes data out to the stream", kKindStreamWrite, false, false,
+               false, true, false, false, kAccessPublic, nullptr) {}

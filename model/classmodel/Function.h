@@ -29,9 +29,9 @@ public:
   static constexpr int16_t kClassId = 16;
   static constexpr int kTypeCode = 261;
 
-  Function(CClass* owner, const char* returnType, const char* name, const char* parameters,
-           const char* description, int32_t kind, bool isStatic, bool isConst, bool isInline,
-           bool overridable, bool methodFlag, bool isAbstract, uint16_t access, const char* text);
+  Function(CClass* owner, const char* returnType, const char* name, const char* parameters, const char* description,
+           int32_t kind, bool isStatic, bool isConst, bool isInline, bool overridable, bool methodFlag, bool isAbstract,
+           uint16_t access, const char* text);
   explicit Function(ObjInputStream* in) : Feature(in) {}
   ~Function() override = default;
 

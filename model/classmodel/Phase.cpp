@@ -30,7 +30,7 @@ PhaseImages& Images() {
 }
 
 wxColour ColourOf(wxSystemColour c) { return wxSystemSettings::GetColour(c); }
-} // namespace
+}  // namespace
 
 const char* GetPhaseName(int phase) {
   static const char* const names[kPhaseCount] = {"Analysis", "Design", "Implementation", "Testing", "Complete"};

@@ -26,7 +26,7 @@ struct PhasePrintShape {
     bool filled;
   };
   std::vector<Bar> bars;
-  std::vector<Point> tick; // three points: start, bottom, end
+  std::vector<Point> tick;  // three points: start, bottom, end
 };
 PhasePrintShape GetPhasePrintShape(const Rect& r, int phase);
 

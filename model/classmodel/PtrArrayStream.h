@@ -18,8 +18,7 @@ constexpr std::size_t kMaxStreamedArrayEntries = 65535;
 template <class T>
 void WritePointerArray(ObjOutputStream& out, const PtrArray<T>* array) {
   std::size_t n = array ? array->size() : 0;
-  if (n > kMaxStreamedArrayEntries)
-    ThrowZeps("Pointer array too long to store: " + std::to_string(n) + " entries");
+  if (n > kMaxStreamedArrayEntries) ThrowZeps("Pointer array too long to store: " + std::to_string(n) + " entries");
   if (out.IsText())
     out.WriteBrace(true);
   else
@@ -67,8 +66,7 @@ void ReadPointerArray(ObjInputStream& in, PtrArray<T>*& array, bool owningWhenMa
       int token = in.NextToken();
       if (token == kTokenCloseBrace) break;
       in.CheckInput();
-      if (token == kTokenNone || n >= kMaxStreamedArrayEntries)
-        ThrowZeps("Damaged list: closing brace expected");
+      if (token == kTokenNone || n >= kMaxStreamedArrayEntries) ThrowZeps("Damaged list: closing brace expected");
       in.PushBackToken();
       add(readEntry());
     }

@@ -131,9 +131,9 @@ bool WriteAppletPage(const std::string& directory, const std::string& className,
   std::string path = JoinPath(directory, kAppletPageName);
   std::string bytes = TextModeToDisk(MakeAppletPage(className, width, height));
   if (FileExists(path.c_str()) && CompareFileWithBytes(path, bytes, false) != 1) {
-    MbAnswer answer = ShowMessageBox("A file already exists with the name: " + path +
-                                         ".\n\nDo you wish to replace it with the sample applet page?",
-                                     "New Project", MbIcon::Question, MbButtons::YesNo);
+    MbAnswer answer = ShowMessageBox(
+        "A file already exists with the name: " + path + ".\n\nDo you wish to replace it with the sample applet page?",
+        "New Project", MbIcon::Question, MbButtons::YesNo);
     if (answer != MbAnswer::Yes) return false;
   }
   // A page that cannot be written is left unwritten without a message: it is only a sample.

@@ -20,7 +20,7 @@ struct ProjectOptionsData {
   static constexpr std::size_t kAppletClassSize = 81;
 
   std::string projectName;
-  std::string designer;        // the project's author
+  std::string designer;  // the project's author
   std::string company;
   std::string copyright;
   std::string defaultPackage;  // path form
@@ -50,5 +50,4 @@ DialogResult RunProjectOptionsDialog(wxWindow* mainWindow, DiagramProject* proje
 std::string MakeAppletPage(const std::string& className, int32_t width, int32_t height);
 // Writes the page into directory (the project directory). An existing page with other content
 // is replaced only when the user agrees. False when the page was not written.
-bool WriteAppletPage(const std::string& directory, const std::string& className, int32_t width,
-                     int32_t height);
+bool WriteAppletPage(const std::string& directory, const std::string& className, int32_t width, int32_t height);

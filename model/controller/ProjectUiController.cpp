@@ -218,8 +218,7 @@ void ProjectUiController::SaveDiagramAndProject() {
 void ProjectUiController::GoBack(bool peek) {
   Environment* env = GetEnvironment();
   std::string projectFile, diagramFile, name;
-  if (env != nullptr && env->GoBack(projectFile, diagramFile, name, peek))
-    OpenProject(projectFile, diagramFile, false);
+  if (env != nullptr && env->GoBack(projectFile, diagramFile, name, peek)) OpenProject(projectFile, diagramFile, false);
 }
 
 void ProjectUiController::GoForward() {

@@ -98,7 +98,7 @@ private:
   ControllerApplication* application_ = nullptr;
   ProjectDialogs* dialogs_ = nullptr;
   std::unique_ptr<UnloadedDiagramProject> placeholder_;
-  DiagramRef* currentDiagram_ = nullptr; // not owned
+  DiagramRef* currentDiagram_ = nullptr;  // not owned
   bool installed_ = false;
   ProjectControllerAccess* previousController_ = nullptr;
 };

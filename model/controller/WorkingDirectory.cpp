@@ -21,9 +21,7 @@ std::string ParentDirectory(const std::string& path) {
   return parent.empty() ? std::string(".") : parent;
 }
 
-bool ChangeDirectory(const std::string& directory) {
-  return !directory.empty() && ::chdir(directory.c_str()) == 0;
-}
+bool ChangeDirectory(const std::string& directory) { return !directory.empty() && ::chdir(directory.c_str()) == 0; }
 
 std::string CurrentDirectory() {
   std::error_code ec;

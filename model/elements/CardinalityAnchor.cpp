@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/elements/AssociationCode.h"
@@ -17,7 +18,6 @@
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectState.h"
 #include "model/util/Geometry.h"
-#include "model/ModelServices.h"
 #include "platform/MessageBox.h"
 #include "platform/ServiceCheck.h"
 #include "zeps/ObjInputStream.h"
@@ -35,7 +35,7 @@ constexpr int16_t kDroppedStringVersion = 533;
 constexpr int16_t kDirectivesVersion = 534;
 constexpr int16_t kAccessorVersion = 561;
 constexpr int16_t kOneValueLocationVersion = 567;
-} // namespace
+}  // namespace
 
 LinkDialogs& GetLinkDialogs() { return RequireService(GetModelServices().linkDialogs, "LinkDialogs"); }
 
@@ -56,25 +56,34 @@ void ClearReferenceOption(uint8_t& option) { option = 0; }
 
 const char* GetCardinalityText(int cardinality) {
   switch (cardinality) {
-  case 0: return "0..1";
-  case 1: return "0..m";
-  case 2: return "1";
-  case 3: return "1..m";
-  default: return "??";
+    case 0:
+      return "0..1";
+    case 1:
+      return "0..m";
+    case 2:
+      return "1";
+    case 3:
+      return "1..m";
+    default:
+      return "??";
   }
 }
 
 const char* CardinalityAnchor::GetKindText(int kind) {
   switch (kind) {
-  case 0: return "none";
-  case 1: return "uses";
-  case 2: return "contains";
-  default: return "??";
+    case 0:
+      return "none";
+    case 1:
+      return "uses";
+    case 2:
+      return "contains";
+    default:
+      return "??";
   }
 }
 
-CardinalityAnchor::CardinalityAnchor(SlateWindow* w, AssociationChain* association, uint8_t e, uint8_t c,
-                                     uint8_t n, bool takeDefaultOption)
+CardinalityAnchor::CardinalityAnchor(SlateWindow* w, AssociationChain* association, uint8_t e, uint8_t c, uint8_t n,
+                                     bool takeDefaultOption)
     : Icon(w, association), navigability(n), cardinality(c), end(e) {
   if (takeDefaultOption)
     if (AssociationCodeSource* generator = GetCurrentAssociationCodeSource())
@@ -159,10 +168,18 @@ void CardinalityAnchor::PlaceOnSide(Rect& r, int s, const Rect& c) const {
       r = OffsetRect(r, 0, c.top - r.top);
   }
   switch (s) {
-  case 0: r = OffsetRect(r, 0, c.top - r.bottom); break;
-  case 1: r = OffsetRect(r, c.right - r.left, 0); break;
-  case 2: r = OffsetRect(r, 0, c.bottom - r.top); break;
-  default: r = OffsetRect(r, c.left - r.right, 0); break;
+    case 0:
+      r = OffsetRect(r, 0, c.top - r.bottom);
+      break;
+    case 1:
+      r = OffsetRect(r, c.right - r.left, 0);
+      break;
+    case 2:
+      r = OffsetRect(r, 0, c.bottom - r.top);
+      break;
+    default:
+      r = OffsetRect(r, c.left - r.right, 0);
+      break;
   }
 }
 
@@ -265,10 +282,22 @@ void CardinalityAnchor::PlaceRoleText() {
   const int32_t w = b.Width(), h = b.Height();
   int32_t x = p.x, y = p.y;
   switch (side) {
-  case 0: x = p.x - w / 2; y = p.y + (-3 * h) / 2; break;
-  case 1: x = p.x; y = p.y + (-3 * h) / 2; break;
-  case 2: x = p.x - w / 2; y = p.y + h / 2; break;
-  default: x = p.x - w; y = p.y + (-3 * h) / 2; break;
+    case 0:
+      x = p.x - w / 2;
+      y = p.y + (-3 * h) / 2;
+      break;
+    case 1:
+      x = p.x;
+      y = p.y + (-3 * h) / 2;
+      break;
+    case 2:
+      x = p.x - w / 2;
+      y = p.y + h / 2;
+      break;
+    default:
+      x = p.x - w;
+      y = p.y + (-3 * h) / 2;
+      break;
   }
   roleText->MoveTo(x, y);
 }
@@ -295,10 +324,8 @@ std::string CardinalityAnchor::DescribeRelationship() const {
   std::string text = other != nullptr ? other->GetNameText() : std::string();
   text += " ";
   const std::string ownName = own != nullptr ? own->GetNameText() : std::string();
-  if (IsDependency())
-    return text + "depends on " + ownName;
-  if (IsUnrelated())
-    return text + "does not relate to " + ownName;
+  if (IsDependency()) return text + "depends on " + ownName;
+  if (IsUnrelated()) return text + "does not relate to " + ownName;
   return text + GetKindText(navigability) + " " + GetCardinalityText(cardinality) + " " + GetRoleName();
 }
 
@@ -374,10 +401,22 @@ void CardinalityAnchor::FixUpAfterRead(int16_t version) {
     p = horizontal ? R.right - w : R.bottom - h;
   int32_t left = 0, top = 0;
   switch (side) {
-  case 0: left = p; top = R.top - h; break;
-  case 1: left = R.right; top = p; break;
-  case 2: left = p; top = R.bottom; break;
-  default: left = R.left - w; top = p; break;
+    case 0:
+      left = p;
+      top = R.top - h;
+      break;
+    case 1:
+      left = R.right;
+      top = p;
+      break;
+    case 2:
+      left = p;
+      top = R.bottom;
+      break;
+    default:
+      left = R.left - w;
+      top = p;
+      break;
   }
   rect = Rect{left, top, left + w, top + h};
   Icon::FixUpAfterRead(version);
@@ -409,7 +448,7 @@ Pobject* CardinalityAnchor::Read(ObjInputStream& in) {
     visibility = kVisPublic;
   in >> referenceOption >> side;
   roleName = in.ReadString();
-  roleText = in.ReadReferenceAs<RoleText>(); // the association owns it as a child
+  roleText = in.ReadReferenceAs<RoleText>();  // the association owns it as a child
   in >> reservedA >> reservedB;
   if (v == kDroppedStringVersion) in.ReadString();
   if (v >= kAccessorVersion) {

@@ -27,7 +27,7 @@ enum MemberVisibility : uint16_t { kVisPublic = 1, kVisProtected = 2, kVisPrivat
 // No side chosen yet (PlaceFacing centres the rectangle and picks one).
 constexpr uint8_t kNoSide = 0xFF;
 // Stored positions of an end flush with the start or the end of its class's side.
-constexpr int32_t kFlushStart = INT32_MIN;       // 0x80000000
+constexpr int32_t kFlushStart = INT32_MIN;  // 0x80000000
 constexpr int32_t kFlushEnd = 0x7FFFFFFF;
 
 constexpr int kCmEndProperties = 23003;
@@ -161,7 +161,7 @@ private:
   uint16_t referenceOption = 0;
   uint8_t side = 0;
   std::string roleName;
-  RoleText* roleText = nullptr; // a child of the association
+  RoleText* roleText = nullptr;  // a child of the association
   uint8_t reservedA = 0;
   uint8_t reservedB = 127;
   bool generateGetter = true;

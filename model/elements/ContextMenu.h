@@ -8,9 +8,9 @@
 class ContextMenu {
 public:
   struct Item {
-    int command = 0; // 0 for a separator
+    int command = 0;  // 0 for a separator
     std::string text;
-    std::string submenu; // the pop-up the item lies in; empty for the menu itself
+    std::string submenu;  // the pop-up the item lies in; empty for the menu itself
     bool checked = false;
     bool enabled = true;
   };

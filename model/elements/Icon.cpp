@@ -26,7 +26,7 @@ const std::vector<Icon*>& NoIcons() {
   static const std::vector<Icon*> none;
   return none;
 }
-} // namespace
+}  // namespace
 
 IconList::~IconList() {
   if (!owning_) return;
@@ -49,8 +49,14 @@ bool IconList::Remove(Icon* icon) {
 Icon::Icon(SlateWindow* w, Icon* p) : window(w), parent(p) { ++liveIcons; }
 
 Icon::Icon(const Icon& other)
-    : Pobject(other), rect(other.rect), window(other.window), attached(other.attached), visible(other.visible),
-      parent(other.parent), children(other.children), selected(other.selected) {
+    : Pobject(other),
+      rect(other.rect),
+      window(other.window),
+      attached(other.attached),
+      visible(other.visible),
+      parent(other.parent),
+      children(other.children),
+      selected(other.selected) {
   ++liveIcons;
 }
 
@@ -239,9 +245,7 @@ void Icon::ShowDragOutline(const Rect& r) { GetDragState().SetOutlines(this, {Dr
 
 void Icon::ClearDragOutline() { GetDragState().ClearOutlines(this); }
 
-void Icon::ReadLocation(ObjInputStream& in) {
-  in >> rect.left >> rect.top >> rect.right >> rect.bottom;
-}
+void Icon::ReadLocation(ObjInputStream& in) { in >> rect.left >> rect.top >> rect.right >> rect.bottom; }
 
 void Icon::WriteLocation(ObjOutputStream& out) {
   if (out.IsText()) out.WriteComment("Location");

@@ -34,9 +34,9 @@ enum DragModes : int {
 
 // TrackDrag phase flags: 2 start, 3 continue, 5 end of a move, 7 end of a connection.
 enum TrackFlags : int {
-  kTrackErase = 1,  // remove the outline shown for the previous offset
-  kTrackDraw = 2,   // show the outline for the new offset
-  kTrackCommit = 4, // carry out the move
+  kTrackErase = 1,   // remove the outline shown for the previous offset
+  kTrackDraw = 2,    // show the outline for the new offset
+  kTrackCommit = 4,  // carry out the move
 };
 
 // The answer of OnRButtonDown that asks the slate to show the element's context menu.
@@ -44,7 +44,7 @@ constexpr int kShowContextMenu = 5;
 
 // Type codes answered by GetTypeCode.
 enum IconTypeCodes : int16_t {
-  kIconTypePlain = 262, // plain icon, association end, text element
+  kIconTypePlain = 262,  // plain icon, association end, text element
   kIconTypeClass = 276,
   kIconTypeLink = 280,
   kIconTypeAnnotation = 283,
@@ -134,8 +134,8 @@ public:
   // kShowContextMenu when the slate is to show the element's context menu.
   virtual int OnRButtonDown(int32_t x, int32_t y, unsigned keys);
   // Drag feedback and commit (TrackFlags). The outline is drag state painted by the slate.
-  virtual int TrackDrag(int32_t x, int32_t y, unsigned keys, int32_t oldDx, int32_t oldDy,
-                        int32_t newDx, int32_t newDy, int flags);
+  virtual int TrackDrag(int32_t x, int32_t y, unsigned keys, int32_t oldDx, int32_t oldDy, int32_t newDx, int32_t newDy,
+                        int flags);
   virtual int16_t GetTypeCode() const { return kIconTypePlain; }
   virtual const char* GetTypeName() const { return "Icon"; }
   virtual bool IsSameIcon(const Icon* other) const { return other == this; }
@@ -168,10 +168,10 @@ protected:
 
   Rect rect = kNewIconRect;
   SlateWindow* window = nullptr;
-  std::shared_ptr<IconList> attached; // not owning
+  std::shared_ptr<IconList> attached;  // not owning
   uint16_t visible = 1;
   Icon* parent = nullptr;
-  std::shared_ptr<IconList> children; // owning
+  std::shared_ptr<IconList> children;  // owning
   uint8_t selected = 0;
 };
 

@@ -52,7 +52,7 @@ bool StrictlyBetween(const Line& a, const Line& b, Point p) {
   double sb = b.Side(p.x, p.y);
   return (sa < 0 && sb > 0) || (sa > 0 && sb < 0);
 }
-} // namespace
+}  // namespace
 
 LinkHitState& GetLinkHitState() {
   static LinkHitState state;
@@ -162,8 +162,8 @@ int LinkChain::HitBend(int32_t x, int32_t y) const {
   if (pointCount < 3) return -1;
   for (int i = 1; i <= pointCount - 2; ++i) {
     const Point& p = points[static_cast<std::size_t>(i)];
-    if (RectContains(Rect{p.x - kLinkHitMargin, p.y - kLinkHitMargin, p.x + kLinkHitMargin, p.y + kLinkHitMargin},
-                     x, y))
+    if (RectContains(Rect{p.x - kLinkHitMargin, p.y - kLinkHitMargin, p.x + kLinkHitMargin, p.y + kLinkHitMargin}, x,
+                     y))
       return i;
   }
   return -1;
@@ -315,8 +315,8 @@ int LinkChain::OnLButtonDown(int32_t x, int32_t y, unsigned) {
   return kDragNone;
 }
 
-int LinkChain::TrackDrag(int32_t x, int32_t y, unsigned, int32_t oldDx, int32_t oldDy, int32_t newDx,
-                         int32_t newDy, int flags) {
+int LinkChain::TrackDrag(int32_t x, int32_t y, unsigned, int32_t oldDx, int32_t oldDy, int32_t newDx, int32_t newDy,
+                         int flags) {
   DragState& drag = GetDragState();
   if (drag.buttonState == 0) return 0;
   LinkHitState& s = GetLinkHitState();
@@ -381,8 +381,7 @@ Pobject* LinkChain::Read(ObjInputStream& in) {
   in >> count;
   in.CheckInput();
   // A count beyond the room for points (or without two ends) is a damaged record.
-  if (count < 2 || count > kLinkPointRoom)
-    ThrowZeps("Damaged link: " + std::to_string(count) + " points");
+  if (count < 2 || count > kLinkPointRoom) ThrowZeps("Damaged link: " + std::to_string(count) + " points");
   pointCount = count;
   ReadEndPoint(in, 0);
   for (int i = 1; i < pointCount - 1; ++i) {

@@ -14,14 +14,14 @@ constexpr int kMaxLinkPoints = 9;
 constexpr int32_t kLinkHitMargin = 16;
 
 // Context-menu commands of links.
-constexpr int kCmLinkBend = 23003;      // "Delete Bend" or "Add Bend"
-constexpr int kCmLinkDelete = 23004;    // "Delete Relationship"
+constexpr int kCmLinkBend = 23003;    // "Delete Bend" or "Add Bend"
+constexpr int kCmLinkDelete = 23004;  // "Delete Relationship"
 
 // What the last hit test on a link found; shared by all links (one GUI thread).
 struct LinkHitState {
   Point hitPoint;
   int hitIndex = -1;
-  int hitKind = 1; // 1 a bend, 2 a segment
+  int hitKind = 1;  // 1 a bend, 2 a segment
   bool insertBendOnDrag = false;
 };
 LinkHitState& GetLinkHitState();

@@ -17,7 +17,7 @@ wxColour FromWindowsValue(uint32_t value) {
 }
 constexpr uint32_t kBendMarkColour = 0xDC6464;
 constexpr int32_t kBendMarkHalf = 16;
-} // namespace
+}  // namespace
 
 void LinkChain::PaintLine(wxDC& dc) {
   const wxPen previous = dc.GetPen();
@@ -66,8 +66,10 @@ void CardinalityAnchor::Paint(wxDC& dc, const Rect& paintRect) {
   CardinalityAnchor* other = GetOtherAnchor();
   const int otherNav = other != nullptr ? int{other->GetNavigability()} : int{kNavUses};
   int symbol = kSymbolLine;
-  if (otherNav == kNavContains) symbol = kSymbolDiamond;
-  else if (otherNav == kNavNone) symbol = kSymbolArrow;
+  if (otherNav == kNavContains)
+    symbol = kSymbolDiamond;
+  else if (otherNav == kNavNone)
+    symbol = kSymbolArrow;
   DrawNotationSymbol(dc, rect.left, rect.top, symbol, side);
   Icon::Paint(dc, paintRect);
 }

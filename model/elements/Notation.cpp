@@ -20,13 +20,17 @@ const NotationPrimitive kDiamondPrims[] = {{kPrimLine, 10, 20, 20, 11},
 
 int KindIndex(int kind) {
   switch (kind) {
-  case kSymbolLine: return 0;
-  case kSymbolArrow: return 1;
-  case kSymbolDiamond: return 2;
-  default: return -1;
+    case kSymbolLine:
+      return 0;
+    case kSymbolArrow:
+      return 1;
+    case kSymbolDiamond:
+      return 2;
+    default:
+      return -1;
   }
 }
-} // namespace
+}  // namespace
 
 NotationImage::NotationImage(const NotationPrimitive* list, uint16_t w, uint16_t h) : height(h), width(w) {
   if (list == nullptr) {
@@ -43,10 +47,17 @@ void NotationImage::RotatePoint(Point& p, int orientation) const {
   const int32_t w = width, h = height;
   const Point q = p;
   switch (orientation) {
-  case 1: p = {h - q.y, q.x}; break;
-  case 2: p = {w - q.x, h - q.y}; break;
-  case 3: p = {q.y, w - q.x}; break;
-  default: break;
+    case 1:
+      p = {h - q.y, q.x};
+      break;
+    case 2:
+      p = {w - q.x, h - q.y};
+      break;
+    case 3:
+      p = {q.y, w - q.x};
+      break;
+    default:
+      break;
   }
 }
 

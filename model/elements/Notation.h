@@ -66,7 +66,7 @@ public:
 
 private:
   uint16_t height;
-  std::vector<NotationPrimitive> primitives; // terminator included
+  std::vector<NotationPrimitive> primitives;  // terminator included
   uint16_t width;
 };
 

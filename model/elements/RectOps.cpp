@@ -6,15 +6,13 @@
 #include "model/elements/SlateWindow.h"
 
 Rect NormalizeRect(const Rect& r) {
-  return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-          std::max(r.top, r.bottom)};
+  return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
 }
 
 Rect UnionRect(const Rect& a, const Rect& b) {
   if (IsRectEmpty(b)) return a;
   if (IsRectEmpty(a)) return b;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 Rect DeviceMapping::ToDevice(const Rect& r) const {

@@ -29,7 +29,7 @@ constexpr int32_t kCorridorMargin = 20;
 constexpr int kAxisTolerance = 20;
 
 const AssociationKind kKinds[kAssociationKindCount] = {
-    {"1 to 0..1", 2, 0}, {"1 to 1", 2, 2}, {"1 to m", 2, 1},   {"m to 0..1", 1, 0},
+    {"1 to 0..1", 2, 0}, {"1 to 1", 2, 2}, {"1 to m", 2, 1},  {"m to 0..1", 1, 0},
     {"m to 1", 1, 2},    {"m to m", 1, 1}, {"depends", 2, 2},
 };
 
@@ -52,7 +52,7 @@ void RegenerateSource(CClass* cls) {
 }
 
 ModelRepository* OpenRepository() { return dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()); }
-} // namespace
+}  // namespace
 
 std::unique_ptr<PersistenceDirectives> ReadClaimedDirectives(ObjInputStream& in) {
   PersistenceDirectives* read = in.ReadOwnedObjectAs<PersistenceDirectives>();
@@ -87,8 +87,8 @@ Pobject* Relationship::Read(ObjInputStream& in) {
 
 // ---- BaseClassRef ------------------------------------------------------------------------------
 
-std::unique_ptr<BaseClassRef> BaseClassRef::Make(LinkChain& drawn, CClass* base, uint16_t baseIndex,
-                                                 uint16_t value16, bool flag) {
+std::unique_ptr<BaseClassRef> BaseClassRef::Make(LinkChain& drawn, CClass* base, uint16_t baseIndex, uint16_t value16,
+                                                 bool flag) {
   if (base == nullptr) return nullptr;
   Icon* start = drawn.GetAttached(0);
   auto* sub = dynamic_cast<CClass*>(start);
@@ -128,8 +128,7 @@ Point BaseClassRef::ClipToRectBorder(Point target, const Rect& r) {
   const double m = static_cast<double>(dy) / dx;
   const int32_t xs = static_cast<int32_t>(std::fabs((r.bottom - c.y) / m));
   const double ys = std::fabs(m * (r.right - c.x));
-  if (xs > r.right - c.x)
-    return Point{dx < 0 ? r.left : r.right, static_cast<int32_t>(dy < 0 ? c.y - ys : c.y + ys)};
+  if (xs > r.right - c.x) return Point{dx < 0 ? r.left : r.right, static_cast<int32_t>(dy < 0 ? c.y - ys : c.y + ys)};
   return Point{dx < 0 ? c.x - xs : c.x + xs, dy >= 0 ? r.bottom : r.top};
 }
 
@@ -208,8 +207,8 @@ std::string BaseClassRef::EditTemplateArgs() {
     return std::string();
   }
   std::string args = templateArgs;
-  if (Confirmed(GetLinkDialogs().EnterText(baseClass->GetNameText(), "Enter template parameters for base class", args,
-                                           99)))
+  if (Confirmed(
+          GetLinkDialogs().EnterText(baseClass->GetNameText(), "Enter template parameters for base class", args, 99)))
     templateArgs = args.substr(0, 99);
   return templateArgs;
 }
@@ -528,56 +527,70 @@ void AssociationChain::ExpandReferenceCode(std::ostream& out, const char* templa
     const char code = *++p;
     if (code == '\0') break;
     switch (code) {
-    case '%': text += '%'; break;
-    case 'C': text += value(forClass != nullptr ? forClass->GetNameText() : ""); break;
-    case 'c': text += value(otherClass != nullptr ? otherClass->GetNameText() : ""); break;
-    case 'r': text += role; break;
-    case 'R': {
-      CardinalityAnchor* own = anchor != nullptr ? anchor->GetOtherAnchor() : nullptr;
-      if (own != nullptr) text += value(own->GetRoleName());
-      break;
-    }
-    case 'u': {
-      std::string upper = role;
-      if (!upper.empty()) upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
-      text += upper;
-      break;
-    }
-    case 'p':
-      if (!package(otherClass).empty()) text += package(otherClass) + ".";
-      break;
-    case 'i':
-      if (!package(otherClass).empty()) text += "\nimport " + package(otherClass) + "." + otherClass->GetNameText() + ";";
-      break;
-    case 'I': {
-      text += "\nimport ";
-      ModelRepository* project = OpenRepository();
-      if (project != nullptr && !project->GetBindingClassName().empty()) {
-        std::string pkg = DottedPackage(project->GetBindingClassPackage());
-        text += (pkg.empty() ? std::string() : pkg + ".") + project->GetBindingClassName() + ";";
-      } else {
-        text += "Please specify a detachable a GUI/Model binding class (eg., a Wicket IDetachable impl) in "
-                "Project | Options or do not use the \"GUI classes bound to domain objects\" persistence "
-                "option for this class diagram.";
+      case '%':
+        text += '%';
+        break;
+      case 'C':
+        text += value(forClass != nullptr ? forClass->GetNameText() : "");
+        break;
+      case 'c':
+        text += value(otherClass != nullptr ? otherClass->GetNameText() : "");
+        break;
+      case 'r':
+        text += role;
+        break;
+      case 'R': {
+        CardinalityAnchor* own = anchor != nullptr ? anchor->GetOtherAnchor() : nullptr;
+        if (own != nullptr) text += value(own->GetRoleName());
+        break;
       }
-      break;
-    }
-    case 's': text += ';'; break;
-    case 't': text += "    "; break;
-    case 'd':
-      if (otherClass != nullptr && otherClass->DerivesFromSubject())
-        text += "if ( " + role + ")\n  {\n    " + role + "->destroy();\n    " + role + " = 0;\n  }";
-      else
-        text += "delete " + role + ";";
-      break;
-    default: {
-      std::string message = "Illegal special character: '";
-      message += code;
-      message += "' in reference code generation string: ";
-      message += templateText;
-      ReportMessage(5, message.c_str());
-      break;
-    }
+      case 'u': {
+        std::string upper = role;
+        if (!upper.empty()) upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
+        text += upper;
+        break;
+      }
+      case 'p':
+        if (!package(otherClass).empty()) text += package(otherClass) + ".";
+        break;
+      case 'i':
+        if (!package(otherClass).empty())
+          text += "\nimport " + package(otherClass) + "." + otherClass->GetNameText() + ";";
+        break;
+      case 'I': {
+        text += "\nimport ";
+        ModelRepository* project = OpenRepository();
+        if (project != nullptr && !project->GetBindingClassName().empty()) {
+          std::string pkg = DottedPackage(project->GetBindingClassPackage());
+          text += (pkg.empty() ? std::string() : pkg + ".") + project->GetBindingClassName() + ";";
+        } else {
+          text +=
+              "Please specify a detachable a GUI/Model binding class (eg., a Wicket IDetachable impl) in "
+              "Project | Options or do not use the \"GUI classes bound to domain objects\" persistence "
+              "option for this class diagram.";
+        }
+        break;
+      }
+      case 's':
+        text += ';';
+        break;
+      case 't':
+        text += "    ";
+        break;
+      case 'd':
+        if (otherClass != nullptr && otherClass->DerivesFromSubject())
+          text += "if ( " + role + ")\n  {\n    " + role + "->destroy();\n    " + role + " = 0;\n  }";
+        else
+          text += "delete " + role + ";";
+        break;
+      default: {
+        std::string message = "Illegal special character: '";
+        message += code;
+        message += "' in reference code generation string: ";
+        message += templateText;
+        ReportMessage(5, message.c_str());
+        break;
+      }
     }
   }
   if (text == lead) return;

@@ -161,19 +161,18 @@ public:
   virtual CClass* GetClassAt(const CardinalityAnchor* anchor, bool own) const;
   virtual bool IsSame(const void* other) const { return other == this; }
   // Expands a template's %-codes; writes nothing when the expansion adds nothing.
-  virtual void ExpandReferenceCode(std::ostream& out, const char* templateText, CClass* forClass,
-                                   CClass* otherClass, CardinalityAnchor* anchor, bool xmlValues = false);
+  virtual void ExpandReferenceCode(std::ostream& out, const char* templateText, CClass* forClass, CClass* otherClass,
+                                   CardinalityAnchor* anchor, bool xmlValues = false);
 
   CClass* GetSource() const { return source; }
   CClass* GetTarget() const { return target; }
 
 private:
-  AssociationChain(SlateWindow* window, LinkChain& drawn, CClass* source, CClass* target, int kind,
-                   bool bidirectional);
+  AssociationChain(SlateWindow* window, LinkChain& drawn, CClass* source, CClass* target, int kind, bool bidirectional);
   // The end's placement facing a point, and the line end joined to it.
   void RelayEnd(int end, bool relay, bool& sideChanged);
 
   CClass* target = nullptr;
   CClass* source = nullptr;
-  int32_t selfToggle = 0; // not stored
+  int32_t selfToggle = 0;  // not stored
 };

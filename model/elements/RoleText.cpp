@@ -19,10 +19,14 @@ RoleText::RoleText(ObjInputStream* in) : TextBase(in) {
 const char* RoleText::GetMultiplicityText(int cardinality) {
   // The letter l, not the digit 1, as these labels have always read.
   switch (cardinality) {
-  case 0: return "0..l";
-  case 1: return "0..*";
-  case 3: return "l..*";
-  default: return "";
+    case 0:
+      return "0..l";
+    case 1:
+      return "0..*";
+    case 3:
+      return "l..*";
+    default:
+      return "";
   }
 }
 
@@ -38,7 +42,7 @@ std::string RoleText::GetText() {
     GetBoundingRect(l);
     std::string role = anchor->RoleLabelName();
     if (std::llabs(int64_t{a.left} - l.right) < std::llabs(int64_t{a.right} - l.left))
-      label = role + " " + multiplicity; // the label lies to the left of the end
+      label = role + " " + multiplicity;  // the label lies to the left of the end
     else
       label = multiplicity + " " + role;
   }

@@ -14,7 +14,7 @@
 namespace {
 // Set by Annotation::HitTest: true when the press was outside the resize strip.
 bool annotationMoveHit = true;
-} // namespace
+}  // namespace
 
 TextEditorService* GetTextEditorService() { return GetModelServices().textEditor; }
 
@@ -95,7 +95,9 @@ Annotation::Annotation(ObjInputStream* in) : TextBase(in) {
 bool Annotation::IsMoveHit() { return annotationMoveHit; }
 void Annotation::ResetMoveHit() { annotationMoveHit = true; }
 
-Rect Annotation::GetResizeStrip() const { return Rect{rect.right - kResizeStripWidth, rect.top, rect.right, rect.bottom}; }
+Rect Annotation::GetResizeStrip() const {
+  return Rect{rect.right - kResizeStripWidth, rect.top, rect.right, rect.bottom};
+}
 
 Icon* Annotation::HitTest(int32_t x, int32_t y) {
   if (!RectContains(rect, x, y)) return nullptr;

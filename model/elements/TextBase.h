@@ -10,7 +10,7 @@
 class TextBase : public Icon {
 public:
   static constexpr int16_t kClassId = 101;
-  static constexpr uint16_t kDefaultFormat = 0x925; // centred, single line, no clipping, no prefix
+  static constexpr uint16_t kDefaultFormat = 0x925;  // centred, single line, no clipping, no prefix
   static constexpr int kFontCommand = 23001;
 
   // A format of 0 means kDefaultFormat.
@@ -45,13 +45,13 @@ protected:
   std::string text;
   uint16_t format = kDefaultFormat;
   uint16_t fontSlot = 0;
-  uint32_t reserved = 0; // kept in the record; no meaning
+  uint32_t reserved = 0;  // kept in the record; no meaning
 };
 
 class Annotation : public TextBase {
 public:
   static constexpr int16_t kClassId = 100;
-  static constexpr uint16_t kAnnotationFormat = 0x810; // word-wrapping, no prefix
+  static constexpr uint16_t kAnnotationFormat = 0x810;  // word-wrapping, no prefix
   static constexpr int32_t kResizeStripWidth = 7;
   static constexpr int kEditTextCommand = 23003;
 

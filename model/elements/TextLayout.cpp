@@ -54,7 +54,7 @@ void Wrap(const std::string& p, int32_t width, int fontSlot, TextMeasurer& m, st
   }
   lines.push_back(TrimRight(line));
 }
-} // namespace
+}  // namespace
 
 TextLayoutResult LayoutText(const std::string& text, const Rect& box, uint16_t format, int fontSlot,
                             TextMeasurer& measurer) {

@@ -39,7 +39,7 @@ TextMeasurer& GetScreenTextMeasurer();
 
 struct TextLine {
   std::string text;
-  int32_t x = 0; // top-left corner of the line
+  int32_t x = 0;  // top-left corner of the line
   int32_t y = 0;
 };
 

@@ -6,10 +6,10 @@
 
 #include "model/ModelServices.h"
 #include "model/elements/FontSelect.h"
-#include "platform/ServiceCheck.h"
-#include "model/util/DiagramFonts.h"
 #include "model/elements/TextBase.h"
 #include "model/elements/TextLayout.h"
+#include "model/util/DiagramFonts.h"
+#include "platform/ServiceCheck.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ public:
   }
   bool HasFont(int fontSlot) override { return GetDiagramFont(fontSlot) != nullptr; }
 };
-} // namespace
+}  // namespace
 
 TextMeasurer& GetScreenTextMeasurer() {
   static ScreenTextMeasurer screen;
@@ -77,7 +77,8 @@ void TextBase::PaintText(wxDC& dc) {
   TextLayoutResult layout = Layout(GetTextMeasurer());
   {
     std::unique_ptr<wxDCClipper> clip;
-    if (!(format & kDtNoClip)) clip = std::make_unique<wxDCClipper>(dc, rect.left, rect.top, rect.Width(), rect.Height());
+    if (!(format & kDtNoClip))
+      clip = std::make_unique<wxDCClipper>(dc, rect.left, rect.top, rect.Width(), rect.Height());
     for (const TextLine& line : layout.lines) {
       if (!line.text.empty()) dc.DrawText(wxString::FromUTF8(line.text), line.x, line.y);
     }

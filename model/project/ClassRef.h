@@ -37,7 +37,7 @@ public:
   int Compare(const ClassRef& other) const;
 
 private:
-  CClass* cls_ = nullptr; // not owned
+  CClass* cls_ = nullptr;  // not owned
 };
 
 // Orders class references in sets.

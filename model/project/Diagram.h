@@ -61,7 +61,7 @@ protected:
   std::string description_;
   std::string notes_;
   std::string analyst_;
-  IconArray* icons_ = nullptr; // owned
+  IconArray* icons_ = nullptr;  // owned
   std::unique_ptr<RefMgr> refMgr_;
 };
 
@@ -111,5 +111,5 @@ private:
   uint16_t classCounter_ = 100;
   std::string defaultPackage_;
   uint16_t containerLibrary_ = 0;
-  OODBGenerator* generator_ = nullptr; // owned
+  OODBGenerator* generator_ = nullptr;  // owned
 };

@@ -30,7 +30,7 @@ public:
 private:
   void Sort();
 
-  std::vector<DiagramRef*> diagrams_; // not owned
+  std::vector<DiagramRef*> diagrams_;  // not owned
 };
 
 class DiagramCataloger : public DiagramProjectVisitor {
@@ -54,5 +54,5 @@ public:
 
 private:
   CategoryMap categories_;
-  DiagramCategory* all_ = nullptr; // held in categories_ under "0ALL"
+  DiagramCategory* all_ = nullptr;  // held in categories_ under "0ALL"
 };

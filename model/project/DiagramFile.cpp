@@ -92,8 +92,7 @@ DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& pat
 
 DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::string& title) {
   DiagramReadResult result;
-  ObjInputStream in(std::make_unique<MemoryInputStream>(std::move(bytes), text), kDiagramFileMagic,
-                    kDiagramVersionKey);
+  ObjInputStream in(std::make_unique<MemoryInputStream>(std::move(bytes), text), kDiagramFileMagic, kDiagramVersionKey);
   if (!in.IsValid()) {
     result.status = DiagramReadStatus::NotDiagram;
     result.why = "it is not a diagram file (its header is not that of a diagram file)";

@@ -17,7 +17,7 @@ constexpr uint16_t kDiagramProductCode = 1;
 bool IsBinaryDiagramPath(const std::string& path);
 
 enum class DiagramSaveOutcome {
-  Unchanged, // the file already held these bytes
+  Unchanged,  // the file already held these bytes
   Written,
   ReadOnly,  // the file is read-only: the user was told, nothing written
   Failed,    // the write failed: the user was told, the old file is as it was
@@ -34,10 +34,10 @@ DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& pat
 
 enum class DiagramReadStatus {
   Loaded,
-  NotDiagram, // wrong magic or an unreadable header
-  Newer,      // a format this program cannot read (the user was told)
-  WrongRoot,  // the root object is not a class diagram
-  Damaged,    // reading the objects failed (why holds the reason)
+  NotDiagram,  // wrong magic or an unreadable header
+  Newer,       // a format this program cannot read (the user was told)
+  WrongRoot,   // the root object is not a class diagram
+  Damaged,     // reading the objects failed (why holds the reason)
 };
 
 struct DiagramReadResult {

@@ -43,14 +43,14 @@ public:
   AssetArray* GetAssets() const { return assets_; }
 
 protected:
-  AssetArray* assets_ = nullptr; // owned
+  AssetArray* assets_ = nullptr;  // owned
 };
 
 class DiagramProject : public SoftwareProject {
 public:
   static constexpr int16_t kClassId = 8517;
-  static constexpr std::size_t kDetailSize = 301;     // 300 characters
-  static constexpr std::size_t kCopyrightSize = 3001; // 3000 characters
+  static constexpr std::size_t kDetailSize = 301;      // 300 characters
+  static constexpr std::size_t kCopyrightSize = 3001;  // 3000 characters
 
   // Author and company from the settings, "Untitled Project", no copyright.
   DiagramProject();

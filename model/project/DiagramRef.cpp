@@ -192,7 +192,8 @@ Diagram* ClassDiagramRef::CreateNewDiagram() {
   auto diagram = std::make_unique<ClassDiagram>();
   ClassDiagram* raw = diagram.get();
   diagram_ = std::move(diagram);
-  if (auto* repository = dynamic_cast<ModelRepository*>(project_)) raw->SetDefaultPackage(repository->GetDefaultPackage());
+  if (auto* repository = dynamic_cast<ModelRepository*>(project_))
+    raw->SetDefaultPackage(repository->GetDefaultPackage());
   auto* note = new Annotation(nullptr, nullptr,
                               "Right click and press 'Create new class and manage its source' to add a new class.\n"
                               "Drag from the top bar on a class to another class to establish a relationship "

@@ -51,15 +51,15 @@ protected:
   std::string category_;
   std::string name_;
   std::unique_ptr<Diagram> diagram_;
-  DiagramProject* project_ = nullptr; // not owned
+  DiagramProject* project_ = nullptr;  // not owned
 };
 
 // How the last Load of a reference ended.
 enum class DiagramLoadStatus {
   NotTried,
-  Loaded,     // the diagram is loaded (read now or kept from before)
-  Missing,    // the file could not be opened: the reference may be dropped from the project
-  Unreadable, // the file exists but could not be read: the reference stays, the file is untouched
+  Loaded,      // the diagram is loaded (read now or kept from before)
+  Missing,     // the file could not be opened: the reference may be dropped from the project
+  Unreadable,  // the file exists but could not be read: the reference stays, the file is untouched
 };
 
 class ClassDiagramRef : public DiagramRef {

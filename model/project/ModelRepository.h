@@ -25,8 +25,8 @@ constexpr const char* kUntitledDiagramFile = "untitled.qdm";
 class ModelRepository : public DiagramProject {
 public:
   static constexpr int16_t kClassId = 8500;
-  static constexpr std::size_t kHeaderExtensionSize = 6; // 5 characters
-  static constexpr std::size_t kSourceExtensionSize = 7; // 6 characters
+  static constexpr std::size_t kHeaderExtensionSize = 6;  // 5 characters
+  static constexpr std::size_t kSourceExtensionSize = 7;  // 6 characters
 
   // A new project: the defaults, no diagrams, default run options, a uoid manager
   // (auto-assign, counter 0, mode 1).
@@ -123,7 +123,7 @@ private:
   std::string bindingClass_;
   std::string directory_;
   std::string drive_;
-  DiagramRefArray* diagrams_ = nullptr; // owned, with its references
+  DiagramRefArray* diagrams_ = nullptr;  // owned, with its references
   std::unique_ptr<Pobject> runOptions_;
   std::unique_ptr<RefMgr> refMgr_;
 };

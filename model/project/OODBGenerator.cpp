@@ -16,7 +16,7 @@
 namespace {
 // The longest template read from the settings file.
 constexpr std::size_t kReferenceTemplateSize = 2000;
-} // namespace
+}  // namespace
 
 OODBGenerator::OODBGenerator() = default;
 
@@ -89,8 +89,7 @@ std::string OODBGenerator::GetMappingAspectName(int aspect) const {
 }
 
 const char* OODBGenerator::GetOptimisticLockModeName(int mode) {
-  static const char* const names[] = {"No optimistic locking", "Version number", "Time stamp",
-                                      "Compare column values"};
+  static const char* const names[] = {"No optimistic locking", "Version number", "Time stamp", "Compare column values"};
   return mode >= 0 && mode < 4 ? names[mode] : "";
 }
 
@@ -129,8 +128,8 @@ std::optional<std::string> OODBGenerator::GetReferenceCode(int section, Cardinal
   }
   if (section != kCodeMemberDeclaration) return std::string();
   if (cardinality < 0 || cardinality > 3) return std::nullopt;
-  const char* settingsSection = cardinality == 0 || cardinality == 2 ? kCustomCodeGenRef1Section
-                                                                       : kCustomCodeGenRefMSection;
+  const char* settingsSection =
+      cardinality == 0 || cardinality == 2 ? kCustomCodeGenRef1Section : kCustomCodeGenRefMSection;
   const std::string value = GetPrivateProfileString(settingsSection, std::to_string(templateNumber), "-",
                                                     kReferenceTemplateSize, kSettingsFile);
   if (value == "-") return std::nullopt;

@@ -30,7 +30,7 @@ struct CollectionType {
 class OODBGenerator : public Pobject, public AssociationCodeSource {
 public:
   static constexpr int16_t kClassId = 1133;
-  static constexpr std::size_t kDatabaseFileNameSize = 81; // 80 characters and the zero
+  static constexpr std::size_t kDatabaseFileNameSize = 81;  // 80 characters and the zero
 
   OODBGenerator();
   // Stream constructor: the column name is empty until Read fills every field.
@@ -113,8 +113,8 @@ public:
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 1; }
   // The template way: section 40 from the custom templates of the settings file, section 41 the
   // import of the class referred to.
-  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
-                                              uint16_t option, int navigability) override;
+  std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
+                                              int navigability) override;
   // The end's section-35 code expanded with the classes the mapping file uses.
   void WriteRelationshipMappingFor(std::ostream& out, CardinalityAnchor& end) override;
   // The reference options dialog of this generator on options for an end of a cardinality;

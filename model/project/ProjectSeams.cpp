@@ -4,16 +4,15 @@
 
 #include <memory>
 
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
+#include "model/elements/Relationship.h"
 #include "model/project/CompileRunOptions.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ProjectState.h"
-#include "model/elements/Relationship.h"
-#include "model/ModelServices.h"
 #include "platform/ServiceCheck.h"
-
 
 DiagramSaveOutcome SlateAccess::SaveDiagram(ClassDiagram* diagram, const std::string& path) {
   if (diagram == nullptr) return DiagramSaveOutcome::Unchanged;
@@ -90,6 +89,4 @@ SlateAccess& GetSlateAccess() { return RequireService(GetModelServices().slate, 
 ProjectControllerAccess& GetProjectController() {
   return RequireService(GetModelServices().controller, "ProjectControllerAccess");
 }
-ProjectCodeServices& GetProjectCodeServices() {
-  return RequireService(GetModelServices().code, "ProjectCodeServices");
-}
+ProjectCodeServices& GetProjectCodeServices() { return RequireService(GetModelServices().code, "ProjectCodeServices"); }

@@ -26,7 +26,7 @@ enum class DiagramSaveOutcome;
 struct ImportedClassAttributes {
   std::string name;
   std::string fileName;
-  std::string package; // the destination directory
+  std::string package;  // the destination directory
   std::string description;
   bool isAbstract = false;
   bool persistent = false;

@@ -97,8 +97,7 @@ class ClassModifier : public DiagramProjectVisitor {
 public:
   static constexpr int16_t kClassId = 106;
 
-  ClassModifier(CClass* cls, const std::string& newName, const std::string& newPackage,
-                const std::string& newFileName);
+  ClassModifier(CClass* cls, const std::string& newName, const std::string& newPackage, const std::string& newFileName);
   explicit ClassModifier(ObjInputStream* in) : DiagramProjectVisitor(in) {}
 
   int16_t GetClassId() const override { return kClassId; }
@@ -121,7 +120,7 @@ private:
   std::string newName_;
   std::string newPackage_;
   std::string newFileName_;
-  CClass* cls_ = nullptr; // not owned
+  CClass* cls_ = nullptr;  // not owned
 };
 
 // Writes "classIdSummary.txt" in the current directory and regenerates every managed file.

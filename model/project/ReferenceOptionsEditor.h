@@ -27,16 +27,16 @@ struct ReferenceOptions {
 // The dialog a generator asks for (GetReferenceOptionsDialogId); the values are the dialogs'
 // template numbers, 0 none.
 enum class ReferenceOptionsDialogKind : int {
-  ObjectRelational = 4020, // "Code Generation for Association": built-in collections of the Java generators
-  Streaming = 4021,        // the C++ streaming generators' containers
-  CustomTemplates = 4022,  // "Custom Code Generation for Reference Declarations": settings-file templates
-  Versant = 4023,          // Versant links
+  ObjectRelational = 4020,  // "Code Generation for Association": built-in collections of the Java generators
+  Streaming = 4021,         // the C++ streaming generators' containers
+  CustomTemplates = 4022,   // "Custom Code Generation for Reference Declarations": settings-file templates
+  Versant = 4023,           // Versant links
 };
 
 // Which member of the option-dialog family opens.
 enum class ReferenceDialogKind {
-  CustomOnly, // custom templates only ("Custom Code Generation for Reference Declarations")
-  Orm,        // the generator's built-in containers, lazy fetching and accessor switches
+  CustomOnly,  // custom templates only ("Custom Code Generation for Reference Declarations")
+  Orm,         // the generator's built-in containers, lazy fetching and accessor switches
 };
 
 class ReferenceOptionsEditor {

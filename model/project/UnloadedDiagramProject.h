@@ -33,5 +33,5 @@ public:
   void Run() override {}
 
 private:
-  UnloadedClassDiagramRef* ref_ = nullptr; // owned
+  UnloadedClassDiagramRef* ref_ = nullptr;  // owned
 };

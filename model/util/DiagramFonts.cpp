@@ -1,9 +1,9 @@
 // The diagram font table, filled on first use.
 #include "model/util/DiagramFonts.h"
 
+#include <wx/font.h>
 #include <array>
 #include <memory>
-#include <wx/font.h>
 
 #include "model/util/ReportMessage.h"
 
@@ -18,7 +18,7 @@ struct FontSpec {
 
 // Slots 0 to 6: the standard diagram fonts (normal weight).
 constexpr FontSpec kStandardFonts[7] = {
-    {"Arial", 60, false, false}, {"Arial", 60, false, false},      {"Arial", 32, false, false},
+    {"Arial", 60, false, false},       {"Arial", 60, false, false}, {"Arial", 32, false, false},
     {"Courier New", 12, false, false}, {"Arial", 40, false, false}, {"Arial", 60, true, false},
     {"Arial", 60, false, true},
 };
@@ -34,7 +34,7 @@ FontTable& Table() {
   return table;
 }
 
-} // namespace
+}  // namespace
 
 wxFont* GetDiagramFont(int slot) {
   if (slot < 0 || slot >= kDiagramFontSlots) return nullptr;
@@ -47,8 +47,10 @@ wxFont* GetDiagramFont(int slot) {
     info.FaceName(spec.face).Italic(spec.italic).Underlined(spec.underlined);
     info.Family(spec.face[0] == 'C' ? wxFONTFAMILY_MODERN : wxFONTFAMILY_SWISS);
     auto font = std::make_unique<wxFont>(info);
-    if (font->IsOk()) t.fonts[i] = std::move(font);
-    else ReportResourceMessage(kLevelError, 20);
+    if (font->IsOk())
+      t.fonts[i] = std::move(font);
+    else
+      ReportResourceMessage(kLevelError, 20);
   }
   return t.fonts[i].get();
 }

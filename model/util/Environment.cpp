@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kHistorySection = "Recent Diagram List";
 
-Environment* g_environment = nullptr; // the program-wide Environment
+Environment* g_environment = nullptr;  // the program-wide Environment
 
 struct CategorySpec {
   const char* code;
@@ -56,8 +56,7 @@ const CategorySpec kCategories[] = {
      "Class that implement the 'controller' layer in the MVC (Model/View/Controller). Controller "
      "classes act as orchestrators or mediators between the View and Model layers."},
     {"COMMS", "Comms protocol", "For classes implementing communications protocols"},
-    {"INFRA", "Infrastructure",
-     "For classes that implement aspects of the core application infrastructure"},
+    {"INFRA", "Infrastructure", "For classes that implement aspects of the core application infrastructure"},
     {"PERMODEX", "Persistence: Model exposers - Services and Repositories",
      "For applications that use the 'exposed domain model' pattern with a transparent "
      "persistence engine for significant productivity gains"},
@@ -67,11 +66,9 @@ const CategorySpec kCategories[] = {
     {"OTHER", "Other", "For classes that don't fit any other classification"},
 };
 
-std::string Numbered(const char* prefix, std::size_t i) {
-  return prefix + std::to_string(i);
-}
+std::string Numbered(const char* prefix, std::size_t i) { return prefix + std::to_string(i); }
 
-} // namespace
+}  // namespace
 
 Environment* GetEnvironment() { return g_environment; }
 
@@ -116,8 +113,8 @@ void Environment::ResetFields() {
 }
 
 void Environment::BuildCategories() {
-  allCategory_ = std::make_unique<Stereotype>(kAllCategoryCode, "All",
-                                              "This category contains all diagrams in the project");
+  allCategory_ =
+      std::make_unique<Stereotype>(kAllCategoryCode, "All", "This category contains all diagrams in the project");
   for (const CategorySpec& c : kCategories) {
     categories_.push_back(std::make_unique<Stereotype>(c.code, c.name, c.description));
   }
@@ -163,9 +160,7 @@ uint32_t Environment::GenerateUniqueId() {
   return ((static_cast<uint32_t>(days) * 8u + a) << 15) | b;
 }
 
-bool Environment::IsIdInUse(uint32_t id) const {
-  return std::binary_search(idsInUse_.begin(), idsInUse_.end(), id);
-}
+bool Environment::IsIdInUse(uint32_t id) const { return std::binary_search(idsInUse_.begin(), idsInUse_.end(), id); }
 
 void Environment::RegisterUsedId(uint32_t id) {
   auto at = std::lower_bound(idsInUse_.begin(), idsInUse_.end(), id);
@@ -208,8 +203,7 @@ void Environment::AddRecentDiagram(const std::string& projectFile, const std::st
   }
 }
 
-void Environment::RemoveRecentDiagram(const std::string& projectFile,
-                                      const std::string& diagramFile) {
+void Environment::RemoveRecentDiagram(const std::string& projectFile, const std::string& diagramFile) {
   History::iterator found;
   if (!FindRecentDiagram(found, projectFile, diagramFile)) return;
   if (found == current_) {
@@ -218,16 +212,11 @@ void Environment::RemoveRecentDiagram(const std::string& projectFile,
   history_.erase(found);
 }
 
-bool Environment::CanGoBack() const {
-  return current_ != history_.end() && current_ != history_.begin();
-}
+bool Environment::CanGoBack() const { return current_ != history_.end() && current_ != history_.begin(); }
 
-bool Environment::CanGoForward() const {
-  return current_ != history_.end() && std::next(current_) != history_.end();
-}
+bool Environment::CanGoForward() const { return current_ != history_.end() && std::next(current_) != history_.end(); }
 
-bool Environment::GoBack(std::string& project, std::string& diagram, std::string& name,
-                         bool peek) {
+bool Environment::GoBack(std::string& project, std::string& diagram, std::string& name, bool peek) {
   if (!CanGoBack()) return false;
   auto prev = std::prev(current_);
   project = prev->GetProjectFile();
@@ -237,8 +226,7 @@ bool Environment::GoBack(std::string& project, std::string& diagram, std::string
   return true;
 }
 
-bool Environment::GoForward(std::string& project, std::string& diagram, std::string& name,
-                            bool peek) {
+bool Environment::GoForward(std::string& project, std::string& diagram, std::string& name, bool peek) {
   if (!CanGoForward()) return false;
   auto next = std::next(current_);
   project = next->GetProjectFile();
@@ -326,8 +314,7 @@ void Environment::LoadRecentDiagrams() {
 }
 
 void Environment::EnsureCustomCodeGenRefs() {
-  std::string first =
-      GetPrivateProfileString(kCustomCodeGenRef1Section, "1", "_", 1000, kSettingsFile);
+  std::string first = GetPrivateProfileString(kCustomCodeGenRef1Section, "1", "_", 1000, kSettingsFile);
   if (first.empty() || first.front() != '_') return;
   UpdatePrivateProfile(kSettingsFile, [](ProfileFile& ini) {
     ini.Set(kCustomCodeGenRef1Section, "1", "Object,%c %r%s");

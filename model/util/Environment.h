@@ -26,8 +26,8 @@ public:
   static constexpr int64_t kIdEpochDays = 14398;
 
   using History = std::list<ProjectDiagramRef>;
-  using Clock = std::function<int64_t()>; // seconds since 1970
-  using Random = std::function<int()>;    // draws like rand()
+  using Clock = std::function<int64_t()>;  // seconds since 1970
+  using Random = std::function<int()>;     // draws like rand()
 
   // Registers itself as the program-wide Environment, builds the categories, loads the history,
   // reads the display switches and makes sure the custom reference-code templates exist.
@@ -62,24 +62,19 @@ public:
   virtual void SetShowDepends(bool on) { showDepends_ = on; }
 
   virtual Stereotype* FindCategory(const std::string& code);
-  virtual const std::vector<std::unique_ptr<Stereotype>>& GetCategories() const {
-    return categories_;
-  }
+  virtual const std::vector<std::unique_ptr<Stereotype>>& GetCategories() const { return categories_; }
 
   // History. A diagram is named by its project's file name and its own file name (the
   // diagram reference's), compared exactly.
   virtual const History& GetRecentDiagrams() const { return history_; }
   virtual void AddRecentDiagram(const std::string& projectFile, const std::string& diagramFile,
                                 const std::string& diagramName);
-  virtual void RemoveRecentDiagram(const std::string& projectFile,
-                                   const std::string& diagramFile);
-  virtual bool FindRecentDiagram(History::iterator& it, const std::string& projectFile,
-                                 const std::string& diagramFile);
+  virtual void RemoveRecentDiagram(const std::string& projectFile, const std::string& diagramFile);
+  virtual bool FindRecentDiagram(History::iterator& it, const std::string& projectFile, const std::string& diagramFile);
   virtual bool CanGoBack() const;
   virtual bool GoBack(std::string& project, std::string& diagram, std::string& name, bool peek);
   virtual bool CanGoForward() const;
-  virtual bool GoForward(std::string& project, std::string& diagram, std::string& name,
-                         bool peek);
+  virtual bool GoForward(std::string& project, std::string& diagram, std::string& name, bool peek);
   virtual bool HasCurrentDiagram() const { return current_ != history_.end(); }
   virtual bool GetCurrentDiagram(std::string& project, std::string& diagram) const;
   virtual void EnsureCustomCodeGenRefs();
@@ -100,7 +95,7 @@ private:
   bool showAssociations_ = true;
   bool showDepends_ = true;
   bool randomSeeded_ = false;
-  std::vector<uint32_t> idsInUse_; // sorted ascending
+  std::vector<uint32_t> idsInUse_;  // sorted ascending
   std::vector<std::unique_ptr<Stereotype>> categories_;
   std::unique_ptr<Stereotype> allCategory_;
   Clock clock_;

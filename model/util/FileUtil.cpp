@@ -4,11 +4,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "model/util/ReportMessage.h"
 #include "platform/AtomicFile.h"
@@ -23,8 +23,7 @@ bool FileExists(const char* path) {
 
 bool IsFileReadable(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
-         ::access(path.c_str(), R_OK) == 0;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
 bool DirectoryExists(const char* path) {
@@ -39,7 +38,7 @@ bool DirectoryExists(const char* path) {
 bool CreateDirectoryPath(const char* path) {
   if (DirectoryExists(path)) return true;
   std::string p = ConvertPathSeparators(true, path);
-  if (p.empty() || p.front() != '/') return true; // only absolute paths are made
+  if (p.empty() || p.front() != '/') return true;  // only absolute paths are made
   std::string sofar;
   std::size_t pos = 1;
   while (pos <= p.size()) {
@@ -186,8 +185,7 @@ WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes,
   FileWriteResult result = WriteFileAtomically(path, bytes);
   if (!result) {
     if (!quiet) {
-      std::string text = "The file was not written and keeps its previous contents.\n\n" +
-                         result.error;
+      std::string text = "The file was not written and keeps its previous contents.\n\n" + result.error;
       ReportMessage(kLevelError, text.c_str());
     }
     return WriteOutcome::Failed;
@@ -198,11 +196,9 @@ WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes,
 bool WriteTextToFile(const char* path, const char* text, bool binary) {
   if (!path || !*path) return false;
   std::string_view bytes = text ? std::string_view(text) : std::string_view();
-  FileWriteResult result =
-      binary ? WriteFileAtomically(path, bytes) : WriteFileAtomically(path, TextModeToDisk(bytes));
+  FileWriteResult result = binary ? WriteFileAtomically(path, bytes) : WriteFileAtomically(path, TextModeToDisk(bytes));
   if (!result) {
-    std::string message = "The file was not written and keeps its previous contents.\n\n" +
-                          result.error;
+    std::string message = "The file was not written and keeps its previous contents.\n\n" + result.error;
     ReportMessage(kLevelError, message.c_str());
   }
   return result.ok;

@@ -29,17 +29,16 @@ int CompareFileWithText(const char* path, const char* text, bool textMode);
 int CompareFileWithBytes(const std::string& path, std::string_view bytes, bool textMode);
 
 enum class WriteOutcome {
-  Unchanged, // the file already held these bytes: not touched
-  Written,   // replaced atomically
-  ReadOnly,  // the user gave up waiting for a read-only file: not touched
-  Failed,    // the write failed: the old file is as it was; the user has been told
+  Unchanged,  // the file already held these bytes: not touched
+  Written,    // replaced atomically
+  ReadOnly,   // the user gave up waiting for a read-only file: not touched
+  Failed,     // the write failed: the old file is as it was; the user has been told
 };
 
 // The one writer of the system: compares the file with bytes (binary) and only when they
 // differ waits for it to be writeable and replaces it atomically. Failures and a file left
 // read-only are reported to the user (level 5) unless quiet.
-WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes,
-                                bool quiet = false);
+WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes, bool quiet = false);
 // A command that writes many files holds one of these while it runs: WriteFileIfChanged then
 // queues each changed file (comparing with what is queued for it) and answers Written, and the
 // files are written as one durable batch when the outermost scope ends (one flush for all

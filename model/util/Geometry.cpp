@@ -1,15 +1,15 @@
 // Plane geometry for links, arrowheads and rubber bands.
 #include "model/util/Geometry.h"
 
+#include <wx/dc.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <wx/dc.h>
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesPerRadian = 57.29577951308232;
-} // namespace
+}  // namespace
 
 int RoundToNearest(double x) {
   double f = std::floor(x);
@@ -53,10 +53,9 @@ bool IsNearlyAxisAligned(const Point& a, const Point& b, int toleranceDegrees) {
 
 namespace {
 Rect Union(const Rect& a, const Rect& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
-} // namespace
+}  // namespace
 
 bool GetHorizontalGap(Rect& out, const Rect& r1, const Rect& r2) {
   out = Union(r1, r2);
@@ -91,7 +90,7 @@ bool GetVerticalGap(Rect& out, const Rect& r1, const Rect& r2) {
 bool GetCorridorBetweenRects(Rect& out, const Rect& r1, const Rect& r2) {
   bool verticalOverlap = r1.top < r2.bottom && r2.top < r1.bottom;
   bool horizontalOverlap = r1.left < r2.right && r2.left < r1.right;
-  if (verticalOverlap && horizontalOverlap) return false; // they intersect
+  if (verticalOverlap && horizontalOverlap) return false;  // they intersect
   Rect gap;
   if (verticalOverlap && GetHorizontalGap(gap, r1, r2)) {
     out = gap;
@@ -118,9 +117,7 @@ Point GetRectCentre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.
 
 Point GetMidpoint(const Point& a, const Point& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
-Point GetMidpointOfCentres(const Rect& a, const Rect& b) {
-  return GetMidpoint(GetRectCentre(a), GetRectCentre(b));
-}
+Point GetMidpointOfCentres(const Rect& a, const Rect& b) { return GetMidpoint(GetRectCentre(a), GetRectCentre(b)); }
 
 bool CalcArrowhead(Point out[3], int x1, int y1, int tipX, int tipY, int halfWidth, int length) {
   if (x1 == tipX && y1 == tipY) {
@@ -136,8 +133,10 @@ bool CalcArrowhead(Point out[3], int x1, int y1, int tipX, int tipY, int halfWid
   int dy = y1 - tipY;
   if (dx != 0) {
     float alpha = std::atan(static_cast<float>(std::abs(dy)) / static_cast<float>(std::abs(dx)));
-    if (dx > 0) theta = dy >= 0 ? alpha : 2 * pi - alpha;
-    else theta = dy >= 0 ? pi - alpha : pi + alpha;
+    if (dx > 0)
+      theta = dy >= 0 ? alpha : 2 * pi - alpha;
+    else
+      theta = dy >= 0 ? pi - alpha : pi + alpha;
   } else {
     theta = dy > 0 ? pi / 2 : 3 * pi / 2;
   }

@@ -13,8 +13,7 @@ MbAnswer ReportMessage(int level, const char* text, MbButtons buttons) {
 void ReportMessage(int level, const char* text) { ReportMessage(level, text, MbButtons::Ok); }
 
 int ShowResourceMessage(int id) {
-  return static_cast<int>(
-      ShowMessageBox(LoadResourceString(id), kWarningCaption, MbIcon::Exclamation, MbButtons::Ok));
+  return static_cast<int>(ShowMessageBox(LoadResourceString(id), kWarningCaption, MbIcon::Exclamation, MbButtons::Ok));
 }
 
 int ReportResourceMessage(int /*level*/, int id) { return ShowResourceMessage(id); }

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "platform/MessageBox.h"
-#include "platform/StringTable.h" // LoadResourceString
+#include "platform/StringTable.h"  // LoadResourceString
 
 // Levels: the bit of value 4 decides whether ReportMessage shows anything.
-constexpr int kLevelNote = 0;     // never shown
-constexpr int kLevelPrompt = 4;   // prompts
-constexpr int kLevelError = 5;    // internal errors and messages that must be seen
+constexpr int kLevelNote = 0;    // never shown
+constexpr int kLevelPrompt = 4;  // prompts
+constexpr int kLevelError = 5;   // internal errors and messages that must be seen
 
 // Shows text in a box captioned "Warning" with an exclamation icon when (level & 4).
 void ReportMessage(int level, const char* text);

@@ -10,30 +10,42 @@
 
 const char* ShellErrorReason(int code) {
   switch (code) {
-    case 0: return "The operating system is out of memory or resources.";
-    case 2: return "The specified file was not found.";
-    case 3: return "The specified path was not found.";
-    case 5: return "The operating system denied access to the specified file.";
-    case 8: return "There was not enough memory to complete the operation.";
-    case 11: return "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).";
-    case 26: return "A sharing violation occurred.";
-    case 27: return "The filename association is incomplete or invalid.";
-    case 28: return "The DDE transaction could not be completed because the request timed out.";
-    case 29: return "The DDE transaction failed.";
+    case 0:
+      return "The operating system is out of memory or resources.";
+    case 2:
+      return "The specified file was not found.";
+    case 3:
+      return "The specified path was not found.";
+    case 5:
+      return "The operating system denied access to the specified file.";
+    case 8:
+      return "There was not enough memory to complete the operation.";
+    case 11:
+      return "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).";
+    case 26:
+      return "A sharing violation occurred.";
+    case 27:
+      return "The filename association is incomplete or invalid.";
+    case 28:
+      return "The DDE transaction could not be completed because the request timed out.";
+    case 29:
+      return "The DDE transaction failed.";
     case 30:
       return "The DDE transaction could not be completed because other DDE transactions were "
              "being processed.";
-    case 31: return "There is no application associated with the given filename extension.";
-    case 32: return "The specified dynamic-link library was not found.";
-    default: return nullptr;
+    case 31:
+      return "There is no application associated with the given filename extension.";
+    case 32:
+      return "The specified dynamic-link library was not found.";
+    default:
+      return nullptr;
   }
 }
 
 void ReportShellError(int code, const char* path) {
   const char* reason = ShellErrorReason(code);
   if (!reason) return;
-  std::string text = std::string("Failed to open:\n'") + (path ? path : "") +
-                     "'.\n\nReason:\n'" + reason + "'";
+  std::string text = std::string("Failed to open:\n'") + (path ? path : "") + "'.\n\nReason:\n'" + reason + "'";
   MessageBoxRequest request;
   request.text = text;
   request.caption = "Failed to invoke application";
@@ -47,6 +59,4 @@ void ShellOpenFile(wxWindow* /*owner*/, const std::string& path) {
   ReportShellError(OpenWithDesktop(local), path.c_str());
 }
 
-void ShellOpenDocument(const std::string& path) {
-  ReportShellError(OpenWithDesktop(path), path.c_str());
-}
+void ShellOpenDocument(const std::string& path) { ReportShellError(OpenWithDesktop(path), path.c_str()); }

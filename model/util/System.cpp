@@ -1,9 +1,9 @@
 // System: program-wide settings and shared drawing resources.
 #include "model/util/System.h"
 
+#include <wx/cursor.h>
 #include <cstdio>
 #include <memory>
-#include <wx/cursor.h>
 
 #include "model/ModelServices.h"
 #include "model/util/DiagramFonts.h"
@@ -18,8 +18,8 @@ struct SystemState {
   std::string userName;
   std::string companyName;
   int printPageNumber = 0;
-  std::array<Colour, 4> colours = {System::kDefaultColours[0], System::kDefaultColours[1],
-                                   System::kDefaultColours[2], System::kDefaultColours[3]};
+  std::array<Colour, 4> colours = {System::kDefaultColours[0], System::kDefaultColours[1], System::kDefaultColours[2],
+                                   System::kDefaultColours[3]};
   int editorLeft = 10, editorTop = 10, editorWidth = 620, editorHeight = 400;
   std::array<Colour, 16> customColours = {};
   std::unique_ptr<wxCursor> cursors[2];
@@ -32,14 +32,16 @@ SystemState& State() {
 }
 
 bool SnapCoordinate(int32_t& c) {
-  int32_t r = c % 10; // truncating: the remainder takes the sign of c
+  int32_t r = c % 10;  // truncating: the remainder takes the sign of c
   int32_t before = c;
-  if (r > 5) c += 10 - r;
-  else c -= r;
+  if (r > 5)
+    c += 10 - r;
+  else
+    c -= r;
   return c != before;
 }
 
-} // namespace
+}  // namespace
 
 bool GetNewProjectFlag() { return State().newProjectFlag; }
 void SetNewProjectFlag(bool on) { State().newProjectFlag = on; }
@@ -72,7 +74,7 @@ void System::LoadColours() {
   auto& colours = State().colours;
   if (n == 4) {
     for (std::size_t i = 0; i < 4; ++i) colours[i] = static_cast<Colour>(v[i]);
-    colours[2] = (colours[2] & 0x00FFFFFFu) | 0x02000000u; // palette-relative
+    colours[2] = (colours[2] & 0x00FFFFFFu) | 0x02000000u;  // palette-relative
   } else {
     for (std::size_t i = 0; i < 4; ++i) colours[i] = kDefaultColours[i];
   }
@@ -82,8 +84,7 @@ void System::SaveColours() {
   const auto& c = State().colours;
   char text[100];
   std::snprintf(text, sizeof text, "0x%lX 0x%lX 0x%lX 0x%lX", static_cast<unsigned long>(c[0]),
-                static_cast<unsigned long>(c[1]), static_cast<unsigned long>(c[2]),
-                static_cast<unsigned long>(c[3]));
+                static_cast<unsigned long>(c[1]), static_cast<unsigned long>(c[2]), static_cast<unsigned long>(c[3]));
   WritePrivateProfileString(kSection, "sc", text, kSettingsFile);
 }
 
@@ -100,7 +101,6 @@ int System::ChooseColour(wxWindow* owner, int index) {
   return -1;
 }
 
-
 std::array<Colour, 16>& System::GetCustomColours() { return State().customColours; }
 
 void System::LoadResources() {
@@ -109,8 +109,7 @@ void System::LoadResources() {
   s.cursors[1].reset();
   ClearDiagramFonts();
   std::string dim = GetPrivateProfileString(kSection, "ibdim", "10 10 620 400", 39, kSettingsFile);
-  std::sscanf(dim.c_str(), "%d %d %d %d", &s.editorLeft, &s.editorTop, &s.editorWidth,
-              &s.editorHeight);
+  std::sscanf(dim.c_str(), "%d %d %d %d", &s.editorLeft, &s.editorTop, &s.editorWidth, &s.editorHeight);
 }
 
 void System::FreeResources() {
@@ -123,8 +122,7 @@ void System::FreeResources() {
 wxCursor* System::GetCursor(SystemCursor which) {
   auto& slot = State().cursors[which == SystemCursor::NoDrop ? 0 : 1];
   if (!slot) {
-    slot = std::make_unique<wxCursor>(which == SystemCursor::NoDrop ? wxCURSOR_NO_ENTRY
-                                                                    : wxCURSOR_MAGNIFIER);
+    slot = std::make_unique<wxCursor>(which == SystemCursor::NoDrop ? wxCURSOR_NO_ENTRY : wxCURSOR_MAGNIFIER);
   }
   return slot.get();
 }
@@ -136,8 +134,7 @@ void System::GetEditorWindowRect(Rect& r) {
 
 void System::SaveEditorWindowRect(int left, int top, int width, int height) {
   SystemState& s = State();
-  if (left == s.editorLeft && top == s.editorTop && width == s.editorWidth &&
-      height == s.editorHeight) {
+  if (left == s.editorLeft && top == s.editorTop && width == s.editorWidth && height == s.editorHeight) {
     return;
   }
   s.editorLeft = left;
@@ -166,7 +163,7 @@ bool System::SnapRectToGrid(Rect& r) {
   SnapToGrid(bottomRight);
   r = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
   if (r.Width() < before.Width()) r.right += 10;
-  if ((r.Width() / 10) % 2 != 0) r.right += 10; // an even number of grid steps
+  if ((r.Width() / 10) % 2 != 0) r.right += 10;  // an even number of grid steps
   if (r.bottom < r.top) r.bottom += 10;
   return !(r == before);
 }

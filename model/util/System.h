@@ -24,8 +24,7 @@ enum class SystemCursor { NoDrop, Magnify };
 // The colour dialog as System needs it (installed by the application, faked by tests):
 // initial colour and the sixteen custom colours in; true with chosen set on OK.
 using ColourChooser =
-    std::function<bool(wxWindow* owner, Colour initial, std::array<Colour, 16>& custom,
-                       Colour& chosen)>;
+    std::function<bool(wxWindow* owner, Colour initial, std::array<Colour, 16>& custom, Colour& chosen)>;
 
 class System : public Pobject {
 public:

@@ -23,8 +23,7 @@ void PumpEvents(int ms) {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   while (std::chrono::steady_clock::now() < end) {
     if (loop) {
-      while (loop->Pending())
-        loop->Dispatch();
+      while (loop->Pending()) loop->Dispatch();
     }
     if (wxTheApp) {
       wxTheApp->ProcessPendingEvents();
@@ -35,8 +34,7 @@ void PumpEvents(int ms) {
 }
 
 std::string MakeTestDirectory(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("tessary_app_" + std::to_string(::getpid()) + "_" + name);
+  auto dir = std::filesystem::temp_directory_path() / ("tessary_app_" + std::to_string(::getpid()) + "_" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
@@ -45,17 +43,15 @@ std::string MakeTestDirectory(const std::string& name) {
 namespace {
 
 [[noreturn]] void RunChild(const std::vector<std::string>& args, const std::string& configDir,
-                           const std::function<void(ToodApp&, Failures&)>& body,
-                           const std::function<void()>& before, int fd) {
+                           const std::function<void(ToodApp&, Failures&)>& body, const std::function<void()>& before,
+                           int fd) {
   ::setenv("TESSARY_CONFIG_DIR", configDir.c_str(), 1);
   Failures failures;
-  if (before)
-    before();
+  if (before) before();
   std::vector<std::string> storage{"tessary"};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  for (std::string& s : storage)
-    argv.push_back(s.data());
+  for (std::string& s : storage) argv.push_back(s.data());
   argv.push_back(nullptr);
   int argc = static_cast<int>(storage.size());
 
@@ -72,30 +68,26 @@ namespace {
       } else {
         PumpEvents(400);
         body(*app, failures);
-        if (ToodFrame* frame = GetMainFrame())
-          frame->Close(true);
+        if (ToodFrame* frame = GetMainFrame()) frame->Close(true);
         PumpEvents(200);
-        if (GetMainFrame() != nullptr)
-          failures.push_back("the main window did not close");
+        if (GetMainFrame() != nullptr) failures.push_back("the main window did not close");
       }
       app->OnExit();
     }
     wxEntryCleanup();
   }
   std::string text;
-  for (const std::string& f : failures)
-    text += f + "\n";
-  if (!text.empty())
-    (void)!::write(fd, text.data(), text.size());
+  for (const std::string& f : failures) text += f + "\n";
+  if (!text.empty()) (void)!::write(fd, text.data(), text.size());
   ::close(fd);
   ::_exit(failures.empty() ? 0 : 1);
 }
 
-} // namespace
+}  // namespace
 
 ScenarioResult RunAppScenario(const std::vector<std::string>& args, const std::string& configDir,
-                              const std::function<void(ToodApp&, Failures&)>& body,
-                              const std::function<void()>& before, int timeoutSeconds) {
+                              const std::function<void(ToodApp&, Failures&)>& body, const std::function<void()>& before,
+                              int timeoutSeconds) {
   ScenarioResult result;
   int fds[2];
   if (::pipe(fds) != 0) {
@@ -114,8 +106,7 @@ ScenarioResult RunAppScenario(const std::vector<std::string>& args, const std::s
   char buf[4096];
   for (;;) {
     ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
-      result.failures.append(buf, static_cast<std::size_t>(n));
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) result.failures.append(buf, static_cast<std::size_t>(n));
     pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) {
       result.finished = true;
@@ -130,8 +121,7 @@ ScenarioResult RunAppScenario(const std::vector<std::string>& args, const std::s
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ssize_t n;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
-    result.failures.append(buf, static_cast<std::size_t>(n));
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) result.failures.append(buf, static_cast<std::size_t>(n));
   ::close(fds[0]);
   if (result.finished && WIFEXITED(status))
     result.exitCode = WEXITSTATUS(status);

@@ -9,7 +9,7 @@
 class ToodApp;
 
 struct ScenarioResult {
-  bool finished = false; // false: killed after the time limit
+  bool finished = false;  // false: killed after the time limit
   int exitCode = -1;
   std::string failures;
 };
@@ -29,8 +29,7 @@ void PumpEvents(int ms);
 // A fresh directory under the temporary directory.
 std::string MakeTestDirectory(const std::string& name);
 
-#define SCENARIO_CHECK(failures, cond)                                                             \
-  do {                                                                                             \
-    if (!(cond))                                                                                   \
-      (failures).push_back(std::string(__FILE__) + ":" + std::to_string(__LINE__) + ": " #cond);  \
+#define SCENARIO_CHECK(failures, cond)                                                                      \
+  do {                                                                                                      \
+    if (!(cond)) (failures).push_back(std::string(__FILE__) + ":" + std::to_string(__LINE__) + ": " #cond); \
   } while (0)

@@ -37,15 +37,14 @@ std::string ReadIni(const std::string& dir, const char* section, const char* key
   return ReadPrivateProfile(dir + "/tessary.ini").GetString(section, key, def, 2000);
 }
 
-} // namespace
+}  // namespace
 
 TEST(AppStartupTest, StartsWithoutArgumentShowingAnEmptySlateAndClosesCleanly) {
   std::string dir = MakeTestDirectory("noarg");
   ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
     ToodFrame* frame = app.GetFrame();
     SCENARIO_CHECK(f, frame != nullptr);
-    if (!frame)
-      return;
+    if (!frame) return;
     SCENARIO_CHECK(f, frame->IsShown());
     SCENARIO_CHECK(f, frame->GetTitle() == "Visual Stavemark, Tessary");
     SCENARIO_CHECK(f, app.GetCommandFile().empty());
@@ -62,21 +61,20 @@ TEST(AppStartupTest, StartsWithoutArgumentShowingAnEmptySlateAndClosesCleanly) {
       for (int id : GetMenuCommandIds()) {
         wxMenuItem* item = bar->FindItem(id);
         SCENARIO_CHECK(f, item != nullptr);
-        if (item)
-          SCENARIO_CHECK(f, item->GetHelp() == wxString::FromUTF8(FindMenuCommand(id)->hint));
+        if (item) SCENARIO_CHECK(f, item->GetHelp() == wxString::FromUTF8(FindMenuCommand(id)->hint));
       }
       // The menus follow the enabling rule: no project command is enabled without a project;
       // the settings commands are.
       frame->DoMenuUpdates();
       for (int id : GetMenuCommandIds()) {
         bool enabled = bar->IsEnabled(id);
-        if (FindMenuCommand(id)->rule == EnableRule::Project)
-          SCENARIO_CHECK(f, !enabled);
+        if (FindMenuCommand(id)->rule == EnableRule::Project) SCENARIO_CHECK(f, !enabled);
         SCENARIO_CHECK(f, enabled == frame->IsEnabled(id));
       }
-      for (int id : {cmd::EditorSettings, cmd::ConnectionAreaColor, cmd::ClassNameTextColor, cmd::BackgroundColor, cmd::ClassNameSectionColor, cmd::Exit})
+      for (int id : {cmd::EditorSettings, cmd::ConnectionAreaColor, cmd::ClassNameTextColor, cmd::BackgroundColor,
+                     cmd::ClassNameSectionColor, cmd::Exit})
         SCENARIO_CHECK(f, bar->IsEnabled(id));
-      SCENARIO_CHECK(f, !frame->Execute(cmd::ZoomIn)); // zoom in needs a project
+      SCENARIO_CHECK(f, !frame->Execute(cmd::ZoomIn));  // zoom in needs a project
     }
   });
   ExpectScenarioPassed(r);
@@ -119,12 +117,10 @@ TEST(AppStartupTest, RecentProjectsAreListedShortAndKept) {
     wxMenuBar* bar = app.GetFrame()->GetMenuBar();
     wxMenuItem* first = bar->FindItem(RecentFiles::kFirstId);
     SCENARIO_CHECK(f, first != nullptr);
-    if (first)
-      SCENARIO_CHECK(f, first->GetItemLabel() == "&1 .../projects/number1/model.qpj");
+    if (first) SCENARIO_CHECK(f, first->GetItemLabel() == "&1 .../projects/number1/model.qpj");
     wxMenuItem* tenth = bar->FindItem(RecentFiles::kFirstId + 9);
     SCENARIO_CHECK(f, tenth != nullptr);
-    if (tenth)
-      SCENARIO_CHECK(f, tenth->GetItemLabel() == "&0 ...projects/number10/model.qpj");
+    if (tenth) SCENARIO_CHECK(f, tenth->GetItemLabel() == "&0 ...projects/number10/model.qpj");
     // Each one opens its project through the project controller.
     app.GetFrame()->DoMenuUpdates();
     SCENARIO_CHECK(f, bar->IsEnabled(RecentFiles::kFirstId));
@@ -161,8 +157,7 @@ TEST(AppStartupTest, SlateFitsTheEmptyDiagramToItsWindow) {
     // Zooming out from the fitted view and in again stays within the limits.
     slate->ZoomOut();
     SCENARIO_CHECK(f, slate->View().Scale() < expected.Scale());
-    for (int i = 0; i < 30; ++i)
-      slate->ZoomIn();
+    for (int i = 0; i < 30; ++i) slate->ZoomIn();
     SCENARIO_CHECK(f, slate->View().Scale() <= 1.0f);
     slate->ShowEntireSlate();
     SCENARIO_CHECK(f, slate->View().Scale() < 0.1f);
@@ -183,7 +178,7 @@ void CaptureStderr() {
   }
 }
 
-} // namespace
+}  // namespace
 
 TEST(AppStartupTest, StartingWithAProjectAndResizingPrintsNoToolkitWarnings) {
   std::string dir = MakeTestDirectory("quiet");

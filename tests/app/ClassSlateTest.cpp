@@ -47,7 +47,9 @@ struct Shot {
     return false;
   }
   bool Colour(const Rect& area, int r, int g, int b) const {
-    return Any(area, [=](int R, int G, int B) { return std::abs(R - r) < 12 && std::abs(G - g) < 12 && std::abs(B - b) < 12; });
+    return Any(area, [=](int R, int G, int B) {
+      return std::abs(R - r) < 12 && std::abs(G - g) < 12 && std::abs(B - b) < 12;
+    });
   }
   bool Dark(const Rect& area) const {
     return Any(area, [](int r, int g, int b) { return r < 90 && g < 90 && b < 90; });
@@ -57,8 +59,8 @@ struct Shot {
 CClass* MakeClass(const char* name, int32_t x, int32_t y, uint16_t phase) {
   auto* cls = new CClass(nullptr, name, Rect{x, y, x + 10, y + 10});
   cls->AddDataMember(new Data(cls, "int", "count", "", false, false, kAccessPrivate, "0"));
-  cls->AddMethod(new Function(cls, "void", "run", "", "", 0, false, false, false, true, false, false,
-                              kAccessPublic, ""));
+  cls->AddMethod(
+      new Function(cls, "void", "run", "", "", 0, false, false, false, true, false, false, kAccessPublic, ""));
   cls->SetPhase(phase);
   cls->RecalcLayout();
   return cls;

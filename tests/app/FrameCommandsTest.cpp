@@ -11,19 +11,19 @@
 #include "app/ProgramServices.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/dialogs/model/PersistenceOptionsModel.h"
+#include "app/menu/CommandIds.h"
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
 #include "codegen/CodegenServices.h"
+#include "codegen/persist/PersistenceGenerators.h"
 #include "model/classmodel/CClass.h"
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectOptions.h"
-#include "model/project/ModelRepository.h"
-#include "platform/MessageBox.h"
-#include "app/dialogs/model/PersistenceOptionsModel.h"
-#include "app/menu/CommandIds.h"
-#include "codegen/persist/PersistenceGenerators.h"
 #include "model/elements/IconManager.h"
 #include "model/project/Diagram.h"
+#include "model/project/ModelRepository.h"
+#include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
 
 namespace {
@@ -36,8 +36,7 @@ public:
   std::string projectFile;
   DialogResult RunDiagramProperties(wxWindow*, ClassDiagramRef&, bool) override { return DialogResult::Cancel; }
   DialogResult RunProjectOptions(wxWindow*, ProjectOptionsData& data, bool newProject) override {
-    if (!newProject)
-      return DialogResult::Cancel;
+    if (!newProject) return DialogResult::Cancel;
     data.projectFile = projectFile;
     data.projectName = "Scripted";
     return DialogResult::Ok;
@@ -78,8 +77,7 @@ void ExpectEveryCommandReachesItsHandler(ToodFrame& frame, Failures& f) {
     return false;
   };
   for (int id : GetMenuCommandIds()) {
-    if (!frame.HasHandler(id))
-      f.push_back("command " + std::to_string(id) + " has no handler");
+    if (!frame.HasHandler(id)) f.push_back("command " + std::to_string(id) + " has no handler");
     wxMenuItem* item = frame.GetMenuBar()->FindItem(id);
     if (!item || !item->GetMenu()) {
       f.push_back("command " + std::to_string(id) + " is not on the menu bar");
@@ -94,7 +92,7 @@ void ExpectEveryCommandReachesItsHandler(ToodFrame& frame, Failures& f) {
   frame.DialogHooks().beforeCommand = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveCloseAndOpen) {
   std::string dir = MakeTestDirectory("framecommands");
@@ -108,10 +106,8 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
         ToodFrame* frame = app.GetFrame();
         SCENARIO_CHECK(f, !frame->HasProject());
         // Without a project: New, Open, Exit, the settings and help entries stay usable.
-        for (int id : {24331, 24332, 24310, 1402, 1405})
-          SCENARIO_CHECK(f, frame->IsEnabled(id));
-        for (int id : {24333, 24334, 11854, 1000, 11850})
-          SCENARIO_CHECK(f, !frame->IsEnabled(id));
+        for (int id : {24331, 24332, 24310, 1402, 1405}) SCENARIO_CHECK(f, frame->IsEnabled(id));
+        for (int id : {24333, 24334, 11854, 1000, 11850}) SCENARIO_CHECK(f, !frame->IsEnabled(id));
         ExpectMenuFollowsTheRule(*frame, f);
         ExpectEveryCommandReachesItsHandler(*frame, f);
 
@@ -138,8 +134,7 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
         // Open Project closes the open one first; the dialog then picks the same file again.
         std::vector<std::string> offered{work + "/old.QMR", project};
         frame->DialogHooks().chooseProjectFile = [&](bool save, const std::string&) {
-          if (save || offered.empty())
-            return std::string();
+          if (save || offered.empty()) return std::string();
           std::string next = offered.front();
           offered.erase(offered.begin());
           return next;
@@ -150,8 +145,7 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
         if (g_boxes->Count() > boxesBefore)
           SCENARIO_CHECK(f, g_boxes->Boxes()[boxesBefore].caption == "Incorrect project file extension");
         SCENARIO_CHECK(f, frame->HasProject());
-        SCENARIO_CHECK(f, frame->GetModelRepository() &&
-                              frame->GetModelRepository()->GetFileName() == project);
+        SCENARIO_CHECK(f, frame->GetModelRepository() && frame->GetModelRepository()->GetFileName() == project);
         SCENARIO_CHECK(f, FindShown(*frame, "Widget") != nullptr);
 
         // The diagram list, its refresh and the progress report.
@@ -223,15 +217,13 @@ TEST(FrameCommandsTest, DiagramCommandsActOnTheDiagramOnShow) {
         SCENARIO_CHECK(f, frame->HasProject());
         ClassDiagram* diagram = frame->GetSlate()->GetDiagram();
         SCENARIO_CHECK(f, diagram != nullptr);
-        if (!diagram)
-          return;
+        if (!diagram) return;
 
         // Persistence options: Hibernate chosen with the dialog's values; the diagram is saved.
         const std::string before = FileBytes(work + "/first.qdm");
         frame->DialogHooks().persistenceOptions = [](const PersistenceOptionsModel& model, PersistenceOptionsData& d) {
           for (std::size_t i = 0; i < model.Targets().size(); ++i)
-            if (model.Targets()[i].controlId == 107)
-              d.target = static_cast<int>(i);
+            if (model.Targets()[i].controlId == 107) d.target = static_cast<int>(i);
           d.joinTableForOneToMany = true;
           d.lockColumn = "STAMP";
           return DialogResult::Ok;

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
@@ -34,7 +34,7 @@ void ExpectScenarioPassed(const ScenarioResult& r) {
   EXPECT_EQ(r.failures, "");
 }
 
-} // namespace
+}  // namespace
 
 TEST(FurnitureTest, TheToolBarShowsItsButtonsInOrderAboveTheSlate) {
   std::string dir = MakeTestDirectory("toolbar");
@@ -57,18 +57,21 @@ TEST(FurnitureTest, TheToolBarShowsItsButtonsInOrderAboveTheSlate) {
         continue;
       }
       switch (item->GetKind()) {
-      case wxITEM_SEPARATOR: seen.push_back(0); break;
-      case wxITEM_NORMAL: {
-        seen.push_back(item->GetId());
-        wxRect rect = bar->GetToolRect(item->GetId());
-        SCENARIO_CHECK(f, rect.width >= 24 && rect.height >= 24 && rect.x > lastRight);
-        lastRight = rect.GetRight();
-        SCENARIO_CHECK(f, item->GetBitmapFor(bar).GetWidth() == 24 && item->GetBitmapFor(bar).GetHeight() == 24);
-        // Enabled exactly when the frame's rule enables the command.
-        SCENARIO_CHECK(f, bar->GetToolEnabled(item->GetId()) == frame->IsEnabled(item->GetId()));
-        break;
-      }
-      default: break;
+        case wxITEM_SEPARATOR:
+          seen.push_back(0);
+          break;
+        case wxITEM_NORMAL: {
+          seen.push_back(item->GetId());
+          wxRect rect = bar->GetToolRect(item->GetId());
+          SCENARIO_CHECK(f, rect.width >= 24 && rect.height >= 24 && rect.x > lastRight);
+          lastRight = rect.GetRight();
+          SCENARIO_CHECK(f, item->GetBitmapFor(bar).GetWidth() == 24 && item->GetBitmapFor(bar).GetHeight() == 24);
+          // Enabled exactly when the frame's rule enables the command.
+          SCENARIO_CHECK(f, bar->GetToolEnabled(item->GetId()) == frame->IsEnabled(item->GetId()));
+          break;
+        }
+        default:
+          break;
       }
     }
     std::vector<int> expected;

@@ -11,15 +11,15 @@
 #include <wx/toplevel.h>
 
 #include "AppHarness.h"
-#include "support/ProjectFixture.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
-#include "app/menu/CommandIds.h"
 #include "app/import/ImportProgressWindow.h"
+#include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/import/SourceImport.h"
 #include "model/classmodel/CClass.h"
 #include "platform/MessageBox.h"
+#include "support/ProjectFixture.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <wx/menu.h>
 
 #include "AppHarness.h"
-#include "support/ProjectFixture.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/menu/CommandIds.h"
@@ -24,6 +23,7 @@
 #include "model/util/Geometry.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "support/ProjectFixture.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void ExpectScenarioPassed(const ScenarioResult& r) {
   EXPECT_EQ(r.failures, "");
 }
 
-} // namespace
+}  // namespace
 
 TEST(LinkDisplayTest, TheViewSwitchesHideAndShowEachKindOfLink) {
   std::string dir = MakeTestDirectory("links");
@@ -54,51 +54,52 @@ TEST(LinkDisplayTest, TheViewSwitchesHideAndShowEachKindOfLink) {
   std::string folder = dir + "/work";
   std::string project = BuildFixtureProject(folder, config, {{"links.qdm", "Links", 4}}, "links.qdm");
 
-  ScenarioResult r = RunAppScenario({project}, config, [](ToodApp& app, Failures& f) {
-    ToodFrame* frame = app.GetFrame();
-    SCENARIO_CHECK(f, GetNotationManager() != nullptr);
-    TSlate* slate = frame->GetSlate();
-    std::vector<CClass*> classes;
-    for (Icon* icon : *slate->GetIcons())
-      if (auto* cls = dynamic_cast<CClass*>(icon)) classes.push_back(cls);
-    SCENARIO_CHECK(f, classes.size() == 4);
-    if (classes.size() != 4) return;
-    // The fixture classes have no managed sources to regenerate.
-    for (CClass* cls : classes) cls->SetLibraryClass(true);
-    BaseClassRef* inherit = classes[0]->AddBaseClass(classes[1], 1, false);
-    SCENARIO_CHECK(f, inherit != nullptr);
-    slate->AddIcon(inherit);
-    AssociationChain* uses = Associate(*slate, classes[0], classes[2], 2);
-    AssociationChain* depends = Associate(*slate, classes[0], classes[3], 6);
-    SCENARIO_CHECK(f, uses->GetPenStyle() == 0 && depends->GetPenStyle() == 1);
-    wxMenuBar* bar = frame->GetMenuBar();
-    Environment* env = GetEnvironment();
-    auto shown = [&]() {
-      return std::vector<bool>{inherit->IsVisible(), uses->IsVisible(), depends->IsVisible()};
-    };
-    slate->ApplyLinkVisibility(false);
-    SCENARIO_CHECK(f, shown() == (std::vector<bool>{true, true, true}));
-    SCENARIO_CHECK(f, bar->IsChecked(cmd::ShowInheritance) && bar->IsChecked(cmd::ShowAssociations) &&
-                          bar->IsChecked(cmd::ShowDependencies));
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        SCENARIO_CHECK(f, GetNotationManager() != nullptr);
+        TSlate* slate = frame->GetSlate();
+        std::vector<CClass*> classes;
+        for (Icon* icon : *slate->GetIcons())
+          if (auto* cls = dynamic_cast<CClass*>(icon)) classes.push_back(cls);
+        SCENARIO_CHECK(f, classes.size() == 4);
+        if (classes.size() != 4) return;
+        // The fixture classes have no managed sources to regenerate.
+        for (CClass* cls : classes) cls->SetLibraryClass(true);
+        BaseClassRef* inherit = classes[0]->AddBaseClass(classes[1], 1, false);
+        SCENARIO_CHECK(f, inherit != nullptr);
+        slate->AddIcon(inherit);
+        AssociationChain* uses = Associate(*slate, classes[0], classes[2], 2);
+        AssociationChain* depends = Associate(*slate, classes[0], classes[3], 6);
+        SCENARIO_CHECK(f, uses->GetPenStyle() == 0 && depends->GetPenStyle() == 1);
+        wxMenuBar* bar = frame->GetMenuBar();
+        Environment* env = GetEnvironment();
+        auto shown = [&]() { return std::vector<bool>{inherit->IsVisible(), uses->IsVisible(), depends->IsVisible()}; };
+        slate->ApplyLinkVisibility(false);
+        SCENARIO_CHECK(f, shown() == (std::vector<bool>{true, true, true}));
+        SCENARIO_CHECK(f, bar->IsChecked(cmd::ShowInheritance) && bar->IsChecked(cmd::ShowAssociations) &&
+                              bar->IsChecked(cmd::ShowDependencies));
 
-    SCENARIO_CHECK(f, frame->Execute(cmd::ShowInheritance));
-    SCENARIO_CHECK(f, shown() == (std::vector<bool>{false, true, true}));
-    SCENARIO_CHECK(f, !bar->IsChecked(cmd::ShowInheritance) && !env->GetShowInheritance());
-    SCENARIO_CHECK(f, frame->Execute(cmd::ShowDependencies));
-    SCENARIO_CHECK(f, shown() == (std::vector<bool>{false, true, false}));
-    SCENARIO_CHECK(f, frame->Execute(cmd::ShowAssociations));
-    SCENARIO_CHECK(f, shown() == (std::vector<bool>{false, false, false}));
-    SCENARIO_CHECK(f, !env->GetShowAssociations() && !env->GetShowDepends());
-    SCENARIO_CHECK(f, frame->Execute(cmd::ShowInheritance));
-    SCENARIO_CHECK(f, shown() == (std::vector<bool>{true, false, false}));
-    SCENARIO_CHECK(f, bar->IsChecked(cmd::ShowInheritance) && env->GetShowInheritance());
-    // A hidden link is not hit.
-    const Point mid = GetMidpoint(uses->GetFirstPoint(), uses->GetLastPoint());
-    SCENARIO_CHECK(f, uses->HitTest(mid.x, mid.y) == nullptr);
-    SCENARIO_CHECK(f, g_boxes != nullptr && g_boxes->Count() == 0);
-    if (g_boxes)
-      for (const MessageBoxRequest& box : g_boxes->Boxes()) f.push_back("box: " + box.text);
-  }, InstallRecorder);
+        SCENARIO_CHECK(f, frame->Execute(cmd::ShowInheritance));
+        SCENARIO_CHECK(f, shown() == (std::vector<bool>{false, true, true}));
+        SCENARIO_CHECK(f, !bar->IsChecked(cmd::ShowInheritance) && !env->GetShowInheritance());
+        SCENARIO_CHECK(f, frame->Execute(cmd::ShowDependencies));
+        SCENARIO_CHECK(f, shown() == (std::vector<bool>{false, true, false}));
+        SCENARIO_CHECK(f, frame->Execute(cmd::ShowAssociations));
+        SCENARIO_CHECK(f, shown() == (std::vector<bool>{false, false, false}));
+        SCENARIO_CHECK(f, !env->GetShowAssociations() && !env->GetShowDepends());
+        SCENARIO_CHECK(f, frame->Execute(cmd::ShowInheritance));
+        SCENARIO_CHECK(f, shown() == (std::vector<bool>{true, false, false}));
+        SCENARIO_CHECK(f, bar->IsChecked(cmd::ShowInheritance) && env->GetShowInheritance());
+        // A hidden link is not hit.
+        const Point mid = GetMidpoint(uses->GetFirstPoint(), uses->GetLastPoint());
+        SCENARIO_CHECK(f, uses->HitTest(mid.x, mid.y) == nullptr);
+        SCENARIO_CHECK(f, g_boxes != nullptr && g_boxes->Count() == 0);
+        if (g_boxes)
+          for (const MessageBoxRequest& box : g_boxes->Boxes()) f.push_back("box: " + box.text);
+      },
+      InstallRecorder);
   ExpectScenarioPassed(r);
   // Closing saved the diagram with its three links, and the switches went to the settings. This
   // process has no display: the role labels are measured with a fixed measurer.

@@ -46,7 +46,7 @@ void Press(wxWindow* dialog, int id) {
   dialog->GetEventHandler()->ProcessEvent(event);
 }
 
-} // namespace
+}  // namespace
 
 TEST(MembersDialogWiringTest, AMemberAddedInTheDialogReachesTheManagedFile) {
   std::string dir = MakeTestDirectory("members");
@@ -65,7 +65,7 @@ TEST(MembersDialogWiringTest, AMemberAddedInTheDialogReachesTheManagedFile) {
     codegen->javaProject = &project;
     codegen->javaUi = &ui;
     MessageBoxRecorder boxes;
-    boxes.Script(MbAnswer::Yes); // the getter and setter
+    boxes.Script(MbAnswer::Yes);  // the getter and setter
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
 
     ClassDiagramRef ref(nullptr, "members.tod");

@@ -8,7 +8,6 @@
 #include <wx/menu.h>
 
 #include "AppHarness.h"
-#include "support/ProjectFixture.h"
 #include "app/RecentFiles.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
@@ -23,6 +22,7 @@
 #include "model/project/ModelRepository.h"
 #include "model/project/ProjectState.h"
 #include "platform/MessageBox.h"
+#include "support/ProjectFixture.h"
 
 namespace {
 
@@ -41,8 +41,7 @@ void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
 std::size_t ClassesShown(TSlate& slate) {
   std::size_t n = 0;
   if (slate.GetIcons())
-    for (Icon* icon : *slate.GetIcons())
-      n += dynamic_cast<CClass*>(icon) != nullptr;
+    for (Icon* icon : *slate.GetIcons()) n += dynamic_cast<CClass*>(icon) != nullptr;
   return n;
 }
 
@@ -51,7 +50,7 @@ std::string CurrentDiagramFile(ToodFrame& frame) {
   return ref ? ref->GetFileName() : std::string("none");
 }
 
-} // namespace
+}  // namespace
 
 TEST(ProjectWiringTest, WithoutArgumentThePlaceholderDiagramIsShownAndProjectCommandsAreOff) {
   std::string dir = MakeTestDirectory("placeholder");
@@ -67,8 +66,7 @@ TEST(ProjectWiringTest, WithoutArgumentThePlaceholderDiagramIsShownAndProjectCom
     SCENARIO_CHECK(f, shown != nullptr && static_cast<Diagram*>(shown) == blank->GetDiagram());
     SCENARIO_CHECK(f, GetCurrentClassDiagram() == shown);
     SCENARIO_CHECK(f, frame->GetTitle() == kTitle);
-    for (int id : {cmd::SaveProject, cmd::ZoomIn, cmd::Compile, cmd::Run})
-      SCENARIO_CHECK(f, !frame->IsEnabled(id));
+    for (int id : {cmd::SaveProject, cmd::ZoomIn, cmd::Compile, cmd::Run}) SCENARIO_CHECK(f, !frame->IsEnabled(id));
     // Without a project nothing is compiled, run or saved.
     SCENARIO_CHECK(f, !frame->Execute(cmd::Compile));
   });
@@ -80,8 +78,8 @@ TEST(ProjectWiringTest, AProjectOnTheCommandLineShowsItsLastDiagramAndClosesWith
   std::string dir = MakeTestDirectory("project");
   std::string config = dir + "/config";
   std::string folder = dir + "/work";
-  std::string project = BuildFixtureProject(
-      folder, config, {{"first.qdm", "First", 2}, {"second.qdm", "Second", 3}}, "second.qdm");
+  std::string project =
+      BuildFixtureProject(folder, config, {{"first.qdm", "First", 2}, {"second.qdm", "Second", 3}}, "second.qdm");
   const std::string projectBytes = FileBytes(project);
   const std::string firstBytes = FileBytes(folder + "/first.qdm");
   const std::string secondBytes = FileBytes(folder + "/second.qdm");
@@ -101,8 +99,7 @@ TEST(ProjectWiringTest, AProjectOnTheCommandLineShowsItsLastDiagramAndClosesWith
     SCENARIO_CHECK(f, GetCurrentClassDiagram() == slate->GetDiagram());
     // The classes draw on the slate.
     if (slate->GetIcons())
-      for (Icon* icon : *slate->GetIcons())
-        SCENARIO_CHECK(f, icon->GetWindow() == slate);
+      for (Icon* icon : *slate->GetIcons()) SCENARIO_CHECK(f, icon->GetWindow() == slate);
     // "diagram, project - title"
     SCENARIO_CHECK(f, frame->GetTitle().utf8_string() == "Second, " + project + " - " + kTitle);
     // The project commands are on; compile and run go to the project's options.
@@ -112,8 +109,8 @@ TEST(ProjectWiringTest, AProjectOnTheCommandLineShowsItsLastDiagramAndClosesWith
     auto* repository = frame->GetModelRepository();
     SCENARIO_CHECK(f, repository && repository->GetRunOptions() != nullptr);
     // The project joined the recent projects.
-    SCENARIO_CHECK(f, app.GetRecentFiles().GetCount() >= 1 &&
-                          app.GetRecentFiles().GetHistoryFile(0).utf8_string() == project);
+    SCENARIO_CHECK(
+        f, app.GetRecentFiles().GetCount() >= 1 && app.GetRecentFiles().GetHistoryFile(0).utf8_string() == project);
   });
   ExpectScenarioPassed(r);
   // Nothing changed: closing saved the project and the diagram without changing a byte.
@@ -161,14 +158,12 @@ TEST(ProjectWiringTest, ClosingSavesAChangedDiagram) {
     SCENARIO_CHECK(f, imported != nullptr && IsNewClassPending());
     lib.fileName = "Library.java";
     SCENARIO_CHECK(f, GetSlateAccess().FindOrCreateClassIcon(lib) == imported);
-    if (imported)
-      SCENARIO_CHECK(f, imported->GetFieldText(1) == "Library.java" && imported->GetWindow() == slate);
+    if (imported) SCENARIO_CHECK(f, imported->GetFieldText(1) == "Library.java" && imported->GetWindow() == slate);
     ImportedClassAttributes managed;
     managed.name = "Added";
     managed.package = "elsewhere";
     SCENARIO_CHECK(f, GetSlateAccess().FindOrCreateClassIcon(managed) == added);
-    if (added)
-      SCENARIO_CHECK(f, added->GetPackage() == "fixture");
+    if (added) SCENARIO_CHECK(f, added->GetPackage() == "fixture");
     SetNewClassPending(false);
     SCENARIO_CHECK(f, ClassesShown(*slate) == 4);
   });
@@ -271,8 +266,7 @@ TEST(ProjectWiringTest, ADiagramFileThatCannotBeReadIsNeverOverwritten) {
         SCENARIO_CHECK(f, CurrentDiagramFile(*frame) == "broken.qdm");
         // The user was told; the slate shows nothing rather than a blank diagram in its place.
         SCENARIO_CHECK(f, g_boxes != nullptr && g_boxes->Count() >= 1);
-        if (g_boxes && g_boxes->Count() >= 1)
-          SCENARIO_CHECK(f, g_boxes->Last().caption == "Diagram not loaded");
+        if (g_boxes && g_boxes->Count() >= 1) SCENARIO_CHECK(f, g_boxes->Last().caption == "Diagram not loaded");
         SCENARIO_CHECK(f, frame->GetSlate()->GetDiagram() == nullptr);
       },
       &InstallRecorder);

@@ -11,8 +11,8 @@
 #include <wx/statusbr.h>
 
 #include "AppHarness.h"
-#include "app/ToodApp.h"
 #include "app/TSplash.h"
+#include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
 
@@ -34,7 +34,7 @@ bool Near(const wxColour& a, int r, int g, int b) {
   return std::abs(a.Red() - r) < 8 && std::abs(a.Green() - g) < 8 && std::abs(a.Blue() - b) < 8;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ScreenshotTest, FrameMenuStatusBarAndAPaintedIconAreOnScreen) {
   std::string dir = MakeTestDirectory("shot");
@@ -43,8 +43,7 @@ TEST(ScreenshotTest, FrameMenuStatusBarAndAPaintedIconAreOnScreen) {
     ToodFrame* frame = app.GetFrame();
     TSlate* slate = frame->GetSlate();
     // The start-up splash would lie over the frame.
-    if (TSplash* splash = GetCurrentSplash())
-      splash->CloseSplash();
+    if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
     frame->SetSize(0, 0, 900, 700);
     IconList icons(true);
     icons.Add(new BoxIcon(Rect{100, 100, 400, 200}));

@@ -7,21 +7,21 @@
 #include <filesystem>
 
 #include "AppHarness.h"
-#include "support/ProjectFixture.h"
 #include "app/OODToolBar.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/slate/TSlate.h"
 #include "codegen/persist/PersistenceGenerators.h"
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
-#include "model/project/Diagram.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/Relationship.h"
-#include "model/ModelServices.h"
+#include "model/project/Diagram.h"
 #include "model/project/ProjectSeams.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
+#include "support/ProjectFixture.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ public:
   std::size_t boxesAtEnd = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST(SlateMouseTest, DragSelectAndConnectWithTheMouseAndTheSavedDiagramHoldsThem) {
   std::string dir = MakeTestDirectory("slatemouse");
@@ -85,8 +85,7 @@ TEST(SlateMouseTest, DragSelectAndConnectWithTheMouseAndTheSavedDiagramHoldsThem
         CClass* c1 = ClassNamed(*slate, "Class1");
         CClass* c2 = ClassNamed(*slate, "Class2");
         SCENARIO_CHECK(f, c0 && c1 && c2);
-        if (!c0 || !c1 || !c2)
-          return;
+        if (!c0 || !c1 || !c2) return;
         // Hovering names the class under the pointer in the tool bar, and "none" off it.
         OODToolBar* bar = app.GetFrame()->GetOODToolBar();
         Send(*slate, wxEVT_MOTION, Point{700, 80}, false);
@@ -143,8 +142,7 @@ TEST(SlateMouseTest, ShowingMovesFarContentToTheMarginAndDeletingNeedsOneSelecti
         CClass* c0 = ClassNamed(*slate, "Class0");
         CClass* c1 = ClassNamed(*slate, "Class1");
         SCENARIO_CHECK(f, c0 && c1);
-        if (!c0 || !c1)
-          return;
+        if (!c0 || !c1) return;
         // The content (the title note's frame starts 10 units before the first class at
         // (500, 400)) now starts at the margin; everything moved by the same offset.
         const Rect e = slate->GetDiagramExtent(false);
@@ -201,8 +199,8 @@ TEST(SlateMouseTest, ShowingMovesFarContentToTheMarginAndDeletingNeedsOneSelecti
         slate->ProcessSelectedClasses(2, 0, true);
         // (The fixture's class has no file yet: its writer warns before it writes one.)
         SCENARIO_CHECK(f, code.begun == 1 && code.ended == 1 && code.boxesAtEnd + 1 == g_boxes->Count());
-        SCENARIO_CHECK(f, g_boxes->Last().text == "Code Generation Complete" &&
-                              g_boxes->Last().caption == "Selected Classes");
+        SCENARIO_CHECK(
+            f, g_boxes->Last().text == "Code Generation Complete" && g_boxes->Last().caption == "Selected Classes");
         const std::size_t shown = g_boxes->Count();
         slate->ProcessSelectedClasses(2, 1, false);
         SCENARIO_CHECK(f, code.begun == 2 && code.ended == 2 && g_boxes->Count() == shown);
@@ -212,8 +210,8 @@ TEST(SlateMouseTest, ShowingMovesFarContentToTheMarginAndDeletingNeedsOneSelecti
         c0->SetPersistent(true);
         g_boxes->Clear();
         slate->GeneratePersistenceManifest();
-        SCENARIO_CHECK(f, g_boxes->Count() == 1 &&
-                              g_boxes->Last().text.find("far.hibernate_manifest.xml") != std::string::npos);
+        SCENARIO_CHECK(
+            f, g_boxes->Count() == 1 && g_boxes->Last().text.find("far.hibernate_manifest.xml") != std::string::npos);
         std::string manifest;
         SCENARIO_CHECK(f, ReadWholeFile("far.hibernate_manifest.xml", manifest) &&
                               manifest == "        <mapping resource=\"fixture/Class0.hbm.xml\"/>\n");

@@ -8,11 +8,11 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/radiobut.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/panel.h>
+#include <wx/radiobut.h>
 #include <wx/simplebook.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -45,8 +45,10 @@ bool IsContainer(wxWindow* w) {
 void Collect(wxWindow* parent, std::vector<wxWindow*>& out) {
   for (wxWindow* child : parent->GetChildren()) {
     if (!child->IsShownOnScreen()) continue;
-    if (IsContainer(child)) Collect(child, out);
-    else out.push_back(child);
+    if (IsContainer(child))
+      Collect(child, out);
+    else
+      out.push_back(child);
   }
 }
 

@@ -7,8 +7,8 @@
 
 #include <wx/app.h>
 
-#include <wx/radiobut.h>
 #include <wx/evtloop.h>
+#include <wx/radiobut.h>
 #include <wx/utils.h>
 
 #include "DialogHarness.h"

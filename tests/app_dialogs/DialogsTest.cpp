@@ -13,12 +13,12 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "codegen/CodegenServices.h"
 #include "DialogHarness.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/CodeDialogs.h"
 #include "app/dialogs/DragListBox.h"
 #include "app/dialogs/ProjectDialogs.h"
+#include "codegen/CodegenServices.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"

@@ -30,8 +30,7 @@ TEST(PersistenceOptionsDialogTest, ShowsTheGeneratorRefusesAnIdOutOfRangeAndRetu
     id->ChangeValue("70000");
     Click(&dialog, kIdOk);
     id->ChangeValue("300");
-    if (auto* hibernate = dynamic_cast<wxRadioButton*>(dialog.FindWindow(107)))
-      hibernate->SetValue(true);
+    if (auto* hibernate = dynamic_cast<wxRadioButton*>(dialog.FindWindow(107))) hibernate->SetValue(true);
     Click(&dialog, kIdOk);
   });
   EXPECT_TRUE(jdoShown);

@@ -67,8 +67,10 @@ protected:
     setenv("TESSARY_CONFIG_DIR", dir.c_str(), 1);
   }
   void TearDown() override {
-    if (old.empty()) unsetenv("TESSARY_CONFIG_DIR");
-    else setenv("TESSARY_CONFIG_DIR", old.c_str(), 1);
+    if (old.empty())
+      unsetenv("TESSARY_CONFIG_DIR");
+    else
+      setenv("TESSARY_CONFIG_DIR", old.c_str(), 1);
     std::filesystem::remove_all(dir);
   }
   std::filesystem::path dir;
@@ -117,4 +119,4 @@ TEST_F(ReferenceOptionsDlgTest, OrmDialogChoosesAContainerAndCancelKeepsNothing)
   EXPECT_FALSE(options.getter);
 }
 
-} // namespace
+}  // namespace

@@ -65,18 +65,15 @@ void Type(InBuiltEditor& editor, const std::string& keys) {
   }
 }
 
-std::string Text(InBuiltEditor& editor) {
-  return editor.GetEditControl()->GetText().utf8_string();
-}
+std::string Text(InBuiltEditor& editor) { return editor.GetEditControl()->GetText().utf8_string(); }
 
 // A private settings directory and the editor placement read from it.
 class EditorTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(StartToolkit()) << "no display";
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tessary_editor_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("tessary_editor_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     ::setenv("TESSARY_CONFIG_DIR", dir_.c_str(), 1);
@@ -270,7 +267,7 @@ TEST_F(EditorTest, TheBraceBeforeTheCaretLightsTheGuideOfItsBlock) {
   EXPECT_EQ(guideWithCaretAt(stc->GetLength()), 4);
   int open = static_cast<int>(text.find('{'));
   EXPECT_EQ(guideWithCaretAt(open + 1), 4);
-  EXPECT_EQ(guideWithCaretAt(open), 0); // the caret before the brace
+  EXPECT_EQ(guideWithCaretAt(open), 0);  // the caret before the brace
   int inString = static_cast<int>(text.find("\"{") + 1);
   EXPECT_EQ(guideWithCaretAt(inString + 1), 0);
 }
@@ -371,8 +368,7 @@ TEST_F(EditorWriterTest, AMethodBodyEditedAndSavedReachesTheManagedFile) {
   });
   MethodPE::GetInstance(f)->EditBody(nullptr, nullptr);
   EXPECT_EQ(GetEditorResult(), kEditorSaved);
-  EXPECT_NE(ReadBytes(path).find("public int size(int limit)\r\n{\r\n\treturn \"{\".length();\r\n}"),
-            std::string::npos)
+  EXPECT_NE(ReadBytes(path).find("public int size(int limit)\r\n{\r\n\treturn \"{\".length();\r\n}"), std::string::npos)
       << ReadBytes(path);
 
   // Cancelled: the file stays as it is.
@@ -459,4 +455,4 @@ TEST_F(EditorTest, TheExternalEditorDialogStaysOpenWhenTheEditorCannotStart) {
   EXPECT_EQ(boxes_.Boxes().front().text, "fpth err");
 }
 
-} // namespace
+}  // namespace

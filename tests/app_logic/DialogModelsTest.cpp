@@ -6,18 +6,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/ModelServices.h"
 #include "app/dialogs/model/ClassDialogModel.h"
-#include "app/dialogs/model/DialogText.h"
 #include "app/dialogs/model/DiagramPropertiesModel.h"
+#include "app/dialogs/model/DialogText.h"
 #include "app/dialogs/model/ImportSpecBuilder.h"
 #include "app/dialogs/model/InheritanceModel.h"
-#include "model/elements/Relationship.h"
 #include "app/dialogs/model/ListDialogModels.h"
 #include "app/dialogs/model/OrderedList.h"
 #include "app/dialogs/model/PhaseChoice.h"
 #include "app/dialogs/model/ProjectOptionsWizard.h"
 #include "codegen/java/JavaWriterServices.h"
+#include "model/ModelServices.h"
+#include "model/elements/Relationship.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
@@ -32,7 +32,11 @@ TEST(DialogTextTest, MultiLineTextsKeepLfAndCutOnStoring) {
   EXPECT_EQ(TextForControl("a\r\nb"), "a\nb");
   EXPECT_EQ(TextFromControl(""), "");
   // Characters, not bytes, and never half of a UTF-8 sequence.
-  EXPECT_EQ(ClipText("\xC2\xA9" "abc", 2), "\xC2\xA9" "a");
+  EXPECT_EQ(ClipText("\xC2\xA9"
+                     "abc",
+                     2),
+            "\xC2\xA9"
+            "a");
   EXPECT_EQ(ClipText("abc", 5), "abc");
   std::string longText(8000, 'x');
   ClassDialogData d;
@@ -467,8 +471,9 @@ TEST_F(ImportSpecTest, OneLinePerJavaFileKeepingMultiDotNames) {
   r.library = true;
   r.persistent = true;
   ImportSpecBuilder::Append(r);
-  EXPECT_EQ(ReadFile(r.specFile), "A \".\" \"gui\" U\nB.test \".\" \"gui\" U\n"
-                                  "A \"/my src\" \"gui\" LP\nB.test \"/my src\" \"gui\" LP\n");
+  EXPECT_EQ(ReadFile(r.specFile),
+            "A \".\" \"gui\" U\nB.test \".\" \"gui\" U\n"
+            "A \"/my src\" \"gui\" LP\nB.test \"/my src\" \"gui\" LP\n");
 }
 
 TEST_F(ImportSpecTest, FieldsTheImportCannotReadAreLeftOutAndAnUnwritableFileIsReported) {

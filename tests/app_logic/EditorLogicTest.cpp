@@ -24,18 +24,18 @@ TEST_P(BraceCheckTest, CountsOnlyBracesOfTheCode) {
   EXPECT_EQ(CurlyBracesMatch(GetParam().text), GetParam().matched) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, BraceCheckTest,
-    ::testing::Values(BraceCase{"", true}, BraceCase{"if (a) { b(); }", true},
-                      BraceCase{"a{b", false}, BraceCase{"a}b", false}, BraceCase{"}{", false},
-                      BraceCase{"{ { }", false}, BraceCase{"{ } }", false},
-                      BraceCase{"String s = \"{\";", true}, BraceCase{"String s = \"\\\"{\";", true},
-                      BraceCase{"char c = '{'; char d = '\\'';", true},
-                      BraceCase{"char c = '}';\n{ }", true}, BraceCase{"// {\nx();", true},
-                      BraceCase{"/* } */ { /* { */ }", true},
-                      BraceCase{"String t = \"\"\"\n  { \" }}\n  \"\"\";", true},
-                      BraceCase{"String s = \"unterminated {\n}", false},
-                      BraceCase{"/* open comment {", true}, BraceCase{"x = a / b; {}", true}));
+INSTANTIATE_TEST_SUITE_P(Texts, BraceCheckTest,
+                         ::testing::Values(BraceCase{"", true}, BraceCase{"if (a) { b(); }", true},
+                                           BraceCase{"a{b", false}, BraceCase{"a}b", false}, BraceCase{"}{", false},
+                                           BraceCase{"{ { }", false}, BraceCase{"{ } }", false},
+                                           BraceCase{"String s = \"{\";", true},
+                                           BraceCase{"String s = \"\\\"{\";", true},
+                                           BraceCase{"char c = '{'; char d = '\\'';", true},
+                                           BraceCase{"char c = '}';\n{ }", true}, BraceCase{"// {\nx();", true},
+                                           BraceCase{"/* } */ { /* { */ }", true},
+                                           BraceCase{"String t = \"\"\"\n  { \" }}\n  \"\"\";", true},
+                                           BraceCase{"String s = \"unterminated {\n}", false},
+                                           BraceCase{"/* open comment {", true}, BraceCase{"x = a / b; {}", true}));
 
 TEST(EditorPlacementTest, AStoredRectangleOffEveryMonitorOpensInTheCorner) {
   std::vector<Rect> monitors = {{0, 0, 1280, 1024}, {1280, 0, 2560, 1024}};
@@ -64,8 +64,7 @@ TEST(EditorInvokerTest, TheCommandLineHoldsThePathAsOneArgumentAndNoShell) {
       {"\"/opt/My Editor/bin/ed\" -n", {"/opt/My Editor/bin/ed", "-n", path}},
       {"ed; rm -rf ~ $(id)", {"ed;", "rm", "-rf", "~", "$(id)", path}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(BuildEditorCommand(c.setting, path), c.argv) << "setting: " << c.setting;
+  for (const Case& c : cases) EXPECT_EQ(BuildEditorCommand(c.setting, path), c.argv) << "setting: " << c.setting;
 }
 
 TEST(EditorInvokerTest, AnEditorThatCannotStartIsReportedWithItsCommand) {
@@ -93,4 +92,4 @@ TEST(EditorInvokerTest, TheSettingIsReadFromTheEditorSection) {
   std::filesystem::remove_all(dir);
 }
 
-} // namespace
+}  // namespace

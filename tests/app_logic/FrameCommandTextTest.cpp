@@ -54,9 +54,10 @@ TEST(FrameCommandTextTest, ProgressReportRowsAndRemainingEffort) {
   std::vector<ProgressRow> rows{{"A", "Alpha", 10, 2, 25}, {"b", "Beta", 4, 4, 100}};
   std::ostringstream out;
   ASSERT_TRUE(WriteProgressReport(out, rows));
-  EXPECT_EQ(out.str(), "\"Package\",\"Class\",\"Estimate\",\"Phase\",\"Progress\",\"Remaining\"\n"
-                       "\"A\",\"Alpha\",\"10\",\"2\",\"25\",\"7.5\"\n"
-                       "\"b\",\"Beta\",\"4\",\"4\",\"100\",\"0\"\n");
+  EXPECT_EQ(out.str(),
+            "\"Package\",\"Class\",\"Estimate\",\"Phase\",\"Progress\",\"Remaining\"\n"
+            "\"A\",\"Alpha\",\"10\",\"2\",\"25\",\"7.5\"\n"
+            "\"b\",\"Beta\",\"4\",\"4\",\"100\",\"0\"\n");
 }
 
 TEST(FrameCommandTextTest, AFailedProgressReportWriteIsReported) {
@@ -113,7 +114,8 @@ TEST(FrameCommandTextTest, EveryStringIdTheProgramLoadsIsInTheTable) {
   namespace fs = std::filesystem;
   const fs::path root = fs::path(TESSARY_TEST_DATA).parent_path().parent_path();
   SetStringTablePath((root / "resources" / "strings.txt").string());
-  const std::regex call(R"((?:LoadResourceString|ShowResourceMessage|TableText)\(\s*(\w+)\s*\)|ReportResourceMessage\(\s*\w+\s*,\s*(\w+)\s*\))");
+  const std::regex call(
+      R"((?:LoadResourceString|ShowResourceMessage|TableText)\(\s*(\w+)\s*\)|ReportResourceMessage\(\s*\w+\s*,\s*(\w+)\s*\))");
   const std::regex constant(R"(constexpr\s+int\s+(k\w+)\s*=\s*(\d+)\s*;)");
   std::set<std::string> missing;
   int found = 0;
@@ -136,7 +138,7 @@ TEST(FrameCommandTextTest, EveryStringIdTheProgramLoadsIsInTheTable) {
         else if (auto c = constants.find(arg); c != constants.end())
           id = c->second;
         else
-          continue; // a parameter passed through (the definitions themselves)
+          continue;  // a parameter passed through (the definitions themselves)
         ++found;
         std::string ignored;
         if (!FindResourceString(id, ignored))
@@ -146,6 +148,5 @@ TEST(FrameCommandTextTest, EveryStringIdTheProgramLoadsIsInTheTable) {
   }
   ResetStringTable();
   EXPECT_GT(found, 20);
-  for (const std::string& m : missing)
-    ADD_FAILURE() << "string id not in the table: " << m;
+  for (const std::string& m : missing) ADD_FAILURE() << "string id not in the table: " << m;
 }

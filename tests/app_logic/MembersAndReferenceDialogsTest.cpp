@@ -34,8 +34,10 @@ public:
     setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (had_) setenv(name_, old_.c_str(), 1);
-    else unsetenv(name_);
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
 private:
@@ -309,7 +311,7 @@ protected:
   FixedMeasurer measurer;
   RecordingEditor editor;
   ClassDiagram diagram;
-  OODBGen_POET* generator = nullptr; // owned by the diagram
+  OODBGen_POET* generator = nullptr;  // owned by the diagram
   CClass* order = nullptr;
   CClass* item = nullptr;
 };
@@ -412,7 +414,7 @@ TEST_F(ReferenceDialogTest, CustomTemplateThenNoneKeepTheHighByte) {
 
 TEST_F(ReferenceDialogTest, OrmDialogListsContainersStoresLazinessAndSwitches) {
   ReferenceOptions options;
-  options.option = 0x00C1; // built-in row 1, lazy
+  options.option = 0x00C1;  // built-in row 1, lazy
   ReferenceOptionsModel many(ReferenceDialogKind::Orm, generator, kCard0ToMany, options);
   ASSERT_GE(many.GetBuiltInNames().size(), 2u);
   EXPECT_EQ(many.GetBuiltInLabel(), "Hibernate Persistence");
@@ -429,7 +431,7 @@ TEST_F(ReferenceDialogTest, OrmDialogListsContainersStoresLazinessAndSwitches) {
   EXPECT_EQ(boxes.Last().caption, "Reference has no implementation specified");
   single.builtInSelection = 0;
   single.lazy = false;
-  single.adder = false; // disabled for a single end, still stored
+  single.adder = false;  // disabled for a single end, still stored
   EXPECT_TRUE(single.CanClose());
   EXPECT_EQ(single.ApplyChoice(), DialogResult::Ok);
   EXPECT_EQ(options.option, 0x0080);
@@ -491,4 +493,4 @@ TEST(PersistenceDirectivesModelTest, ApplyStoresShowsTheNewMappingAndRenamesCanc
   EXPECT_EQ(model.secondLabel, "Extra attributes for the 'column' subelement");
 }
 
-} // namespace
+}  // namespace

@@ -18,8 +18,7 @@ namespace {
 int TargetIndex(int controlId) {
   std::span<const PersistenceTargetChoice> targets = ProgramPersistenceTargets();
   for (std::size_t i = 0; i < targets.size(); ++i)
-    if (targets[i].controlId == controlId)
-      return static_cast<int>(i);
+    if (targets[i].controlId == controlId) return static_cast<int>(i);
   return -2;
 }
 
@@ -32,7 +31,7 @@ JdoGen* VendorOf(OODBGenerator* g) {
   return jdo ? jdo->GetJdoVendor() : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PersistenceOptionsTest, ThePlainGeneratorShowsNoneAndTheFirstVendor) {
   std::span<const PersistenceTargetChoice> targets = Targets();
@@ -48,7 +47,7 @@ TEST(PersistenceOptionsTest, ThePlainGeneratorShowsNoneAndTheFirstVendor) {
   EXPECT_EQ(d.vendor, 0);
   EXPECT_EQ(d.inheritanceMappings.size(), 3u);
   EXPECT_EQ(d.lockModes, (std::vector<std::string>{"No optimistic locking", "Version number", "Time stamp",
-                                                    "Compare column values"}));
+                                                   "Compare column values"}));
   EXPECT_EQ(d.metaDataScopes, (std::vector<std::string>{"Class", "Package"}));
   EXPECT_EQ(d.metaDataScope, 1);
   EXPECT_EQ(d.lockMode, 1);
@@ -62,10 +61,10 @@ TEST(PersistenceOptionsTest, EachGeneratorIsShownAsItsTarget) {
     OODBGenerator* generator;
     int target;
   };
-  for (Case c : {Case{new OODBGen_POET, kHibernate}, Case{new GuiMgdRelationGen, kGui},
-                 Case{new OODBGen_Jdo, kJdo}, Case{new OODBGenerator, kNone},
-                 Case{new OODBGen_Versant, TargetIndex(111)}, Case{new OODBGen_OWL1_0, TargetIndex(106)},
-                 Case{new OODBGen_OWL2, TargetIndex(112)}, Case{new OODBGen_Zeps, TargetIndex(113)},
+  for (Case c : {Case{new OODBGen_POET, kHibernate}, Case{new GuiMgdRelationGen, kGui}, Case{new OODBGen_Jdo, kJdo},
+                 Case{new OODBGenerator, kNone}, Case{new OODBGen_Versant, TargetIndex(111)},
+                 Case{new OODBGen_OWL1_0, TargetIndex(106)}, Case{new OODBGen_OWL2, TargetIndex(112)},
+                 Case{new OODBGen_Zeps, TargetIndex(113)},
                  Case{new OODBGen_ODMG(nullptr), PersistenceOptionsData::kKeepGenerator},
                  Case{new MgdRelationGen, PersistenceOptionsData::kKeepGenerator}}) {
     ClassDiagram diagram;

@@ -33,23 +33,20 @@ private:
 
 std::string Words(int count) {
   std::ostringstream s;
-  for (int i = 0; i < count; ++i)
-    s << (i ? " " : "") << "w" << (1000 + i);
+  for (int i = 0; i < count; ++i) s << (i ? " " : "") << "w" << (1000 + i);
   return s.str();
 }
 
 std::vector<const DrawOp*> Texts(const DrawOps& ops) {
   std::vector<const DrawOp*> out;
   for (const DrawOp& op : ops)
-    if (op.kind == DrawOp::Text)
-      out.push_back(&op);
+    if (op.kind == DrawOp::Text) out.push_back(&op);
   return out;
 }
 
 const DrawOp* FindText(const DrawOps& ops, const std::string& text) {
   for (const DrawOp& op : ops)
-    if (op.kind == DrawOp::Text && op.text == text)
-      return &op;
+    if (op.kind == DrawOp::Text && op.text == text) return &op;
   return nullptr;
 }
 
@@ -60,11 +57,11 @@ protected:
     auto* cls = new CClass(nullptr, name, Rect{0, 0, 100, 100});
     cls->SetDescription(description);
     for (int i = 0; i < data; ++i)
-      cls->AddDataMember(new Data(cls, "int", ("field" + std::to_string(i)).c_str(), "a field", false, false,
-                                  kAccessPrivate, "0"));
+      cls->AddDataMember(
+          new Data(cls, "int", ("field" + std::to_string(i)).c_str(), "a field", false, false, kAccessPrivate, "0"));
     for (int i = 0; i < functions; ++i)
-      cls->AddMethod(new Function(cls, "void", ("run" + std::to_string(i)).c_str(), "", "runs", 3, false, false,
-                                  false, true, false, false, kAccessPublic, ""));
+      cls->AddMethod(new Function(cls, "void", ("run" + std::to_string(i)).c_str(), "", "runs", 3, false, false, false,
+                                  true, false, false, kAccessPublic, ""));
     owned.emplace_back(cls);
     icons.push_back(cls);
     return cls;
@@ -75,7 +72,7 @@ protected:
   MessageBoxRecorder boxes;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PrintLayout, WidthsMinusOneAndZeroEndShortOfAndAtThePrintableWidth) {
   int progress = 0;
@@ -115,7 +112,7 @@ TEST_F(PrintLayout, HeaderBodyAndFooterLieAtTheirMargins) {
   ASSERT_NE(number, nullptr);
   EXPECT_GE(number->rect.top, doc.Height() + 720);
   EXPECT_LT(number->rect.top, doc.Height() + 720 + 240);
-  EXPECT_GT(number->rect.left, 360 + doc.Width() / 2); // right-aligned
+  EXPECT_GT(number->rect.left, 360 + doc.Width() / 2);  // right-aligned
 }
 
 TEST_F(PrintLayout, AClassWithoutDataMembersPrintsNoDataMembersTitle) {
@@ -150,7 +147,7 @@ TEST_F(PrintLayout, AllClassesSkipIconsThatAreNotClasses) {
 
 TEST_F(PrintLayout, ALongDescriptionIsCarriedAndItsRoomCountsFromItsOwnTop) {
   // Body 6000 high: the description (from 1000, lines of 200) takes 25 lines a page.
-  const std::string description = Words(120); // 5 words a line of 4900 units: 24 lines
+  const std::string description = Words(120);  // 5 words a line of 4900 units: 24 lines
   AddClass("Long", description + " " + Words(150).substr(6 * 120), 0, 0);
   ClassDocument doc(&icons, nullptr);
   doc.Paginate(measurer, 5620, 7440);
@@ -158,8 +155,7 @@ TEST_F(PrintLayout, ALongDescriptionIsCarriedAndItsRoomCountsFromItsOwnTop) {
   std::string all;
   for (int p = 1; p <= doc.PageCount(); ++p)
     for (const DrawOp* op : Texts(doc.Page(p)))
-      if (op->text.rfind("w1", 0) == 0)
-        all += (all.empty() ? "" : " ") + op->text;
+      if (op->text.rfind("w1", 0) == 0) all += (all.empty() ? "" : " ") + op->text;
   // Every word printed once, in order, over the pages.
   std::istringstream words(all);
   std::string w;
@@ -193,8 +189,7 @@ TEST_F(PrintLayout, ABandThatDoesNotFitMovesWholeToTheNextPage) {
   ASSERT_GE(doc.PageCount(), 2);
   for (int i = 0; i < 3; ++i) {
     int found = 0;
-    for (int p = 1; p <= doc.PageCount(); ++p)
-      found += FindText(doc.Page(p), "field" + std::to_string(i)) != nullptr;
+    for (int p = 1; p <= doc.PageCount(); ++p) found += FindText(doc.Page(p), "field" + std::to_string(i)) != nullptr;
     EXPECT_EQ(found, 1) << "field" << i;
   }
 }
@@ -231,8 +226,7 @@ TEST_F(PrintLayout, ZeroLineHeightAndTinyPagesStillEnd) {
 
 TEST(MosaicTest, ThreeByTwoHasSixPagesAndSizesOutsideOneToFiveAreRefused) {
   const MosaicSize m{3, 2};
-  for (int page = 1; page <= 6; ++page)
-    EXPECT_TRUE(MosaicHasPage(m, page)) << page;
+  for (int page = 1; page <= 6; ++page) EXPECT_TRUE(MosaicHasPage(m, page)) << page;
   EXPECT_FALSE(MosaicHasPage(m, 0));
   EXPECT_FALSE(MosaicHasPage(m, 7));
 
@@ -257,7 +251,7 @@ TEST(MosaicTest, TilesShiftTheMosaicAndTheTitleStripSpansItsWidth) {
   EXPECT_EQ(t.mosaic, (Rect{25, 25, 25 + 950 * 3, 25 + 750 * 2}));
   EXPECT_EQ(t.shift, (Point{-950, -750}));
   EXPECT_EQ(t.titleStrip.Width(), t.mosaic.Width());
-  EXPECT_EQ(t.titleStrip.Height(), 285); // the frame's proportions: a tenth of its width
+  EXPECT_EQ(t.titleStrip.Height(), 285);  // the frame's proportions: a tenth of its width
   EXPECT_GE(t.diagram.top, t.titleStrip.bottom);
   EXPECT_EQ(t.diagram.bottom, t.mosaic.bottom);
 }

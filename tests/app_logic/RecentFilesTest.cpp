@@ -12,9 +12,8 @@ namespace {
 class RecentFilesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tessary_recent_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("tessary_recent_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     ::setenv("TESSARY_CONFIG_DIR", dir_.c_str(), 1);
@@ -26,7 +25,7 @@ protected:
   std::filesystem::path dir_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RecentFilesTest, LabelsAreCutTo30CharactersKeepingTheEnd) {
   EXPECT_EQ(RecentFiles::ShortLabel("/p/shop.qpj"), "/p/shop.qpj");
@@ -40,8 +39,7 @@ TEST_F(RecentFilesTest, LabelsAreCutTo30CharactersKeepingTheEnd) {
 TEST_F(RecentFilesTest, KeepsTenNewestAndStoresThemAtOnce) {
   {
     RecentFiles files("tessary.ini");
-    for (int i = 1; i <= 12; ++i)
-      files.AddFileToHistory("/p/project" + std::to_string(i) + ".qpj");
+    for (int i = 1; i <= 12; ++i) files.AddFileToHistory("/p/project" + std::to_string(i) + ".qpj");
     EXPECT_EQ(files.GetCount(), 10u);
     EXPECT_EQ(files.GetHistoryFile(0), "/p/project12.qpj");
   }

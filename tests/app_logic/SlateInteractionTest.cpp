@@ -32,8 +32,7 @@ public:
     return true;
   }
   bool HostRemoveIcon(Icon* icon) override {
-    if (!diagram.GetIcons()->Detach(icon))
-      return false;
+    if (!diagram.GetIcons()->Detach(icon)) return false;
     interaction->Forget(icon);
     GetSelection().SetSelected(icon, false);
     delete icon;
@@ -103,16 +102,15 @@ protected:
   }
   CClass* Class(const char* name, Rect r, bool isInterface = false) {
     auto* cls = new CClass(nullptr, name, r);
-    if (isInterface)
-      cls->ConvertToInterface();
+    if (isInterface) cls->ConvertToInterface();
     diagram->AddIcon(cls);
     return cls;
   }
   std::size_t Count() const { return diagram->GetIcons()->size(); }
-  template <class T> int CountOf() const {
+  template <class T>
+  int CountOf() const {
     int n = 0;
-    for (Icon* icon : diagram->GetIcons()->Items())
-      n += dynamic_cast<T*>(icon) != nullptr;
+    for (Icon* icon : diagram->GetIcons()->Items()) n += dynamic_cast<T*>(icon) != nullptr;
     return n;
   }
   std::pair<int, int> State() const { return {GetDragState().buttonState, GetDragState().dragMode}; }
@@ -205,13 +203,13 @@ TEST_F(SlateInteractionTest, ConnectingTwoClassesMakesTheChosenAssociation) {
   EXPECT_EQ(State(), std::make_pair(1, int(kDragConnect)));
   slate->MouseMove(Point{300, 150}, kKeyLButton);
   EXPECT_EQ(State(), std::make_pair(2, int(kDragConnect)));
-  EXPECT_EQ(CountOf<LinkChain>(), 1); // the drawn chain
+  EXPECT_EQ(CountOf<LinkChain>(), 1);  // the drawn chain
   EXPECT_EQ(host->cursor, SlateCursor::Drop);
   slate->LButtonUp(Point{550, 150}, 0);
   EXPECT_EQ(State(), std::make_pair(0, 0));
   EXPECT_EQ(host->offered.entries.front(), "Extends");
   ASSERT_EQ(CountOf<AssociationChain>(), 1);
-  EXPECT_EQ(CountOf<LinkChain>(), 1); // the chain went, the association stays
+  EXPECT_EQ(CountOf<LinkChain>(), 1);  // the chain went, the association stays
   EXPECT_EQ(Count(), 3u);
   EXPECT_GT(a->GetAttachedCount(), attachedBefore);
   EXPECT_GT(b->GetAttachedCount(), 0);
@@ -254,7 +252,7 @@ TEST_F(SlateInteractionTest, ReleasingOnEmptySurfaceAddsABendAndTheConnectionGoe
   slate->MouseMove(Point{400, 150}, kKeyLButton);
   slate->LButtonUp(Point{400, 150}, 0);
   EXPECT_EQ(State(), std::make_pair(2, int(kDragConnect)));
-  slate->LButtonDown(Point{420, 300}, kKeyLButton); // ignored while dragging
+  slate->LButtonDown(Point{420, 300}, kKeyLButton);  // ignored while dragging
   slate->MouseMove(Point{550, 450}, kKeyLButton);
   slate->LButtonUp(Point{550, 450}, 0);
   EXPECT_EQ(State(), std::make_pair(0, 0));
@@ -282,13 +280,11 @@ TEST_F(SlateInteractionTest, RelationshipChoicesFollowInterfaceAndClass) {
 
 TEST(AssociationKindTest, FindsTheFirstRowByItsFullName) {
   const std::pair<const char*, int> cases[] = {
-      {"1 to 0..1", 0}, {"1 to m", 2}, {"1 to 0..1 bidirectional", 3}, {"1 to m bidirectional", 5},
-      {"depends", 6},   {"m to 0..1", 7}, {"m to m", 9}, {"m to m bidirectional", 12},
-      {"depends bidirectional", -1}, {"1 to M", -1}, {"", -1}, {"Extends", -1}};
-  for (const auto& [text, row] : cases)
-    EXPECT_EQ(FindAssociationKind(text), row) << text;
-  for (int row = 0; row < kAssociationKindRows; ++row)
-    EXPECT_EQ(FindAssociationKind(GetAssociationKindName(row)), row);
+      {"1 to 0..1", 0}, {"1 to m", 2},  {"1 to 0..1 bidirectional", 3}, {"1 to m bidirectional", 5},   {"depends", 6},
+      {"m to 0..1", 7}, {"m to m", 9},  {"m to m bidirectional", 12},   {"depends bidirectional", -1}, {"1 to M", -1},
+      {"", -1},         {"Extends", -1}};
+  for (const auto& [text, row] : cases) EXPECT_EQ(FindAssociationKind(text), row) << text;
+  for (int row = 0; row < kAssociationKindRows; ++row) EXPECT_EQ(FindAssociationKind(GetAssociationKindName(row)), row);
   EXPECT_EQ(GetAssociationKindRow(12).kind, 5);
   EXPECT_TRUE(GetAssociationKindRow(12).bidirectional);
 }
@@ -298,11 +294,10 @@ TEST_F(SlateInteractionTest, RightClickThenNewClassPlacesItAtTheSnappedPoint) {
   ContextMenu menu;
   ASSERT_TRUE(slate->RButtonDown(Point{123, 457}, kKeyRButton, menu));
   std::vector<int> ids;
-  for (const auto& item : menu.Items())
-    ids.push_back(item.command);
+  for (const auto& item : menu.Items()) ids.push_back(item.command);
   for (int id : {23001, 23002, 23003, 23011, 23012, 23026, 23028, 23029, 23031, 23032, 23033})
     EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
-  EXPECT_FALSE(menu.Items()[0].enabled); // "< Back" without history
+  EXPECT_FALSE(menu.Items()[0].enabled);  // "< Back" without history
   EXPECT_EQ(menu.Items()[0].text, "< Back");
   slate->DispatchMenuCommand(23001);
   ASSERT_EQ(host->created.size(), 1u);
@@ -326,8 +321,9 @@ TEST_F(SlateInteractionTest, WithoutAProjectOnlyHistoryCommandsRun) {
     slate->DispatchMenuCommand(id);
     ASSERT_EQ(boxes.Count(), 1u) << id;
     EXPECT_EQ(boxes.Last().caption, "No project loaded");
-    EXPECT_EQ(boxes.Last().text, "A project must be loaded before you can perform this operation. Please open or "
-                                 "create a project then try again");
+    EXPECT_EQ(boxes.Last().text,
+              "A project must be loaded before you can perform this operation. Please open or "
+              "create a project then try again");
   }
   EXPECT_TRUE(host->created.empty());
   EXPECT_TRUE(host->zoomedTo.empty());
@@ -364,8 +360,7 @@ TEST_F(SlateInteractionTest, ClassListIsCaseInsensitiveAndStableAndItsIteratorOu
   CClass* second = Class("ALPHA", Rect{0, 0, 10, 10});
   std::shared_ptr<ClassList> list = BuildClassList(diagram->GetIcons()->Items());
   std::vector<std::string> names;
-  for (CClass* c : *list)
-    names.push_back(c->GetName());
+  for (CClass* c : *list) names.push_back(c->GetName());
   EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "ALPHA", "beta", "gamma"}));
   ClassIterator it(list);
   EXPECT_EQ(it.Next()->GetName(), "Alpha");
@@ -392,4 +387,4 @@ TEST(SlateFitTest, FitEndsForAnyCoordinatesAFileCanHold) {
   }
 }
 
-} // namespace
+}  // namespace

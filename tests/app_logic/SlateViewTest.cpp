@@ -13,7 +13,7 @@ SlateView FittedView(int w, int h, const std::vector<Rect>& icons) {
   return v;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SlateViewTest, ExtentStartsFromSeedAndWidensByMargin) {
   EXPECT_EQ(SlateView::DiagramExtent({}, true, false), (Rect{-30, -30, 330, 330}));
@@ -34,7 +34,7 @@ TEST(SlateViewTest, EmptyDiagramFitsAtThreeQuartersIn800By600) {
   EXPECT_EQ(v.RangeY(), 27);
   EXPECT_EQ(v.ScrollX(), 0);
   EXPECT_EQ(v.ScrollY(), 0);
-  EXPECT_EQ(v.GridStep(), 20); // 20 pixels are 26.7 units
+  EXPECT_EQ(v.GridStep(), 20);  // 20 pixels are 26.7 units
 }
 
 TEST(SlateViewTest, WholeSurfaceFitsIn400By400WithGridOf1000) {
@@ -119,7 +119,7 @@ TEST(SlateViewTest, MappingSubtractsOriginAndScrollPosition) {
   v.ApplyMapping(Rect{-30, -30, 1970, 1970});
   v.SetScale(0.5f);
   v.SetScrollRanges(7, 3);
-  EXPECT_EQ(v.RangeX(), 100); // 2000 units at 0.5 are 1000 pixels
+  EXPECT_EQ(v.RangeX(), 100);  // 2000 units at 0.5 are 1000 pixels
   EXPECT_EQ(v.ScrollX(), 7);
   EXPECT_EQ(v.ScrollY(), 3);
   // (100 + 30) * 0.5 - 70 = -5; (50 + 30) * 0.5 - 30 = 10
@@ -157,8 +157,8 @@ TEST(SlateViewTest, GridStepFollowsTheScale) {
     float scale;
     int32_t step;
   };
-  for (Case c : {Case{1.0f, 20}, Case{0.75f, 20}, Case{0.5f, 40}, Case{0.1f, 200}, Case{0.005f, 4000},
-                 Case{2.0f, 10}}) {
+  for (Case c :
+       {Case{1.0f, 20}, Case{0.75f, 20}, Case{0.5f, 40}, Case{0.1f, 200}, Case{0.005f, 4000}, Case{2.0f, 10}}) {
     SlateView v;
     v.SetScale(c.scale);
     EXPECT_EQ(v.GridStep(), c.step) << c.scale;

@@ -49,8 +49,8 @@ std::vector<wxImage> RenderPages(const fs::path& ps, const fs::path& dir) {
   const std::string in = ps.string();
   pid_t pid = fork();
   if (pid == 0) {
-    const char* args[] = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r40",
-                          out.c_str(), in.c_str(), nullptr};
+    const char* args[] = {"gs",   "-q",        "-dSAFER",  "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray",
+                          "-r40", out.c_str(), in.c_str(), nullptr};
     execvp("gs", const_cast<char* const*>(args));
     _exit(127);
   }
@@ -61,8 +61,7 @@ std::vector<wxImage> RenderPages(const fs::path& ps, const fs::path& dir) {
   for (int i = 1;; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "page%03d.png", i);
-    if (!fs::exists(dir / name))
-      break;
+    if (!fs::exists(dir / name)) break;
     pages.emplace_back(wxString((dir / name).string()), wxBITMAP_TYPE_PNG);
   }
   return pages;
@@ -73,8 +72,7 @@ double Ink(const wxImage& image, double top = 0.0, double bottom = 1.0) {
   int dark = 0, all = 0;
   const int y0 = static_cast<int>(image.GetHeight() * top), y1 = static_cast<int>(image.GetHeight() * bottom);
   for (int y = y0; y < y1; ++y)
-    for (int x = 0; x < image.GetWidth(); ++x, ++all)
-      dark += image.GetRed(x, y) < 128;
+    for (int x = 0; x < image.GetWidth(); ++x, ++all) dark += image.GetRed(x, y) < 128;
   return all ? static_cast<double>(dark) / all : 0.0;
 }
 
@@ -107,11 +105,11 @@ protected:
     auto* cls = new CClass(nullptr, name, Rect{x, y, x + 10, y + 10});
     cls->SetDescription(description);
     for (int i = 0; i < data; ++i)
-      cls->AddDataMember(new Data(cls, "int", ("field" + std::to_string(i)).c_str(), "a field", false, false,
-                                  kAccessPrivate, "0"));
+      cls->AddDataMember(
+          new Data(cls, "int", ("field" + std::to_string(i)).c_str(), "a field", false, false, kAccessPrivate, "0"));
     for (int i = 0; i < functions; ++i)
-      cls->AddMethod(new Function(cls, "void", ("run" + std::to_string(i)).c_str(), "", "runs", 3, false, false,
-                                  false, true, false, false, kAccessPublic, ""));
+      cls->AddMethod(new Function(cls, "void", ("run" + std::to_string(i)).c_str(), "", "runs", 3, false, false, false,
+                                  true, false, false, kAccessPublic, ""));
     cls->RecalcLayout();
     diagram->AddIcon(cls);
     return cls;
@@ -123,7 +121,7 @@ protected:
   MessageBoxRecorder boxes;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PrintFile, DiagramOverTwoByOnePagesPrintsTwoPagesEachWithTitleAndDiagram) {
   ASSERT_TRUE(SetMosaic(2, 1));
@@ -155,8 +153,7 @@ TEST_F(PrintFile, ClassDocumentationGivesOnePagePerShortClassAndCarriesLongOnes)
   fs::create_directories(dir);
   // A description long enough for three pages.
   std::string words;
-  for (int i = 0; i < 2500; ++i)
-    words += "description ";
+  for (int i = 0; i < 2500; ++i) words += "description ";
   static_cast<CClass*>((*slate->GetIcons())[2])->SetDescription(words);
   ClassPrintout all(slate, nullptr);
   const fs::path ps = dir / "all.ps";
@@ -166,8 +163,7 @@ TEST_F(PrintFile, ClassDocumentationGivesOnePagePerShortClassAndCarriesLongOnes)
   all.GetPageInfo(&minPage, &maxPage, &from, &to);
   EXPECT_GE(maxPage, 3);
   ASSERT_EQ(static_cast<int>(pages.size()), maxPage);
-  for (std::size_t i = 0; i < pages.size(); ++i)
-    EXPECT_GT(Ink(pages[i], 0.1, 0.9), 0.001) << "page " << i + 1;
+  for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_GT(Ink(pages[i], 0.1, 0.9), 0.001) << "page " << i + 1;
 }
 
 TEST_F(PrintFile, PreviewOfTwoByTwoPagesOnToTwoThreeFourAndOne) {

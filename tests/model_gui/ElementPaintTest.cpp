@@ -7,12 +7,12 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "model/elements/FontSelect.h"
-#include "model/util/DiagramFonts.h"
 #include "model/elements/DragState.h"
+#include "model/elements/FontSelect.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/Notation.h"
 #include "model/elements/TextBase.h"
+#include "model/util/DiagramFonts.h"
 
 namespace {
 
@@ -156,4 +156,4 @@ TEST(ElementPaint, SelectDiagramFontSelectsOnlyAFilledSlot) {
   EXPECT_TRUE(dc.GetFont() == *GetDiagramFont(2));
 }
 
-} // namespace
+}  // namespace

@@ -117,4 +117,4 @@ TEST(LinkPaint, LinesArrowheadsAndDashesLandOnTheirGeometry) {
   SetCurrentClassDiagram(nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -27,7 +27,7 @@ TEST(AtomicFile, CreatesAndReplacesKeepingPermissions) {
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
   EXPECT_EQ(ReadFile(path), "new");
   EXPECT_EQ(after.st_mode & 07777, 0640u);
-  EXPECT_NE(before.st_ino, after.st_ino); // replaced by rename, not rewritten in place
+  EXPECT_NE(before.st_ino, after.st_ino);  // replaced by rename, not rewritten in place
   EXPECT_EQ(CountEntries(dir.Path()), 1);
 }
 
@@ -81,7 +81,7 @@ TEST(SystemPaths, TemporaryDirectoryAndNames) {
   EXPECT_NE(a, b);
   EXPECT_EQ(a.rfind(dir.Path() + "/t_j", 0), 0u);
   EXPECT_EQ(a.substr(a.size() - 4), ".tmp");
-  EXPECT_EQ(CountEntries(dir.Path()), 2); // the names are taken by creating the files
+  EXPECT_EQ(CountEntries(dir.Path()), 2);  // the names are taken by creating the files
   EXPECT_EQ(MakeUniqueTempFile("x", dir.File("missing")), "");
 }
 
@@ -106,7 +106,7 @@ TEST(SystemPaths, ProgramDirectoryHoldsThisProgram) {
   EXPECT_TRUE(std::filesystem::exists(dir + "/platform_tests")) << dir;
 }
 
-} // namespace
+}  // namespace
 
 TEST(AtomicWriteBatch, ReplacesEveryFileKeepingPermissions) {
   TempDir dir;

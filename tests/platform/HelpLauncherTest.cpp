@@ -101,7 +101,8 @@ TEST(ShippedHelpBooks, EveryContextHasAPageAndEveryListedFileExists) {
     bool files = false;
     int listed = 0;
     while (std::getline(project, line)) {
-      if (line == "[FILES]") files = true;
+      if (line == "[FILES]")
+        files = true;
       else if (files && !line.empty()) {
         ++listed;
         EXPECT_TRUE(std::filesystem::is_regular_file(help + "/" + stem + "/" + line)) << line;
@@ -112,4 +113,4 @@ TEST(ShippedHelpBooks, EveryContextHasAPageAndEveryListedFileExists) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,6 @@
 // Message boxes through the installed handler, and the string table.
-#include <cstring>
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include "TestSupport.h"
 #include "platform/MessageBox.h"
@@ -13,11 +13,9 @@ TEST(MessageBox, RecorderRecordsScriptsAndRestoresThePreviousHandler) {
   {
     MessageBoxRecorder recorder;
     recorder.Script(MbAnswer::Yes);
-    EXPECT_EQ(ShowMessageBox("Save?", "Question", MbIcon::Question, MbButtons::YesNoCancel),
-              MbAnswer::Yes);
+    EXPECT_EQ(ShowMessageBox("Save?", "Question", MbIcon::Question, MbButtons::YesNoCancel), MbAnswer::Yes);
     // Without a script the answer changes nothing.
-    EXPECT_EQ(ShowMessageBox("Again?", "Q", MbIcon::Question, MbButtons::YesNoCancel),
-              MbAnswer::Cancel);
+    EXPECT_EQ(ShowMessageBox("Again?", "Q", MbIcon::Question, MbButtons::YesNoCancel), MbAnswer::Cancel);
     EXPECT_EQ(ShowMessageBox("Go?", "Q", MbIcon::Question, MbButtons::YesNo), MbAnswer::No);
     EXPECT_EQ(ShowMessageBox("Ok?", "Q", MbIcon::None, MbButtons::OkCancel), MbAnswer::Cancel);
     ASSERT_EQ(recorder.Count(), 4u);
@@ -36,8 +34,9 @@ TEST(MessageBox, RecorderRecordsScriptsAndRestoresThePreviousHandler) {
 }
 
 TEST(StringTable, LooksUpEntriesWithEscapesAndReportsMissingOnes) {
-  LoadStringTableFromBytes("# comment\n20\tFont creation failed\r\n21\tTwo\\nlines\\tand \\\\\n"
-                           "bad line\nx1\tnot a number\n");
+  LoadStringTableFromBytes(
+      "# comment\n20\tFont creation failed\r\n21\tTwo\\nlines\\tand \\\\\n"
+      "bad line\nx1\tnot a number\n");
   EXPECT_STREQ(LoadResourceString(20), "Font creation failed");
   EXPECT_STREQ(LoadResourceString(21), "Two\nlines\tand \\");
   EXPECT_STREQ(LoadResourceString(22), "Error string resource not found");
@@ -51,14 +50,13 @@ TEST(StringTable, SharedBufferHoldsAtMost299Characters) {
   const char* first = LoadResourceString(1);
   EXPECT_EQ(std::strlen(first), 299u);
   const char* second = LoadResourceString(2);
-  EXPECT_EQ(first, second); // one buffer, overwritten by the next look-up
+  EXPECT_EQ(first, second);  // one buffer, overwritten by the next look-up
   EXPECT_STREQ(first, "b");
   ResetStringTable();
 }
 
 TEST(StringTable, ReadsTheProjectsTableFromAGivenPath) {
-  SetStringTablePath(
-      (std::filesystem::path(TESSARY_TEST_DATA) / "../../resources/strings.txt").lexically_normal());
+  SetStringTablePath((std::filesystem::path(TESSARY_TEST_DATA) / "../../resources/strings.txt").lexically_normal());
   EXPECT_STREQ(LoadResourceString(20), "Font creation failed");
   ResetStringTable();
   TempDir dir;
@@ -68,4 +66,4 @@ TEST(StringTable, ReadsTheProjectsTableFromAGivenPath) {
   ResetStringTable();
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,6 @@
 // Starting programs from an argument vector and opening documents.
-#include <chrono>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <thread>
 
 #include "TestSupport.h"
@@ -54,4 +54,4 @@ TEST(Process, OpeningAMissingDocumentSaysWhichPartIsMissing) {
   EXPECT_EQ(OpenWithDesktop(""), kShellFileNotFound);
 }
 
-} // namespace
+}  // namespace

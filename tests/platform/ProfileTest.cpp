@@ -12,7 +12,7 @@ struct ReadCase {
   const char* file;
   const char* section;
   const char* key;
-  const char* expected; // nullptr: missing (the default is given)
+  const char* expected;  // nullptr: missing (the default is given)
 };
 
 class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
@@ -33,30 +33,28 @@ TEST_P(ProfileRead, ReadsLikeWindows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ProfileRead,
-    ::testing::Values(
-        ReadCase{"plain", "[System]\nusername=Ann\n", "System", "username", "Ann"},
-        ReadCase{"section case", "[SYSTEM]\nusername=Ann\n", "system", "username", "Ann"},
-        ReadCase{"key case", "[System]\nUserName=Ann\n", "System", "USERNAME", "Ann"},
-        ReadCase{"blanks trimmed", "[ System ]\n  username  =   Ann B  \n", "System", "username",
-                 "Ann B"},
-        ReadCase{"quotes removed", "[S]\nk=\"a b \"\n", "S", "k", "a b "},
-        ReadCase{"single quotes", "[S]\nk='x'\n", "S", "k", "x"},
-        ReadCase{"unmatched quote kept", "[S]\nk=\"x\n", "S", "k", "\"x"},
-        ReadCase{"empty value", "[S]\nk=\n", "S", "k", ""},
-        ReadCase{"value with '='", "[S]\nk=a=b\n", "S", "k", "a=b"},
-        ReadCase{"CR LF", "[S]\r\nk=v\r\nj=w\r\n", "S", "j", "w"},
-        ReadCase{"no trailing newline", "[S]\nk=v", "S", "k", "v"},
-        ReadCase{"bare CR line ends", "[S]\rk=v\r", "S", "k", "v"},
-        ReadCase{"first of duplicates", "[S]\nk=1\nk=2\n[S]\nk=3\n", "S", "k", "1"},
-        ReadCase{"second section of a name is not read", "[S]\n[S]\nk=3\n", "S", "k", nullptr},
-        ReadCase{"bad lines skipped", "[S]\ngarbage line\n[broken\n;comment\nk=v\n", "S", "k",
-                 "v"},
-        ReadCase{"line without '=' is no value", "[S]\nk\n", "S", "k", nullptr},
-        ReadCase{"key before any section", "k=v\n[S]\n", "S", "k", nullptr},
-        ReadCase{"other section", "[A]\nk=v\n[B]\n", "B", "k", nullptr},
-        ReadCase{"missing section", "", "S", "k", nullptr},
-        ReadCase{"byte order mark", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "v"},
-        ReadCase{"tab around key", "[S]\n\tk\t=\tv\t\n", "S", "k", "v"}),
+    ::testing::Values(ReadCase{"plain", "[System]\nusername=Ann\n", "System", "username", "Ann"},
+                      ReadCase{"section case", "[SYSTEM]\nusername=Ann\n", "system", "username", "Ann"},
+                      ReadCase{"key case", "[System]\nUserName=Ann\n", "System", "USERNAME", "Ann"},
+                      ReadCase{"blanks trimmed", "[ System ]\n  username  =   Ann B  \n", "System", "username",
+                               "Ann B"},
+                      ReadCase{"quotes removed", "[S]\nk=\"a b \"\n", "S", "k", "a b "},
+                      ReadCase{"single quotes", "[S]\nk='x'\n", "S", "k", "x"},
+                      ReadCase{"unmatched quote kept", "[S]\nk=\"x\n", "S", "k", "\"x"},
+                      ReadCase{"empty value", "[S]\nk=\n", "S", "k", ""},
+                      ReadCase{"value with '='", "[S]\nk=a=b\n", "S", "k", "a=b"},
+                      ReadCase{"CR LF", "[S]\r\nk=v\r\nj=w\r\n", "S", "j", "w"},
+                      ReadCase{"no trailing newline", "[S]\nk=v", "S", "k", "v"},
+                      ReadCase{"bare CR line ends", "[S]\rk=v\r", "S", "k", "v"},
+                      ReadCase{"first of duplicates", "[S]\nk=1\nk=2\n[S]\nk=3\n", "S", "k", "1"},
+                      ReadCase{"second section of a name is not read", "[S]\n[S]\nk=3\n", "S", "k", nullptr},
+                      ReadCase{"bad lines skipped", "[S]\ngarbage line\n[broken\n;comment\nk=v\n", "S", "k", "v"},
+                      ReadCase{"line without '=' is no value", "[S]\nk\n", "S", "k", nullptr},
+                      ReadCase{"key before any section", "k=v\n[S]\n", "S", "k", nullptr},
+                      ReadCase{"other section", "[A]\nk=v\n[B]\n", "B", "k", nullptr},
+                      ReadCase{"missing section", "", "S", "k", nullptr},
+                      ReadCase{"byte order mark", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "v"},
+                      ReadCase{"tab around key", "[S]\n\tk\t=\tv\t\n", "S", "k", "v"}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n) {
@@ -71,8 +69,7 @@ TEST(ProfileFile, SetReplacesInPlaceAndAppendsNewKeysAfterTheLastEntry) {
   file.Set("A", "z", "3");
   file.Set("B", "w", "4");
   file.Set("C", "k", "v");
-  EXPECT_EQ(file.Serialize(),
-            "; top\r\n[A]\r\nx=10\r\nz=3\r\n\r\n[B]\r\ny=2\r\nw=4\r\n[C]\r\nk=v\r\n");
+  EXPECT_EQ(file.Serialize(), "; top\r\n[A]\r\nx=10\r\nz=3\r\n\r\n[B]\r\ny=2\r\nw=4\r\n[C]\r\nk=v\r\n");
 }
 
 TEST(ProfileFile, ValuesCannotAddLines) {
@@ -93,15 +90,14 @@ TEST(ProfileFile, DeleteKeyAndSection) {
 }
 
 TEST(ProfileFile, IntegersReadLikeWindows) {
-  ProfileFile file = ProfileFile::Parse(
-      "[S]\na=42\nb= -7\nc=12abc\nd=abc\ne=\nf=\"5\"\ng=4294967297\nh=+3\n");
+  ProfileFile file = ProfileFile::Parse("[S]\na=42\nb= -7\nc=12abc\nd=abc\ne=\nf=\"5\"\ng=4294967297\nh=+3\n");
   EXPECT_EQ(file.GetInt("S", "a", 9), 42);
   EXPECT_EQ(file.GetInt("S", "b", 9), -7);
   EXPECT_EQ(file.GetInt("S", "c", 9), 12);
   EXPECT_EQ(file.GetInt("S", "d", 9), 0);
   EXPECT_EQ(file.GetInt("S", "e", 9), 9);
   EXPECT_EQ(file.GetInt("S", "f", 9), 5);
-  EXPECT_EQ(file.GetInt("S", "g", 9), 1); // wraps at 32 bits
+  EXPECT_EQ(file.GetInt("S", "g", 9), 1);  // wraps at 32 bits
   EXPECT_EQ(file.GetInt("S", "h", 9), 3);
   EXPECT_EQ(file.GetInt("S", "missing", 9), 9);
 }
@@ -168,7 +164,7 @@ TEST_F(ProfileOnDisk, UnchangedWriteLeavesTheFileAlone) {
   EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -188,4 +184,4 @@ TEST(ProfileFile, ArbitraryBytesRoundTripAndAcceptWrites) {
   }
 }
 
-} // namespace
+}  // namespace

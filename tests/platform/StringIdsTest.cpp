@@ -36,12 +36,10 @@ std::vector<Lookup> FindLookups(std::map<std::string, int>& unresolvedPassThroug
   static const std::regex constant(R"(constexpr\s+int\s+([A-Za-z_0-9]+)\s*=\s*([0-9]+)\s*;)");
   std::vector<Lookup> unresolved;
   for (const char* dir : {"app", "model", "codegen", "platform", "zeps", "runner"}) {
-    if (!std::filesystem::exists(kSourceRoot / dir))
-      continue;
+    if (!std::filesystem::exists(kSourceRoot / dir)) continue;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kSourceRoot / dir)) {
       const std::string ext = entry.path().extension().string();
-      if (ext != ".cpp" && ext != ".h")
-        continue;
+      if (ext != ".cpp" && ext != ".h") continue;
       const std::string text = ReadAll(entry.path());
       std::map<std::string, int> constants;
       for (std::sregex_iterator it(text.begin(), text.end(), constant), end; it != end; ++it)
@@ -63,7 +61,7 @@ std::vector<Lookup> FindLookups(std::map<std::string, int>& unresolvedPassThroug
   return unresolved;
 }
 
-} // namespace
+}  // namespace
 
 TEST(StringIdsTest, EveryIdTheProgramLooksUpIsInTheTable) {
   std::map<std::string, int> passThrough;
@@ -77,8 +75,7 @@ TEST(StringIdsTest, EveryIdTheProgramLooksUpIsInTheTable) {
                 file.rfind("platform/StringTable", 0) == 0)
         << file;
   // The scan finds the look-ups the program is known to make.
-  for (int known : {12, 200, 206, 208, 217, 3000})
-    EXPECT_TRUE(ids.count(known)) << known;
+  for (int known : {12, 200, 206, 208, 217, 3000}) EXPECT_TRUE(ids.count(known)) << known;
 
   SetStringTablePath((kSourceRoot / "resources" / "strings.txt").string());
   for (int id : ids) {
@@ -94,8 +91,7 @@ TEST(StringIdsTest, TheTableNamesEachIdOnce) {
   std::set<std::string> seen;
   std::string line;
   while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#')
-      continue;
+    if (line.empty() || line[0] == '#') continue;
     const std::string id = line.substr(0, line.find('\t'));
     EXPECT_TRUE(seen.insert(id).second) << "id " << id << " is listed twice";
   }

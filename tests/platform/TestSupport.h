@@ -2,12 +2,12 @@
 // a file made read-only even for root (the immutable attribute).
 #pragma once
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "platform/Process.h"
@@ -35,12 +35,16 @@ class ScopedEnv {
 public:
   ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-    else ::unsetenv(name_.c_str());
+    if (old_)
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -63,8 +67,10 @@ public:
   }
   ~ReadOnlyGuard() { Release(); }
   void Release() {
-    if (immutable_) RunProgramAndWait({"chattr", "-i", path_});
-    else if (ok_) ::chmod(path_.c_str(), 0755);
+    if (immutable_)
+      RunProgramAndWait({"chattr", "-i", path_});
+    else if (ok_)
+      ::chmod(path_.c_str(), 0755);
     ok_ = immutable_ = false;
   }
   bool Ok() const { return ok_; }

@@ -2,21 +2,21 @@
 // executes and requests while this process serves it from a console event loop.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <spawn.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/socket.h>
-#include <wx/evtloop.h>
 #include <wx/unix/evtloop.h>
 
 #include "tests/query/QueryFixture.h"
@@ -73,8 +73,10 @@ protected:
   }
   void TearDown() override {
     server_.reset();
-    if (oldRuntime_.empty()) ::unsetenv("XDG_RUNTIME_DIR");
-    else ::setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
+    if (oldRuntime_.empty())
+      ::unsetenv("XDG_RUNTIME_DIR");
+    else
+      ::setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
     QueryModelTest::TearDown();
@@ -148,36 +150,38 @@ TEST_F(QueryServiceTest, TheSocketLiesInAPrivateDirectory) {
 
 TEST_F(QueryServiceTest, ATranscriptWalksTheClassesInOrder) {
   StartServer(::geteuid());
-  const std::string transcript = Converse("E class next\n"
-                                          "R class name\n"
-                                          "E category itClass\n"
-                                          "R class name\n"
-                                          "R class phase\n"
-                                          "E class next\n"
-                                          "R class name\n"
-                                          "E class next\n"
-                                          "R class name\n"
-                                          "E class itBaseClass\n"
-                                          "R baseClass name\n"
-                                          "R baseClass access\n"
-                                          "E class next\n"
-                                          "R class name\n"
-                                          "R model name\n"
-                                          "R bogus name\n"
-                                          "L 5000\n"
-                                          "R category copyright\n");
-  EXPECT_EQ(transcript, "class name!\n"
-                        "class name=Alpha\n"
-                        "class phase=6\n"
-                        "class name=beta\n"
-                        "class name=gamma\n"
-                        "baseClass name=Alpha\n"
-                        "baseClass access=protected\n"
-                        "class name!\n"
-                        "model name=Orders\n"
-                        "bogus name!\n"
-                        "long!\n"
-                        "category copyright=(c) Tessary tests\n");
+  const std::string transcript = Converse(
+      "E class next\n"
+      "R class name\n"
+      "E category itClass\n"
+      "R class name\n"
+      "R class phase\n"
+      "E class next\n"
+      "R class name\n"
+      "E class next\n"
+      "R class name\n"
+      "E class itBaseClass\n"
+      "R baseClass name\n"
+      "R baseClass access\n"
+      "E class next\n"
+      "R class name\n"
+      "R model name\n"
+      "R bogus name\n"
+      "L 5000\n"
+      "R category copyright\n");
+  EXPECT_EQ(transcript,
+            "class name!\n"
+            "class name=Alpha\n"
+            "class phase=6\n"
+            "class name=beta\n"
+            "class name=gamma\n"
+            "baseClass name=Alpha\n"
+            "baseClass access=protected\n"
+            "class name!\n"
+            "model name=Orders\n"
+            "bogus name!\n"
+            "long!\n"
+            "category copyright=(c) Tessary tests\n");
   EXPECT_EQ(server_->GetRefusedCount(), 0u);
 }
 
@@ -191,20 +195,22 @@ TEST_F(QueryServiceTest, ADiagramSwitchInTheMiddleOfAConversationResetsIt) {
     diagram_.reset();
     server_->ResetConversations();
   });
-  const std::string transcript = Converse("E category itClass\n"
-                                          "E class itData\n"
-                                          "R data name\n"
-                                          "R data name\n"
-                                          "R class name\n"
-                                          "E class next\n"
-                                          "R model name\n"
-                                          "E category itClass\n"
-                                          "R class name\n");
-  EXPECT_EQ(transcript, "data name=qty\n"
-                        "data name!\n"
-                        "class name!\n"
-                        "model name=Other\n"
-                        "class name=Zeta\n");
+  const std::string transcript = Converse(
+      "E category itClass\n"
+      "E class itData\n"
+      "R data name\n"
+      "R data name\n"
+      "R class name\n"
+      "E class next\n"
+      "R model name\n"
+      "E category itClass\n"
+      "R class name\n");
+  EXPECT_EQ(transcript,
+            "data name=qty\n"
+            "data name!\n"
+            "class name!\n"
+            "model name=Other\n"
+            "class name=Zeta\n");
 }
 
 TEST_F(QueryServiceTest, AnotherUserIsRefused) {
@@ -224,4 +230,4 @@ TEST_F(QueryServiceTest, ADirectoryOfAnotherKindIsNeverUsed) {
   EXPECT_FALSE(error.empty());
 }
 
-} // namespace
+}  // namespace

@@ -16,8 +16,8 @@ TEST(QueryNames, KindsAndNamesParseWithoutRegardToCase) {
   struct Case {
     const char* word;
     int result;
-  } cases[] = {{"name", 0},  {"KEEP_CPP_EXTRAS", 0}, {"phase", 0},      {"%lastData%", 2},
-               {"NEXT", 1},  {"itRelation", 1},      {"previous", 1},   {"nothing", 2}, {"", 2}};
+  } cases[] = {{"name", 0},     {"KEEP_CPP_EXTRAS", 0}, {"phase", 0}, {"%lastData%", 2}, {"NEXT", 1}, {"itRelation", 1},
+               {"previous", 1}, {"nothing", 2},         {"", 2}};
   for (const Case& c : cases) EXPECT_EQ(OODTopic::ParseAttributeName(c.word), c.result) << c.word;
 }
 
@@ -83,7 +83,7 @@ TEST_F(QueryTopicTest, ModelAndCategoryAnswerTheDiagramAndTheProject) {
 
 TEST_F(QueryTopicTest, MembersAndBaseLinksOfTheCurrentClass) {
   OODTopic topic(source_);
-  ASSERT_TRUE(topic.Execute("category itClass")); // Alpha
+  ASSERT_TRUE(topic.Execute("category itClass"));  // Alpha
   EXPECT_FALSE(topic.Execute("data next")) << "no data iterator yet";
   ASSERT_TRUE(topic.Execute("class itData"));
   EXPECT_EQ(topic.Request("data name"), Answer("qty"));
@@ -102,10 +102,10 @@ TEST_F(QueryTopicTest, MembersAndBaseLinksOfTheCurrentClass) {
   EXPECT_EQ(topic.Request("method description"), Answer("Sum"));
   EXPECT_FALSE(topic.Execute("class itBaseClass")) << "Alpha has no base";
 
-  ASSERT_TRUE(topic.Execute("class next")); // beta: members of the old class are forgotten
+  ASSERT_TRUE(topic.Execute("class next"));  // beta: members of the old class are forgotten
   EXPECT_EQ(topic.Request("method name"), Answer());
   EXPECT_FALSE(topic.Execute("class itData")) << "beta has no data members";
-  ASSERT_TRUE(topic.Execute("class next")); // gamma
+  ASSERT_TRUE(topic.Execute("class next"));  // gamma
   ASSERT_TRUE(topic.Execute("class itBaseClass"));
   EXPECT_EQ(topic.Request("baseClass name"), Answer("Alpha"));
   EXPECT_EQ(topic.Request("baseClass access"), Answer("protected"));
@@ -115,8 +115,8 @@ TEST_F(QueryTopicTest, MembersAndBaseLinksOfTheCurrentClass) {
 
 TEST_F(QueryTopicTest, UnknownKindsAndBadTextsFailQuietly) {
   OODTopic topic(source_);
-  for (const char* text : {"", "class", "bogus next", "category", "category itBogus", "category next",
-                           "class previous", "model %lastData%"})
+  for (const char* text : {"", "class", "bogus next", "category", "category itBogus", "category next", "class previous",
+                           "model %lastData%"})
     EXPECT_FALSE(topic.Execute(text)) << text;
   for (const char* item : {"", "bogus name", "class", "model next", "model bogus"})
     EXPECT_EQ(topic.Request(item), Answer()) << item;
@@ -124,7 +124,7 @@ TEST_F(QueryTopicTest, UnknownKindsAndBadTextsFailQuietly) {
 
 TEST_F(QueryTopicTest, DeletedObjectsAreNeverRead) {
   OODTopic topic(source_);
-  ASSERT_TRUE(topic.Execute("category itClass")); // Alpha
+  ASSERT_TRUE(topic.Execute("category itClass"));  // Alpha
   ASSERT_TRUE(topic.Execute("class itData"));
   // The current data member goes; the walk goes on with the next one still there.
   alpha_->GetDataMembers()->Destroy(alpha_->GetDataMembers()->At(0));
@@ -144,7 +144,7 @@ TEST_F(QueryTopicTest, AnotherDiagramResetsTheTopic) {
   auto other = std::make_unique<ClassDiagram>();
   other->SetName("Other");
   source_.diagram = other.get();
-  diagram_.reset(); // the old diagram and its classes are freed
+  diagram_.reset();  // the old diagram and its classes are freed
   EXPECT_EQ(topic.Request("class name"), Answer());
   EXPECT_EQ(topic.Request("data name"), Answer());
   EXPECT_FALSE(topic.Execute("class next"));
@@ -154,4 +154,4 @@ TEST_F(QueryTopicTest, AnotherDiagramResetsTheTopic) {
   EXPECT_EQ(topic.Request("model name"), Answer());
 }
 
-} // namespace
+}  // namespace

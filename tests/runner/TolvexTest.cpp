@@ -1,17 +1,17 @@
 // End-to-end tests of tolvex: runs the program on stub commands, a stub viewer and a piped stdin.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -47,8 +47,8 @@ protected:
     bin = root / "bin";
     fs::create_directories(bin);
     // The stub viewer records the path it was given and the file's contents at that time.
-    WriteScript(bin / "viewer", "echo \"$#:$1\" >> \"" + (root / "viewer.log").string() +
-                                    "\"\ncat \"$1\" >> \"" + (root / "viewer.log").string() + "\"\n");
+    WriteScript(bin / "viewer", "echo \"$#:$1\" >> \"" + (root / "viewer.log").string() + "\"\ncat \"$1\" >> \"" +
+                                    (root / "viewer.log").string() + "\"\n");
   }
   void TearDown() override { fs::remove_all(root); }
 
@@ -92,8 +92,8 @@ protected:
     return r;
   }
 
-  Result Run(const std::vector<std::string>& args, const std::string& input = "",
-             const fs::path& dir = {}, std::vector<std::pair<std::string, std::string>> env = {}) {
+  Result Run(const std::vector<std::string>& args, const std::string& input = "", const fs::path& dir = {},
+             std::vector<std::pair<std::string, std::string>> env = {}) {
     int in = -1;
     pid_t pid = Start(args, dir.empty() ? project : dir, &in, std::move(env));
     if (!input.empty()) {
@@ -115,12 +115,14 @@ TEST_F(TolvexTest, PrintsBannerAndFlagLinesAndDropsFlagsFromTheCommand) {
     const char* command;
   };
   const Case cases[] = {
-      {{"echo", "a"}, "Execute in parent dir : [Off]\nDisplay Output to file: [Off]\nPrompt before closing : [Off]\n",
+      {{"echo", "a"},
+       "Execute in parent dir : [Off]\nDisplay Output to file: [Off]\nPrompt before closing : [Off]\n",
        "Executing command     : echo a \n"},
       {{"-$w", "echo", "-$x", "-x", "-$", "b", "-$p"},
        "Execute in parent dir : [On]\nDisplay Output to file: [Off]\nPrompt before closing : [On]\n",
        "Executing command     : echo -x b \n"},
-      {{"echo", "c", "-$f"}, "Execute in parent dir : [Off]\nDisplay Output to file: [On]\nPrompt before closing : [Off]\n",
+      {{"echo", "c", "-$f"},
+       "Execute in parent dir : [Off]\nDisplay Output to file: [On]\nPrompt before closing : [Off]\n",
        "Executing command     : echo c \n"},
   };
   for (const Case& c : cases) {
@@ -154,7 +156,8 @@ TEST_F(TolvexTest, ExecuteInParentRunsAndWritesTheOutputFileThere) {
   // The file in the start directory is removed before the move; the parent's is replaced.
   EXPECT_FALSE(fs::exists(project / "_CommandOutput_.txt"));
   EXPECT_EQ(ReadFile(root / "_CommandOutput_.txt"), fs::canonical(root).string() + "\n");
-  EXPECT_EQ(ViewerLog().substr(0, ViewerLog().find('\n')), "1:" + fs::canonical(root).string() + "/_CommandOutput_.txt");
+  EXPECT_EQ(ViewerLog().substr(0, ViewerLog().find('\n')),
+            "1:" + fs::canonical(root).string() + "/_CommandOutput_.txt");
   EXPECT_EQ(r.status, 0);
 }
 
@@ -184,8 +187,9 @@ TEST_F(TolvexTest, EmptyOrMissingOutputIsReportedAndExitsWithZero) {
 }
 
 TEST_F(TolvexTest, JavacWritesItsOwnOutputFileOtherCommandsAreRedirected) {
-  WriteScript(bin / "javac", "echo \"$@\" > \"" + (root / "javac.args").string() + "\"\n"
-                             "[ \"$2\" = -Xstdout ] && echo 'javac says hello' > \"$3\"\n");
+  WriteScript(bin / "javac", "echo \"$@\" > \"" + (root / "javac.args").string() +
+                                 "\"\n"
+                                 "[ \"$2\" = -Xstdout ] && echo 'javac says hello' > \"$3\"\n");
   WriteScript(bin / "ant", "echo ant ran \"$@\"\n");
   Result r = Run({"javac", "A.java", "-$f"});
   EXPECT_EQ(r.err, "Command: javac A.java -Xstdout _CommandOutput_.txt\n");

@@ -1,6 +1,6 @@
 // Fixture projects built through the model API.
-#include "model/ModelServices.h"
 #include "support/ProjectFixture.h"
+#include "model/ModelServices.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,17 +27,14 @@ namespace {
 // No display in the test process: every character 8 units wide, every line 16 high.
 class FixedMeasurer : public TextMeasurer {
 public:
-  Point Extent(const std::string& line, int) override {
-    return Point{static_cast<int32_t>(line.size() * 8), 16};
-  }
+  Point Extent(const std::string& line, int) override { return Point{static_cast<int32_t>(line.size() * 8), 16}; }
 };
 
-} // namespace
+}  // namespace
 
 std::string FileBytes(const std::string& path) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes))
-    return std::string();
+  if (!ReadWholeFile(path, bytes)) return std::string();
   return bytes;
 }
 
@@ -66,13 +63,11 @@ std::string BuildFixtureProject(const std::string& folder, const std::string& co
     for (const FixtureDiagram& d : diagrams) {
       ClassDiagramRef* ref = project->AddDiagramFile(d.fileName, true);
       ClassDiagram* diagram = ref ? ref->GetClassDiagram() : nullptr;
-      if (!diagram)
-        continue;
+      if (!diagram) continue;
       CurrentDiagramScope scope(diagram);
       diagram->SetName(d.name);
       // What a new diagram holds already (its title note) moves along with the classes.
-      for (Icon* icon : *diagram->GetIcons())
-        icon->MoveBy(d.left - 30, d.top - 30);
+      for (Icon* icon : *diagram->GetIcons()) icon->MoveBy(d.left - 30, d.top - 30);
       for (int i = 0; i < d.classes; ++i) {
         int32_t x = d.left + (i % 10) * 300;
         int32_t y = d.top + (i / 10) * 150;
@@ -86,8 +81,7 @@ std::string BuildFixtureProject(const std::string& folder, const std::string& co
       ref->Save();
     }
     project->Save();
-    if (!lastDiagram.empty())
-      environment->AddRecentDiagram(path, lastDiagram, lastDiagram);
+    if (!lastDiagram.empty()) environment->AddRecentDiagram(path, lastDiagram, lastDiagram);
     project.reset();
     // Writes the history to the settings.
     environment.reset();
@@ -102,8 +96,7 @@ DiagramSummary ReadDiagramSummary(const std::string& path) {
   RegisterCodegenClasses();
   DiagramSummary summary;
   DiagramReadResult result = ReadDiagramBytes(FileBytes(path), !IsBinaryDiagramPath(path), path);
-  if (result.status != DiagramReadStatus::Loaded || !result.diagram || !result.diagram->GetIcons())
-    return summary;
+  if (result.status != DiagramReadStatus::Loaded || !result.diagram || !result.diagram->GetIcons()) return summary;
   summary.loaded = true;
   for (Icon* icon : *result.diagram->GetIcons()) {
     if (auto* cls = dynamic_cast<CClass*>(icon)) {

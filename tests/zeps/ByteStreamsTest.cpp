@@ -22,9 +22,20 @@ TEST(ByteStreams, TextNumbersAndLayout) {
     const char* expected;
   } cases[] = {
       {"short -2", [](BufferOutputStream& o) { o.WriteShort(-2); }, "fffe "},
-      {"char and long", [](BufferOutputStream& o) { o.WriteChar(10); o.WriteLong(0x1234); }, "0a 00001234 "},
+      {"char and long",
+       [](BufferOutputStream& o) {
+         o.WriteChar(10);
+         o.WriteLong(0x1234);
+       },
+       "0a 00001234 "},
       {"int64", [](BufferOutputStream& o) { o.WriteInt64(0x0000000100000002LL); }, "00000001 00000002 "},
-      {"two newlines give one", [](BufferOutputStream& o) { o.WriteChar(1); o.NewLine(); o.NewLine(); }, "01 \r\n"},
+      {"two newlines give one",
+       [](BufferOutputStream& o) {
+         o.WriteChar(1);
+         o.NewLine();
+         o.NewLine();
+       },
+       "01 \r\n"},
       {"string escapes", [](BufferOutputStream& o) { o.WriteString("a\"b\\c"); }, "\r\n\"a\\\"b\\\\c\"\r\n"},
       {"null string", [](BufferOutputStream& o) { o.WriteString(static_cast<const char*>(nullptr)); }, "\r\n\"\"\r\n"},
       {"wide AB", [](BufferOutputStream& o) { o.WriteWString(u"AB"); }, "\r\n^A_B_\"\r\n"},
@@ -57,7 +68,8 @@ TEST(ByteStreams, BinaryLengthPrefixes) {
       EXPECT_EQ(static_cast<uint8_t>(bytes[0]), n);
     } else {
       ASSERT_EQ(bytes.size(), n + 5);
-      const std::string prefix = std::string("\xFF", 1) + std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+      const std::string prefix =
+          std::string("\xFF", 1) + std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
       EXPECT_EQ(bytes.substr(0, 5), prefix);
     }
     MemoryInputStream in(bytes, false);

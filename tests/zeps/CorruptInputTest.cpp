@@ -42,8 +42,14 @@ TEST(CorruptInput, HostileLengthsAndTagsThrow) {
     std::string bytes;
     bool text;
   } cases[] = {
-      {"length byte 0x80", kHeader + NodeRecord("\x80" "abc"), false},
-      {"length byte 0xFE", kHeader + NodeRecord("\xFE" "abc"), false},
+      {"length byte 0x80",
+       kHeader + NodeRecord("\x80"
+                            "abc"),
+       false},
+      {"length byte 0xFE",
+       kHeader + NodeRecord("\xFE"
+                            "abc"),
+       false},
       {"negative length", kHeader + NodeRecord(std::string("\xFF\xFF\xFF\xFF\xF0", 5)), false},
       {"huge length", kHeader + NodeRecord(std::string("\xFF\x7F\xFF\xFF\xFF", 5) + "ab"), false},
       {"truncated record", kHeader + std::string("\x01\x75\x31\x00\x00", 5), false},
@@ -57,8 +63,7 @@ TEST(CorruptInput, HostileLengthsAndTagsThrow) {
       {"text truncated", "12345678 0005 00000000 01 7531 0000", true},
       {"text not hex", "12345678 0005 00000000 zz", true},
       {"text unterminated string", "12345678 0005 00000000 01 7531 00000000 0000 00000000 00000000 \"abc", true},
-      {"text huge block",
-       "12345678 0005 00000000 81 00008123 ^\" [7fffffff 00 00]", true},
+      {"text huge block", "12345678 0005 00000000 81 00008123 ^\" [7fffffff 00 00]", true},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(ReadAll(c.bytes, c.text)) << c.name;

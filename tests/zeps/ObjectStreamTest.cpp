@@ -16,9 +16,7 @@ struct Form {
   bool uoids;
 };
 
-std::string Describe(const Form& f) {
-  return std::string(f.text ? "Text" : "Binary") + (f.uoids ? "Uoid" : "Index");
-}
+std::string Describe(const Form& f) { return std::string(f.text ? "Text" : "Binary") + (f.uoids ? "Uoid" : "Index"); }
 
 class ObjectStreams : public ::testing::TestWithParam<Form> {
 protected:
@@ -154,8 +152,7 @@ TEST_P(ObjectStreams, OwnedFieldRefusesABackReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllForms, ObjectStreams,
-                         ::testing::Values(Form{false, false}, Form{false, true}, Form{true, false},
-                                           Form{true, true}),
+                         ::testing::Values(Form{false, false}, Form{false, true}, Form{true, false}, Form{true, true}),
                          [](const auto& info) { return Describe(info.param); });
 
 TEST(ObjectStreamFormat, TextHeaderWithNullObjectIsByteExact) {
@@ -164,8 +161,7 @@ TEST(ObjectStreamFormat, TextHeaderWithNullObjectIsByteExact) {
   {
     ObjOutputStream out(std::move(buffer), kMagic, std::make_unique<VersionManager>(5, 576));
     out.WriteObject(nullptr);
-    EXPECT_EQ(raw->Contents(),
-              "12345678 7ffe 0000 00 00000005 00000001 00000005 0240 00000000 /NullObj/ 00 ");
+    EXPECT_EQ(raw->Contents(), "12345678 7ffe 0000 00 00000005 00000001 00000005 0240 00000000 /NullObj/ 00 ");
   }
 }
 
@@ -223,7 +219,9 @@ TEST(ObjectStreamFormat, HeaderWordKinds) {
   }
   {
     // sub-kind 0: no mode byte; the mode becomes 1
-    ObjInputStream in(std::make_unique<MemoryInputStream>(header(0x100) + std::string(8, '\0') + std::string(1, '\0'), false), kMagic);
+    ObjInputStream in(
+        std::make_unique<MemoryInputStream>(header(0x100) + std::string(8, '\0') + std::string(1, '\0'), false),
+        kMagic);
     ASSERT_TRUE(in.IsValid());
     auto* mgr = dynamic_cast<UoidRefMgr*>(in.GetRefMgr());
     ASSERT_NE(mgr, nullptr);

@@ -16,9 +16,12 @@ NameCheck CheckName(const std::string& entered, const std::string& current,
 
 const char* Message(NameCheck check) {
   switch (check) {
-    case NameCheck::DefaultName: return kChangeName;
-    case NameCheck::Duplicate: return kNameExists;
-    default: return "";
+    case NameCheck::DefaultName:
+      return kChangeName;
+    case NameCheck::Duplicate:
+      return kNameExists;
+    default:
+      return "";
   }
 }
 
@@ -28,8 +31,10 @@ std::string CheckRange(const std::string& text, int low, int high) {
   bool number = first != std::string::npos && last - first < 9;
   long value = 0;
   for (std::size_t i = first; number && i <= last; ++i) {
-    if (text[i] < '0' || text[i] > '9') number = false;
-    else value = value * 10 + (text[i] - '0');
+    if (text[i] < '0' || text[i] > '9')
+      number = false;
+    else
+      value = value * 10 + (text[i] - '0');
   }
   if (number && value >= low && value <= high) return std::string();
   return "Value is not in the range " + std::to_string(low) + " to " + std::to_string(high) + ".";

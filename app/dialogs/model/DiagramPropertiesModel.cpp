@@ -52,7 +52,8 @@ std::string DiagramPropertiesModel::PathInProject(const std::string& fileName) c
   std::string path;
   if (DiagramProject* project = ref_.GetProject()) {
     std::string::size_type dot = fileName.rfind('.');
-    project->MakeFilePath(path, "./", fileName.substr(0, dot), dot == std::string::npos ? "" : fileName.substr(dot + 1));
+    project->MakeFilePath(path, "./", fileName.substr(0, dot),
+                          dot == std::string::npos ? "" : fileName.substr(dot + 1));
   }
   return path.empty() ? fileName : path;
 }
@@ -116,8 +117,8 @@ void DiagramPropertiesModel::ConvertBinaryFile() {
   // The old file may only go once the new one holds the diagram.
   if (!ref_.Save() || !FileExists(newPath.c_str())) {
     ref_.SetFileName(oldName);
-    ShowMessageBox("The diagram could not be written to " + newName +
-                       ": conversion aborted. The diagram stays in " + oldName + ".",
+    ShowMessageBox("The diagram could not be written to " + newName + ": conversion aborted. The diagram stays in " +
+                       oldName + ".",
                    newName, MbIcon::Exclamation);
     return;
   }
@@ -135,8 +136,10 @@ bool DiagramPropertiesModel::Close(const DiagramPropertiesValues& values) {
     diagram_->SetAnalyst(values.analyst);
     diagram_->SetDefaultPackage(PackageToPath(values.package));
   }
-  if (new_) ref_.SetFileName(values.fileName + ".qdm");
-  else if (EndsInW(ref_.GetFileName())) ConvertBinaryFile();
+  if (new_)
+    ref_.SetFileName(values.fileName + ".qdm");
+  else if (EndsInW(ref_.GetFileName()))
+    ConvertBinaryFile();
   ref_.SyncNameFromDiagram();
   return true;
 }

@@ -74,8 +74,10 @@ ImportSpecResult Append(const ImportSpecRequest& request) {
       ++result.skipped;
       continue;
     }
-    if (std::fputs(line.c_str(), file) < 0) failed = true;
-    else ++result.added;
+    if (std::fputs(line.c_str(), file) < 0)
+      failed = true;
+    else
+      ++result.added;
   }
   if (std::fclose(file) != 0) failed = true;
   if (failed) {

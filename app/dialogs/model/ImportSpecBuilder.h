@@ -17,8 +17,8 @@ struct ImportSpecRequest {
 struct ImportSpecResult {
   bool written = false;  // false: the specification file could not be opened or written
   int added = 0;
-  int skipped = 0;       // file names the import could not read back
-  std::string message;   // what the user is told
+  int skipped = 0;      // file names the import could not read back
+  std::string message;  // what the user is told
 };
 
 namespace ImportSpecBuilder {

@@ -76,9 +76,12 @@ InheritanceModel::LinkState InheritanceModel::Show(int row) const {
   if (link == nullptr) return s;
   BaseLinkAccess& access = GetBaseLinkAccess();
   uint16_t value = access.GetAccess(link);
-  if (value == 1) s.isPublic = true;
-  else if (value == 2) s.isProtected = true;
-  else ReportMessage(kLevelError, "E7");
+  if (value == 1)
+    s.isPublic = true;
+  else if (value == 2)
+    s.isProtected = true;
+  else
+    ReportMessage(kLevelError, "E7");
   s.isVirtual = access.IsVirtual(link);
   s.templateArgs = access.GetTemplateArgs(link);
   return s;

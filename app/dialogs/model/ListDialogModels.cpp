@@ -56,7 +56,8 @@ DiagramRef* DiagramExplorerModel::Choose(int category, int diagram) {
 
 std::vector<std::string> RecentDiagramsModel::GetLines() const {
   std::vector<std::string> lines;
-  for (const ProjectDiagramRef& entry : history_) lines.push_back(entry.GetProjectFile() + "\t" + entry.GetDiagramName());
+  for (const ProjectDiagramRef& entry : history_)
+    lines.push_back(entry.GetProjectFile() + "\t" + entry.GetDiagramName());
   return lines;
 }
 
@@ -86,8 +87,9 @@ int CategorySelectorModel::GetInitialRow() const {
 }
 
 std::string CategorySelectorModel::GetDescription(int row) const {
-  return row >= 0 && row < static_cast<int>(categories_.size()) ? categories_[static_cast<std::size_t>(row)]->GetDescription()
-                                                                : std::string();
+  return row >= 0 && row < static_cast<int>(categories_.size())
+             ? categories_[static_cast<std::size_t>(row)]->GetDescription()
+             : std::string();
 }
 
 bool CategorySelectorModel::Choose(int row, std::string& code) const {

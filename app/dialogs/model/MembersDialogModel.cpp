@@ -47,13 +47,15 @@ T* At(OrderedMemberList<T>& list, int row) {
   return row < 0 ? nullptr : list.GetMembers().At(static_cast<std::size_t>(row));
 }
 
-} // namespace
+}  // namespace
 
 std::string GetterBody(const std::string& name) { return "{\n    return " + name + ";\n}"; }
 std::string SetterBody(const std::string& name) { return "{\n    this." + name + " = " + name + ";\n}"; }
 
 MembersDialogModel::MembersDialogModel(CClass& cls, wxWindow* parent)
-    : cls_(cls), parent_(parent), data_(*cls.GetDataMembers(), IsOrderSignificant()),
+    : cls_(cls),
+      parent_(parent),
+      data_(*cls.GetDataMembers(), IsOrderSignificant()),
       methods_(*cls.GetMethods(), false) {
   Select(MemberListSide::DataMembers, cls.GetDataListSelection());
   Select(MemberListSide::Methods, cls.GetMethodListSelection());
@@ -118,7 +120,7 @@ void MembersDialogModel::NewDataMember() {
   if (!Confirmed(member->EditProperties(parent_, 0))) return;
   Data* added = member.get();
   if (!AddData(added, kNoDuplicateData)) return;
-  member.release(); // the class's list owns it now
+  member.release();  // the class's list owns it now
   OfferGetterAndSetter(*added);
 }
 
@@ -155,7 +157,7 @@ void MembersDialogModel::OfferGetterAndSetter(Data& member) {
       ShowMessageBox("Duplicate method signatures are not allowed.", method->GetName(), MbIcon::Exclamation);
       continue;
     }
-    accessor.method.release(); // the class's list owns it now
+    accessor.method.release();  // the class's list owns it now
     if (cls_.IsCodeManaged()) MethodPE::Create(method)->EditBody(parent_, accessor.body.c_str());
   }
 }
@@ -236,9 +238,8 @@ void MembersDialogModel::CopyAll(MemberListSide side) {
     members.assign(data_.GetMembers().begin(), data_.GetMembers().end());
   else
     members.assign(methods_.GetMembers().begin(), methods_.GetMembers().end());
-  WriteMemberClipboard(side == MemberListSide::DataMembers ? MemberClipboardKind::DataMembers
-                                                           : MemberClipboardKind::Methods,
-                       members);
+  WriteMemberClipboard(
+      side == MemberListSide::DataMembers ? MemberClipboardKind::DataMembers : MemberClipboardKind::Methods, members);
 }
 
 void MembersDialogModel::PasteDataMembers() {
@@ -252,7 +253,7 @@ void MembersDialogModel::PasteDataMembers() {
   for (auto& owned : read) {
     auto* member = static_cast<Data*>(owned.get());
     member->SetOwnerClass(&cls_);
-    if (!AddData(member, kNoDuplicateData)) continue; // a refused member is freed with the list
+    if (!AddData(member, kNoDuplicateData)) continue;  // a refused member is freed with the list
     owned.release();
     if (single) OfferGetterAndSetter(*member);
   }

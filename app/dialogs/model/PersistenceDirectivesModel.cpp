@@ -4,8 +4,7 @@
 #include "app/dialogs/model/DialogText.h"
 #include "model/classmodel/PersistenceDirectives.h"
 
-PersistenceDirectivesModel::PersistenceDirectivesModel(PersistenceDirectivesProvider& provider)
-    : provider_(provider) {}
+PersistenceDirectivesModel::PersistenceDirectivesModel(PersistenceDirectivesProvider& provider) : provider_(provider) {}
 
 void PersistenceDirectivesModel::Load() {
   const std::string element = provider_.GetMappingElementName();

@@ -27,7 +27,7 @@ namespace {
 // The selection of a list of count entries showing value; -1 when the value is not listed.
 int Selection(int value, int count) { return value >= 0 && value < count ? value : -1; }
 
-} // namespace
+}  // namespace
 
 PersistenceOptionsModel::PersistenceOptionsModel(ClassDiagram& diagram,
                                                  std::span<const PersistenceTargetChoice> targets)
@@ -35,8 +35,7 @@ PersistenceOptionsModel::PersistenceOptionsModel(ClassDiagram& diagram,
 
 int PersistenceOptionsModel::VendorTarget() const {
   for (std::size_t i = 0; i < targets_.size(); ++i)
-    if (targets_[i].vendorNames)
-      return static_cast<int>(i);
+    if (targets_[i].vendorNames) return static_cast<int>(i);
   return -1;
 }
 
@@ -47,8 +46,7 @@ PersistenceOptionsData PersistenceOptionsModel::Load() const {
 
   OODBGenerator fallback;
   const OODBGenerator* g = diagram_.GetGenerator();
-  if (!g)
-    g = &fallback;
+  if (!g) g = &fallback;
   // The first target the generator is or derives from. The plain generator's choice is taken
   // only for a plain generator: a generator of a kind the dialog does not offer is kept as it
   // is unless the user picks another target.
@@ -61,8 +59,7 @@ PersistenceOptionsData PersistenceOptionsModel::Load() const {
       break;
     }
   }
-  if (d.target == PersistenceOptionsData::kKeepGenerator)
-    d.keptGenerator = g->GetClassName();
+  if (d.target == PersistenceOptionsData::kKeepGenerator) d.keptGenerator = g->GetClassName();
 
   d.joinTableForOneToMany = g->UsesJoinTableForOneToMany();
   d.twoJoinTablesForManyToMany = g->UsesTwoJoinTablesForManyToMany();
@@ -75,14 +72,11 @@ PersistenceOptionsData PersistenceOptionsModel::Load() const {
   } else {
     d.vendor = -1;
   }
-  for (int i = 0; i < 3; ++i)
-    d.inheritanceMappings.emplace_back(OODBGenerator::GetInheritanceMappingName(i));
+  for (int i = 0; i < 3; ++i) d.inheritanceMappings.emplace_back(OODBGenerator::GetInheritanceMappingName(i));
   d.inheritanceMapping = Selection(g->GetInheritanceMapping(), 3);
-  for (int i = 0; i < 4; ++i)
-    d.lockModes.emplace_back(OODBGenerator::GetOptimisticLockModeName(i));
+  for (int i = 0; i < 4; ++i) d.lockModes.emplace_back(OODBGenerator::GetOptimisticLockModeName(i));
   d.lockMode = Selection(g->GetOptimisticLockMode(), 4);
-  for (int i = 0; i < 2; ++i)
-    d.metaDataScopes.emplace_back(OODBGenerator::GetMetaDataScopeName(i));
+  for (int i = 0; i < 2; ++i) d.metaDataScopes.emplace_back(OODBGenerator::GetMetaDataScopeName(i));
   d.metaDataScope = Selection(g->GetMetaDataScope(), 2);
 
   d.lockColumn = ClipText(g->GetOptimisticLockColumn(), kLockColumnChars);
@@ -92,8 +86,7 @@ PersistenceOptionsData PersistenceOptionsModel::Load() const {
 }
 
 std::string PersistenceOptionsModel::Check(const PersistenceOptionsData& data) const {
-  if (!ReadWholeNumber(data.firstClassId, 0, 65535))
-    return NumberRangeMessage("Start of Class ID Range", 0, 65535);
+  if (!ReadWholeNumber(data.firstClassId, 0, 65535)) return NumberRangeMessage("Start of Class ID Range", 0, 65535);
   return std::string();
 }
 
@@ -103,25 +96,20 @@ void PersistenceOptionsModel::Store(const PersistenceOptionsData& data) {
   if (data.target >= 0 && static_cast<std::size_t>(data.target) < targets_.size()) {
     const PersistenceTargetChoice& t = targets_[static_cast<std::size_t>(data.target)];
     OODBGenerator* current = diagram_.GetGenerator();
-    if (!current || !t.isExactly(*current))
-      diagram_.SetGenerator(t.make().release());
+    if (!current || !t.isExactly(*current)) diagram_.SetGenerator(t.make().release());
     // The chosen flavour replaces the one held, on a new generator and on the one kept.
     if (t.setVendor && diagram_.GetGenerator())
       t.setVendor(*diagram_.GetGenerator(), data.vendor >= 0 ? data.vendor : 0);
   }
   OODBGenerator* g = diagram_.GetGenerator();
-  if (!g)
-    return;
+  if (!g) return;
   // A list without a selection keeps the generator's value (a scope of "Project" read from a
   // file is not listed).
-  if (data.inheritanceMapping >= 0)
-    g->SetInheritanceMapping(static_cast<uint8_t>(data.inheritanceMapping));
-  if (data.metaDataScope >= 0)
-    g->SetMetaDataScope(static_cast<uint8_t>(data.metaDataScope));
+  if (data.inheritanceMapping >= 0) g->SetInheritanceMapping(static_cast<uint8_t>(data.inheritanceMapping));
+  if (data.metaDataScope >= 0) g->SetMetaDataScope(static_cast<uint8_t>(data.metaDataScope));
   g->SetJoinTableForOneToMany(data.joinTableForOneToMany);
   g->SetTwoJoinTablesForManyToMany(data.twoJoinTablesForManyToMany);
-  if (data.lockMode >= 0)
-    g->SetOptimisticLockMode(static_cast<uint8_t>(data.lockMode));
+  if (data.lockMode >= 0) g->SetOptimisticLockMode(static_cast<uint8_t>(data.lockMode));
   g->SetOptimisticLockColumn(ClipText(data.lockColumn, kLockColumnChars));
   const std::string file = ClipText(data.databaseFileName, kDatabaseFileChars);
   g->SetDatabaseFileName(file.c_str());

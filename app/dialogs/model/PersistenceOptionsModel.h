@@ -48,7 +48,7 @@ using VendorOf = std::remove_pointer_t<decltype(std::declval<Gen&>().GetJdoVendo
 
 inline constexpr int kVendorCount = 5;
 
-} // namespace persistence_choice_detail
+}  // namespace persistence_choice_detail
 
 // The choice of generator class Gen, recognised by its class and made with its default
 // constructor.

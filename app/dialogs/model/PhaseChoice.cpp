@@ -13,8 +13,6 @@ int SelectionFor(uint16_t phase, bool& outOfRange) {
   return outOfRange ? 0 : phase;
 }
 
-uint16_t Stored(int selection) {
-  return static_cast<uint16_t>(selection >= 0 && selection < kCount ? selection : 0);
-}
+uint16_t Stored(int selection) { return static_cast<uint16_t>(selection >= 0 && selection < kCount ? selection : 0); }
 
 }  // namespace PhaseChoice

@@ -46,11 +46,16 @@ ProjectOptionsControls ProjectOptionsWizard::Load() const {
 
 std::string ProjectOptionsWizard::PageTitle(int page) {
   switch (page) {
-    case 1: return "Project Details";
-    case 2: return "Project Filename";
-    case 3: return "Type of Application";
-    case 4: return "Applet Details";
-    default: return std::string();
+    case 1:
+      return "Project Details";
+    case 2:
+      return "Project Filename";
+    case 3:
+      return "Type of Application";
+    case 4:
+      return "Applet Details";
+    default:
+      return std::string();
   }
 }
 
@@ -117,9 +122,9 @@ bool ProjectOptionsWizard::Close(const ProjectOptionsControls& c) {
   }
   if (!newProject_) return true;
   if (FileExists(data_.projectFile.c_str())) {
-    return ShowMessageBox("A file already exists with the name: " + data_.projectFile +
-                              ".\n\nDo you wish to overwrite this file?",
-                          "New Project", MbIcon::Question, MbButtons::YesNo) == MbAnswer::Yes;
+    return ShowMessageBox(
+               "A file already exists with the name: " + data_.projectFile + ".\n\nDo you wish to overwrite this file?",
+               "New Project", MbIcon::Question, MbButtons::YesNo) == MbAnswer::Yes;
   }
   return true;
 }

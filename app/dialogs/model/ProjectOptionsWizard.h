@@ -8,18 +8,18 @@
 
 // What the wizard's controls hold, in the form they show it.
 struct ProjectOptionsControls {
-  std::string projectName;     // 103
-  std::string designer;        // 102
-  std::string company;         // 101
-  std::string copyright;       // 104
-  std::string defaultPackage;  // 108, package form
-  std::string bindingPackage;  // 119, package form
-  std::string bindingClass;    // 129
-  std::string projectFile;     // 114
-  std::string mainAppletClass; // 117
-  bool applet = false;         // radio 111 checked (110 otherwise)
-  std::string width;           // 121
-  std::string height;          // 122
+  std::string projectName;      // 103
+  std::string designer;         // 102
+  std::string company;          // 101
+  std::string copyright;        // 104
+  std::string defaultPackage;   // 108, package form
+  std::string bindingPackage;   // 119, package form
+  std::string bindingClass;     // 129
+  std::string projectFile;      // 114
+  std::string mainAppletClass;  // 117
+  bool applet = false;          // radio 111 checked (110 otherwise)
+  std::string width;            // 121
+  std::string height;           // 122
 };
 
 class ProjectOptionsWizard {

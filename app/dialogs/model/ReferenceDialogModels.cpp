@@ -28,15 +28,14 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 const char* GetCustomTemplateSection(int cardinality) {
   return cardinality == 1 || cardinality == 3 ? "CustomCodeGenRef_m" : "CustomCodeGenRef_1";
 }
 
 void EnsureDefaultCustomTemplates() {
-  if (GetPrivateProfileString("CustomCodeGenRef_1", "1", kAbsent, kTemplateTextSize, kSettingsFile) != kAbsent)
-    return;
+  if (GetPrivateProfileString("CustomCodeGenRef_1", "1", kAbsent, kTemplateTextSize, kSettingsFile) != kAbsent) return;
   UpdatePrivateProfile(kSettingsFile, [](ProfileFile& ini) {
     ini.Set("CustomCodeGenRef_1", "1", "Object,%c %r%s");
     ini.Set("CustomCodeGenRef_m", "1", "Array,%c[] %r%s");
@@ -122,12 +121,17 @@ DialogResult ReferenceDetailsModel::Store() {
 
 ReferenceOptionsModel::ReferenceOptionsModel(ReferenceDialogKind kind, OODBGenerator* generator, int cardinality,
                                              ReferenceOptions& options)
-    : kind_(generator != nullptr ? kind : ReferenceDialogKind::CustomOnly), generator_(generator),
-      cardinality_(cardinality), options_(options), initial_(options) {
+    : kind_(generator != nullptr ? kind : ReferenceDialogKind::CustomOnly),
+      generator_(generator),
+      cardinality_(cardinality),
+      options_(options),
+      initial_(options) {
   EnsureDefaultCustomTemplates();
   const auto low = static_cast<uint8_t>(options_.option & 0xFF);
   const int optionKind = GetReferenceOptionKind(low);
-  choice = optionKind == 0 ? ReferenceChoice::None : optionKind == 1 ? ReferenceChoice::Custom : ReferenceChoice::BuiltIn;
+  choice = optionKind == 0   ? ReferenceChoice::None
+           : optionKind == 1 ? ReferenceChoice::Custom
+                             : ReferenceChoice::BuiltIn;
   for (int id : GetCustomEntryIds()) {
     std::string name;
     if (!ReadCustomEntryName(id, name)) continue;

@@ -28,12 +28,12 @@ public:
   explicit ReferenceDetailsModel(CardinalityAnchor& end);
 
   // The controls' values at set-up.
-  std::string role;          // 102
-  std::string otherClass;    // 104
-  int cardinality = -1;      // 103
-  bool persistent = false;   // 109
-  int kind = -1;             // 107
-  int access = -1;           // 110 (access minus 1)
+  std::string role;         // 102
+  std::string otherClass;   // 104
+  int cardinality = -1;     // 103
+  bool persistent = false;  // 109
+  int kind = -1;            // 107
+  int access = -1;          // 110 (access minus 1)
 
   // The text of 105 for a cardinality chosen in 103.
   std::string ClassText(int chosenCardinality) const;
@@ -61,8 +61,7 @@ enum class ReferenceChoice { None, Custom, BuiltIn };
 class ReferenceOptionsModel {
 public:
   // options: the copy being edited; generator null or kind CustomOnly: custom templates only.
-  ReferenceOptionsModel(ReferenceDialogKind kind, OODBGenerator* generator, int cardinality,
-                        ReferenceOptions& options);
+  ReferenceOptionsModel(ReferenceDialogKind kind, OODBGenerator* generator, int cardinality, ReferenceOptions& options);
 
   // Custom templates of the cardinality's section: their numeric keys in file order (no entry
   // for a kind above 3), one entry's display name (the text before the first comma; false

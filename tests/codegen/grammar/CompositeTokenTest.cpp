@@ -33,8 +33,8 @@ TEST(CompositeToken, DumpAndVisitChildrenInOrder) {
   EXPECT_FALSE(seq.Matches(&seq));
   Recorder all(1);
   seq.Accept(all);
-  EXPECT_EQ(all.seen, (std::vector<std::string>{"Seq Id: 12001a TokChoice: Id: 12100b ", "a",
-                                                "TokChoice: Id: 12100b", "b"}));
+  EXPECT_EQ(all.seen,
+            (std::vector<std::string>{"Seq Id: 12001a TokChoice: Id: 12100b ", "a", "TokChoice: Id: 12100b", "b"}));
   Recorder top(0);
   seq.Accept(top);
   EXPECT_EQ(top.seen.size(), 1u);

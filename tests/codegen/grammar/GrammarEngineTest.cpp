@@ -1,7 +1,7 @@
 // The matching engine on small hand-built grammars: optional elements, left recursion, the
 // any-token production, actions that run once, the try guard, and a stack that grows.
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "GrammarTestUtil.h"
 #include "codegen/grammar/GrammarIds.h"
@@ -198,8 +198,7 @@ TEST(GrammarEngine, ProductionThatFailedAtOnePlaceIsTriedAtAnother) {
 }
 
 TEST(GrammarEngine, LeftRecursionThroughASequenceIsRefusedNotLooped) {
-  auto table = Grammar(
-      "List 12001 = seq List \",\" IDENT ;");
+  auto table = Grammar("List 12001 = seq List \",\" IDENT ;");
   ParseRun run(*table, "a , b");
   EXPECT_EQ(run.tree, nullptr);
 }

@@ -40,13 +40,13 @@ using GrammarFileTest = GrammarFile_;
 
 TEST_F(GrammarFileTest, RecordsAreWrittenByteForByte) {
   std::string bytes = GrammarFile("S 12001 = seq \";\"? ;");
-  EXPECT_EQ(bytes, Bytes({0xBA, 0xDC, 0x0F, 0xEE, 0x00, 0x01, 0, 0, 0, 0,  // header
-                          0, 0, 0, 0, 0, 1,                                 // unused, count
-                          0x01, 0x27, 0x17,                                 // sequence 10007
-                          0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x2E, 0xE1,
-                          0, 1, 0, 1,                                       // two counts
-                          0x01, 0x27, 0x15,                                 // element 10005
-                          0, 0, 0, 14, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1, 0, 0, 0, 0, 0x01, 0x10}));
+  EXPECT_EQ(bytes, Bytes({0xBA, 0xDC, 0x0F, 0xEE, 0x00, 0x01, 0,    0,    0, 0,  // header
+                          0,    0,    0,    0,    0,    1,                       // unused, count
+                          0x01, 0x27, 0x17,                                      // sequence 10007
+                          0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x2E, 0xE1,
+                          0,    1,    0,    1,  // two counts
+                          0x01, 0x27, 0x15,     // element 10005
+                          0,    0,    0,    14,   0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1, 0, 0, 0, 0, 0x01, 0x10}));
   GrammarTable table(1000);
   ASSERT_TRUE(table.LoadBytes(bytes));
   auto* s = dynamic_cast<TokenSequenceSpec*>(table.FindSpec(12001));
@@ -189,8 +189,7 @@ TEST_F(GrammarFileTest, RandomDamageNeverCrashes) {
   std::mt19937 random(7);
   for (int round = 0; round < 500; ++round) {
     std::string bytes = good;
-    for (int flips = 0; flips < 3; ++flips)
-      bytes[random() % bytes.size()] = static_cast<char>(random() & 0xFF);
+    for (int flips = 0; flips < 3; ++flips) bytes[random() % bytes.size()] = static_cast<char>(random() & 0xFF);
     RecordingGrammarTable table;
     if (!table.LoadBytes(bytes)) continue;
     // Whatever loaded must parse (or refuse) without harm.

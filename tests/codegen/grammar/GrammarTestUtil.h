@@ -2,8 +2,8 @@
 // parse of a text with a given table.
 #pragma once
 
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +39,9 @@ public:
   int RaisedDepthDeclarations() const {
     int n = 0;
     for (const Action& a : actions)
-      if ((a.type == 12027 || a.type == 12035 || a.type == 12009 || a.type == 12014 ||
-           a.type == 12010 || a.type == 12015) && a.braceDepth != 0)
+      if ((a.type == 12027 || a.type == 12035 || a.type == 12009 || a.type == 12014 || a.type == 12010 ||
+           a.type == 12015) &&
+          a.braceDepth != 0)
         ++n;
     return n;
   }
@@ -57,9 +58,7 @@ public:
 class ReportCollector {
 public:
   ReportCollector() {
-    scoped_->grammarReporter = [this](int level, const std::string& text) {
-      reports.emplace_back(level, text);
-    };
+    scoped_->grammarReporter = [this](int level, const std::string& text) { reports.emplace_back(level, text); };
   }
 
   bool Has(const std::string& text) const {

@@ -9,8 +9,8 @@
 #include "codegen/CodegenFactory.h"
 #include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/GrammarSource.h"
-#include "platform/AtomicFile.h"
 #include "codegen/source/TokenPool.h"
+#include "platform/AtomicFile.h"
 
 using namespace grammar_ids;
 
@@ -41,9 +41,8 @@ protected:
 
 // Counts of the declaration tokens, written as "12010:1 12019:2".
 std::string Counts(const RecordingGrammarTable& table) {
-  static const int kTracked[] = {kHeaderItem,   kClassHeader, kClassEnd,    kInterfaceHeader,
-                                 kInterfaceEnd, kMethod,      kConstructor, kField,
-                                 kStaticInitializer, kOtherMember};
+  static const int kTracked[] = {kHeaderItem, kClassHeader, kClassEnd, kInterfaceHeader,   kInterfaceEnd,
+                                 kMethod,     kConstructor, kField,    kStaticInitializer, kOtherMember};
   std::ostringstream out;
   for (int type : kTracked) {
     int n = table.Count(type);
@@ -89,7 +88,8 @@ const Snippet kSnippets[] = {
      "public class Box<T extends Comparable<? super T>, U> extends Base<java.util.List<T>> implements I<U> {\n"
      "  private java.util.Map<String, java.util.List<Integer>> m;\n"
      "  java.util.Map<String, java.util.Map<String, java.util.List<Integer>>> deep;\n"
-     "  public <K extends Number & Comparable<K>> java.util.List<? extends K> get(Class<?> c, java.util.List<? super K> l) { return null; }\n"
+     "  public <K extends Number & Comparable<K>> java.util.List<? extends K> get(Class<?> c, java.util.List<? super "
+     "K> l) { return null; }\n"
      "  Box(java.util.Map<? extends T, ? super U> m) {} }",
      "12010:1 12009:1 12019:1 12024:1 12027:2"},
     {"annotations",
@@ -182,8 +182,9 @@ std::vector<std::string> Texts(const std::vector<Token*>& tokens) {
 }
 
 TEST_F(JavaGrammar, ClassHeaderHasNameExtendsAndImplementsAsChildrenTwoToFour) {
-  ParseRun run(table, "public final class Foo<T> extends java.util.Vector<T> implements Runnable, "
-                      "java.io.Serializable {\n}\n");
+  ParseRun run(table,
+               "public final class Foo<T> extends java.util.Vector<T> implements Runnable, "
+               "java.io.Serializable {\n}\n");
   ASSERT_NE(run.tree, nullptr);
   TokenSequence* header = Seq(FindType(run.tree.get(), kClassHeader));
   ASSERT_NE(header, nullptr);
@@ -232,8 +233,9 @@ TEST_F(JavaGrammar, InterfaceHeaderHasNameAndExtendsClause) {
 }
 
 TEST_F(JavaGrammar, MethodGroupsNameParametersThrowsAndBody) {
-  ParseRun run(table, "class A { public static <T> java.util.List<T> make(final int n, T... items)[] "
-                      "throws java.io.IOException, RuntimeException { return f(n, (x) -> { }); } }");
+  ParseRun run(table,
+               "class A { public static <T> java.util.List<T> make(final int n, T... items)[] "
+               "throws java.io.IOException, RuntimeException { return f(n, (x) -> { }); } }");
   ASSERT_NE(run.tree, nullptr);
   Token* method = FindType(run.tree.get(), kMethod);
   ASSERT_NE(method, nullptr);
@@ -274,14 +276,19 @@ TEST_F(JavaGrammar, FieldDeclaratorsAndInitializers) {
 }
 
 TEST_F(JavaGrammar, GenericFieldInitializerKeepsItsCommasInside) {
-  ParseRun run(table, "class A { java.util.Map<String, java.util.List<Integer>> m = new java.util.HashMap<String, java.util.List<Integer>>(), n; }");
+  ParseRun run(table,
+               "class A { java.util.Map<String, java.util.List<Integer>> m = new java.util.HashMap<String, "
+               "java.util.List<Integer>>(), n; }");
   ASSERT_NE(run.tree, nullptr);
-  EXPECT_EQ(Texts(FindAll(FindType(run.tree.get(), kField), kDeclarator)),
-            (std::vector<std::string>{"m = new java . util . HashMap < String , java . util . List < Integer >> ( )", "n"}));
+  EXPECT_EQ(
+      Texts(FindAll(FindType(run.tree.get(), kField), kDeclarator)),
+      (std::vector<std::string>{"m = new java . util . HashMap < String , java . util . List < Integer >> ( )", "n"}));
 }
 
 TEST_F(JavaGrammar, ComparisonInAnInitializerDoesNotSwallowTheNextDeclarator) {
-  ParseRun run(table, "class A { boolean a = x < y, b = z > w; Object c = java.util.Collections.<String, Integer>emptyMap(), d; }");
+  ParseRun run(
+      table,
+      "class A { boolean a = x < y, b = z > w; Object c = java.util.Collections.<String, Integer>emptyMap(), d; }");
   ASSERT_NE(run.tree, nullptr);
   EXPECT_EQ(Texts(FindAll(run.tree.get(), kDeclarator)),
             (std::vector<std::string>{"a = x < y", "b = z > w",
@@ -312,10 +319,10 @@ TEST_F(JavaGrammar, ActionsRunOnceAndInSourceOrder) {
   ParseRun run(table, "package p; import a.B; class A extends B { int x; A() {} void f() {} }");
   ASSERT_NE(run.tree, nullptr);
   EXPECT_EQ(table.Types(12005, 12035),
-            (std::vector<int>{kHeaderItem, kHeaderItem, kClassHeader, kMemberName, kDeclarator, kField,
-                              kMemberName, kParameters, kBlockOpen, kBlock, kMethodBody,
-                              kConstructor, kMemberName, kParameters, kBlockOpen, kBlock,
-                              kMethodBody, kMethod, kClassEnd, kClassDeclaration}));
+            (std::vector<int>{kHeaderItem, kHeaderItem,  kClassHeader, kMemberName, kDeclarator,
+                              kField,      kMemberName,  kParameters,  kBlockOpen,  kBlock,
+                              kMethodBody, kConstructor, kMemberName,  kParameters, kBlockOpen,
+                              kBlock,      kMethodBody,  kMethod,      kClassEnd,   kClassDeclaration}));
   // No token is handed to the actions twice.
   std::map<Token*, int> seen;
   for (const auto& a : table.actions) EXPECT_EQ(++seen[a.token], 1);

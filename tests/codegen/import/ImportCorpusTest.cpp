@@ -6,12 +6,12 @@
 
 #include <sys/wait.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "ImportTestUtil.h"
 #include "codegen/import/SourceImport.h"
@@ -113,9 +113,12 @@ std::vector<std::string> Bodies(const std::string& s) {
         if (t == "=" || t == "new" || t == "->") assigns = true;
       }
       char kind = 'O';
-      if (declaresType) kind = 'T';
-      else if (!stack.empty() && stack.back() == 'T' && !assigns && !head.empty()) kind = 'B';
-      else if (!stack.empty() && stack.back() == 'T' && head.empty()) kind = 'B';  // an initialiser block
+      if (declaresType)
+        kind = 'T';
+      else if (!stack.empty() && stack.back() == 'T' && !assigns && !head.empty())
+        kind = 'B';
+      else if (!stack.empty() && stack.back() == 'T' && head.empty())
+        kind = 'B';  // an initialiser block
       // An enum constant's body is a type body too.
       if (kind == 'B' && !head.empty() && head.back()->kind == Piece::Word && head.size() == 1 &&
           std::isupper(static_cast<unsigned char>(head.back()->text[0])) && head.back()->text != "static")
@@ -136,7 +139,7 @@ std::vector<std::string> Bodies(const std::string& s) {
       head.clear();
       continue;
     }
-    if (p.kind == Piece::Punct && p.text == ";" ) {
+    if (p.kind == Piece::Punct && p.text == ";") {
       head.clear();
       continue;
     }
@@ -193,7 +196,8 @@ std::vector<CorpusFile> ListCorpus() {
     if (f.directory == ".") f.directory.clear();
     files.push_back(f);
   }
-  std::sort(files.begin(), files.end(), [](const CorpusFile& a, const CorpusFile& b) { return a.relative < b.relative; });
+  std::sort(files.begin(), files.end(),
+            [](const CorpusFile& a, const CorpusFile& b) { return a.relative < b.relative; });
   return files;
 }
 
@@ -242,9 +246,11 @@ TEST_F(ImportCorpusTest, EveryFileCompilesKeepsItsTextAndImportsBackTheSame) {
     if (f.name != "module-info" && fs::exists(written)) javaFiles += " " + Quote(written.string());
   }
   std::string output;
-  EXPECT_EQ(RunCommand("javac -nowarn -encoding UTF-8 -d " + Quote(dir_ + "/classes") + javaFiles, output), 0) << output;
-  EXPECT_EQ(RunCommand("javac -d " + Quote(dir_ + "/module") + " " + Quote(dir_ + "/first/modules/module-info.java"), output),
-            0)
+  EXPECT_EQ(RunCommand("javac -nowarn -encoding UTF-8 -d " + Quote(dir_ + "/classes") + javaFiles, output), 0)
+      << output;
+  EXPECT_EQ(
+      RunCommand("javac -d " + Quote(dir_ + "/module") + " " + Quote(dir_ + "/first/modules/module-info.java"), output),
+      0)
       << output;
 
   // (2) Every body and every comment of the source is in the written file as it was.
@@ -254,8 +260,11 @@ TEST_F(ImportCorpusTest, EveryFileCompilesKeepsItsTextAndImportsBackTheSame) {
     std::string written = ReadText(Written(dir_ + "/first", f));
     std::vector<std::string> bodies = Bodies(source);
     for (const std::string& body : bodies)
-      EXPECT_TRUE(written.find(body) != std::string::npos || written.find(TrimBeforeLastBrace(body)) != std::string::npos)
-          << "body lost:\n" << body << "\nwritten:\n" << written;
+      EXPECT_TRUE(written.find(body) != std::string::npos ||
+                  written.find(TrimBeforeLastBrace(body)) != std::string::npos)
+          << "body lost:\n"
+          << body << "\nwritten:\n"
+          << written;
     for (const std::string& comment : Comments(source))
       EXPECT_NE(written.find(comment), std::string::npos) << "comment lost:\n" << comment << "\nwritten:\n" << written;
   }

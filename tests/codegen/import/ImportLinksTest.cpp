@@ -10,11 +10,11 @@
 #include "model/project/Diagram.h"
 
 TEST_F(ImportTest, BasesAndInterfacesBecomeInheritanceLinksOnTheDiagram) {
-  modelSeams_->slate = HeadlessModelServices().slate; // the headless slate, not the recording fake
+  modelSeams_->slate = HeadlessModelServices().slate;  // the headless slate, not the recording fake
   WriteFile("src/Circle.java",
             "package shapes;\n\npublic class Circle extends Shape implements java.io.Serializable {\n"
             "  int r;\n}\n");
-  boxes_->Script(MbAnswer::Yes); // create the destination directory
+  boxes_->Script(MbAnswer::Yes);  // create the destination directory
   RunSpec("Circle src shapes U\n");
 
   CClass* circle = FindClass("Circle");

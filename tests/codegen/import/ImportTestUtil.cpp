@@ -1,20 +1,20 @@
 // The source import tests' fixture.
 #include "ImportTestUtil.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
+#include "codegen/CodegenFactory.h"
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
+#include "model/ModelFactory.h"
 #include "model/classmodel/CClass.h"
 #include "model/project/ProjectState.h"
-#include "codegen/CodegenFactory.h"
-#include "model/ModelFactory.h"
 
 namespace fs = std::filesystem;
 
@@ -39,8 +39,7 @@ void FakeImportSlate::Clear() {
     for (Icon* end : ends) {
       if (auto* cls = dynamic_cast<CClass*>(end)) {
         BaseLinkArray* bases = cls->GetBaseLinks();
-        while (bases && bases->Detach(link.get())) {
-        }
+        while (bases && bases->Detach(link.get())) {}
       }
       link->Detach(end);
     }

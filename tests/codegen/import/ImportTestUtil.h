@@ -12,8 +12,8 @@
 #include "codegen/CodegenServices.h"
 #include "codegen/import/ImportServices.h"
 #include "model/ModelServices.h"
-#include "model/project/ProjectSeams.h"
 #include "model/project/Diagram.h"
+#include "model/project/ProjectSeams.h"
 #include "platform/MessageBox.h"
 
 class CClass;

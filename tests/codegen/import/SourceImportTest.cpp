@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "ImportTestUtil.h"
-#include "codegen/import/SourceImport.h"
-#include "model/classmodel/CClass.h"
-#include "model/project/ProjectState.h"
-#include "codegen/import/ImportState.h"
-#include "codegen/java/ClassPE.h"
 #include "codegen/grammar/CompositeToken.h"
 #include "codegen/grammar/GrammarIds.h"
+#include "codegen/import/ImportState.h"
 #include "codegen/import/JavaGrammarActions.h"
+#include "codegen/import/SourceImport.h"
+#include "codegen/java/ClassPE.h"
+#include "model/classmodel/CClass.h"
+#include "model/project/ProjectState.h"
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -55,8 +55,6 @@ const char* const kShape =
     "class Helper {\n"
     "  void help() {}\n"
     "}\n";
-
-
 
 struct MemberRow {
   const char* type;
@@ -228,8 +226,8 @@ TEST_F(ImportTest, ImportsAClassWithMembersBasesAndKeepSections) {
 
   EXPECT_EQ(ReadFile("shapes/Shape.java"), Crlf(kShapeManaged));
   // Nothing but the managed file (and its backup) is left: no temporary copy or capture files.
-  EXPECT_EQ(ListFiles(), (std::vector<std::string>{"import.log", "import.spec", "shapes/Shape.java",
-                                                   "shapes/Shape.jbk", "src/Shape.java"}));
+  EXPECT_EQ(ListFiles(), (std::vector<std::string>{"import.log", "import.spec", "shapes/Shape.java", "shapes/Shape.jbk",
+                                                   "src/Shape.java"}));
   EXPECT_EQ(progress_.enables, (std::vector<bool>{false, true}));
   EXPECT_GT(progress_.lastLine, 30);
   EXPECT_FALSE(IsImportWindowOpen());
@@ -299,8 +297,9 @@ TEST_F(ImportTest, BasesWithoutLinksAndOtherDeclarationTextStayInTheWrittenClass
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->GetBaseClasses().empty());
   EXPECT_EQ(p->GetTemplateParameters(), "T extends Comparable<? super T>");
-  const std::string declaration = "public strictfp \r\nclass P<T extends Comparable<? super T>>\r\n extends "
-                                  "java.util.ArrayList<T> implements Cloneable, java.io.Serializable\r\n{";
+  const std::string declaration =
+      "public strictfp \r\nclass P<T extends Comparable<? super T>>\r\n extends "
+      "java.util.ArrayList<T> implements Cloneable, java.io.Serializable\r\n{";
   std::string written = ReadFile("p/P.java");
   EXPECT_NE(written.find(declaration), std::string::npos) << written;
 

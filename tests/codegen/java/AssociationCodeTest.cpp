@@ -5,13 +5,13 @@
 #include <map>
 #include <optional>
 
-#include "model/ModelServices.h"
 #include "codegen/java/JavaTestSupport.h"
 #include "codegen/java/ProjectJavaServices.h"
 #include "model/ModelFactory.h"
+#include "model/ModelServices.h"
 #include "model/elements/CardinalityAnchor.h"
-#include "model/elements/TextLayout.h"
 #include "model/elements/Relationship.h"
+#include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
 #include "model/project/ProjectSeams.h"
@@ -77,10 +77,10 @@ protected:
   LinkedProject linked;
   JavaCodeServices services;
   ClassDiagram diagram;
-  ScriptedGenerator* generator = nullptr; // owned by the diagram
+  ScriptedGenerator* generator = nullptr;  // owned by the diagram
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AssociationCodeTest, AssociationsAndInheritanceReachTheSourcesWhichCompile) {
   CClass* order = Add("Order", "com/shop", {0, 0, 300, 100});

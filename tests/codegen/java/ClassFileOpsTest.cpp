@@ -11,7 +11,8 @@ TEST_F(JavaWriterTest, RenameMovesTheFileAndKeepsConstructorBodies) {
   ASSERT_EQ(Generate(user, true), 0);
   project.related[x] = {user};
   std::string oldPath = PathOf(x);
-  WriteBytes(oldPath, ReplaceOnce(ReadBytes(oldPath), "public X(int n) {\r\n}", "public X(int n) {\r\n  this.n = n;\r\n}"));
+  WriteBytes(oldPath,
+             ReplaceOnce(ReadBytes(oldPath), "public X(int n) {\r\n}", "public X(int n) {\r\n  this.n = n;\r\n}"));
   std::string userPath = PathOf(user);
   WriteBytes(userPath, ReplaceOnce(ReadBytes(userPath), " * A class.", " * stale"));
 
@@ -39,7 +40,8 @@ TEST_F(JavaWriterTest, RefusingTheOverwriteKeepsBothFiles) {
   AddMethod(y, "void", "own");
   ASSERT_EQ(Generate(y, true), 0);
   std::string yPath = PathOf(y);
-  WriteBytes(yPath, ReplaceOnce(ReadBytes(yPath), "// -[KeepWithinClass]-\r\n", "// -[KeepWithinClass]-\r\nint y_own;\r\n"));
+  WriteBytes(yPath,
+             ReplaceOnce(ReadBytes(yPath), "// -[KeepWithinClass]-\r\n", "// -[KeepWithinClass]-\r\nint y_own;\r\n"));
   std::string xBytes = ReadBytes(PathOf(x));
 
   CClass old(*x);
@@ -79,7 +81,8 @@ TEST_F(JavaWriterTest, MovingToAnotherPackageMakesItsDirectory) {
 
   // A package that differs only in case is another directory here: the file moves with its code.
   std::string path = project.dir + "/b/c/X.java";
-  WriteBytes(path, ReplaceOnce(ReadBytes(path), "// -[KeepWithinClass]-\r\n", "// -[KeepWithinClass]-\r\nint own;\r\n"));
+  WriteBytes(path,
+             ReplaceOnce(ReadBytes(path), "// -[KeepWithinClass]-\r\n", "// -[KeepWithinClass]-\r\nint own;\r\n"));
   CClass before(*x);
   x->SetPackage("b\\C");
   ClassPEj(x).ApplyClassChanges(before);
@@ -131,7 +134,8 @@ TEST_F(JavaWriterTest, EditSectionWritesTheEditedTextBetweenTheMarkers) {
   CClass* x = MakeClass("X");
   ASSERT_EQ(Generate(x, true), 0);
   std::string path = PathOf(x);
-  WriteBytes(path, ReplaceOnce(ReadBytes(path), "// -[KeepWithinClass]-\r\n", "// -[KeepWithinClass]-\r\n\r\n   int a;\r\n"));
+  WriteBytes(path,
+             ReplaceOnce(ReadBytes(path), "// -[KeepWithinClass]-\r\n", "// -[KeepWithinClass]-\r\n\r\n   int a;\r\n"));
   ui.editCode = [](const std::string& title, std::string& text) {
     EXPECT_EQ(title, "KeepWithinClass");
     EXPECT_EQ(text, "int a;");

@@ -2,8 +2,8 @@
 // the missing-marker abort, the unchanged file left alone, the backup and the comment blocks.
 #include <sys/stat.h>
 
-#include "codegen/java/JavaText.h"
 #include "JavaTestSupport.h"
+#include "codegen/java/JavaText.h"
 #include "platform/SystemPaths.h"
 
 namespace {
@@ -17,12 +17,18 @@ const char* kHeaderComment =
 std::string Layout(const std::string& heading, const std::string& classSection, const std::string& fields,
                    const std::string& methods) {
   return "// -[KeepHeading]-\n\n\n"
-         "// -[Copyright]-\n\n" + std::string(kHeaderComment) + heading + "\n\n\n" +
+         "// -[Copyright]-\n\n" +
+         std::string(kHeaderComment) + heading + "\n\n\n" +
          "// -[KeepBeforeClass]-\n\n\n"
-         "// -[Class]-" + classSection + "\n"
+         "// -[Class]-" +
+         classSection +
+         "\n"
          "// -[KeepWithinClass]-\n\n\n"
-         "// -[Fields]-" + fields + "\n\n\n"
-         "// -[Methods]-" + methods + "\n\n}\n\n\n";
+         "// -[Fields]-" +
+         fields +
+         "\n\n\n"
+         "// -[Methods]-" +
+         methods + "\n\n}\n\n\n";
 }
 }  // namespace
 
@@ -55,8 +61,7 @@ TEST_F(JavaWriterTest, NewClassWithPackageBasesAndMembers) {
       "package a.b;\n\nimport java.lang.*;\nimport c.Base;\nimport a.b.I;",
       "\n\n/**\n * Class Name : X\n * Diagram    : Main\n * Project    : Proj\n * Type       : concrete\n"
       " * A class.\n * \n * @author Ann\n */\npublic \nclass X extends Base implements I\n{",
-      "\n\n\n\n/**\n * A member.\n */\nprivate int count;",
-      "\n\n\n\n/**\n * A method.\n */\npublic void run() {\n}");
+      "\n\n\n\n/**\n * A member.\n */\nprivate int count;", "\n\n\n\n/**\n * A method.\n */\npublic void run() {\n}");
   EXPECT_EQ(ReadBytes(project.dir + "/a/b/X.java"), Crlf(expected));
 }
 
@@ -183,8 +188,8 @@ TEST_F(JavaWriterTest, CreatingOverAnExistingFileMakesTheClassALibraryClass) {
   EXPECT_TRUE(x->IsLibraryClass());
   EXPECT_EQ(ReadBytes(project.dir + "/X.java"), "hand written");
   ASSERT_EQ(boxes.Count(), 1u);
-  EXPECT_EQ(boxes.Last().text.rfind("A source code file '" + project.dir + "/X.java' already exists for this class.", 0),
-            0u);
+  EXPECT_EQ(
+      boxes.Last().text.rfind("A source code file '" + project.dir + "/X.java' already exists for this class.", 0), 0u);
   // A library class is never written.
   boxes.Clear();
   EXPECT_EQ(Generate(x, false), 0);

@@ -15,9 +15,10 @@
 
 namespace {
 
-const char* const kBanner = "\n\n// [Added by Code Injection Wizard: %s]\n"
-                            "// Do not edit code injected by the wizard directly in the source file as\n"
-                            "// as it will be overwritten during subsequent updates. ";
+const char* const kBanner =
+    "\n\n// [Added by Code Injection Wizard: %s]\n"
+    "// Do not edit code injected by the wizard directly in the source file as\n"
+    "// as it will be overwritten during subsequent updates. ";
 
 std::string Banner(const std::string& name) {
   std::string text = kBanner;
@@ -71,9 +72,9 @@ TEST_F(InjectorTest, LoggerWritesItsImportAndFieldUnderTheBanner) {
   cls->SetCodeInjector(new LoggerCodeInjector());
   ASSERT_EQ(Generate(cls, true), 0);
   std::string text = FileText(cls);
-  EXPECT_NE(text.find(Crlf("import java.lang.*;" + Banner("Log4J Logging Support") +
-                           "\nimport org.apache.log4j.Logger;")),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(Crlf("import java.lang.*;" + Banner("Log4J Logging Support") + "\nimport org.apache.log4j.Logger;")),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find(Crlf(Banner("Log4J Logging Support") +
                            "\nprivate static Logger logger = Logger.getLogger(Shop.class);")),
@@ -94,14 +95,14 @@ TEST_F(InjectorTest, TransactionProxyWrapsEachAbstractMethod) {
       "            // an optimistic verification exception or it might rethrow if a different transaction.\n"
       "            optimisticEx = pp.processException(oe);\n        }\n    }\n"
       "    // Retries exhausted - exit by passing on the optimistic exception to the caller\n    throw optimisticEx;";
-  const std::string expected = Banner("Transaction Manager Proxy") +
-                               "\n\npublic int count(String s)\n{\n" + prologue +
+  const std::string expected = Banner("Transaction Manager Proxy") + "\n\npublic int count(String s)\n{\n" + prologue +
                                "\n            int retVal;\n            pp.beginTx();"
                                "\n            retVal = impl.count(s);\n            pp.commitTx();"
-                               "\n\n            return retVal;\n" + epilogue + "\n}" +
-                               "\n\npublic void clear()\n{\n" + prologue +
+                               "\n\n            return retVal;\n" +
+                               epilogue + "\n}" + "\n\npublic void clear()\n{\n" + prologue +
                                "\n            pp.beginTx();\n            impl.clear();\n            pp.commitTx();"
-                               "\n\n            return;\n" + epilogue + "\n}";
+                               "\n\n            return;\n" +
+                               epilogue + "\n}";
   bool written = false;
   EXPECT_EQ(Injected(proxy, service, 3, &written), expected);
   EXPECT_TRUE(written);
@@ -353,9 +354,10 @@ TEST_F(InjectorTest, ClassesWithEachInjectorCompile) {
   for (const char* name : {"Counter", "Logged", "CustomService", "TxnService", "BlankService", "PersistenceProvider",
                            "ServiceComponent", "org/apache/log4j/Logger"})
     files += " '" + project.dir + "/" + name + ".java'";
-  std::string command = "javac -nowarn -d '" + project.dir + "/classes'" + files + " > '" + project.dir +
-                        "/javac.log' 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0) << ReadBytes(project.dir + "/javac.log") << "\n" << txnText << "\n"
+  std::string command =
+      "javac -nowarn -d '" + project.dir + "/classes'" + files + " > '" + project.dir + "/javac.log' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << ReadBytes(project.dir + "/javac.log") << "\n"
+                                             << txnText << "\n"
                                              << FileText(custom);
 }
 

@@ -161,7 +161,8 @@ protected:
     std::filesystem::remove_all(project.dir);
   }
 
-  CClass* MakeClass(const std::string& name, const std::string& package = "", const std::string& description = "A class.") {
+  CClass* MakeClass(const std::string& name, const std::string& package = "",
+                    const std::string& description = "A class.") {
     auto cls = std::make_unique<CClass>(nullptr, name.c_str(), Rect{0, 0, 100, 100});
     cls->SetPackage(package);
     cls->SetDescription(description);
@@ -174,8 +175,8 @@ protected:
     c->AddDataMember(d);
     return d;
   }
-  Function* AddMethod(CClass* c, const char* type, const char* name, const char* params = "",
-                      bool isAbstract = false, const char* description = "A method.", const char* exceptions = "") {
+  Function* AddMethod(CClass* c, const char* type, const char* name, const char* params = "", bool isAbstract = false,
+                      const char* description = "A method.", const char* exceptions = "") {
     auto* f = new Function(c, type, name, params, description, kKindMethod, false, false, false, true, true, isAbstract,
                            kAccessPublic, exceptions);
     c->AddMethod(f);

@@ -23,8 +23,10 @@ public:
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
   }
   ~ScopedRuntimeDir() {
-    if (had_) setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    if (had_)
+      setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
   }
 
 private:
@@ -161,8 +163,7 @@ TEST_F(MemberClipboardTest, DamagedOrForeignBytesAreRefusedWithNothingKept) {
   }
   MemberList members;
   std::string twice = BuildMemberClipboardBytes(MemberClipboardKind::DataMembers, {d, d});
-  EXPECT_FALSE(ReadMemberClipboardBytes(twice, MemberClipboardKind::DataMembers, members))
-      << "one member listed twice";
+  EXPECT_FALSE(ReadMemberClipboardBytes(twice, MemberClipboardKind::DataMembers, members)) << "one member listed twice";
 }
 
 TEST_F(MemberClipboardTest, AnUnusableDirectoryFailsTheWriteAndEmptiesTheClipboard) {
@@ -224,4 +225,4 @@ TEST_F(MemberClipboardTest, GoldenFilesReadFieldByFieldAndWriteBackByteForByte) 
   EXPECT_EQ(BuildMemberClipboardBytes(MemberClipboardKind::Methods, raw(methods)), methodBytes);
 }
 
-} // namespace
+}  // namespace

@@ -44,7 +44,8 @@ TEST_F(JavaWriterTest, MethodTexts) {
   Function* throwing = AddMethod(account, "void", "g", "", false, "G.", "IOException");
   throwing->SetJavaModifiers(3);
   // A native method has no body: it ends with ";" (javac refuses a body).
-  EXPECT_EQ(MethodText(throwing), "\n\n\n\n/**\n * G.\n */\npublic synchronized native void g()\n  throws IOException;");
+  EXPECT_EQ(MethodText(throwing),
+            "\n\n\n\n/**\n * G.\n */\npublic synchronized native void g()\n  throws IOException;");
   Function* fin = AddMethod(account, "void", "h", "", false, "H.");
   fin->SetModifierKind(kModifierFinal);
   fin->SetBodyText("{\n  carried();\n}");
@@ -60,7 +61,8 @@ TEST_F(JavaWriterTest, MethodsAreAddedRemovedAndRenamedWithTheirBodiesKept) {
   Function* b = AddMethod(x, "int", "b");
   ASSERT_EQ(Generate(x, true), 0);
   std::string path = PathOf(x);
-  std::string text = ReplaceOnce(ReadBytes(path), "public void a(int n) {\r\n}", "public void a(int n) {\r\n  if (n > 0) { a(n - 1); }\r\n}");
+  std::string text = ReplaceOnce(ReadBytes(path), "public void a(int n) {\r\n}",
+                                 "public void a(int n) {\r\n  if (n > 0) { a(n - 1); }\r\n}");
   text = ReplaceOnce(text, "public int b() {\r\n}", "public int b() {\r\n  return 7; // b's body\r\n}");
   WriteBytes(path, text);
 
@@ -75,7 +77,8 @@ TEST_F(JavaWriterTest, MethodsAreAddedRemovedAndRenamedWithTheirBodiesKept) {
   Function* c = AddMethod(x, "String", "c");
   MethodPE::GetInstance(c)->Added();
   now = ReadBytes(path);
-  EXPECT_NE(now.find("// -[Methods]-\r\n\r\n\r\n\r\n/**\r\n * A method.\r\n */\r\npublic String c() {\r\n}"), std::string::npos);
+  EXPECT_NE(now.find("// -[Methods]-\r\n\r\n\r\n\r\n/**\r\n * A method.\r\n */\r\npublic String c() {\r\n}"),
+            std::string::npos);
 
   // Removing takes the comment and body and leaves the neighbours.
   MethodPE::GetInstance(a)->Removed();
@@ -183,13 +186,13 @@ TEST_F(JavaWriterTest, StaticInitializerIsNotMistakenForAStaticMethod) {
   CClass* x = MakeClass("X");
   Function* run = AddMethod(x, "void", "run");
   run->SetStatic(true);
-  auto* init = new Function(x, "", "", "", "Sets up.", kKindMethod, true, false, false, true, true, false,
-                            kAccessPackage, "");
+  auto* init =
+      new Function(x, "", "", "", "Sets up.", kKindMethod, true, false, false, true, true, false, kAccessPackage, "");
   x->AddMethod(init);
   ASSERT_EQ(Generate(x, true), 0);
   std::string path = PathOf(x);
-  std::string text = ReplaceOnce(ReadBytes(path), "public static void run() {\r\n}",
-                                 "public static void run() {\r\n  keepMe();\r\n}");
+  std::string text =
+      ReplaceOnce(ReadBytes(path), "public static void run() {\r\n}", "public static void run() {\r\n  keepMe();\r\n}");
   text = ReplaceOnce(text, "static  {\r\n}", "static  {\r\n  setUp();\r\n}");
   WriteBytes(path, text);
 

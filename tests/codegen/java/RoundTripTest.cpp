@@ -13,9 +13,13 @@ struct ClassCase {
 
 // Text that looks like markers and braces inside strings and comments.
 std::string HandText(const std::string& tag) {
-  return "  String s_" + tag + " = \"// -[Fields]- } {\";\r\n"
-         "  /* // -[Methods]- { */ char c_" + tag + " = '}';\r\n"
-         "  // -[KeepHeading]- } note " + tag + "\r\n";
+  return "  String s_" + tag +
+         " = \"// -[Fields]- } {\";\r\n"
+         "  /* // -[Methods]- { */ char c_" +
+         tag +
+         " = '}';\r\n"
+         "  // -[KeepHeading]- } note " +
+         tag + "\r\n";
 }
 }  // namespace
 

@@ -5,9 +5,9 @@
 
 #include "codegen/persist/CppPersistTargets.h"
 #include "codegen/persist/JdoGenerators.h"
+#include "codegen/persist/PersistTestSupport.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
-#include "codegen/persist/PersistTestSupport.h"
 #include "platform/Profile.h"
 
 using namespace persist_test;
@@ -26,7 +26,7 @@ protected:
   }
   CardinalityAnchor& End() { return *assoc->GetAnchor(1); }
 
-  OODBGen_Zeps* zeps = nullptr; // owned by the diagram
+  OODBGen_Zeps* zeps = nullptr;  // owned by the diagram
   CClass* order = nullptr;
   CClass* item = nullptr;
   AssociationChain* assoc = nullptr;
@@ -38,7 +38,7 @@ struct CodeCase {
   uint16_t option;
   int navigability;
   uint16_t library;
-  const char* expected; // null: no code
+  const char* expected;  // null: no code
 };
 
 void CheckCases(OODBGenerator& generator, ClassDiagram& diagram, CardinalityAnchor& end,
@@ -47,8 +47,8 @@ void CheckCases(OODBGenerator& generator, ClassDiagram& diagram, CardinalityAnch
     diagram.SetContainerLibrary(c.library);
     SCOPED_TRACE(testing::Message() << "section " << c.section << " cardinality " << c.cardinality << " option "
                                     << c.option << " navigability " << c.navigability << " library " << c.library);
-    std::optional<std::string> code = generator.GetReferenceCode(c.section, end, c.cardinality, c.option,
-                                                                 c.navigability);
+    std::optional<std::string> code =
+        generator.GetReferenceCode(c.section, end, c.cardinality, c.option, c.navigability);
     ASSERT_EQ(code.has_value(), c.expected != nullptr) << (code ? *code : std::string("(none)"));
     if (code) {
       EXPECT_EQ(*code, c.expected);
@@ -57,7 +57,7 @@ void CheckCases(OODBGenerator& generator, ClassDiagram& diagram, CardinalityAnch
   diagram.SetContainerLibrary(0);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(CppTargetsTest, ZepsCodePerSectionAndContainerLibrary) {
   Environment().EnsureCustomCodeGenRefs();
@@ -96,7 +96,8 @@ TEST_F(CppTargetsTest, ZepsCodePerSectionAndContainerLibrary) {
              });
   // Through the end: the template expanded with the classes of the association.
   EXPECT_EQ(Code(assoc, order, 34), "\n    \n  Vq::readContainer(in, lineItems, (LineItem*)NULL);\n");
-  EXPECT_EQ(Code(assoc, order, 37), "\n    \n  lineItems = new VqVector<LineItem*>;\n\n  lineItems->setOwnership(false);\n");
+  EXPECT_EQ(Code(assoc, order, 37),
+            "\n    \n  lineItems = new VqVector<LineItem*>;\n\n  lineItems->setOwnership(false);\n");
   EXPECT_EQ(zeps->GetDefaultReferenceOption(1), 0x80);
   EXPECT_TRUE(zeps->IsMemberOrderSignificant());
 }
@@ -110,7 +111,8 @@ TEST_F(CppTargetsTest, OtherTargetsAnswers) {
                  {35, 1, 0x81, 1, 0,
                   "\n  WORD %rCount = GetObject()->%r->GetItemsInContainer();\n  out << %rCount;\n"
                   "  if ( %rCount != 0 )\n  {\n    TISArrayAsVector<%c> *pArrOf%c = GetObject()->%r;\n"
-                  "    TISArrayAsVectorIterator<%c> j(*pArrOf%c);\n    while (j)\n    { %c *elem = j++; \tout << elem;}\n  }\n"},
+                  "    TISArrayAsVectorIterator<%c> j(*pArrOf%c);\n    while (j)\n    { %c *elem = j++; \tout << "
+                  "elem;}\n  }\n"},
                  {37, 2, 0x80, 1, 0, nullptr},
                  {37, 1, 0x80, 1, 0, "\n  %r = new TIArrayAsVector<%c>(10, 0, 3);\n\n  %r->OwnsElements(0);\n"},
                  {38, 1, 0x80, 1, 0, ""},
@@ -128,7 +130,7 @@ TEST_F(CppTargetsTest, OtherTargetsAnswers) {
                  {40, 7, 0x80, 1, 0, "??"},
                  {34, 2, 0x80, 1, 0, nullptr},
                  {40, 0, 0x01, 1, 0, "%c %r%s"},
-                 {41, 0, 0x01, 1, 0, nullptr}, // only the declaration, even from a template
+                 {41, 0, 0x01, 1, 0, nullptr},  // only the declaration, even from a template
              });
   OODBGen_Versant versant;
   CheckCases(versant, diagram, End(),
@@ -139,7 +141,7 @@ TEST_F(CppTargetsTest, OtherTargetsAnswers) {
                  {40, 1, 0x80, 1, 0, "LinkVstr<%c>  %r;"},
                  {40, 3, 0x82, 1, 0, "BiLinkVstr<%c>  %r;"},
                  {40, 1, 0x83, 1, 0, ""},
-                 {41, 1, 0x80, 1, 0, nullptr}, // a link needs no import line
+                 {41, 1, 0x80, 1, 0, nullptr},  // a link needs no import line
              });
   OODBGen_ODMG odmg(nullptr);
   CheckCases(odmg, diagram, End(), {{40, 0, 0x01, 1, 0, nullptr}, {41, 2, 0x80, 1, 0, nullptr}});
@@ -159,8 +161,9 @@ TEST_F(CppTargetsTest, MemberStreamingCode) {
     g.WriteDataMemberCode(out, *d, section);
     return out.str();
   };
-  EXPECT_EQ(code(*zeps, buffer, 34),
-            "  char *tmpbuffer = in.readString();\n  strcpy(buffer, tmpbuffer);\n  if ( tmpbuffer ) free(tmpbuffer);\n");
+  EXPECT_EQ(
+      code(*zeps, buffer, 34),
+      "  char *tmpbuffer = in.readString();\n  strcpy(buffer, tmpbuffer);\n  if ( tmpbuffer ) free(tmpbuffer);\n");
   EXPECT_EQ(code(*zeps, name, 34), "  name = in.readString();\n");
   EXPECT_EQ(code(*zeps, count, 34), "  in >> count;\n");
   EXPECT_EQ(code(*zeps, buffer, 35), "  out.writeString(buffer);\n");
@@ -188,7 +191,8 @@ TEST_F(CppTargetsTest, ClassLevelCode) {
             "\n#include \"zeps\\Pobject.h\"\n#include \"zeps\\objin.h\"\n#include \"zeps\\objout.h\"");
   order->SetModifierKind(kModifierAbstract);
   EXPECT_EQ(text([&](std::ostream& o) { zeps->WriteBaseClassClause(o, *order); }), " : public virtual Pobject");
-  EXPECT_EQ(text([&](std::ostream& o) { zeps->WriteStreamOperators(o, *item); }), "\n\nDECLARE_ZEPS_OVERLOADS(LineItem)");
+  EXPECT_EQ(text([&](std::ostream& o) { zeps->WriteStreamOperators(o, *item); }),
+            "\n\nDECLARE_ZEPS_OVERLOADS(LineItem)");
   EXPECT_EQ(text([&](std::ostream& o) { zeps->WriteLifecycleCode(o, *item, 0); }),
             "  initTransientData();\n  initPersistentData();\n");
   // A subclass takes the includes from its base's header.
@@ -204,7 +208,8 @@ TEST_F(CppTargetsTest, ClassLevelCode) {
   EXPECT_NE(concrete.find("TStreamableClass RegLineItem(\"Item\", LineItem::build,\n  __DELTA(LineItem));"),
             std::string::npos);
   const std::string abstract = text([&](std::ostream& o) { owl1.WriteStreamableRegistration(o, *order); });
-  EXPECT_EQ(abstract, "\n// OWL 1.0 streamability\nconst Pchar Order::streamableName() const\n{\n  return \"Order\";\n}\n\n");
+  EXPECT_EQ(abstract,
+            "\n// OWL 1.0 streamability\nconst Pchar Order::streamableName() const\n{\n  return \"Order\";\n}\n\n");
 
   // The streaming members come and go together.
   const std::size_t before = order->GetMethods()->size();
@@ -242,7 +247,7 @@ TEST_F(CppTargetsTest, DiagramWithEachGeneratorRoundTrips) {
   struct Kind {
     std::function<OODBGenerator*()> make;
     int16_t classId;
-    int vendor; // the JDO flavour, -1 none
+    int vendor;  // the JDO flavour, -1 none
   };
   std::vector<Kind> kinds = {
       {[] { return new OODBGen_Zeps(); }, OODBGen_Zeps::kClassId, -1},

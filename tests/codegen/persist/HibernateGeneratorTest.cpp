@@ -24,14 +24,14 @@
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/ModelRepository.h"
-#include "model/project/ReferenceOptionsEditor.h"
 #include "model/project/ProjectState.h"
+#include "model/project/ReferenceOptionsEditor.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
 #include "platform/Profile.h"
+#include "zeps/ByteStreams.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
-#include "zeps/ByteStreams.h"
 #include "zeps/VersionManager.h"
 
 namespace {
@@ -51,10 +51,10 @@ protected:
     return PersistDiagramTest::Associate(from, to, targetCardinality, role, 0xC0, bidirectional);
   }
 
-  OODBGen_POET* generator = nullptr; // owned by the diagram
+  OODBGen_POET* generator = nullptr;  // owned by the diagram
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HibernateGeneratorTest, TemplateOptionWord) {
   Environment().EnsureCustomCodeGenRefs();
@@ -66,7 +66,14 @@ TEST_F(HibernateGeneratorTest, TemplateOptionWord) {
   AssociationChain* assoc = Associate(order, item, kCard0To1, "customer");
   CardinalityAnchor& end = *assoc->GetAnchor(1);
   OODBGenerator plain;
-  struct Case { int section; int cardinality; uint16_t option; int nav; bool persistent; const char* expected; };
+  struct Case {
+    int section;
+    int cardinality;
+    uint16_t option;
+    int nav;
+    bool persistent;
+    const char* expected;
+  };
   const Case cases[] = {
       {40, 0, 1, 1, true, "%c %r%s"},
       {40, 0, 0x81, 1, true, "%c %r%s"},  // the plain generator ignores bit 7
@@ -171,7 +178,10 @@ TEST_F(HibernateGeneratorTest, MembersMappingsAndJavaThatCompiles) {
 
 TEST_F(HibernateGeneratorTest, LockModesInTheClassElement) {
   CClass* root = Add("Account", "", {0, 0, 300, 100});
-  struct Case { uint8_t mode; const char* expected; };
+  struct Case {
+    uint8_t mode;
+    const char* expected;
+  };
   const Case cases[] = {
       {0, "<class name=\"Account\" optimistic-lock=\"none\" table=\"Account\">"},
       {2, "<timestamp name=\"opLckTimestamp\" column=\"STAMP\" />"},
@@ -191,7 +201,10 @@ TEST_F(HibernateGeneratorTest, DiagramsWithEachGeneratorRoundTrip) {
   CClass* account = Add("Account", "", {0, 0, 300, 100});
   CClass* owner = Add("Owner", "", {800, 0, 1100, 100});
   AddData(account, "int", "balance")->GetPersistenceDirectives()->SetThirdText("BAL");
-  Associate(account, owner, kCardOne, "owner")->GetAnchor(1)->GetPersistenceDirectives()->SetFirstText("fetch=\"join\"");
+  Associate(account, owner, kCardOne, "owner")
+      ->GetAnchor(1)
+      ->GetPersistenceDirectives()
+      ->SetFirstText("fetch=\"join\"");
   const std::function<OODBGenerator*()> makers[] = {
       [] { return new OODBGenerator(); },
       [] { return new GuiMgdRelationGen(); },
@@ -230,7 +243,7 @@ TEST_F(HibernateGeneratorTest, DiagramsWithEachGeneratorRoundTrip) {
       EXPECT_TRUE(end);
     }
   }
-  generator = nullptr; // replaced above
+  generator = nullptr;  // replaced above
 }
 
 // The mapping elements of the relationship ends, end by end.
@@ -241,7 +254,7 @@ TEST_F(HibernateGeneratorTest, RelationshipMappingElements) {
     bool bidirectional;
     uint16_t option;
     uint8_t navigability;
-    bool forTarget; // the member of the target class (the end at the source)
+    bool forTarget;  // the member of the target class (the end at the source)
     const char* expected;
   };
   const Case cases[] = {
@@ -319,10 +332,11 @@ TEST_F(HibernateGeneratorTest, JoinedSubclassDirectivesAndEscapedNames) {
   Data* name = AddData(sub, "String", "name");
   name->GetPersistenceDirectives()->SetFirstText("length=\"40\"");
   const std::string text = generator->MappingFileText(*sub);
-  EXPECT_NE(text.find("    <joined-subclass name=\"Person\" extends=\"com.shop.Party\" table=\"Person\" lazy=\"false\">\n"
-                      "        <key column=\"PartyId\"/>\n"
-                      "        <property name=\"name\" length=\"40\"/>\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("    <joined-subclass name=\"Person\" extends=\"com.shop.Party\" table=\"Person\" lazy=\"false\">\n"
+                "        <key column=\"PartyId\"/>\n"
+                "        <property name=\"name\" length=\"40\"/>\n"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("\n        <cache usage=\"read-write\"/>\n    </joined-subclass>\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("<id "), std::string::npos);
@@ -363,17 +377,23 @@ TEST_F(HibernateGeneratorTest, GuiGeneratorBindsReferencesToPersistentClasses) {
   CardinalityAnchor& plain = *Associate(page, note, kCard0To1, "note")->GetAnchor(1);
   CardinalityAnchor& many = *Associate(page, customer, kCard0ToMany, "customers")->GetAnchor(1);
 
-  struct Case { CardinalityAnchor* end; int section; bool persistent; const char* expected; };
+  struct Case {
+    CardinalityAnchor* end;
+    int section;
+    bool persistent;
+    const char* expected;
+  };
   const Case cases[] = {
       {&bound, 40, true,
        "Binding<%c> %rModel;"
        "\n%t// Generated access methods for relationship: %r"
        "\n%tpublic %c get%u() { return %rModel.getObject(); }"
        "\n%tpublic void set%u(%c %r) { %rModel.setObject(%r); }"},
-      {&bound, 40, false, "transient Binding<%c> %rModel;"
-                          "\n%t// Generated access methods for relationship: %r"
-                          "\n%tpublic %c get%u() { return %rModel.getObject(); }"
-                          "\n%tpublic void set%u(%c %r) { %rModel.setObject(%r); }"},
+      {&bound, 40, false,
+       "transient Binding<%c> %rModel;"
+       "\n%t// Generated access methods for relationship: %r"
+       "\n%tpublic %c get%u() { return %rModel.getObject(); }"
+       "\n%tpublic void set%u(%c %r) { %rModel.setObject(%r); }"},
       {&bound, 41, true, "%i\n%I"},
       {&bound, 35, true, ""},
       {&plain, 40, true,
@@ -381,10 +401,11 @@ TEST_F(HibernateGeneratorTest, GuiGeneratorBindsReferencesToPersistentClasses) {
        "\n%t// Generated access methods for relationship: %r"
        "\n%tpublic %c get%u() { return %r; }"
        "\n%tpublic void set%u(%c %r) { this.%r = %r; }"},
-      {&plain, 40, false, "transient %c %r;"
-                          "\n%t// Generated access methods for relationship: %r"
-                          "\n%tpublic %c get%u() { return %r; }"
-                          "\n%tpublic void set%u(%c %r) { this.%r = %r; }"},
+      {&plain, 40, false,
+       "transient %c %r;"
+       "\n%t// Generated access methods for relationship: %r"
+       "\n%tpublic %c get%u() { return %r; }"
+       "\n%tpublic void set%u(%c %r) { this.%r = %r; }"},
       {&plain, 41, true, "%i"},
   };
   for (const Case& c : cases) {
@@ -457,8 +478,14 @@ TEST_F(HibernateGeneratorTest, ReferenceOptionsDialogEditsACopy) {
 
 // Records of older formats: the fields they lack take their old defaults.
 TEST(OODBGeneratorRecord, OlderFormatsRead) {
-  RegisterModelClasses(); // the directives are read by their class id
-  struct Case { int16_t version; char mapping; uint8_t expectedMapping; uint8_t scope; uint8_t lockMode; };
+  RegisterModelClasses();  // the directives are read by their class id
+  struct Case {
+    int16_t version;
+    char mapping;
+    uint8_t expectedMapping;
+    uint8_t scope;
+    uint8_t lockMode;
+  };
   const Case cases[] = {{532, 0, 0, 0, 1}, {548, 2, 1, 0, 1}, {549, 2, 2, 0, 1}, {550, 2, 2, 2, 1}, {553, 1, 1, 2, 2}};
   for (bool text : {false, true}) {
     for (const Case& c : cases) {

@@ -26,18 +26,24 @@ protected:
   void UseVendor(int index) { jdo->SetJdoVendor(JdoGen::CreateVendor(index)); }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-  OODBGen_Jdo* jdo = nullptr; // owned by the diagram
+  OODBGen_Jdo* jdo = nullptr;  // owned by the diagram
   CClass* order = nullptr;
   CClass* item = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(JdoGeneratorTest, SchemaFileNamesAndVendorNames) {
-  struct Case { int vendor; const char* schema; const char* name; };
+  struct Case {
+    int vendor;
+    const char* schema;
+    const char* name;
+  };
   const Case cases[] = {
-      {0, "http://java.sun.com/xml/ns/jdo/jdo http://java.sun.com/xml/ns/jdo/jdo_2_2.xsd\">", "Generic JDO 2 Compliant Vendor"},
-      {2, "http://java.sun.com/xml/ns/jdo/jdo http://java.sun.com/xml/ns/jdo/jdo_1_0.xsd\">", "Generic JDO 1 Compliant Vendor"},
+      {0, "http://java.sun.com/xml/ns/jdo/jdo http://java.sun.com/xml/ns/jdo/jdo_2_2.xsd\">",
+       "Generic JDO 2 Compliant Vendor"},
+      {2, "http://java.sun.com/xml/ns/jdo/jdo http://java.sun.com/xml/ns/jdo/jdo_1_0.xsd\">",
+       "Generic JDO 1 Compliant Vendor"},
   };
   for (const Case& c : cases) {
     UseVendor(c.vendor);
@@ -61,27 +67,30 @@ TEST_F(JdoGeneratorTest, Jdo2InheritanceOfRootAndSubclass) {
   special->SetClassNumber(13);
   Inherit(special, order);
   const std::string root = jdo->MappingFileText(*order);
-  EXPECT_TRUE(Has(root, "    <class name=\"Order\" detachable=\"true\" persistence-modifier=\"persistence-capable\">\n"
-                        "        <inheritance strategy=\"new-table\">\n"
-                        "            <discriminator strategy=\"value-map\" indexed=\"true\" value=\"11\">\n"
-                        "                <column name=\"classid\" jdbc-type=\"INTEGER\" />\n"
-                        "            </discriminator>\n"
-                        "        </inheritance>\n"
-                        "        <version strategy=\"version-number\" column=\"VERSION\" />\n"))
+  EXPECT_TRUE(Has(root,
+                  "    <class name=\"Order\" detachable=\"true\" persistence-modifier=\"persistence-capable\">\n"
+                  "        <inheritance strategy=\"new-table\">\n"
+                  "            <discriminator strategy=\"value-map\" indexed=\"true\" value=\"11\">\n"
+                  "                <column name=\"classid\" jdbc-type=\"INTEGER\" />\n"
+                  "            </discriminator>\n"
+                  "        </inheritance>\n"
+                  "        <version strategy=\"version-number\" column=\"VERSION\" />\n"))
       << root;
   const std::string sub = jdo->MappingFileText(*special);
-  EXPECT_TRUE(Has(sub, "        <inheritance strategy=\"superclass-table\">\n"
-                       "            <discriminator value=\"13\">\n"
-                       "            </discriminator>\n"
-                       "        </inheritance>\n"))
+  EXPECT_TRUE(Has(sub,
+                  "        <inheritance strategy=\"superclass-table\">\n"
+                  "            <discriminator value=\"13\">\n"
+                  "            </discriminator>\n"
+                  "        </inheritance>\n"))
       << sub;
   EXPECT_FALSE(Has(sub, "<version")) << sub;
   EXPECT_FALSE(Has(sub, "persistence-capable-superclass")) << sub;
   // Members of a class sharing its superclass's table may be null.
   AddData(special, "int", "discount");
-  EXPECT_TRUE(Has(jdo->MappingFileText(*special), "        <field name=\"discount\">\n"
-                                                  "                <column allows-null=\"true\"/>\n"
-                                                  "        </field>\n"));
+  EXPECT_TRUE(Has(jdo->MappingFileText(*special),
+                  "        <field name=\"discount\">\n"
+                  "                <column allows-null=\"true\"/>\n"
+                  "        </field>\n"));
   for (const std::string& text : {root, sub}) EXPECT_TRUE(ParsesAsXml(text, false)) << text;
 
   // Horizontal: abstract classes in their subclasses' tables, concrete ones in their own.
@@ -98,7 +107,7 @@ TEST_F(JdoGeneratorTest, RelationshipFields) {
             "            <collection element-type=\"shop.LineItem\"/>\n"
             "        </field>");
   jdo->SetJoinTableForOneToMany(true);
-  *toItems->GetAnchor(1)->GetReferenceOption() = 0xC2; // a list
+  *toItems->GetAnchor(1)->GetReferenceOption() = 0xC2;  // a list
   toItems->GetAnchor(1)->SetNavigability(kNavContains);
   EXPECT_EQ(Code(toItems, order, 35),
             "\n        <field name=\"lineItems\" persistence-modifier=\"persistent\" table=\"Order_lineItems\">\n"
@@ -114,8 +123,10 @@ TEST_F(JdoGeneratorTest, RelationshipFields) {
   AssociationChain* tags = Associate(order, tag, kCard0ToMany, "tags", 0xC0, true);
   tags->GetAnchor(0)->SetCardinality(kCard0ToMany);
   tags->GetAnchor(0)->SetRoleName("orders");
-  EXPECT_TRUE(Has(Code(tags, tag, 35), "<field name=\"orders\" persistence-modifier=\"persistent\" table=\"Tag_orders\">"));
-  EXPECT_TRUE(Has(Code(tags, order, 35), "<field name=\"tags\" persistence-modifier=\"persistent\"  mapped-by=\"orders\">"));
+  EXPECT_TRUE(
+      Has(Code(tags, tag, 35), "<field name=\"orders\" persistence-modifier=\"persistent\" table=\"Tag_orders\">"));
+  EXPECT_TRUE(
+      Has(Code(tags, order, 35), "<field name=\"tags\" persistence-modifier=\"persistent\"  mapped-by=\"orders\">"));
 
   const std::string text = jdo->MappingFileText(*order);
   EXPECT_TRUE(ParsesAsXml(text, false)) << text;
@@ -123,7 +134,7 @@ TEST_F(JdoGeneratorTest, RelationshipFields) {
 
 TEST_F(JdoGeneratorTest, MapWithoutJoinTableAsksForTheKey) {
   AssociationChain* toItems = Associate(order, item, kCard0ToMany, "lineItems", 0xC1);
-  boxes.Clear(); // what the new association's regeneration said
+  boxes.Clear();  // what the new association's regeneration said
   EXPECT_EQ(Code(toItems, order, 35),
             "\n        <field name=\"lineItems\" persistence-modifier=\"persistent\">\n"
             "            <map key-type=\"java.lang.String\" value-type=\"shop.LineItem\"/>\n"
@@ -151,13 +162,19 @@ TEST_F(JdoGeneratorTest, EachVendorsDistinguishingOutput) {
     std::vector<std::string> rootHas, subHas, neither;
   };
   const std::vector<Case> cases = {
-      {0, {"jdo_2_2.xsd", "<inheritance strategy=\"new-table\">", "<version strategy=\"version-number\" column=\"VERSION\" />"},
+      {0,
+       {"jdo_2_2.xsd", "<inheritance strategy=\"new-table\">",
+        "<version strategy=\"version-number\" column=\"VERSION\" />"},
        {"<inheritance strategy=\"superclass-table\">"},
        {"persistence-capable-superclass", "<extension"}},
-      {1, {"jdo_2_2.xsd", "<inheritance strategy=\"new-table\">", "<version strategy=\"version-number\""},
+      {1,
+       {"jdo_2_2.xsd", "<inheritance strategy=\"new-table\">", "<version strategy=\"version-number\""},
        {"<discriminator value=\"13\">"},
        {"persistence-capable-superclass", "<extension"}},
-      {2, {"jdo_1_0.xsd"}, {"persistence-capable-superclass=\"shop.Order\""}, {"<inheritance", "<version", "<extension"}},
+      {2,
+       {"jdo_1_0.xsd"},
+       {"persistence-capable-superclass=\"shop.Order\""},
+       {"<inheritance", "<version", "<extension"}},
       {3,
        {"jdo_1_0.xsd", "<extension vendor-name=\"kodo\" key=\"jdbc-class-ind-value\" value=\"11\" />",
         "        <extension vendor-name=\"kodo\" key=\"jdbc-version-ind\" value=\"version-number\"> \n"
@@ -167,8 +184,9 @@ TEST_F(JdoGeneratorTest, EachVendorsDistinguishingOutput) {
         "persistence-capable-superclass=\"shop.Order\""},
        {"<inheritance", "<version", "versant"}},
       {4,
-       {"jdo_1_0.xsd", "<extension vendor-name=\"versant\" key=\"jdbc-inheritance\" value=\"vertical\" />\n"
-                       "            <extension vendor-name=\"versant\" key=\"jdbc-class-id\" value=\"11\" />\n"},
+       {"jdo_1_0.xsd",
+        "<extension vendor-name=\"versant\" key=\"jdbc-inheritance\" value=\"vertical\" />\n"
+        "            <extension vendor-name=\"versant\" key=\"jdbc-class-id\" value=\"11\" />\n"},
        {"            <extension vendor-name=\"versant\" key=\"jdbc-class-id\" value=\"13\" />\n"},
        {"<inheritance", "<version", "kodo"}},
   };

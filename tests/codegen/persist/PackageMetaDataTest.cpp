@@ -8,8 +8,8 @@
 #include "codegen/persist/PersistenceGenerators.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
-#include "model/project/ProjectVisitors.h"
 #include "model/project/ProjectTestSupport.h"
+#include "model/project/ProjectVisitors.h"
 
 namespace {
 
@@ -67,10 +67,10 @@ protected:
 
   BatchingServices services;
   ModelRepository project;
-  PackageOrm* generator = nullptr; // owned by the diagram
+  PackageOrm* generator = nullptr;  // owned by the diagram
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PackageMetaDataTest, NestedBatchesWriteEachPackageOnceWhenTheOuterEnds) {
   const std::string path = generator->GetPackageMappingFileName("p");
@@ -119,7 +119,7 @@ TEST_F(PackageMetaDataTest, SynchronizerCollectsOneBatchForTheWholeRun) {
     project.Accept(synchronizer);
     EXPECT_FALSE(std::filesystem::exists(generator->GetPackageMappingFileName("p")));
   }
-  EXPECT_EQ(services.regenerated, 5); // A, B, Shape, Scratch and Plain; the library class is skipped
+  EXPECT_EQ(services.regenerated, 5);  // A, B, Shape, Scratch and Plain; the library class is skipped
   EXPECT_EQ(ReadBytes(generator->GetPackageMappingFileName("p")),
             "<package name=\"p\">\n  <class name=\"A\"/>\n  <class name=\"B\"/>\n</package>\n");
 }

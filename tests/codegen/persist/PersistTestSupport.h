@@ -63,8 +63,10 @@ struct ScopedConfig {
     setenv("TESSARY_CONFIG_DIR", d.c_str(), 1);
   }
   ~ScopedConfig() {
-    if (old.empty()) unsetenv("TESSARY_CONFIG_DIR");
-    else setenv("TESSARY_CONFIG_DIR", old.c_str(), 1);
+    if (old.empty())
+      unsetenv("TESSARY_CONFIG_DIR");
+    else
+      setenv("TESSARY_CONFIG_DIR", old.c_str(), 1);
   }
   std::string old;
 };
@@ -105,8 +107,8 @@ protected:
     diagram.AddIcon(link);
   }
   // from -> to; the end at to (index 1) takes the target cardinality and role.
-  AssociationChain* Associate(CClass* from, CClass* to, uint16_t targetCardinality, const char* role,
-                              uint16_t option, bool bidirectional = false) {
+  AssociationChain* Associate(CClass* from, CClass* to, uint16_t targetCardinality, const char* role, uint16_t option,
+                              bool bidirectional = false) {
     const Point a = GetRectCentre(from->RectValue()), b = GetRectCentre(to->RectValue());
     LinkChain drawn(nullptr, from, a.x, a.y);
     drawn.SetPoint(1, b);
@@ -135,4 +137,4 @@ protected:
   ClassDiagram diagram;
 };
 
-} // namespace persist_test
+}  // namespace persist_test

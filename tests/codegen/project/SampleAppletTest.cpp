@@ -2,10 +2,10 @@
 // method and imports, an existing file never lost silently, and the whole new-project flow.
 #include <filesystem>
 
-#include "model/ModelServices.h"
 #include "codegen/java/JavaTestSupport.h"
 #include "codegen/project/JavaSampleApplet.h"
 #include "model/ModelFactory.h"
+#include "model/ModelServices.h"
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectOptions.h"
 #include "model/controller/ProjectUiController.h"

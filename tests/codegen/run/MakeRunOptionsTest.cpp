@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
-#include "codegen/CodegenServices.h"
 #include "codegen/CodegenFactory.h"
+#include "codegen/CodegenServices.h"
 #include "codegen/run/CompileRunOptionsDialog.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "codegen/run/RunnerLaunch.h"
@@ -119,8 +119,7 @@ TEST_F(RunOptionsTest, CommandLinesForEveryFlagCombination) {
 }
 
 TEST(RunnerLaunch, SplitsWordsOutsideQuotesAndKeepsTheQuotes) {
-  EXPECT_EQ(SplitCommandWords("  ant   compile\t-Dx=1 "),
-            (std::vector<std::string>{"ant", "compile", "-Dx=1"}));
+  EXPECT_EQ(SplitCommandWords("  ant   compile\t-Dx=1 "), (std::vector<std::string>{"ant", "compile", "-Dx=1"}));
   EXPECT_EQ(SplitCommandWords("javac -d \"out  dir\" 'a b'.java $HOME/*.java"),
             (std::vector<std::string>{"javac", "-d", "\"out  dir\"", "'a b'.java", "$HOME/*.java"}));
   EXPECT_EQ(SplitCommandWords(""), std::vector<std::string>{});
@@ -210,7 +209,7 @@ TEST_P(RecordTest, DiagramRecordFollowsTheVersionGates) {
   };
   // The record's stored values are the opposite of the defaults, so each gate shows.
   const Case cases[] = {
-      {535, true, true, false}, {536, false, true, false}, {537, false, false, false},
+      {535, true, true, false},   {536, false, true, false}, {537, false, false, false},
       {543, false, false, false}, {544, false, false, true}, {576, false, false, true},
   };
   for (const Case& c : cases) {
@@ -236,8 +235,7 @@ TEST_P(RecordTest, TruncatedRecordThrows) {
   std::size_t cut = bytes.find("ant compile");
   ASSERT_NE(cut, std::string::npos);
   bytes.resize(cut + 4);
-  ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, GetParam()),
-                    MakeRunOptions::kProjectMagic);
+  ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, GetParam()), MakeRunOptions::kProjectMagic);
   bool threw = false;
   try {
     delete in.ReadObject();
@@ -283,8 +281,7 @@ TEST_F(RunOptionsTest, DialogShowsTheFieldsAndStoresThemBackOnOk) {
     MakeRunOptions o;
     o.SetJdkLevel(c.level);
     ASSERT_EQ(o.EditOptions(nullptr), DialogResult::Ok);
-    const uint16_t shown[4] = {dialog.shown.jdk10, dialog.shown.jdk11, dialog.shown.jdk12,
-                               dialog.shown.jdk13};
+    const uint16_t shown[4] = {dialog.shown.jdk10, dialog.shown.jdk11, dialog.shown.jdk12, dialog.shown.jdk13};
     EXPECT_TRUE(std::equal(shown, shown + 4, c.radios));
     EXPECT_EQ(o.GetJdkLevel(), c.savedWhenUnchanged);
   }

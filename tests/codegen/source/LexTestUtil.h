@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "codegen/CodegenServices.h"
-#include "codegen/source/Token.h"
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/SourceMessages.h"
+#include "codegen/source/Token.h"
 
 // "R88" reserved word, "I:name" identifier, "N:value:text" integer, "C:value:text" character,
 // "F:text" real, "S:text" string, "M:name" marker.
@@ -26,8 +26,7 @@ inline std::string Describe(const Token* token) {
   return "?";
 }
 
-inline std::vector<std::string> Lex(const std::string& text,
-                                    const std::function<void(SourceAccess&)>& setUp = {}) {
+inline std::vector<std::string> Lex(const std::string& text, const std::function<void(SourceAccess&)>& setUp = {}) {
   auto lexer = SourceAccess::FromText(text, nullptr);
   if (setUp) setUp(*lexer);
   std::vector<std::string> tokens;

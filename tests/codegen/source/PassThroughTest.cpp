@@ -2,13 +2,13 @@
 // for any length of text, and token writing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
+#include "LexTestUtil.h"
 #include "codegen/source/TokenArray.h"
 #include "codegen/source/WordTable.h"
-#include "LexTestUtil.h"
 
 namespace {
 
@@ -35,8 +35,16 @@ TEST(PassThrough, FlushAndDiscardAroundAFoundMarker) {
   const Case cases[] = {
       {[](SourceAccess& s) { s.Flush(true); }, kSource},
       // Flush(false) writes the text before the marker's comment (and its blank), Flush(true) the rest.
-      {[](SourceAccess& s) { s.Flush(false); s.Flush(true); }, kSource},
-      {[](SourceAccess& s) { s.Discard(false); s.Flush(true); }, kSource},
+      {[](SourceAccess& s) {
+         s.Flush(false);
+         s.Flush(true);
+       },
+       kSource},
+      {[](SourceAccess& s) {
+         s.Discard(false);
+         s.Flush(true);
+       },
+       kSource},
       {[](SourceAccess& s) { s.Discard(true); }, "class A {\n  int x;\nvoid f() {}\n"},
   };
   for (const auto& c : cases) {
@@ -160,7 +168,8 @@ TEST(PassThrough, CallsTheLineCallbackPerLine) {
 TEST(PassThrough, HugeBodiesAndLinesSurvive) {
   std::string body;
   while (body.size() < (1u << 20)) body += "        total += compute(i, \"text { }\") * 3; // }\n";
-  std::string longLine = "    String s = \"" + std::string(100000, 'q') + "\"; int " + std::string(9000, 'v') + " = 1;\n";
+  std::string longLine =
+      "    String s = \"" + std::string(100000, 'q') + "\"; int " + std::string(9000, 'v') + " = 1;\n";
   std::string source = "class A {\n// -[KeepWithinClass]-\n" + longLine + "// -[Methods]-\nvoid f() {\n" + body +
                        longLine + "}\n// -[End]-\n";
 
@@ -242,8 +251,8 @@ TEST_F(JavaFixture, CopiedThroughTheTokenizerUnchanged) {
   {
     std::ostringstream out;
     auto lexer = SourceAccess::FromText(source, &out);
-    for (const char* name : {"KeepHeading", "Copyright", "KeepBeforeClass", "Class", "KeepWithinClass", "Fields",
-                             "Methods"}) {
+    for (const char* name :
+         {"KeepHeading", "Copyright", "KeepBeforeClass", "Class", "KeepWithinClass", "Fields", "Methods"}) {
       ASSERT_EQ(lexer->SkipToMarker(name), 0) << name;
       lexer->Flush(true);
     }
@@ -312,8 +321,8 @@ TEST(PassThrough, CopyRestKeepsTextAfterTheLastToken) {
 
 // Whatever the bytes (NUL, CR, 255, stray quotes, unterminated literals), a copy is exact.
 TEST(PassThrough, AnyBytesCopyExactly) {
-  const char alphabet[] = {'a', '1', '0', 'x', '.', 'e', '-', '/', '*', '"', '\'', '\\', '\n', '\r', ' ', '#',
-                           '[', ']', '(', '{', '}', '\0', '\xff', '\x80', '_', 'L'};
+  const char alphabet[] = {'a',  '1', '0', 'x', '.', 'e', '-', '/', '*',  '"',    '\'',   '\\', '\n',
+                           '\r', ' ', '#', '[', ']', '(', '{', '}', '\0', '\xff', '\x80', '_',  'L'};
   uint32_t seed = 12345;
   for (int round = 0; round < 200; ++round) {
     std::string text;

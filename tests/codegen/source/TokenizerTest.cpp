@@ -1,18 +1,18 @@
 // The lexer's tokens: the word table and its reading quirks, markers, literals, preprocessor lines.
 #include <gtest/gtest.h>
 
+#include "LexTestUtil.h"
 #include "codegen/source/TokenArray.h"
 #include "codegen/source/WordTable.h"
-#include "LexTestUtil.h"
 
 using Tokens = std::vector<std::string>;
 
 TEST(WordTable, HoldsTheFixedIndices) {
   ASSERT_EQ(kWordCount, 112);
   const std::pair<int, const char*> fixed[] = {
-      {0, "#include"}, {8, "#pragma"}, {9, "..."},   {11, "->*"},      {14, ";"},        {23, "{"},
-      {24, "}"},       {37, ">>>"},    {57, "="},    {60, "\\"},       {61, "abstract"}, {74, "double"},
-      {79, "finally"}, {88, "int"},    {96, "public"}, {105, "throws"}, {106, "throw"},  {111, "while"}};
+      {0, "#include"}, {8, "#pragma"}, {9, "..."},     {11, "->*"},     {14, ";"},        {23, "{"},
+      {24, "}"},       {37, ">>>"},    {57, "="},      {60, "\\"},      {61, "abstract"}, {74, "double"},
+      {79, "finally"}, {88, "int"},    {96, "public"}, {105, "throws"}, {106, "throw"},   {111, "while"}};
   for (auto [index, word] : fixed) EXPECT_STREQ(WordSpelling(index), word) << index;
   for (int i = 0; i < kWordCount; ++i) EXPECT_EQ(FindWord(WordSpelling(i)), i) << WordSpelling(i);
   EXPECT_STREQ(WordSpelling(112), "");
@@ -46,8 +46,8 @@ TEST(WordTable, KeywordRunsReadAsTheTableSearchInOrderReadsThem) {
     }
     return "I:" + run;
   };
-  std::vector<std::string> runs = {"i", "in", "inte", "interfaces", "instanceofx", "throw", "throwsx",
-                                   "doubles", "dox", "do_", "do1", "ifé", "Int", "nullx", "thisx", "tryy"};
+  std::vector<std::string> runs = {"i",   "in",  "inte", "interfaces", "instanceofx", "throw", "throwsx", "doubles",
+                                   "dox", "do_", "do1",  "ifé",        "Int",         "nullx", "thisx",   "tryy"};
   for (int i = kFirstKeywordWord; i < kWordCount; ++i) {
     std::string word = WordSpelling(i);
     runs.push_back(word);
@@ -84,8 +84,8 @@ TEST(Tokenizer, FindsSectionMarkersOnlyInLineComments) {
   EXPECT_EQ(Lex("// -[Methods]-\n", ignore), Tokens{});
   EXPECT_EQ(Lex("/* // -[Methods]- */"), Tokens{});
   EXPECT_EQ(Lex("// -[Methods] -\nx"), Tokens{"I:x"});
-  EXPECT_EQ(Lex("// -[Methods]\nx"), Tokens{"I:x"});        // a line end ends the name and the comment
-  EXPECT_EQ(Lex("// -[Meth ods]- x\ny"), Tokens{"I:y"});     // a blank ends the name, the comment goes on
+  EXPECT_EQ(Lex("// -[Methods]\nx"), Tokens{"I:x"});      // a line end ends the name and the comment
+  EXPECT_EQ(Lex("// -[Meth ods]- x\ny"), Tokens{"I:y"});  // a blank ends the name, the comment goes on
   EXPECT_EQ(Lex("// note --[Keep_2]-"), Tokens{"M:Keep_2"});
   // Each call starts in code state, so text after a marker on its line is read as tokens.
   EXPECT_EQ(Lex("// -[Methods]- int x\n"), (Tokens{"M:Methods", "R88", "I:x"}));
@@ -193,10 +193,10 @@ TEST(Token, MatchesByKindAndValue) {
   ASSERT_EQ(a->Count(), 6);
   ASSERT_EQ(b->Count(), 7);
   EXPECT_TRUE(a->Get(0)->Matches(b->Get(0)));
-  EXPECT_FALSE(a->Get(0)->Matches(b->Get(6)));   // case-sensitive
-  EXPECT_TRUE(a->Get(1)->Matches(b->Get(1)));    // 'A' and 65 have one value
+  EXPECT_FALSE(a->Get(0)->Matches(b->Get(6)));  // case-sensitive
+  EXPECT_TRUE(a->Get(1)->Matches(b->Get(1)));   // 'A' and 65 have one value
   EXPECT_TRUE(a->Get(3)->Matches(b->Get(3)));
-  EXPECT_FALSE(a->Get(5)->Matches(b->Get(5)));   // a marker is not the string of its name
+  EXPECT_FALSE(a->Get(5)->Matches(b->Get(5)));  // a marker is not the string of its name
   EXPECT_TRUE(a->Get(4)->Matches(b->Get(4)));
   EXPECT_FALSE(a->Get(4)->Matches(b->Get(0)));
   EXPECT_EQ(a->Get(4)->GetType(), 272);

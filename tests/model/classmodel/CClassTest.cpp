@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "model/classmodel/CClass.h"
-#include "model/project/ProjectSeams.h"
 #include "model/classmodel/PtrArrayStream.h"
 #include "model/elements/IconManager.h"
+#include "model/project/ProjectSeams.h"
 #include "tests/model/classmodel/ClassModelTestUtil.h"
 #include "zeps/ClassRegistry.h"
 
@@ -97,8 +97,8 @@ TEST_F(Classes, NewClassesTakeTheirDefaults) {
   EXPECT_EQ(drawn.GetColour(), 0xFFFFFFu);
   EXPECT_EQ(drawn.GetClassId(), 11);
 
-  std::unique_ptr<CClass> made(new CClass(nullptr, "Made", "Made.java", "p", "d", true, false, true, "h", "jav", true,
-                                          nullptr));
+  std::unique_ptr<CClass> made(
+      new CClass(nullptr, "Made", "Made.java", "p", "d", true, false, true, "h", "jav", true, nullptr));
   EXPECT_EQ(made->GetModifierKind(), kModifierAbstract);
   EXPECT_FALSE(made->IsPersistent());
   EXPECT_FALSE(made->IsCodeManaged());
@@ -134,9 +134,9 @@ TEST_F(Classes, AttributeTexts) {
   struct {
     int index;
     const char* text;
-  } cases[] = {{0, "Shape"}, {1, "File.java"}, {2, "pkg"}, {3, "hh"}, {4, "java"}, {5, "desc"},
-               {10, "f"},    {11, "persistent"}, {12, "f"}, {14, "f"}, {15, "T"}, {6, "***"},
-               {13, "***"},  {-1, "***"},      {16, "***"}};
+  } cases[] = {{0, "Shape"}, {1, "File.java"}, {2, "pkg"},         {3, "hh"},   {4, "java"},
+               {5, "desc"},  {10, "f"},        {11, "persistent"}, {12, "f"},   {14, "f"},
+               {15, "T"},    {6, "***"},       {13, "***"},        {-1, "***"}, {16, "***"}};
   for (auto& k : cases) EXPECT_EQ(c->GetFieldText(k.index), k.text) << k.index;
   c->SetModifierKind(kModifierAbstract);
   c->SetPersistent(false);
@@ -189,7 +189,8 @@ TEST_F(Classes, CascadePlacementStaysOnTheSurface) {
         << i << ": " << r.left << "," << r.top;
   }
   // Once the rows reach the bottom they start again at the top, shifted so that they show.
-  auto wrapped = std::adjacent_find(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) { return b.top < a.top; });
+  auto wrapped =
+      std::adjacent_find(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) { return b.top < a.top; });
   ASSERT_NE(wrapped, rects.end());
   ++wrapped;
   EXPECT_LT(wrapped->top, 1000);
@@ -220,7 +221,7 @@ TEST_F(Classes, WorkingCopyAndDestruction) {
       EXPECT_EQ(copy.GetMethods(), nullptr);
       EXPECT_FALSE(copy.HasPersistenceDirectives());
       copy.DetachLists();
-      copy.DetachLists(); // safe twice, and on a copy without lists
+      copy.DetachLists();  // safe twice, and on a copy without lists
       EXPECT_EQ(copy.GetTemplateParameters(), "");
     }
     EXPECT_EQ(c->GetDataMembers()->size(), 1u);
@@ -236,7 +237,7 @@ TEST_F(Classes, WorkingCopyAndDestruction) {
 TEST_F(Classes, RecordRoundTripsByteExactInBothForms) {
   for (bool text : {false, true}) {
     SCOPED_TRACE(text ? "text" : "binary");
-    Icon diagram(nullptr, nullptr); // stands in for the owning diagram
+    Icon diagram(nullptr, nullptr);  // stands in for the owning diagram
     Icon link(nullptr, nullptr);
     std::unique_ptr<CClass> c(ProgramClass("Order"));
     c->SetOwnerObject(&diagram);
@@ -333,7 +334,8 @@ void WriteClassRecord(ObjOutputStream& out, int16_t v, const std::string& name, 
 
 TEST_F(Classes, CurrentLayoutMatchesTheHandWrittenRecord) {
   for (bool text : {false, true}) {
-    HandRecord hand(CClass::kClassId, "CClass", [](ObjOutputStream& out) { WriteClassRecord(out, 576, "Old", "java"); });
+    HandRecord hand(CClass::kClassId, "CClass",
+                    [](ObjOutputStream& out) { WriteClassRecord(out, 576, "Old", "java"); });
     std::string bytes = WriteRoots({&hand}, text);
     auto back = ReadRoot<CClass>(bytes, text);
     ASSERT_TRUE(back);
@@ -399,9 +401,8 @@ TEST_F(Classes, OldFormatsReadIntoTheRightFields) {
 TEST_F(Classes, SourceExtensionAlwaysReadsAsJavaAndLongNamesAreCut) {
   for (bool text : {false, true}) {
     for (const char* ext : {"jav", "", "JAVA", "cpp"}) {
-      HandRecord hand(CClass::kClassId, "CClass", [ext](ObjOutputStream& out) {
-        WriteClassRecord(out, 576, std::string(100, 'N'), ext);
-      });
+      HandRecord hand(CClass::kClassId, "CClass",
+                      [ext](ObjOutputStream& out) { WriteClassRecord(out, 576, std::string(100, 'N'), ext); });
       auto c = ReadRoot<CClass>(WriteRoots({&hand}, text), text);
       ASSERT_TRUE(c) << ext;
       EXPECT_EQ(c->GetSourceExtension(), "java") << ext;
@@ -416,7 +417,7 @@ TEST_F(Classes, OldClassNumbersAreFixedOnceAfterTheRead) {
     HandRecord hand(CClass::kClassId, "CClass", [v](ObjOutputStream& out) { WriteClassRecord(out, v, "Old", "java"); });
     auto c = ReadRoot<CClass>(WriteRoots({&hand}, false, v), false, v);
     ASSERT_TRUE(c);
-    c->SetOwnerObject(&diagram); // older files get their owner from the diagram reader
+    c->SetOwnerObject(&diagram);  // older files get their owner from the diagram reader
     uint32_t before = c->GetClassNumber();
     if (v >= 567) {
       c->FixUpAfterRead(v);
@@ -446,8 +447,10 @@ TEST_F(Classes, DamagedRecordsEndTheReadWithAnException) {
       o.WriteObject(&shared);
       if (o.IsText()) o.WriteBrace(false);
     };
-    HandRecord first(CClass::kClassId, "CClass", [&](ObjOutputStream& out) { WriteClassRecord(out, 576, "A", "java", listShared); });
-    HandRecord second(CClass::kClassId, "CClass", [&](ObjOutputStream& out) { WriteClassRecord(out, 576, "B", "java", listShared); });
+    HandRecord first(CClass::kClassId, "CClass",
+                     [&](ObjOutputStream& out) { WriteClassRecord(out, 576, "A", "java", listShared); });
+    HandRecord second(CClass::kClassId, "CClass",
+                      [&](ObjOutputStream& out) { WriteClassRecord(out, 576, "B", "java", listShared); });
     auto both = std::make_unique<BufferOutputStream>(text);
     BufferOutputStream* raw = both.get();
     ObjOutputStream out(std::move(both), kDiagramMagic, std::make_unique<VersionManager>(5, 576));
@@ -458,7 +461,7 @@ TEST_F(Classes, DamagedRecordsEndTheReadWithAnException) {
       FormatVersionScope scope(576);
       auto in = OpenStream(bytes, text);
       std::unique_ptr<Pobject> a(in->ReadObject());
-      TESSARY_LSAN_DISABLE(); // the half-read second class belongs to nobody
+      TESSARY_LSAN_DISABLE();  // the half-read second class belongs to nobody
       EXPECT_THROW(in->ReadObject(), ZepsException) << text;
       TESSARY_LSAN_ENABLE();
     }
@@ -486,7 +489,7 @@ TEST_F(Classes, BaseClassWalksStopOnACycle) {
   };
   extend(a.get(), b.get());
   extend(b.get(), c.get());
-  extend(c.get(), a.get()); // a cycle only a damaged file can hold
+  extend(c.get(), a.get());  // a cycle only a damaged file can hold
   EXPECT_TRUE(a->InheritsFrom(b.get(), false));
   EXPECT_FALSE(a->InheritsFrom(c.get(), false));
   EXPECT_TRUE(a->InheritsFrom(c.get(), true));
@@ -499,7 +502,7 @@ TEST_F(Classes, BaseClassWalksStopOnACycle) {
   c->SelectWithSubclasses(false);
   EXPECT_EQ(GetSelection().Size(), 1u);
   GetSelection().ClearSelection();
-  b->SelectWithSubclasses(true); // b <- a <- c <- b: each once
+  b->SelectWithSubclasses(true);  // b <- a <- c <- b: each once
   EXPECT_EQ(GetSelection().Size(), 3u);
   EXPECT_TRUE(a->IsSelected() && b->IsSelected() && c->IsSelected());
   GetSelection().ClearSelection();
@@ -514,7 +517,7 @@ TEST_F(Classes, BaseClassWalksStopOnACycle) {
   }
 }
 
-} // namespace
+}  // namespace
 
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"

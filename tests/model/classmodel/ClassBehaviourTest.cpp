@@ -6,11 +6,11 @@
 #include <map>
 
 #include "model/classmodel/CClass.h"
-#include "model/project/ProjectSeams.h"
 #include "model/classmodel/Phase.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/TextLayout.h"
+#include "model/project/ProjectSeams.h"
 #include "model/project/ProjectVisitors.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -50,8 +50,7 @@ public:
   bool GetAutoPhaseChecking() override { return autoPhase; }
   bool GetSilentPhaseChecking() override { return silent; }
   bool GetShowPhaseIcons() override { return showIcons; }
-  std::string MakeClassFilePath(const std::string& package, const std::string& name,
-                                const std::string& ext) override {
+  std::string MakeClassFilePath(const std::string& package, const std::string& name, const std::string& ext) override {
     askedPath = package + "|" + name + "|" + ext;
     return "/nonexistent/" + name + "." + ext;
   }
@@ -158,7 +157,7 @@ TEST_F(ClassBehaviour, LayoutFollowsTheNameAndTheShownMembers) {
   two->RecalcLayout();
   EXPECT_EQ(two->RectValue(), (Rect{0, 0, 160, 220})) << "60 per shown member";
 
-  CClass* wide = Make("AVeryLongClassName");  // 180 wide
+  CClass* wide = Make("AVeryLongClassName");                 // 180 wide
   AddData(wide, "counter", "java.lang.String", true, true);  // "counter: java.lang.String" 250
   wide->RecalcLayout();
   EXPECT_EQ(wide->RectValue(), (Rect{0, 0, 300, 160}));
@@ -352,8 +351,10 @@ TEST_F(ClassBehaviour, MessagesOfTheInformationCommands) {
     const char* caption;
   };
   const Case cases[] = {
-      {23005, "Inheritance Properties"},  {23017, "Associations"},
-      {23015, "Source file not found"},   {23016, "Meta data not applicable"},
+      {23005, "Inheritance Properties"},
+      {23017, "Associations"},
+      {23015, "Source file not found"},
+      {23016, "Meta data not applicable"},
   };
   for (const Case& c : cases) {
     boxes.Clear();
@@ -402,14 +403,14 @@ TEST_F(ClassBehaviour, PhaseRule) {
   const Case cases[] = {
       {3, {0, 4}, false, true, false, MbAnswer::Yes, 2, false, 1},  // falls, never below Implementation
       {4, {3}, false, true, false, MbAnswer::Yes, 3, false, 1},
-      {4, {3}, false, true, true, MbAnswer::Yes, 3, false, 0},     // silent
-      {3, {4, 4}, false, true, false, MbAnswer::Yes, 4, false, 1}, // advance when asked
-      {3, {4}, false, true, true, MbAnswer::No, 3, true, 1},       // asked even when silent
-      {2, {}, false, true, false, MbAnswer::Yes, 4, false, 1},     // no members: Complete
-      {0, {4}, true, true, false, MbAnswer::Yes, 0, true, 0},      // Analysis never changes
-      {1, {0}, true, true, false, MbAnswer::Yes, 1, true, 0},      // nor Design
-      {3, {0}, false, false, false, MbAnswer::Yes, 3, true, 0},    // switch off
-      {3, {0}, true, false, false, MbAnswer::Yes, 2, false, 1},    // forced
+      {4, {3}, false, true, true, MbAnswer::Yes, 3, false, 0},      // silent
+      {3, {4, 4}, false, true, false, MbAnswer::Yes, 4, false, 1},  // advance when asked
+      {3, {4}, false, true, true, MbAnswer::No, 3, true, 1},        // asked even when silent
+      {2, {}, false, true, false, MbAnswer::Yes, 4, false, 1},      // no members: Complete
+      {0, {4}, true, true, false, MbAnswer::Yes, 0, true, 0},       // Analysis never changes
+      {1, {0}, true, true, false, MbAnswer::Yes, 1, true, 0},       // nor Design
+      {3, {0}, false, false, false, MbAnswer::Yes, 3, true, 0},     // switch off
+      {3, {0}, true, false, false, MbAnswer::Yes, 2, false, 1},     // forced
       {2, {2, 3}, false, true, false, MbAnswer::Yes, 2, true, 0},
   };
   int i = 0;
@@ -431,15 +432,17 @@ TEST_F(ClassBehaviour, PhaseRule) {
   testing->SetPhase(3);
   AddData(testing, "x", "int")->SetPhase(0);
   testing->SyncPhaseWithMembers(false);
-  EXPECT_EQ(boxes.Last().text, "The development phase of class (Account) has been changed from 'Testing' back to "
-                               "'Implementation' due to a member's phase");
+  EXPECT_EQ(boxes.Last().text,
+            "The development phase of class (Account) has been changed from 'Testing' back to "
+            "'Implementation' due to a member's phase");
   boxes.Clear();
   boxes.Script(MbAnswer::No);
   CClass* done = Make("Account");
   done->SetPhase(3);
   done->SyncPhaseWithMembers(false);
-  EXPECT_EQ(boxes.Last().text, "The members of class (Account) are all at least in the 'Complete' phase.\nDo you "
-                               "wish to advance the class' phase from 'Testing' to 'Complete'?");
+  EXPECT_EQ(boxes.Last().text,
+            "The members of class (Account) are all at least in the 'Complete' phase.\nDo you "
+            "wish to advance the class' phase from 'Testing' to 'Complete'?");
   EXPECT_EQ(boxes.Last().caption, "Advance Phase?");
   EXPECT_EQ(boxes.Last().buttons, MbButtons::YesNo);
 }
@@ -454,10 +457,9 @@ TEST_F(ClassBehaviour, FileExtensions) {
     const char* expected;
   };
   const Case cases[] = {
-      {0, false, true, "hpp"},    {0, true, true, "h~"},     {1, false, true, "hbm.xml"},
-      {1, false, false, "hpp"},   {1, true, true, "pbk_"},   {1, true, false, "nbk_"},
-      {2, false, true, "java"},   {2, true, true, "jbk"},    {7, false, true, "xxx_"},
-      {-1, true, false, "xxx_"},
+      {0, false, true, "hpp"},  {0, true, true, "h~"},     {1, false, true, "hbm.xml"}, {1, false, false, "hpp"},
+      {1, true, true, "pbk_"},  {1, true, false, "nbk_"},  {2, false, true, "java"},    {2, true, true, "jbk"},
+      {7, false, true, "xxx_"}, {-1, true, false, "xxx_"},
   };
   for (const Case& c : cases) {
     cls->SetPersistent(c.persistent);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "model/ModelServices.h"
 #include "model/ModelFactory.h"
+#include "model/ModelServices.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
 #include "zeps/ByteStreams.h"
@@ -32,7 +32,7 @@ constexpr uint32_t kDiagramMagic = 0x7ABBFAB0;
 inline std::string WriteRoots(std::initializer_list<Pobject*> roots, bool text, int16_t version = 576,
                               uint32_t magic = kDiagramMagic) {
   auto buffer = std::make_unique<BufferOutputStream>(text);
-  BufferOutputStream* raw = buffer.get(); // owned by the object stream
+  BufferOutputStream* raw = buffer.get();  // owned by the object stream
   ObjOutputStream out(std::move(buffer), magic, std::make_unique<VersionManager>(5, version));
   for (Pobject* root : roots) out.WriteObject(root);
   return raw->Contents();
@@ -45,7 +45,8 @@ inline std::unique_ptr<ObjInputStream> OpenStream(const std::string& bytes, bool
 // Reads one root object written at the given format version, as the diagram reader would (the
 // program-wide version set for the length of the read).
 template <class T>
-std::unique_ptr<T> ReadRoot(const std::string& bytes, bool text, int16_t version = 576, uint32_t magic = kDiagramMagic) {
+std::unique_ptr<T> ReadRoot(const std::string& bytes, bool text, int16_t version = 576,
+                            uint32_t magic = kDiagramMagic) {
   FormatVersionScope scope(version);
   auto in = OpenStream(bytes, text, magic);
   if (!in->IsValid()) return nullptr;

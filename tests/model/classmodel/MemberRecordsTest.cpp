@@ -186,7 +186,8 @@ TEST_F(MemberRecords, OldLayoutsReadIntoTheRightFields) {
 
 TEST_F(MemberRecords, TruncatedRecordsThrow) {
   CClass owner(nullptr, "Owner", Rect{0, 0, 10, 10});
-  Function f(&owner, "int", "size", "int a", "Counts", kKindMethod, false, false, false, true, false, false, 1, nullptr);
+  Function f(&owner, "int", "size", "int a", "Counts", kKindMethod, false, false, false, true, false, false, 1,
+             nullptr);
   for (bool text : {false, true}) {
     std::string bytes = WriteRoots({&f}, text);
     std::size_t n = bytes.size();
@@ -195,4 +196,4 @@ TEST_F(MemberRecords, TruncatedRecordsThrow) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -43,8 +43,8 @@ TEST_F(Members, SpecialMethodsStartWithTheirFixedTexts) {
       {std::make_unique<FConstructor>(c, "int a", "d", true, 2, "t"), "", "Constructor", "int a", "d", 0, false},
       {std::make_unique<FDestructor>(c), "", "Destructor", "", "Destructs the object", 1, true},
       {std::make_unique<FDestructor>(c, "", "bye", false, false, 3), "", "Destructor", "", "bye", 1, false},
-      {std::make_unique<MessageResponse>(c), "void", "MessageResponse", "RTMessage Msg", "Reponse to the window message",
-       4, false},
+      {std::make_unique<MessageResponse>(c), "void", "MessageResponse", "RTMessage Msg",
+       "Reponse to the window message", 4, false},
       {std::make_unique<FReadWrite>(c), "Pvoid", "read", "Ripstream is", "Reads data in from the stream", 6, true},
       {std::make_unique<FReadWrite>(c, 1), "void", "write", "Ropstream os", "Writes data out to the stream", 7, true},
   };
@@ -86,7 +86,8 @@ TEST_F(Members, DataDefaultsFollowTheClass) {
   EXPECT_TRUE(k.IsStatic());
   EXPECT_TRUE(k.IsConst());
   EXPECT_STREQ(k.GetInitialValue(), "");
-  Function m(iface, "void", "run", "", "", kKindMethod, false, false, false, false, false, false, kAccessPrivate, nullptr);
+  Function m(iface, "void", "run", "", "", kKindMethod, false, false, false, false, false, false, kAccessPrivate,
+             nullptr);
   EXPECT_TRUE(m.IsAbstract());
   EXPECT_EQ(m.GetAccess(), kAccessPublic);
 
@@ -171,11 +172,12 @@ TEST_F(Members, ModifierKindsAndTheChangeMask) {
       {true, false, 1, 1, kChangedAbstract},
       {false, false, 0, 0, kChangedOverridable},
       {true, false, 0, 0, 0},
-      {true, true, 7, 1, 0}, // not a kind: nothing changes
+      {true, true, 7, 1, 0},  // not a kind: nothing changes
   };
   for (const Case& k : cases) {
     ClearMemberChangeMask();
-    Function f(c, "void", "m", "", "", kKindMethod, false, false, false, k.overridable, false, k.isAbstract, 1, nullptr);
+    Function f(c, "void", "m", "", "", kKindMethod, false, false, false, k.overridable, false, k.isAbstract, 1,
+               nullptr);
     f.SetModifierKind(k.set);
     EXPECT_EQ(f.GetModifierKind(), k.kindAfter) << k.set;
     EXPECT_EQ(GetMemberChangeMask(), k.mask) << k.set;
@@ -191,7 +193,9 @@ TEST_F(Members, ModifierKindsAndTheChangeMask) {
 
 TEST_F(Members, Duplicates) {
   CClass* c = NewClass();
-  auto data = [&](const char* name, uint16_t access) { return std::make_unique<Data>(c, "int", name, "", false, false, access, nullptr); };
+  auto data = [&](const char* name, uint16_t access) {
+    return std::make_unique<Data>(c, "int", name, "", false, false, access, nullptr);
+  };
   struct DataCase {
     const char* a;
     uint16_t accessA;
@@ -199,8 +203,8 @@ TEST_F(Members, Duplicates) {
     uint16_t accessB;
     bool duplicate;
   } dataCases[] = {
-      {"count", 1, "count", 3, true}, {"count", 1, "COUNT", 1, false}, {"count", 0, "count", 0, true}, {"count", 0, "count", 2, false},
-      {"count", 2, "counts", 2, false},
+      {"count", 1, "count", 3, true},  {"count", 1, "COUNT", 1, false},  {"count", 0, "count", 0, true},
+      {"count", 0, "count", 2, false}, {"count", 2, "counts", 2, false},
   };
   for (auto& k : dataCases) {
     auto a = data(k.a, k.accessA);
@@ -208,7 +212,8 @@ TEST_F(Members, Duplicates) {
     EXPECT_EQ(a->IsDuplicateOf(b.get()), k.duplicate) << k.a << " " << k.b;
   }
   auto method = [&](int32_t kind, const char* name, const char* params, uint16_t access) {
-    return std::make_unique<Function>(c, "void", name, params, "", kind, false, false, false, true, false, false, access, nullptr);
+    return std::make_unique<Function>(c, "void", name, params, "", kind, false, false, false, true, false, false,
+                                      access, nullptr);
   };
   struct MethodCase {
     int32_t kindA;
@@ -222,15 +227,15 @@ TEST_F(Members, Duplicates) {
     bool duplicate;
   } methodCases[] = {
       {3, "put", "int a = 1", 1, 3, "put", "int  a", 3, true},
-      {3, "put", "int a", 1, 3, "PUT", "int a", 1, false}, // Java names are case-sensitive
+      {3, "put", "int a", 1, 3, "PUT", "int a", 1, false},  // Java names are case-sensitive
       {3, "put", "int", 1, 3, "put", "long", 1, false},
       {3, "put", "int a, String s = \"x, y\"", 1, 3, "put", "int a,String s", 1, true},
       {3, "put", "int a", 1, 3, "put", "int a, int b", 1, false},
       {3, "put", "int[] a", 1, 3, "put", "int [] a", 1, true},
       {3, "put", "int a", 1, 4, "put", "int a", 1, false},
       {3, "put", "int a", 0, 3, "put", "int a", 1, false},
-      {3, "put", "char c = '", 1, 3, "put", "char c = '", 1, true}, // default dropped before tokenizing
-      {3, "put", "char c, '", 1, 3, "put", "char c, '", 1, false},  // cannot be tokenized: different
+      {3, "put", "char c = '", 1, 3, "put", "char c = '", 1, true},  // default dropped before tokenizing
+      {3, "put", "char c, '", 1, 3, "put", "char c, '", 1, false},   // cannot be tokenized: different
   };
   for (auto& k : methodCases) {
     auto a = method(k.kindA, k.nameA, k.paramsA, k.accessA);
@@ -297,7 +302,7 @@ TEST_F(Members, RowCells) {
     uint16_t access;
     bool isStatic;
     int cell;
-  } cases[] = {{0, false, 3}, {0, true, 4}, {1, false, 0}, {1, true, 10}, {2, false, 1},
+  } cases[] = {{0, false, 3}, {0, true, 4},  {1, false, 0}, {1, true, 10}, {2, false, 1},
                {2, true, 11}, {3, false, 2}, {3, true, 12}, {4, false, 2}};
   for (auto& k : cases) {
     Data d(c, "int", "x", "", k.isStatic, false, k.access, nullptr);
@@ -313,4 +318,4 @@ TEST_F(Members, RowCells) {
   EXPECT_EQ(f.GetPhaseCell(), 16);
 }
 
-} // namespace
+}  // namespace

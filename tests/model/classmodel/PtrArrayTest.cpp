@@ -68,9 +68,9 @@ TEST_F(PtrArrays, OwnershipDecidesWhetherFlushDeletes) {
     auto* c = new Item(1);
     owned.Add(c);
     owned.Add(kept);
-    owned.Add(c); // listed twice: still deleted once
+    owned.Add(c);  // listed twice: still deleted once
     EXPECT_EQ(owned.Find(c), 0);
-    EXPECT_TRUE(owned.Detach(kept)); // the caller owns it from now on
+    EXPECT_TRUE(owned.Detach(kept));  // the caller owns it from now on
     EXPECT_EQ(owned.size(), 2u);
     EXPECT_EQ(liveItems, 4);
   }
@@ -184,4 +184,4 @@ TEST_F(PtrArrays, DamagedListsEndTheReadWithAnException) {
   EXPECT_TRUE(ReadThrows(WriteRoots({&noBrace}, true), true));
 }
 
-} // namespace
+}  // namespace

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "model/ModelServices.h"
 #include "model/ModelFactory.h"
+#include "model/ModelServices.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectOptions.h"
@@ -81,9 +81,7 @@ public:
 // Text is measured without a display: 8 units a character, 16 a line.
 class ControllerTextMeasurer : public TextMeasurer {
 public:
-  Point Extent(const std::string& line, int) override {
-    return Point{static_cast<int32_t>(line.size() * 8), 16};
-  }
+  Point Extent(const std::string& line, int) override { return Point{static_cast<int32_t>(line.size() * 8), 16}; }
 };
 
 class ControllerTest : public ::testing::Test {

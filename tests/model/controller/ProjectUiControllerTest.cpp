@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "ControllerFixture.h"
+#include "model/controller/WorkingDirectory.h"
 #include "model/project/Diagram.h"
 #include "model/project/UnloadedDiagramProject.h"
-#include "model/controller/WorkingDirectory.h"
 #include "platform/SystemPaths.h"
 
 namespace {
@@ -160,7 +160,7 @@ TEST_F(ControllerTest, BackAndForwardWalkTheHistory) {
     const char* shown;
     const char* historyCurrent;
   } steps[] = {
-      {"back", "b.qdm", "b.qdm"},   {"back", "a.qdm", "a.qdm"},    {"back", "a.qdm", "a.qdm"},
+      {"back", "b.qdm", "b.qdm"},    {"back", "a.qdm", "a.qdm"},    {"back", "a.qdm", "a.qdm"},
       {"forward", "b.qdm", "b.qdm"}, {"peek", "a.qdm", "b.qdm"},    {"forward", "c.qdm", "c.qdm"},
       {"forward", "c.qdm", "c.qdm"}, {"history", "c.qdm", "c.qdm"},
   };

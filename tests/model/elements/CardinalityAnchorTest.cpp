@@ -2,10 +2,10 @@
 // class growing, label placement, the record and every version gate of older files.
 #include <gtest/gtest.h>
 
-#include "tests/model/elements/RelationshipTestSupport.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/elements/DragState.h"
 #include "model/project/DiagramFile.h"
+#include "tests/model/elements/RelationshipTestSupport.h"
 #include "zeps/ZepsException.h"
 
 namespace {
@@ -35,11 +35,12 @@ TEST_F(CardinalityAnchorTest, AnEndDraggedPastACornerTakesTheSideOfThatSector) {
   struct Case {
     Point p;
     int side;
-    bool straight; // true: beside a side; false: in a corner region
+    bool straight;  // true: beside a side; false: in a corner region
   };
   const Case cases[] = {
-      {{200, -10}, 0, true}, {{200, 110}, 2, true}, {{-10, 50}, 3, true}, {{410, 50}, 1, true},
-      {{500, 0}, 1, false}, {{500, -30}, 0, false}, {{450, -300}, 0, false}, {{-300, 150}, 3, false}, {{-100, 500}, 2, false},
+      {{200, -10}, 0, true},   {{200, 110}, 2, true},   {{-10, 50}, 3, true},
+      {{410, 50}, 1, true},    {{500, 0}, 1, false},    {{500, -30}, 0, false},
+      {{450, -300}, 0, false}, {{-300, 150}, 3, false}, {{-100, 500}, 2, false},
   };
   for (const Case& c : cases) {
     Rect r{0, 0, 20, 20};
@@ -72,7 +73,7 @@ TEST_F(CardinalityAnchorTest, DraggingAnEndAroundACornerMovesItAndTheLineToTheNe
   // Dragged from the right side round the corner to below the class.
   end->TrackDrag(300, 160, 0, 0, 0, -100, 120, kTrackDraw);
   EXPECT_EQ(drag.outlines[end].size(), 2u);
-  EXPECT_EQ(end->RectValue(), start); // nothing moves before the commit
+  EXPECT_EQ(end->RectValue(), start);  // nothing moves before the commit
   end->TrackDrag(300, 160, 0, -100, 120, -100, 120, kTrackErase | kTrackCommit);
   EXPECT_EQ(end->GetSide(), 2);
   EXPECT_EQ(end->RectValue().top, 100);
@@ -89,9 +90,9 @@ TEST_F(CardinalityAnchorTest, FlushEndsSurviveTheClassGrowing) {
   CardinalityAnchor* atA = assoc->GetAnchor(0);
   CardinalityAnchor* atB = assoc->GetAnchor(1);
   atA->SetSide(0);
-  atA->SetRect(Rect{0, -20, 20, 0});    // flush with the left end of A's top side
+  atA->SetRect(Rect{0, -20, 20, 0});  // flush with the left end of A's top side
   atB->SetSide(2);
-  atB->SetRect(Rect{1180, 100, 1200, 120}); // flush with the right end of B's bottom side
+  atB->SetRect(Rect{1180, 100, 1200, 120});  // flush with the right end of B's bottom side
   const std::string location = StreamBytes(false, [&](ObjOutputStream& out) { atA->WriteLocation(out); });
   const std::string header = StreamBytes(false, [](ObjOutputStream&) {});
   EXPECT_EQ(location.substr(header.size()), std::string("\x80\0\0\0", 4));
@@ -183,19 +184,16 @@ std::string VersionedBytes(bool text, int16_t version, WriteFn write) {
 TEST_F(CardinalityAnchorTest, OlderRecordsReadWithTheirDefaults) {
   struct Case {
     int16_t version;
-    bool answer; // the access-methods question
+    bool answer;  // the access-methods question
     bool persistent;
     uint16_t visibility;
     bool getter, setter;
     Rect rect;
   };
   const Case cases[] = {
-      {520, false, true, 1, false, false, {5, 6, 25, 26}},
-      {527, true, false, 1, true, true, {5, 6, 25, 26}},
-      {533, true, false, 3, true, true, {5, 6, 25, 26}},
-      {560, false, false, 3, false, false, {5, 6, 25, 26}},
-      {561, false, false, 3, true, false, {5, 6, 25, 26}},
-      {567, false, false, 3, true, false, {70, 0, 0, 0}},
+      {520, false, true, 1, false, false, {5, 6, 25, 26}}, {527, true, false, 1, true, true, {5, 6, 25, 26}},
+      {533, true, false, 3, true, true, {5, 6, 25, 26}},   {560, false, false, 3, false, false, {5, 6, 25, 26}},
+      {561, false, false, 3, true, false, {5, 6, 25, 26}}, {567, false, false, 3, true, false, {70, 0, 0, 0}},
       {576, true, false, 3, true, false, {70, 0, 0, 0}},
   };
   for (bool text : {false, true}) {
@@ -293,4 +291,4 @@ TEST_F(CardinalityAnchorTest, AnEndAsTheRootOfADiagramFileIsRefusedAndFreed) {
   }
 }
 
-} // namespace
+}  // namespace

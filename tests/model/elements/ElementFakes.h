@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/ModelServices.h"
 #include "model/ModelFactory.h"
+#include "model/ModelServices.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/RoleText.h"

@@ -4,8 +4,8 @@
 #include "model/elements/ContextMenu.h"
 #include "model/elements/Icon.h"
 #include "model/elements/TextBase.h"
-#include "tests/model/elements/ElementFakes.h"
 #include "platform/MessageBox.h"
+#include "tests/model/elements/ElementFakes.h"
 #include "zeps/ZepsException.h"
 
 namespace {
@@ -72,8 +72,7 @@ TEST_P(IconRecord, DamagedRecordsThrowInsteadOfCrashing) {
     // A failed read: the stream frees what it made.
     try {
       delete in->ReadObject();
-    } catch (const ZepsException&) {
-    }
+    } catch (const ZepsException&) {}
   }
   if (!text) {
     // A child count far beyond the data.
@@ -90,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(BothForms, IconRecord, ::testing::Values(false, true),
 TEST_F(IconTest, ACycleOfChildReferencesIsNotOwnedTwice) {
   // Binary: an icon whose child list names the icon itself (reference 0).
   const std::string header = StreamBytes(false, [](ObjOutputStream&) {});
-  std::string bytes = header + std::string("\x01\x00\x13", 3) + std::string(16, '\0') +
-                      std::string("\x00\x01\x02\x00\x00\x00\x00", 7);
+  std::string bytes =
+      header + std::string("\x01\x00\x13", 3) + std::string(16, '\0') + std::string("\x00\x01\x02\x00\x00\x00\x00", 7);
   auto in = OpenStream(bytes, false);
   std::unique_ptr<Icon> icon(in->ReadObjectAs<Icon>());
   ASSERT_NE(icon, nullptr);
@@ -130,7 +129,7 @@ TEST_F(IconTest, HitTestAnswersTheDirectChildAndSkipsHiddenIcons) {
   EXPECT_EQ(parent->HitTest(250, 250), child);
   EXPECT_EQ(parent->HitTest(50, 50), parent.get());
   EXPECT_EQ(parent->HitTest(150, 150), nullptr);
-  EXPECT_EQ(parent->HitTest(100, 50), nullptr); // right edge is outside
+  EXPECT_EQ(parent->HitTest(100, 50), nullptr);  // right edge is outside
 
   child->SetVisible(0);
   EXPECT_EQ(parent->HitTest(405, 405), nullptr);
@@ -140,15 +139,15 @@ TEST_F(IconTest, HitTestAnswersTheDirectChildAndSkipsHiddenIcons) {
 }
 
 TEST_F(IconTest, HandlesLieJustOutsideTheCornersInDevicePixels) {
-  RecordingSlate slate; // device = 2 * slate + (100, 50)
+  RecordingSlate slate;  // device = 2 * slate + (100, 50)
   Icon icon(&slate, nullptr);
-  icon.SetRect(Rect{0, 0, 100, 50}); // device (100, 50)-(300, 150)
+  icon.SetRect(Rect{0, 0, 100, 50});  // device (100, 50)-(300, 150)
   struct Case {
     int32_t x, y;
     int handle;
   } cases[] = {
-      {-5, -5, 1},   // device (90, 40)
-      {-10, -10, 1}, // device (80, 80)... (80, 30): inside square 1
+      {-5, -5, 1},    // device (90, 40)
+      {-10, -10, 1},  // device (80, 80)... (80, 30): inside square 1
       {105, -5, 2},  {-5, 55, 3}, {105, 55, 4}, {50, 25, 0}, {-11, -5, 0}, {0, 0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(icon.HitHandle(slate, c.x, c.y), c.handle) << c.x << "," << c.y;
@@ -186,8 +185,8 @@ TEST_F(IconTest, MoveByMovesChildrenWidensTheParentAndSkipsZero) {
   icon->MoveBy(200, 5);
   EXPECT_EQ(icon->RectValue(), (Rect{210, 15, 220, 25}));
   EXPECT_EQ(child->RectValue(), (Rect{212, 17, 214, 19}));
-  EXPECT_EQ(owner.RectValue(), (Rect{0, 0, 220, 100})); // the union never shrinks it
-  EXPECT_EQ(slate.invalidated.size(), 4u);                // before and after, icon and child
+  EXPECT_EQ(owner.RectValue(), (Rect{0, 0, 220, 100}));  // the union never shrinks it
+  EXPECT_EQ(slate.invalidated.size(), 4u);               // before and after, icon and child
 
   icon->MoveTo(0, 0);
   EXPECT_EQ(icon->RectValue(), (Rect{0, 0, 10, 10}));
@@ -206,8 +205,7 @@ TEST_F(IconTest, TrackDragKeepsTheOutlineAsDragStateAndCommitsTheMove) {
   slate.invalidated.clear();
   icon.TrackDrag(0, 0, 0, 0, 0, 5, 5, 2);
   ASSERT_EQ(drag.outlines.count(&icon), 1u);
-  EXPECT_EQ(drag.outlines[&icon][0].points,
-            (std::vector<Point>{{5, 5}, {15, 5}, {15, 15}, {5, 15}}));
+  EXPECT_EQ(drag.outlines[&icon][0].points, (std::vector<Point>{{5, 5}, {15, 5}, {15, 15}, {5, 15}}));
   EXPECT_FALSE(slate.invalidated.empty());
 
   icon.TrackDrag(0, 0, 0, 5, 5, 7, 3, 3);
@@ -333,4 +331,4 @@ TEST_F(IconTest, DefaultsOfThePlainIcon) {
   EXPECT_EQ(c.blue, 220);
 }
 
-} // namespace
+}  // namespace

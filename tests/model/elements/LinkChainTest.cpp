@@ -5,10 +5,10 @@
 #include "model/classmodel/ClassModelState.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/LinkChain.h"
-#include "zeps/ClassRegistry.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "tests/model/elements/ElementFakes.h"
+#include "zeps/ClassRegistry.h"
 #include "zeps/ZepsException.h"
 
 namespace {
@@ -75,11 +75,11 @@ TEST_F(LinkChainTest, RerouteRemovesStraightBendsOnly) {
     bool removed;
   };
   const Case cases[] = {
-      {{0, 0}, {50, 52}, {100, 100}, true},     // 2 units off the line
-      {{0, 0}, {50, 53}, {100, 100}, false},    // 3 units off
-      {{0, 0}, {0, 70}, {0, 100}, true},        // exactly above each other
-      {{0, 0}, {1, 70}, {0, 100}, false},       // one unit beside a vertical line
-      {{0, 0}, {100, 0}, {100, 100}, false},    // a corner
+      {{0, 0}, {50, 52}, {100, 100}, true},   // 2 units off the line
+      {{0, 0}, {50, 53}, {100, 100}, false},  // 3 units off
+      {{0, 0}, {0, 70}, {0, 100}, true},      // exactly above each other
+      {{0, 0}, {1, 70}, {0, 100}, false},     // one unit beside a vertical line
+      {{0, 0}, {100, 0}, {100, 100}, false},  // a corner
   };
   for (const Case& c : cases) {
     auto link = Link(c.a, c.b, {c.bend});
@@ -92,7 +92,7 @@ TEST_F(LinkChainTest, RerouteRemovesStraightBendsOnly) {
 TEST_F(LinkChainTest, HitTestsFindBendsAndSegmentsButNotTheBareRectangle) {
   auto link = Link({0, 0}, {200, 200}, {{200, 0}});
   EXPECT_EQ(link->HitBend(210, 10), 1);
-  EXPECT_EQ(link->HitBend(216, 0), -1); // right edge of the square is outside
+  EXPECT_EQ(link->HitBend(216, 0), -1);  // right edge of the square is outside
   EXPECT_EQ(link->HitBend(100, 0), -1);
   EXPECT_EQ(link->HitSegment(100, 5), 0);
   EXPECT_EQ(link->HitSegment(100, -15), 0);
@@ -106,7 +106,7 @@ TEST_F(LinkChainTest, HitTestsFindBendsAndSegmentsButNotTheBareRectangle) {
   EXPECT_EQ(link->HitTest(100, 5), link.get());
   EXPECT_EQ(GetLinkHitState().hitKind, 2);
   EXPECT_EQ(GetLinkHitState().hitIndex, 0);
-  EXPECT_EQ(link->HitTest(100, 100), nullptr); // inside the rectangle, away from the line
+  EXPECT_EQ(link->HitTest(100, 100), nullptr);  // inside the rectangle, away from the line
 
   auto diagonal = Link({0, 0}, {100, 100});
   EXPECT_EQ(diagonal->HitSegment(50, 55), 0);
@@ -131,7 +131,7 @@ TEST_F(LinkChainTest, DraggingASegmentInsertsABendAtThePressThenMovesIt) {
   link->TrackDrag(100, 64, 0, 0, 30, 0, 60, kTrackErase | kTrackDraw);
   EXPECT_EQ(drag.outlines.count(link.get()), 1u);
   link->TrackDrag(100, 64, 0, 0, 60, 0, 60, kTrackErase | kTrackCommit);
-  EXPECT_EQ(link->GetPoint(1), (Point{100, 60})); // snapped to the grid
+  EXPECT_EQ(link->GetPoint(1), (Point{100, 60}));  // snapped to the grid
   EXPECT_EQ(drag.outlines.count(link.get()), 0u);
 
   // Dragged back onto the straight line it goes.
@@ -241,7 +241,7 @@ TEST_P(LinkChainRecord, FilesBeforeFormat268AreSnappedToTheGrid) {
 INSTANTIATE_TEST_SUITE_P(BothForms, LinkChainRecord, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Text" : "Binary"; });
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -261,4 +261,4 @@ TEST(LinkFactory, TheFactoryMakesEveryLinkClassAndNotTheAbstractRelationship) {
   EXPECT_EQ(CreatePersistentObject(116, nullptr), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -27,7 +27,10 @@ TEST(Notation, RotatePointQuarterTurns) {
     int orientation;
     Point in, out;
   } cases[] = {
-      {0, {3, 5}, {3, 5}}, {1, {3, 5}, {15, 3}}, {2, {3, 5}, {17, 15}}, {3, {3, 5}, {5, 17}},
+      {0, {3, 5}, {3, 5}},
+      {1, {3, 5}, {15, 3}},
+      {2, {3, 5}, {17, 15}},
+      {3, {3, 5}, {5, 17}},
   };
   for (const Case& c : cases) {
     Point p = c.in;
@@ -82,8 +85,11 @@ TEST(Notation, KindsWithoutImageDrawNothing) {
 }
 
 TEST(Notation, CirclesTurnTheirCentreAndUnknownPrimitivesStay) {
-  const NotationPrimitive prims[] = {{kPrimCircle, 10, 3, 4, 1}, {7, 1, 2, 3, 4}, {kPrimLine, 0, 0, 20, 0},
-                                     {kPrimEnd, 0, 0, 0, 0}, {kPrimLine, 9, 9, 9, 9}};
+  const NotationPrimitive prims[] = {{kPrimCircle, 10, 3, 4, 1},
+                                     {7, 1, 2, 3, 4},
+                                     {kPrimLine, 0, 0, 20, 0},
+                                     {kPrimEnd, 0, 0, 0, 0},
+                                     {kPrimLine, 9, 9, 9, 9}};
   NotationImage image(prims, 20, 20);
   ASSERT_EQ(image.Primitives().size(), 4u) << "copied up to the terminator";
   MessageBoxRecorder boxes;
@@ -105,4 +111,4 @@ TEST(Notation, CirclesTurnTheirCentreAndUnknownPrimitivesStay) {
   EXPECT_EQ(boxes.Last().text, "grp prm?");
 }
 
-} // namespace
+}  // namespace

@@ -20,7 +20,7 @@ TEST_F(RelationshipTest, KindTableGivesCardinalitiesNavigabilityOptionsAndPens) 
   const Row rows[] = {
       {0, false, 2, 0, 0, 0, 1, 0}, {1, false, 2, 2, 0, 0, 1, 0}, {2, false, 2, 1, 0, 0, 1, 0},
       {3, false, 1, 0, 0, 0, 1, 0}, {4, false, 1, 2, 0, 0, 1, 0}, {5, true, 1, 1, 1, 1, 1, 0},
-      {6, false, 2, 2, 0, 0, 0, 1}, {6, true, 2, 2, 0, 0, 0, 1}, // depends is never bidirectional
+      {6, false, 2, 2, 0, 0, 0, 1}, {6, true, 2, 2, 0, 0, 0, 1},  // depends is never bidirectional
   };
   for (const Row& r : rows) {
     CClass* a = Class("A", {0, 0, 200, 100});
@@ -44,7 +44,11 @@ TEST_F(RelationshipTest, KindTableGivesCardinalitiesNavigabilityOptionsAndPens) 
     EXPECT_EQ(assoc->GetChildren()[2], e0->GetRoleText());
     EXPECT_EQ(assoc->GetEnd(0), a);
     EXPECT_EQ(assoc->GetEnd(1), b);
-    EXPECT_EQ(assoc->GetFirstPoint(), [&] { Point p; e0->GetLinkPoint(p); return p; }());
+    EXPECT_EQ(assoc->GetFirstPoint(), [&] {
+      Point p;
+      e0->GetLinkPoint(p);
+      return p;
+    }());
     EXPECT_EQ(e0->GetSide(), 1);
     EXPECT_EQ(e1->GetSide(), 3);
   }
@@ -82,7 +86,7 @@ TEST_F(RelationshipTest, TemplatesExpandEveryCode) {
   struct Case {
     const char* templ;
     CClass* other;
-    const char* expected; // without the leading line end and indentation; null: nothing written
+    const char* expected;  // without the leading line end and indentation; null: nothing written
   };
   const Case cases[] = {
       {"%c %r%s", b, "B parts;"},
@@ -132,7 +136,7 @@ TEST_F(RelationshipTest, ReferenceCodeTakesTheEndTheClassRefersTo) {
   assoc->GetAnchor(1)->SetPersistent(false);
   EXPECT_EQ(Code(assoc, a, kCodeStreamIn), "");
   EXPECT_EQ(Code(assoc, a, kCodeNullInitialisation), "");
-  EXPECT_EQ(Code(assoc, a, kCodeImportLines), ""); // the generator has no template: no code
+  EXPECT_EQ(Code(assoc, a, kCodeImportLines), "");  // the generator has no template: no code
 
   // A class associated with itself gives end 1's code first, then end 0's.
   CClass* node = Class("Node", {0, 600, 200, 700});
@@ -150,8 +154,8 @@ TEST_F(RelationshipTest, ClipToRectBorderLeavesThroughTheRightEdge) {
     Point target, expected;
   };
   const Case cases[] = {
-      {{200, 25}, {100, 25}}, {{-10, 25}, {0, 25}},  {{50, 100}, {50, 50}}, {{50, -5}, {50, 0}},
-      {{150, 75}, {100, 50}}, {{250, 75}, {100, 37}}, {{0, -75}, {38, 0}},  {{50, 25}, {100, 25}},
+      {{200, 25}, {100, 25}}, {{-10, 25}, {0, 25}},   {{50, 100}, {50, 50}}, {{50, -5}, {50, 0}},
+      {{150, 75}, {100, 50}}, {{250, 75}, {100, 37}}, {{0, -75}, {38, 0}},   {{50, 25}, {100, 25}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(BaseClassRef::ClipToRectBorder(c.target, r), c.expected) << c.target.x << "," << c.target.y;
@@ -250,7 +254,7 @@ TEST_F(RelationshipTest, FailedConstructionLeavesNothingAttached) {
   EXPECT_EQ(BaseClassRef::Make(fromPlain, b, 0, 1, false), nullptr);
   EXPECT_EQ(boxes.Last().text, "No derived class in Links container");
   EXPECT_EQ(b->GetAttachedCount(), 0);
-  EXPECT_EQ(plain.GetAttachedCount(), 1); // still only the drawn chain
+  EXPECT_EQ(plain.GetAttachedCount(), 1);  // still only the drawn chain
   fromPlain.Detach(nullptr);
 }
 
@@ -323,8 +327,9 @@ TEST_F(RelationshipTest, RemovingRelationshipsAsksThenTakesEveryLinkOffBothClass
   EXPECT_EQ(order->RemoveRelationships(), 0);
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Last().caption, "Class has relationships");
-  EXPECT_EQ(boxes.Last().text, "This class has relationships to other classes that must be removed before the class "
-                               "can be deleted.\n\nAre you sure you want to remove all relationships from this class?");
+  EXPECT_EQ(boxes.Last().text,
+            "This class has relationships to other classes that must be removed before the class "
+            "can be deleted.\n\nAre you sure you want to remove all relationships from this class?");
   EXPECT_EQ(boxes.Last().buttons, MbButtons::YesNo);
   EXPECT_EQ(diagram->GetIcons()->size(), icons);
   EXPECT_GT(item->GetAttachedCount(), 0);
@@ -340,4 +345,4 @@ TEST_F(RelationshipTest, RemovingRelationshipsAsksThenTakesEveryLinkOffBothClass
   EXPECT_EQ(GetSelection().Size(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -83,5 +83,5 @@ protected:
 
   MessageBoxRecorder boxes;
   std::unique_ptr<ClassDiagram> diagram;
-  TemplateGenerator* generator = nullptr; // owned by the diagram
+  TemplateGenerator* generator = nullptr;  // owned by the diagram
 };

@@ -20,7 +20,7 @@ TEST_F(TextElements, SingleLineTextKeepsItsHorizontalCentre) {
   EXPECT_FALSE(text.RecalcBounds());
   text.SetText("abcdefgh");
   EXPECT_EQ(text.RectValue(), (Rect{-50, -500, 50, -475}));
-  text.SetText("a\tb"); // the tab expands to column 8
+  text.SetText("a\tb");  // the tab expands to column 8
   EXPECT_EQ(text.RectValue().Width(), 9 * 10 + 20);
 }
 
@@ -39,7 +39,7 @@ TEST_F(TextElements, WrappedTextIsMeasuredAtTheFramesWidth) {
   EXPECT_EQ(layout.lines[1].text, "ccc");
   EXPECT_EQ(layout.lines[1].y, 20);
 
-  note.SetText("one\ntwo three"); // "one" / "two" / "three"; the frame keeps its width
+  note.SetText("one\ntwo three");  // "one" / "two" / "three"; the frame keeps its width
   EXPECT_EQ(note.RectValue(), (Rect{0, 0, 90, 70}));
   note.SetText("a-very-long-word");
   EXPECT_EQ(note.RectValue(), (Rect{0, 0, 180, 30})) << "a word wider than the frame widens it";
@@ -132,8 +132,9 @@ TEST_P(TextRecord, AnnotationRecordIsTheTextBaseRecord) {
     expected += std::string("\x08\x10\0\x02\0\0\0\0", 8);
     EXPECT_EQ(record, expected);
   } else {
-    EXPECT_EQ(record, "/Location/ 00000001 00000002 00000003 00000004 \r\n{\r\n}\r\n\"say \\\"hi\\\"\nthere\"\r\n"
-                      "0810 0002 00000000 ");
+    EXPECT_EQ(record,
+              "/Location/ 00000001 00000002 00000003 00000004 \r\n{\r\n}\r\n\"say \\\"hi\\\"\nthere\"\r\n"
+              "0810 0002 00000000 ");
   }
   const std::string full = StreamBytes(text, [&](ObjOutputStream& out) { out.WriteObject(&note); });
   auto in = OpenStream(full, text);
@@ -172,11 +173,16 @@ TEST_F(TextElements, RoleLabelsByCardinalitySideAndNavigability) {
     Rect where;
     std::string label;
   } cases[] = {
-      {0, 1, "items", right, "0..l items"}, {1, 1, "items", right, "0..* items"},
-      {2, 1, "items", right, " items"},     {3, 1, "items", right, "l..* items"},
-      {9, 2, "items", right, " items"},     {1, 1, "items", left, "items 0..*"},
-      {3, 2, "items", left, "items l..*"},  {1, 0, "items", left, "0..*"},
-      {2, 0, "items", right, ""},           {2, 1, "", right, ""},
+      {0, 1, "items", right, "0..l items"},
+      {1, 1, "items", right, "0..* items"},
+      {2, 1, "items", right, " items"},
+      {3, 1, "items", right, "l..* items"},
+      {9, 2, "items", right, " items"},
+      {1, 1, "items", left, "items 0..*"},
+      {3, 2, "items", left, "items l..*"},
+      {1, 0, "items", left, "0..*"},
+      {2, 0, "items", right, ""},
+      {2, 1, "", right, ""},
       {1, 1, "", left, " 0..*"},
   };
   for (const Case& c : cases) {
@@ -226,14 +232,14 @@ TEST_P(TextRecord, RoleLabelLocationIsRelativeToItsEnd) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetAnchor(), anchor);
   EXPECT_EQ(label->RectValue(), (Rect{-60, -10, -10, 10}));
-  association->FixUpAfterRead(576); // the end first, then its label
+  association->FixUpAfterRead(576);  // the end first, then its label
   EXPECT_EQ(label->RectValue(), (Rect{40, 90, 90, 110}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, TextRecord, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Text" : "Binary"; });
 
-} // namespace
+}  // namespace
 
 namespace {
 

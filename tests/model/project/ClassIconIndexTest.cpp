@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/project/ClassIconIndex.h"
 #include "model/classmodel/CClass.h"
+#include "model/project/ClassIconIndex.h"
 
 namespace {
 

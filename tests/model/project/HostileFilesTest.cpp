@@ -21,7 +21,8 @@ std::string Be32(uint32_t v) { return Be16(v >> 16) + Be16(v & 0xFFFF); }
 std::string DeeplyNestedDiagram(int depth) {
   std::string bytes = Be32(0x7ABBFAB0) + Be16(576) + Be32(0) + Be16(1);
   bytes += std::string("\x01", 1) + Be16(ClassDiagram::kClassId) + std::string(4, '\0') + Be16(1);
-  for (int i = 0; i < depth; ++i) bytes += std::string("\x01", 1) + Be16(Icon::kClassId) + std::string(16, '\0') + Be16(1);
+  for (int i = 0; i < depth; ++i)
+    bytes += std::string("\x01", 1) + Be16(Icon::kClassId) + std::string(16, '\0') + Be16(1);
   return bytes;
 }
 

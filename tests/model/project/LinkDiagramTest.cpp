@@ -43,7 +43,7 @@ TEST_P(LinkDiagramTest, LinksSurviveSaveAndReopen) {
   BaseClassRef* inherit = order->AddBaseClass(entity, 1, false);
   ASSERT_NE(inherit, nullptr);
   d.AddIcon(inherit);
-  ASSERT_TRUE(inherit->AddBend(150, 450, 0, false)); // a bend is kept in the file
+  ASSERT_TRUE(inherit->AddBend(150, 450, 0, false));  // a bend is kept in the file
   inherit->Reroute(false, false);
   AssociationChain* assoc = Associate(d, order, item, 2, true);
   assoc->GetAnchor(0)->SetRoleName("order");
@@ -110,4 +110,4 @@ TEST_P(LinkDiagramTest, LinksSurviveSaveAndReopen) {
 INSTANTIATE_TEST_SUITE_P(BothForms, LinkDiagramTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Text" : "Binary"; });
 
-} // namespace
+}  // namespace

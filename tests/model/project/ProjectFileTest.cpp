@@ -200,7 +200,8 @@ TEST_F(ProjectFileTest, RefusedFilesOpenNothing) {
     const char* message;
   } cases[] = {
       {"garbage", "The project file is of the wrong format or has been corrupted"},
-      {newer, "The project file was created with a more recent version of the software and therefore can not be opened."},
+      {newer,
+       "The project file was created with a more recent version of the software and therefore can not be opened."},
       {damaged, "The project file could not be read: "},
   };
   for (const Case& c : cases) {
@@ -233,9 +234,8 @@ TEST_F(ProjectFileTest, MakeFilePath) {
     const char* directory;
     const char* expected;
   } cases[] = {
-      {"src", "C:/work/proj/src/A.java"},       {"", "C:/work/proj/A.java"},
-      {".", "C:/work/proj/A.java"},             {"..", "C:/work/proj/A.java"},
-      {"\\abs\\dir", "C:/abs/dir/A.java"},       {"/abs/dir/", "C:/abs/dir/A.java"},
+      {"src", "C:/work/proj/src/A.java"}, {"", "C:/work/proj/A.java"},         {".", "C:/work/proj/A.java"},
+      {"..", "C:/work/proj/A.java"},      {"\\abs\\dir", "C:/abs/dir/A.java"}, {"/abs/dir/", "C:/abs/dir/A.java"},
       {"D:\\other", "D:/other/A.java"},
   };
   for (const Case& c : cases) {
@@ -259,7 +259,8 @@ TEST_F(ProjectFileTest, RefreshDiagramList) {
   EXPECT_EQ(p.RefreshDiagramList(), -1);  // no *.qd? file at all
 
   ClassDiagram d;
-  for (const char* name : {"a.qdm", "b.qdw", "D.QDM", "listed.qdm"}) ASSERT_TRUE(IsSaved(SaveDiagramFile(d, Proj(name))));
+  for (const char* name : {"a.qdm", "b.qdw", "D.QDM", "listed.qdm"})
+    ASSERT_TRUE(IsSaved(SaveDiagramFile(d, Proj(name))));
   ASSERT_TRUE(WriteFileAtomically(Proj("c.qdx"), "other"));
   std::filesystem::create_directories(Proj("dir.qdm"));
   p.AddDiagramFile("listed.qdm", false);

@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "model/ModelServices.h"
+#include "../../platform/TestSupport.h"
 #include "model/ModelFactory.h"
+#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
@@ -27,7 +28,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemPaths.h"
-#include "../../platform/TestSupport.h"
 
 // Every character 8 units wide, every line 16 high: no display needed.
 class FixedTextMeasurer : public TextMeasurer {
@@ -48,8 +48,7 @@ inline int64_t ModTime(const std::string& path) {
 }
 
 // A class with data members, methods and a description, added to the diagram.
-inline CClass* AddClass(ClassDiagram& diagram, const std::string& package, const std::string& name,
-                        int members = 2) {
+inline CClass* AddClass(ClassDiagram& diagram, const std::string& package, const std::string& name, int members = 2) {
   auto* cls = new CClass(nullptr, name.c_str(), Rect{10, 10, 200, 120});
   cls->SetPackage(package);
   cls->SetFileName(name + ".java");
@@ -59,8 +58,8 @@ inline CClass* AddClass(ClassDiagram& diagram, const std::string& package, const
       cls->AddDataMember(new Data(cls, "int", field.c_str(), "a counter", false, false, 1, "0"));
     } else {
       std::string method = "get" + std::to_string(i);
-      cls->AddMethod(new Function(cls, "int", method.c_str(), "", "answers it", 0, false, false, false, true,
-                                  true, false, 1, "return 0;"));
+      cls->AddMethod(new Function(cls, "int", method.c_str(), "", "answers it", 0, false, false, false, true, true,
+                                  false, 1, "return 0;"));
     }
   }
   diagram.AddIcon(cls);

@@ -208,7 +208,7 @@ TEST_F(VisitorsTest, CategorySortsByNameIgnoringCaseAndStoresAsBraces) {
 }
 
 TEST_F(VisitorsTest, CategoryTable) {
-  const char* codes[] = {"DEFAULT", "MODEL",  "MODELDOM", "MODELVIS", "MODELPAR", "MODELBND",
+  const char* codes[] = {"DEFAULT", "MODEL",   "MODELDOM", "MODELVIS", "MODELPAR", "MODELBND",
                          "MODELWF", "MODELVG", "VIEWG",    "VIEWF",    "VIEWC",    "CONTROL",
                          "COMMS",   "INFRA",   "PERMODEX", "PERDAO",   "OTHER"};
   const auto& categories = environment->GetCategories();

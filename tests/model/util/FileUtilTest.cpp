@@ -62,7 +62,7 @@ TEST_F(FileUtilTest, EqualFileIsNotTouchedAndChangedFileIsReplacedAtomically) {
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
   EXPECT_EQ(ReadFile(path), changed);
   EXPECT_NE(before.st_ino, after.st_ino);
-  EXPECT_EQ(CountEntries(dir.Path()), 1); // no temporary file left beside it
+  EXPECT_EQ(CountEntries(dir.Path()), 1);  // no temporary file left beside it
   EXPECT_EQ(boxes.Count(), 0u);
 }
 
@@ -82,19 +82,18 @@ TEST_F(FileUtilTest, ReadOnlyFilePromptsAndCancelLeavesItAlone) {
   ASSERT_TRUE(WriteFileAtomically(path, "old"));
   ReadOnlyGuard guard(path);
   if (!guard.Ok()) GTEST_SKIP() << "cannot make a file read-only here";
-  boxes.Script(MbAnswer::Ok);     // "made writeable" - but it is not: asked again
-  boxes.Script(MbAnswer::Cancel); // give up
+  boxes.Script(MbAnswer::Ok);      // "made writeable" - but it is not: asked again
+  boxes.Script(MbAnswer::Cancel);  // give up
   EXPECT_FALSE(WaitUntilFileWritable(path.c_str()));
   ASSERT_EQ(boxes.Count(), 2u);
-  EXPECT_EQ(boxes.Last().text,
-            "File is read only: " + path +
-                ".\n\nPlease make it writeable by checking out from revision control - the "
-                "checked out file should be exactly the as the read only file but writable."
-                "\n\nClick OK when the file is writeable.");
+  EXPECT_EQ(boxes.Last().text, "File is read only: " + path +
+                                   ".\n\nPlease make it writeable by checking out from revision control - the "
+                                   "checked out file should be exactly the as the read only file but writable."
+                                   "\n\nClick OK when the file is writeable.");
   EXPECT_EQ(boxes.Last().buttons, MbButtons::OkCancel);
   EXPECT_EQ(boxes.Last().caption, "Warning");
 
-  EXPECT_EQ(WriteFileIfChanged(path, "new"), WriteOutcome::ReadOnly); // unscripted: Cancel
+  EXPECT_EQ(WriteFileIfChanged(path, "new"), WriteOutcome::ReadOnly);  // unscripted: Cancel
   guard.Release();
   EXPECT_EQ(ReadFile(path), "old");
   EXPECT_TRUE(WaitUntilFileWritable(path.c_str()));
@@ -141,7 +140,7 @@ TEST_F(FileUtilTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_NE(boxes.Last().text.find(path), std::string::npos);
     EXPECT_EQ(WriteFileIfChanged(path, "new", true), WriteOutcome::Failed);
-    EXPECT_EQ(boxes.Count(), 1u); // quiet
+    EXPECT_EQ(boxes.Count(), 1u);  // quiet
     EXPECT_FALSE(WriteTextToFile(path.c_str(), "x", true));
     EXPECT_EQ(boxes.Count(), 2u);
   }
@@ -185,7 +184,7 @@ TEST_F(FileUtilTest, CreateDirectoryPathMakesEveryMissingDirectory) {
   std::string backslashed = ConvertPathSeparators(false, dir.File("x/y")) + "\\";
   EXPECT_TRUE(CreateDirectoryPath(backslashed.c_str()));
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("x/y")));
-  EXPECT_TRUE(CreateDirectoryPath(deep.c_str())); // already there
+  EXPECT_TRUE(CreateDirectoryPath(deep.c_str()));  // already there
 
   // Relative and drive paths make nothing.
   std::string cwd = std::filesystem::current_path();
@@ -209,7 +208,7 @@ TEST_F(FileUtilTest, CreateDirectoryPathMakesEveryMissingDirectory) {
   }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -221,7 +220,7 @@ TEST_F(FileUtilTest, ABatchScopeWritesEveryChangedFileWhenItEnds) {
     EXPECT_EQ(WriteFileIfChanged(a, "new a"), WriteOutcome::Written);
     EXPECT_EQ(WriteFileIfChanged(b, "new b"), WriteOutcome::Written);
     {
-      FileWriteBatchScope inner;  // nested: the outer scope writes
+      FileWriteBatchScope inner;                                           // nested: the outer scope writes
       EXPECT_EQ(WriteFileIfChanged(b, "new b"), WriteOutcome::Unchanged);  // compared with what is queued
     }
     EXPECT_EQ(ReadFile(a), "old a");  // nothing written before the batch ends

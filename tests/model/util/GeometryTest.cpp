@@ -1,6 +1,6 @@
 // Plane geometry: rounding, slopes and angles, gaps and corridors, arrowheads, grid snapping.
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "model/util/Geometry.h"
 #include "model/util/System.h"
@@ -8,7 +8,7 @@
 namespace {
 
 TEST(Geometry, RoundToNearestRoundsHalvesUp) {
-  const std::pair<double, int> cases[] = {{0.4, 0}, {0.5, 1},   {1.49, 1},  {-0.5, 0},
+  const std::pair<double, int> cases[] = {{0.4, 0},   {0.5, 1},   {1.49, 1},   {-0.5, 0},
                                           {-0.6, -1}, {-1.5, -1}, {-2.51, -3}, {7.0, 7}};
   for (auto [x, expected] : cases) EXPECT_EQ(RoundToNearest(x), expected) << x;
 }
@@ -39,7 +39,7 @@ TEST(Geometry, NearlyAxisAligned) {
                  static_cast<int32_t>(std::lround(1000 * std::sin(r)))};
   };
   EXPECT_TRUE(IsNearlyAxisAligned({0, 0}, at(44), 45));
-  EXPECT_TRUE(IsNearlyAxisAligned({0, 0}, at(46), 45)); // measures 44
+  EXPECT_TRUE(IsNearlyAxisAligned({0, 0}, at(46), 45));  // measures 44
   EXPECT_FALSE(IsNearlyAxisAligned({0, 0}, at(45), 45));
   EXPECT_TRUE(IsNearlyAxisAligned({0, 0}, at(3), 5));
   EXPECT_TRUE(IsNearlyAxisAligned({0, 0}, at(87), 5));
@@ -61,8 +61,8 @@ TEST(Geometry, GapsAndCorridors) {
   Rect c{5, 40, 8, 50};
   EXPECT_TRUE(GetCorridorBetweenRects(out, a, c));
   EXPECT_EQ(out, (Rect{5, 10, 8, 40}));
-  EXPECT_FALSE(GetCorridorBetweenRects(out, a, Rect{5, 5, 15, 15}));  // intersecting
-  EXPECT_FALSE(GetCorridorBetweenRects(out, a, Rect{20, 20, 30, 30})); // diagonal
+  EXPECT_FALSE(GetCorridorBetweenRects(out, a, Rect{5, 5, 15, 15}));    // intersecting
+  EXPECT_FALSE(GetCorridorBetweenRects(out, a, Rect{20, 20, 30, 30}));  // diagonal
 }
 
 TEST(Geometry, CentresAndMidpointsTruncate) {
@@ -80,11 +80,11 @@ TEST(Geometry, Arrowheads) {
   EXPECT_EQ(out[1], (Point{100, 0}));
   EXPECT_EQ(out[2], (Point{52, -16}));
 
-  EXPECT_TRUE(CalcArrowhead(out, 50, 200, 50, 100, 16, 48)); // from below
+  EXPECT_TRUE(CalcArrowhead(out, 50, 200, 50, 100, 16, 48));  // from below
   EXPECT_EQ(out[0], (Point{66, 148}));
   EXPECT_EQ(out[2], (Point{34, 148}));
 
-  EXPECT_TRUE(CalcArrowhead(out, 100, 100, 0, 0, 10, 30)); // diagonal, start lower right
+  EXPECT_TRUE(CalcArrowhead(out, 100, 100, 0, 0, 10, 30));  // diagonal, start lower right
   EXPECT_EQ(out[0], (Point{28, 14}));
   EXPECT_EQ(out[2], (Point{14, 28}));
 
@@ -95,8 +95,7 @@ TEST(Geometry, Arrowheads) {
 }
 
 TEST(Grid, SnapToGrid) {
-  const std::pair<int, int> cases[] = {{14, 10}, {15, 10}, {16, 20}, {-3, 0},
-                                       {-16, -10}, {0, 0},  {20, 20}, {-19, -10}};
+  const std::pair<int, int> cases[] = {{14, 10}, {15, 10}, {16, 20}, {-3, 0}, {-16, -10}, {0, 0}, {20, 20}, {-19, -10}};
   for (auto [in, expected] : cases) {
     Point p{in, in};
     EXPECT_EQ(System::SnapToGrid(p), in != expected) << in;
@@ -106,11 +105,8 @@ TEST(Grid, SnapToGrid) {
 
 TEST(Grid, SnapRectToGrid) {
   const std::pair<Rect, Rect> cases[] = {
-      {{0, 0, 95, 40}, {0, 0, 100, 40}},
-      {{0, 0, 114, 40}, {0, 0, 120, 40}},
-      {{0, 0, 125, 40}, {0, 0, 140, 40}},
-      {{0, 0, 100, 40}, {0, 0, 100, 40}},
-      {{0, 44, 20, 33}, {0, 40, 20, 40}}, // bottom snapped above top
+      {{0, 0, 95, 40}, {0, 0, 100, 40}},  {{0, 0, 114, 40}, {0, 0, 120, 40}}, {{0, 0, 125, 40}, {0, 0, 140, 40}},
+      {{0, 0, 100, 40}, {0, 0, 100, 40}}, {{0, 44, 20, 33}, {0, 40, 20, 40}},  // bottom snapped above top
   };
   for (auto [in, expected] : cases) {
     Rect r = in;
@@ -119,4 +115,4 @@ TEST(Grid, SnapRectToGrid) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -38,8 +38,7 @@ TEST_F(ReportTest, ResourceMessagesShowWhateverTheLevel) {
 TEST_F(ReportTest, ShellErrorsShowTheirReasonAndSuccessShowsNothing) {
   ReportShellError(2, "/p/help.html");
   ASSERT_EQ(boxes.Count(), 1u);
-  EXPECT_EQ(boxes.Last().text,
-            "Failed to open:\n'/p/help.html'.\n\nReason:\n'The specified file was not found.'");
+  EXPECT_EQ(boxes.Last().text, "Failed to open:\n'/p/help.html'.\n\nReason:\n'The specified file was not found.'");
   EXPECT_EQ(boxes.Last().caption, "Failed to invoke application");
   EXPECT_TRUE(boxes.Last().taskModal);
   EXPECT_EQ(boxes.Last().icon, MbIcon::Exclamation);
@@ -66,4 +65,4 @@ TEST(TextUtil, Conversions) {
   EXPECT_EQ(s, "_x_");
 }
 
-} // namespace
+}  // namespace

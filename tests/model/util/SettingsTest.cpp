@@ -1,7 +1,7 @@
 // System and Environment: settings keys and defaults, colours, editor placement, unique ids,
 // the recent-diagram history and the reference-code templates.
-#include "model/ModelServices.h"
 #include "UtilFixture.h"
+#include "model/ModelServices.h"
 #include "model/util/Environment.h"
 #include "platform/Profile.h"
 
@@ -42,7 +42,7 @@ TEST_F(SettingsTest, ColoursLoadOnlyWithFourNumbersAndSaveInTheirFormat) {
   System::LoadColours();
   EXPECT_EQ(System::GetColour(0), 0xAu);
   EXPECT_EQ(System::GetColour(1), 0xBu);
-  EXPECT_EQ(System::GetColour(2), 0x020000FFu); // palette-relative
+  EXPECT_EQ(System::GetColour(2), 0x020000FFu);  // palette-relative
   EXPECT_EQ(System::GetColour(3), 0x123456u);
   System::SaveColours();
   EXPECT_EQ(Ini(), "[System]\nsc=0xA 0xB 0x20000FF 0x123456\n");
@@ -50,12 +50,11 @@ TEST_F(SettingsTest, ColoursLoadOnlyWithFourNumbersAndSaveInTheirFormat) {
 
 TEST_F(SettingsTest, ChooseColourStoresAndSavesOnOkOnly) {
   System::LoadColours();
-  EXPECT_EQ(System::ChooseColour(nullptr, 1), 0); // no chooser installed
+  EXPECT_EQ(System::ChooseColour(nullptr, 1), 0);  // no chooser installed
   Colour seen = 0;
   bool accept = false;
   ScopedModelServices seams;
-  seams->colourChooser = [&](wxWindow*, Colour initial, std::array<Colour, 16>& custom,
-                               Colour& chosen) {
+  seams->colourChooser = [&](wxWindow*, Colour initial, std::array<Colour, 16>& custom, Colour& chosen) {
     seen = initial;
     custom[0] = 0x111111;
     chosen = 0x00FF00;
@@ -78,7 +77,7 @@ TEST_F(SettingsTest, EditorPlacement) {
   System::GetEditorWindowRect(r);
   EXPECT_EQ(r, (Rect{10, 10, 630, 410}));
   System::SaveEditorWindowRect(10, 10, 620, 400);
-  EXPECT_FALSE(std::filesystem::exists(IniPath())); // unchanged: nothing written
+  EXPECT_FALSE(std::filesystem::exists(IniPath()));  // unchanged: nothing written
   System::SaveEditorWindowRect(5, 6, 300, 200);
   EXPECT_EQ(Ini(), "[System]\nibdim=5 6 300 200\n");
   WriteIni("[System]\nibdim=1 2 3 4\n");
@@ -138,8 +137,7 @@ TEST_F(SettingsTest, UniqueIdFromAFixedDateAndDraw) {
   // 2024-01-01 00:00:05 UTC: day 19723 since 1970, 5325 since 2009-06-03.
   std::vector<int> draws = {0x7FFB /* a = 3 */, 0x11234 /* b = 0x1234 */};
   std::size_t next = 0;
-  env.SetIdSources([] { return int64_t{19723} * 86400 + 5; },
-                   [&] { return draws[next++ % draws.size()]; });
+  env.SetIdSources([] { return int64_t{19723} * 86400 + 5; }, [&] { return draws[next++ % draws.size()]; });
   EXPECT_EQ(env.GenerateUniqueId(), ((5325u * 8 + 3) << 15) | 0x1234u);
   EXPECT_EQ(env.GenerateUniqueId(), 1396019764u);
 }
@@ -151,13 +149,13 @@ TEST_F(SettingsTest, NewIdsAvoidIdsOfThisRunAndOfLoadedModels) {
   env.SetIdSources([] { return int64_t{14399} * 86400; }, [&] { return draws[next++]; });
   auto id = [](uint32_t a, uint32_t b) { return ((8u + a) << 15) | b; };
   EXPECT_EQ(env.NewUniqueId(), id(1, 10));
-  EXPECT_EQ(env.NewUniqueId(), id(2, 20)); // the repeated draw is skipped
+  EXPECT_EQ(env.NewUniqueId(), id(2, 20));  // the repeated draw is skipped
   env.RegisterUsedId(id(1, 10) + 0);
   EXPECT_TRUE(env.IsIdInUse(id(2, 20)));
   EXPECT_EQ(env.NewUniqueId(), id(3, 30));
   Environment::Clock clock = [] { return int64_t{14399} * 86400; };
   env.SetIdSources(clock, [] { return 0; });
-  env.RegisterUsedId(id(0, 0)); // as read from a file: the same draw must not come again
+  env.RegisterUsedId(id(0, 0));  // as read from a file: the same draw must not come again
   uint32_t fresh = env.NewUniqueId();
   EXPECT_NE(fresh, id(0, 0));
   EXPECT_FALSE(fresh == id(1, 10) || fresh == id(2, 20) || fresh == id(3, 30));
@@ -190,7 +188,7 @@ TEST_F(SettingsTest, HistoryAddRemoveAndNavigate) {
   EXPECT_FALSE(env.CanGoForward());
   EXPECT_TRUE(env.GoBack(proj, diag, name, true));
   EXPECT_EQ(diag, "b");
-  EXPECT_EQ(env.GetCurrentIndex(), 2); // peek
+  EXPECT_EQ(env.GetCurrentIndex(), 2);  // peek
   EXPECT_TRUE(env.GoBack(proj, diag, name, false));
   EXPECT_TRUE(env.GoBack(proj, diag, name, false));
   EXPECT_EQ(name, "A");
@@ -205,10 +203,10 @@ TEST_F(SettingsTest, HistoryAddRemoveAndNavigate) {
   EXPECT_TRUE(env.GetCurrentDiagram(proj, diag));
   EXPECT_EQ(proj, p);
 
-  env.RemoveRecentDiagram(p, "zz"); // not there
-  env.RemoveRecentDiagram(p, "b");  // current, not first: the first becomes current
+  env.RemoveRecentDiagram(p, "zz");  // not there
+  env.RemoveRecentDiagram(p, "b");   // current, not first: the first becomes current
   EXPECT_EQ(env.GetCurrentIndex(), 0);
-  env.RemoveRecentDiagram(p, "a"); // current and first: the next becomes current
+  env.RemoveRecentDiagram(p, "a");  // current and first: the next becomes current
   EXPECT_EQ(Diagrams(env), (std::vector<std::string>{"c"}));
   EXPECT_EQ(env.GetCurrentIndex(), 0);
   env.RemoveRecentDiagram(p, "c");
@@ -240,14 +238,14 @@ TEST_F(SettingsTest, LastDiagramOfAProjectPrefersTheNearerAndThenTheEarlier) {
   std::string a, b, c;
   env.GoBack(a, b, c, false);
   env.GoBack(a, b, c, false);
-  env.GoBack(a, b, c, false); // current: q2, in the middle
+  env.GoBack(a, b, c, false);  // current: q2, in the middle
   env.FindLastDiagramOfProject(d, p);
-  EXPECT_EQ(d, "p1"); // 2 back against 3 forward
+  EXPECT_EQ(d, "p1");  // 2 back against 3 forward
   env.FindLastDiagramOfProject(d, q);
   EXPECT_EQ(d, "q2");
   env.FindLastDiagramOfProject(d, r);
   EXPECT_EQ(d, "r1");
-  env.GoForward(a, b, c, false); // current: r1; q2 one back, q3 one forward
+  env.GoForward(a, b, c, false);  // current: r1; q2 one back, q3 one forward
   env.FindLastDiagramOfProject(d, q);
   EXPECT_EQ(d, "q2");
   env.FindLastDiagramOfProject(d, "none");
@@ -263,12 +261,11 @@ TEST_F(SettingsTest, HistorySavedAndLoaded) {
     env.AddRecentDiagram(gone, "b.tcd", "B");
     env.AddRecentDiagram(p, "c.tcd", "C");
     std::string x, y, z;
-    env.GoBack(x, y, z, false); // current: b.tcd
+    env.GoBack(x, y, z, false);  // current: b.tcd
   }
   ProfileFile ini = ProfileFile::Parse(Ini());
-  EXPECT_EQ(ini.Keys("Recent Diagram List"),
-            (std::vector<std::string>{"Count", "CurrentIdx", "pfn0", "dfn0", "dn0", "pfn1", "dfn1",
-                                      "dn1", "pfn2", "dfn2", "dn2"}));
+  EXPECT_EQ(ini.Keys("Recent Diagram List"), (std::vector<std::string>{"Count", "CurrentIdx", "pfn0", "dfn0", "dn0",
+                                                                       "pfn1", "dfn1", "dn1", "pfn2", "dfn2", "dn2"}));
   EXPECT_EQ(ini.Get("Recent Diagram List", "Count"), "3");
   EXPECT_EQ(ini.Get("Recent Diagram List", "CurrentIdx"), "1");
   EXPECT_EQ(ini.Get("Recent Diagram List", "pfn1"), gone);
@@ -282,11 +279,19 @@ TEST_F(SettingsTest, HistorySavedAndLoaded) {
 
 TEST_F(SettingsTest, HistoryLoadSurvivesOddEntries) {
   std::string p = Project("p.tpj");
-  WriteIni("[Recent Diagram List]\nCount=999999999\nCurrentIdx=2\n"
-           "pfn0=" + p + "\ndfn0=a\ndn0=A\n"
-           "pfn1=" + p + "\ndfn1=\ndn1=B\n"       // empty diagram file: dropped
-           "pfn2=" + p + "\ndfn2=c\n"             // name missing: "-"
-           "pfn3=" + p + "\ndfn3=d\ndn3=D\n");
+  WriteIni(
+      "[Recent Diagram List]\nCount=999999999\nCurrentIdx=2\n"
+      "pfn0=" +
+      p +
+      "\ndfn0=a\ndn0=A\n"
+      "pfn1=" +
+      p +
+      "\ndfn1=\ndn1=B\n"  // empty diagram file: dropped
+      "pfn2=" +
+      p +
+      "\ndfn2=c\n"  // name missing: "-"
+      "pfn3=" +
+      p + "\ndfn3=d\ndn3=D\n");
   Environment env;
   EXPECT_EQ(Diagrams(env), (std::vector<std::string>{"a", "c", "d"}));
   std::string x, y;
@@ -295,4 +300,4 @@ TEST_F(SettingsTest, HistoryLoadSurvivesOddEntries) {
   EXPECT_EQ(std::next(env.GetRecentDiagrams().begin())->GetDiagramName(), "-");
 }
 
-} // namespace
+}  // namespace

@@ -40,4 +40,4 @@ TEST_P(StereotypeStream, RoundTrip) {
 INSTANTIATE_TEST_SUITE_P(Forms, StereotypeStream, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Text" : "Binary"; });
 
-} // namespace
+}  // namespace
