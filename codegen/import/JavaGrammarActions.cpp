@@ -14,6 +14,7 @@
 #include "model/classmodel/Function.h"
 #include "model/util/ReportMessage.h"
 
+#include <cctype>
 #include <cstring>
 #include <sstream>
 
@@ -282,7 +283,9 @@ int BaseBeaver::Visit(Token* t) {
   if (word == kWordExtends) GetImportState().baseKind = 0;
   if (word == kWordImplements) GetImportState().baseKind = 1;
   if (auto* id = dynamic_cast<Identifier*>(t)) {
-    if (!prefix_.empty()) {
+    // A qualifier that starts with a type (Map.Entry) names no package to import from: the
+    // written class names such a base as the source did.
+    if (!prefix_.empty() && !std::isupper(static_cast<unsigned char>(prefix_[0]))) {
       WriteImportOutput(0, "import " + prefix_ + id->GetText() + ";\n");
       prefix_.clear();
     }
