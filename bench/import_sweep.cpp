@@ -5,6 +5,7 @@
 // the model cannot hold must be copied unchanged. Prints the failures by kind.
 //
 //   import_sweep <source directory> [work directory] [--timeout seconds] [--limit files]
+//                [--flags UTN]
 //
 // The work directory (a new temporary one by default) keeps each file's project for a look;
 // "sweep.txt" in it lists every failing file with its faults.
@@ -170,11 +171,14 @@ std::map<std::string, int> SyntaxErrors(const std::vector<std::string>& files, c
 int main(int argc, char** argv) {
   std::vector<std::string> positional;
   int timeout = 20;
+  std::string flags = "UTN";
   std::size_t limit = SIZE_MAX;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--timeout" && i + 1 < argc)
       timeout = std::atoi(argv[++i]);
+    else if (a == "--flags" && i + 1 < argc)
+      flags = argv[++i];
     else if (a == "--limit" && i + 1 < argc)
       limit = std::strtoul(argv[++i], nullptr, 10);
     else
@@ -214,7 +218,7 @@ int main(int argc, char** argv) {
     fs::create_directories(r.project / "src");
     fs::create_directories(r.project / "out");
     fs::copy_file(sources[i], r.project / "src" / (r.name + ".java"));
-    std::ofstream(r.project / "import.spec") << r.name << " src out UTN\n";
+    std::ofstream(r.project / "import.spec") << r.name << " src out " << flags << "\n";
     ImportOne(r, timeout);
     Check(r);
     results.push_back(std::move(r));
