@@ -215,6 +215,9 @@ void ReportParseError(int code) {
   if (s.lexer) s.lexer->GetPosition(line, text);
   std::string lineText = text ? text : "";
   while (!lineText.empty() && (lineText.back() == '\n' || lineText.back() == '\r')) lineText.pop_back();
+  // A line of a generated or damaged file can be megabytes long: the message shows its start.
+  constexpr std::size_t kShownLine = 200;
+  if (lineText.size() > kShownLine) lineText = lineText.substr(0, kShownLine) + "...";
   std::vector<char> buffer(s.sourcePath.size() + lineText.size() + 96);
   std::snprintf(buffer.data(), buffer.size(), "Error %d in %s near line# %ld, \n\"%s\"", code, s.sourcePath.c_str(),
                 static_cast<long>(line), lineText.c_str());

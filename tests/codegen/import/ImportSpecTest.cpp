@@ -231,6 +231,7 @@ TEST_F(ImportTest, DamagedAndHostileFilesEndWithAMessageAndWriteNothingHalf) {
     if (c.text.empty()) continue;
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings[0].find(std::string("/src/") + c.name + ".java"), std::string::npos) << warnings[0];
+    EXPECT_LT(warnings[0].size(), 500u);
     EXPECT_FALSE(Exists(written));
   }
 }
