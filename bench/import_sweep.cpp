@@ -5,7 +5,10 @@
 // the model cannot hold must be copied unchanged. Prints the failures by kind.
 //
 //   import_sweep <source directory> [work directory] [--timeout seconds] [--limit files]
-//                [--flags UTN]
+//                [--flags UTN] [--semantic module]
+//
+// --semantic java.base writes each file into its package's directory and compiles all written
+// files at once as sources of that module, comparing javac's errors with the originals'.
 //
 // The work directory (a new temporary one by default) keeps each file's project for a look;
 // "sweep.txt" in it lists every failing file with its faults.
@@ -45,6 +48,7 @@ struct Result {
   std::string source;  // as found
   std::string name;
   fs::path project;
+  std::string destination = "out";  // below the project
   double seconds = 0;
   std::map<std::string, std::vector<std::string>> faults;  // kind -> details
 };
@@ -107,7 +111,7 @@ void ImportOne(Result& r, int timeout) {
 void Check(Result& r) {
   if (r.faults.count("crash") || r.faults.count("hang")) return;
   const std::string source = ReadText(r.project / "src" / (r.name + ".java"));
-  const fs::path writtenPath = r.project / "out" / (r.name + ".java");
+  const fs::path writtenPath = r.project / r.destination / (r.name + ".java");
   const std::string log = ReadText(r.project / "import.log");
   const std::string boxes = ReadText(r.project / "boxes.txt");
   // A parse error is logged on a line of its own: "Error <code> in <file> near line# ...".
@@ -136,8 +140,24 @@ void Check(Result& r) {
     if (written.find(comment) == std::string::npos) r.faults["comment lost"].push_back(Shorten(comment));
 }
 
-// javac's syntax errors per file (it stops after parsing).
-std::map<std::string, int> SyntaxErrors(const std::vector<std::string>& files, const fs::path& work) {
+// The directory of the file's package ("java/util"), or "out" for the unnamed package.
+std::string PackagePath(const std::string& text) {
+  std::vector<Piece> p = Scan(text);
+  std::string path;
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    if (p[k].kind == Piece::Comment || p[k].text == "@") continue;
+    if (p[k].text != "package") break;
+    for (++k; k < p.size() && p[k].text != ";"; ++k)
+      if (p[k].kind != Piece::Comment) path += p[k].text == "." ? "/" : p[k].text;
+    break;
+  }
+  return path.empty() ? "out" : path;
+}
+
+// javac's errors per file; it stops after parsing unless a module is named, whose sources the
+// files are then compiled as (against the rest of the module's classes).
+std::map<std::string, int> JavacErrors(const std::vector<std::string>& files, const fs::path& work,
+                                       const std::string& module = "", const fs::path& tree = {}) {
   std::map<std::string, int> errors;
   const std::size_t chunk = 400;
   for (std::size_t at = 0; at < files.size(); at += chunk) {
@@ -146,10 +166,11 @@ std::map<std::string, int> SyntaxErrors(const std::vector<std::string>& files, c
       std::ofstream out(list);
       for (std::size_t i = at; i < std::min(files.size(), at + chunk); ++i) out << '"' << files[i] << "\"\n";
     }
-    std::string command =
-        "javac -proc:none -Xlint:none -nowarn -Xmaxerrs 1000000 -encoding UTF-8 "
-        "-XDshould-stop.ifError=PARSE -XDshould-stop.ifNoError=PARSE -d '" +
-        (work / "classes").string() + "' @'" + list.string() + "' 2>&1";
+    std::string stop = module.empty() ? "-XDshould-stop.ifError=PARSE -XDshould-stop.ifNoError=PARSE "
+                                      : "-XDshould-stop.ifNoError=FLOW --patch-module " + module + "='" +
+                                            tree.string() + "' ";
+    std::string command = "javac -proc:none -Xlint:none -nowarn -Xmaxerrs 1000000 -encoding UTF-8 " + stop + "-d '" +
+                          (work / "classes").string() + "' @'" + list.string() + "' 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) continue;
     char line[8192];
@@ -172,11 +193,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> positional;
   int timeout = 20;
   std::string flags = "UTN";
+  std::string module;  // --semantic: compile the written files as this module's sources
   std::size_t limit = SIZE_MAX;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--timeout" && i + 1 < argc)
       timeout = std::atoi(argv[++i]);
+    else if (a == "--semantic" && i + 1 < argc)
+      module = argv[++i];
     else if (a == "--flags" && i + 1 < argc)
       flags = argv[++i];
     else if (a == "--limit" && i + 1 < argc)
@@ -216,9 +240,10 @@ int main(int argc, char** argv) {
     r.project = work / std::to_string(i);
     fs::remove_all(r.project);
     fs::create_directories(r.project / "src");
-    fs::create_directories(r.project / "out");
+    if (!module.empty()) r.destination = PackagePath(ReadText(sources[i]));
+    fs::create_directories(r.project / r.destination);
     fs::copy_file(sources[i], r.project / "src" / (r.name + ".java"));
-    std::ofstream(r.project / "import.spec") << r.name << " src out " << flags << "\n";
+    std::ofstream(r.project / "import.spec") << r.name << " src " << r.destination << " " << flags << "\n";
     ImportOne(r, timeout);
     Check(r);
     results.push_back(std::move(r));
@@ -228,17 +253,42 @@ int main(int argc, char** argv) {
   // javac: a written file may have no syntax error that its source has not.
   std::vector<std::string> originals, writtens;
   for (const Result& r : results) {
-    fs::path written = r.project / "out" / (r.name + ".java");
+    fs::path written = r.project / r.destination / (r.name + ".java");
     if (!fs::exists(written)) continue;
     originals.push_back((r.project / "src" / (r.name + ".java")).string());
     writtens.push_back(written.string());
   }
-  std::map<std::string, int> before = SyntaxErrors(originals, work), after = SyntaxErrors(writtens, work);
+  std::map<std::string, int> before = JavacErrors(originals, work), after = JavacErrors(writtens, work);
   for (Result& r : results) {
     std::string o = (r.project / "src" / (r.name + ".java")).string();
-    std::string w = (r.project / "out" / (r.name + ".java")).string();
+    std::string w = (r.project / r.destination / (r.name + ".java")).string();
     if (after[w] > before[o])
       r.faults["javac syntax errors"].push_back(std::to_string(before[o]) + " -> " + std::to_string(after[w]));
+  }
+
+  if (!module.empty()) {
+    // The written files compiled as the module's own sources, all at once, against the originals
+    // compiled the same way: an error only the written file has is the import's.
+    std::vector<std::string> treeOriginals, treeWrittens;
+    for (const Result& r : results) {
+      fs::path written = r.project / r.destination / (r.name + ".java");
+      if (!fs::exists(written) || r.destination == "out") continue;
+      fs::path relative = fs::path(r.destination) / (r.name + ".java");
+      fs::create_directories((work / "tree-original" / relative).parent_path());
+      fs::create_directories((work / "tree-written" / relative).parent_path());
+      fs::copy_file(r.project / "src" / (r.name + ".java"), work / "tree-original" / relative,
+                    fs::copy_options::overwrite_existing);
+      fs::copy_file(written, work / "tree-written" / relative, fs::copy_options::overwrite_existing);
+      treeOriginals.push_back((work / "tree-original" / relative).string());
+      treeWrittens.push_back((work / "tree-written" / relative).string());
+    }
+    std::map<std::string, int> b = JavacErrors(treeOriginals, work, module, work / "tree-original");
+    std::map<std::string, int> a = JavacErrors(treeWrittens, work, module, work / "tree-written");
+    for (Result& r : results) {
+      fs::path relative = fs::path(r.destination) / (r.name + ".java");
+      int was = b[(work / "tree-original" / relative).string()], is = a[(work / "tree-written" / relative).string()];
+      if (is > was) r.faults["javac errors"].push_back(std::to_string(was) + " -> " + std::to_string(is));
+    }
   }
 
   std::map<std::string, int> byKind;
