@@ -283,9 +283,12 @@ int BaseBeaver::Visit(Token* t) {
   if (word == kWordExtends) GetImportState().baseKind = 0;
   if (word == kWordImplements) GetImportState().baseKind = 1;
   if (auto* id = dynamic_cast<Identifier*>(t)) {
-    // A qualifier that starts with a type (Map.Entry) names no package to import from: the
-    // written class names such a base as the source did.
-    if (!prefix_.empty() && !std::isupper(static_cast<unsigned char>(prefix_[0]))) {
+    // A qualifier that starts with a type (Map.Entry) names no package to import from, and a base
+    // named like the class itself cannot be imported beside it: the written class names such a
+    // base as the source did.
+    CClass* current = GetImportState().currentClass;
+    bool ownName = current != nullptr && current->GetNameText() == id->GetText();
+    if (!prefix_.empty() && !std::isupper(static_cast<unsigned char>(prefix_[0])) && !ownName) {
       WriteImportOutput(0, "import " + prefix_ + id->GetText() + ";\n");
       prefix_.clear();
     }
