@@ -112,7 +112,8 @@ int main() {
   std::vector<std::string> bases{base && *base ? base : "/tmp"};
   std::error_code ec;
   const std::string here = std::filesystem::current_path(ec).string();
-  struct stat first {}, other {};
+  struct stat first = {};
+  struct stat other = {};
   if (!ec && ::stat(bases[0].c_str(), &first) == 0 && ::stat(here.c_str(), &other) == 0 && first.st_dev != other.st_dev)
     bases.push_back(here);
   std::vector<Figures> all;

@@ -1,7 +1,7 @@
 // Imports a generated corpus of 500 Java files (about 100,000 lines) into a new diagram twice:
 // as library classes (the import alone) and as managed classes with their files written. Prints
-// lines and megabytes per second of each side by side with their ratio, and no figure (exit 1, with the reason) when an import
-// fails.
+// lines and megabytes per second of each side by side with their ratio, and no figure (exit 1,
+// with the reason) when an import fails.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
