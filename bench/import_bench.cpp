@@ -103,8 +103,8 @@ RunResult ImportCorpus(const fs::path& dir, const char* flags, int files) {
   std::ostringstream log;
   log << logFile.rdbuf();
   if (boxes.Count() != 0)
-    result.failure = "the import showed " + std::to_string(boxes.Count()) + " message box(es), the first: " +
-                     boxes.Boxes().front().text;
+    result.failure = "the import showed " + std::to_string(boxes.Count()) +
+                     " message box(es), the first: " + boxes.Boxes().front().text;
   else if (log.str().find("Error ") != std::string::npos)
     result.failure = "the import logged parse errors";
   else if (userClasses != files)
