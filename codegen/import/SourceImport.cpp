@@ -382,12 +382,17 @@ void ImportWin::ImportFile(const ImportSpecLine& spec) {
   ImportSourceText(text, s.sourcePath);
   if (!parsed_) {
     // A file read only in part would be written in part: its managed file would lose or garble
-    // the text after the error. Nothing is written; a file this import made for it goes again.
+    // the text after the error. Nothing is written; a file this import made for it already (a
+    // base link needs one) takes the source's text unchanged.
+    s.firstFilePending = false;
     if (s.firstFileCreated && s.firstClass != nullptr) {
       ImportClassWriter writer(s.firstClass);
-      std::remove(writer.GetFilePath().c_str());
+      WriteFileIfChanged(writer.GetFilePath(), bytes);
+      LogImportWarning("File \"" + s.sourcePath + "\" could not be read whole: \"" + writer.GetFilePath() +
+                       "\" holds its text unchanged.\n");
+      GetSlateAccess().Invalidate();
+      return;
     }
-    s.firstFilePending = false;
     if (s.firstClass != nullptr)
       if (FunctionArray* methods = s.firstClass->GetMethods())
         for (Function* f : *methods)
