@@ -122,8 +122,9 @@ void Check(Result& r) {
     r.faults[reported ? "not written (reported)" : "not written (silent)"].push_back(Shorten(log + boxes, 300));
     return;
   }
-  if (errorLogged) r.faults["written with an error reported"].push_back(Shorten(log + boxes, 300));
   const std::string written = ReadText(writtenPath);
+  // A file that could not be read whole may only be written as it was.
+  if (errorLogged && written != source) r.faults["written with an error reported"].push_back(Shorten(log + boxes, 300));
   if (kind != "class" && kind != "interface") {
     if (written != source) r.faults["copy changed"].push_back(kind);
     return;
