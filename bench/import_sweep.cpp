@@ -8,7 +8,7 @@
 //                [--flags UTN] [--semantic module]
 //
 // --semantic java.base writes each file into its package's directory and compiles all written
-// files at once as sources of that module, comparing javac's errors with the originals'.
+// files at once as sources of that module, comparing javac's errors with the sources'.
 //
 // The work directory (a new temporary one by default) keeps each file's project for a look;
 // "sweep.txt" in it lists every failing file with its faults.
@@ -268,7 +268,7 @@ int main(int argc, char** argv) {
   }
 
   if (!module.empty()) {
-    // The written files compiled as the module's own sources, all at once, against the originals
+    // The written files compiled as the module's own sources, all at once, against the sources
     // compiled the same way: an error only the written file has is the import's.
     std::vector<std::string> treeOriginals, treeWrittens;
     for (const Result& r : results) {
