@@ -29,6 +29,11 @@ public:
     }
     return LookAtSlow(p);
   }
+  // As LookAt, without a report: null where LookAt would complain.
+  Token* Peek(int p) {
+    if (p >= 0 && p <= top_) return slots_[static_cast<size_t>(p)];
+    return p == top_ + 1 ? LookAtSlow(p) : nullptr;
+  }
   void Push(Token* token);
   // Replaces the count tokens from position p by the composite c (they are now its children);
   // the first reduction of c runs the grammar action.
