@@ -470,7 +470,11 @@ Token* RepeatTokensSpec::Match(int p) {
   SavedTry saved;
   if (!EnterTry(p, saved)) return nullptr;
   TokenStack* stack = CurrentTokenStack();
-  std::vector<Token*> children;
+  // Short repetitions keep their items on the C++ stack; long ones move to the heap once.
+  constexpr int kLocalItems = 16;
+  Token* local[kLocalItems];
+  std::vector<Token*> far;
+  int count = 0;
   int next = p;
   // A part that matched nothing would repeat for ever: it ends the repetition.
   auto take = [&](TokenSpec* spec) {
@@ -481,19 +485,24 @@ Token* RepeatTokensSpec::Match(int p) {
       delete t;
       return false;
     }
-    children.push_back(t);
+    if (count < kLocalItems) {
+      local[count] = t;
+    } else {
+      if (far.empty()) far.assign(local, local + kLocalItems);
+      far.push_back(t);
+    }
+    ++count;
     ++next;
     return true;
   };
   while (take(item_)) {
     if (separator_ != nullptr && !take(separator_)) break;
   }
-  if (children.empty()) {
+  if (count == 0) {
     LeaveTry(saved, false, p);
     return nullptr;
   }
-  int count = static_cast<int>(children.size());
-  auto* repeat = new RepeatTokens(id_, std::move(children));
+  auto* repeat = new RepeatTokens(id_, count <= kLocalItems ? local : far.data(), count);
   stack->Reduce(repeat, p, count);
   LeaveTry(saved, true, p);
   return repeat;

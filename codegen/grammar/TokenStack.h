@@ -14,7 +14,7 @@ class SourceAccess;
 class TokenStack {
 public:
   static constexpr int kInitialCapacity = 4000;
-  static constexpr int kInitialSlots = 32;
+  static constexpr int kInitialSlots = 16;
 
   TokenStack();
   ~TokenStack();

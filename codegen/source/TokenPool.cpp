@@ -4,7 +4,8 @@
 namespace token_pool::detail {
 
 namespace {
-// Blocks start small, so that a small file's parse holds little, and double up to the largest.
+// Blocks start small, so that a small file's parse holds little, and grow with what is held (by
+// half of it each time) up to the largest: the spare room stays a third at most.
 constexpr std::size_t kFirstBlock = 1024;
 constexpr std::size_t kLargestBlock = 64 * 1024;
 }  // namespace
@@ -24,7 +25,7 @@ void Pool::NewBlock(std::size_t atLeast) {
   held += size;
   bump = reinterpret_cast<char*>(block) + sizeof(Block);
   end = reinterpret_cast<char*>(block) + size;
-  nextBlockSize = size < kLargestBlock ? size * 2 : kLargestBlock;
+  nextBlockSize = held / 2 < kLargestBlock ? held / 2 : kLargestBlock;
 }
 
 bool Pool::HasMoreThanOneBlock() const { return blocks != nullptr && blocks->next != nullptr; }
