@@ -28,8 +28,6 @@ void Pool::NewBlock(std::size_t atLeast) {
   nextBlockSize = held / 2 < kLargestBlock ? held / 2 : kLargestBlock;
 }
 
-bool Pool::HasMoreThanOneBlock() const { return blocks != nullptr && blocks->next != nullptr; }
-
 void Pool::ReleaseBlocks() {
   Block* first = nullptr;
   while (blocks != nullptr) {

@@ -45,7 +45,6 @@ struct Pool {
   FreeObject* free[kClasses] = {};
 
   void NewBlock(std::size_t atLeast);
-  bool HasMoreThanOneBlock() const;
   // Every block but the first back to the heap; bumping starts over in the first.
   void ReleaseBlocks();
 };
@@ -83,8 +82,8 @@ inline void Release(void* at, std::size_t bytes) noexcept {
   }
   std::size_t size = bytes == 0 ? kGranule : (bytes + kGranule - 1) & ~(kGranule - 1);
   Pool& p = pool;
-  // With one block only, it stays as it is (free lists included): nothing to give back.
-  if (--p.live == 0 && p.HasMoreThanOneBlock()) {
+  // No token left: the next parse starts on an empty first block, whatever sizes it needs.
+  if (--p.live == 0) {
     p.ReleaseBlocks();
     return;
   }
