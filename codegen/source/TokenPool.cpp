@@ -10,11 +10,6 @@ constexpr std::size_t kFirstBlock = 1024;
 constexpr std::size_t kLargestBlock = 64 * 1024;
 }  // namespace
 
-struct Block {
-  Block* next;
-  std::size_t size;
-};
-
 void Pool::NewBlock(std::size_t atLeast) {
   std::size_t size = nextBlockSize < kFirstBlock ? kFirstBlock : nextBlockSize;
   while (size < atLeast + sizeof(Block)) size *= 2;
@@ -41,6 +36,7 @@ void Pool::ReleaseBlocks() {
     blocks = next;
   }
   for (FreeObject*& list : free) list = nullptr;
+  freeUsed = 0;
   blocks = first;
   nextBlockSize = kFirstBlock;
   if (first != nullptr) {
