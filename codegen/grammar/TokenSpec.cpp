@@ -76,6 +76,15 @@ int StartSet::KeyOf(const Token* t) {
   return KeyOfType(type, type == kReservedType ? static_cast<const Reserved*>(t)->GetIndex() : -1);
 }
 
+inline int StartSet::CachedKeyOf(const Token* t) {
+  int key = t->StartKey();
+  if (key == Token::kNoKey) {
+    key = KeyOf(t);
+    t->SetStartKey(key);
+  }
+  return key;
+}
+
 void TokenSpec::BuildStartSets(const std::vector<TokenSpec*>& specs, const std::function<TokenSpec*(int)>& lookup,
                                const void* table, std::vector<StartSet>& sets) {
   sets.assign(specs.size(), StartSet{});
@@ -148,11 +157,11 @@ void TokenSpec::BuildStartSets(const std::vector<TokenSpec*>& specs, const std::
   }
 }
 
-bool TokenSpec::MayStartAt(int p) const {
+inline bool TokenSpec::MayStartAt(int p) const {
   const StartSet* set = startSet_;
   if (set == nullptr || set->any || startSetTable_ != CurrentGrammarTable()) return true;
   Token* t = CurrentTokenStack()->Peek(p);
-  return t == nullptr || set->Has(StartSet::KeyOf(t));
+  return t == nullptr || set->Has(StartSet::CachedKeyOf(t));
 }
 
 // ---- TokenSpec ------------------------------------------------------------------------------

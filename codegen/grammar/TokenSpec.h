@@ -23,6 +23,8 @@ struct StartSet {
 
   // The key of a token, -1 for kinds outside the key range (always tried).
   static int KeyOf(const Token* t);
+  // The same, worked out once per token.
+  static int CachedKeyOf(const Token* t);
   static int KeyOfType(int type, int word);
   bool Has(int key) const { return any || key < 0 || (bits[key >> 6] >> (key & 63) & 1u) != 0; }
 };
