@@ -157,12 +157,14 @@ void TokenSpec::BuildStartSets(const std::vector<TokenSpec*>& specs, const std::
   }
 }
 
-inline bool TokenSpec::MayStartAt(int p) const {
+inline bool TokenSpec::MayStartHere(int p) const {
   const StartSet* set = startSet_;
   if (set == nullptr || set->any || startSetTable_ != CurrentGrammarTable()) return true;
   Token* t = CurrentTokenStack()->Peek(p);
   return t == nullptr || set->Has(StartSet::CachedKeyOf(t));
 }
+
+bool TokenSpec::MayStartAt(int p) const { return MayStartHere(p); }
 
 // ---- TokenSpec ------------------------------------------------------------------------------
 
@@ -330,7 +332,7 @@ Token* TokenSequenceSpec::Match(int p) {
   bool matched = true;
   size_t i = 0;
   for (; i < elements_.size(); ++i) {
-    Token* r = elements_[i]->MayStartAt(p + k) ? elements_[i]->Match(p + k) : nullptr;
+    Token* r = elements_[i]->MayStartHere(p + k) ? elements_[i]->Match(p + k) : nullptr;
     slots[i] = r;
     if (r == nullptr) {
       if (!elements_[i]->IsOptional()) {
@@ -419,7 +421,7 @@ Token* TokenChoiceSpec::Match(int p) {
   for (;;) {
     Token* t = nullptr;
     for (TokenSpec* alternative : alternatives_)
-      if (alternative->MayStartAt(p) && (t = alternative->Match(p)) != nullptr) break;
+      if (alternative->MayStartHere(p) && (t = alternative->Match(p)) != nullptr) break;
     if (t == nullptr || t->GetType() == id_) break;
     if (!stack->Occupies(t, p)) {
       // An alternative that matched nothing cannot be grown on.
@@ -487,7 +489,7 @@ Token* RepeatTokensSpec::Match(int p) {
   int next = p;
   // A part that matched nothing would repeat for ever: it ends the repetition.
   auto take = [&](TokenSpec* spec) {
-    if (!spec->MayStartAt(next)) return false;
+    if (!spec->MayStartHere(next)) return false;
     Token* t = spec->Match(next);
     if (t == nullptr) return false;
     if (!stack->Occupies(t, next)) {

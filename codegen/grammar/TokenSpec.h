@@ -73,6 +73,8 @@ public:
   // False when trying this spec at p can only fail without acting: the token there cannot
   // start it. Reads the token at p, as a match would first.
   bool MayStartAt(int p) const;
+  // The same, inlined into the matcher.
+  bool MayStartHere(int p) const;
 
 protected:
   // Steps shared by every spec: a token already reduced under this id at p matches.

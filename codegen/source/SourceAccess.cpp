@@ -189,14 +189,9 @@ void SourceAccess::UngetChar() {
     SourceReport(0, "E12");
     return;
   }
+  // Given back from text already flushed or dropped, it is read again without going to the
+  // buffer a second time.
   --pos_;
-  // A character given back from text already flushed or dropped is not handed out again.
-  if (pos_ < fifoBase_) {
-    fifoBase_ = pos_;
-    readPos_ = 0;
-  } else if (pos_ < fifoBase_ + readPos_) {
-    readPos_ = pos_ - fifoBase_;
-  }
   if (mark_ > FifoSize()) mark_ = FifoSize();
 }
 

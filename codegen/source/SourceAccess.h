@@ -79,7 +79,7 @@ public:
   size_t LastTokenStart() const { return tokenStart_; }
   size_t ReadCount() const { return FifoSize(); }
   // Characters read and neither flushed nor discarded.
-  size_t PendingSize() const { return FifoSize() - readPos_; }
+  size_t PendingSize() const { return FifoSize() > readPos_ ? FifoSize() - readPos_ : 0; }
 
 private:
   // GetChar as the lexer itself reads, without a virtual call for each character.
@@ -88,8 +88,9 @@ private:
     return NextCharOnNextLine();
   }
   int NextCharOnNextLine();
-  // The pass-through buffer is the text from fifoBase_ to the reading position.
-  size_t FifoSize() const { return pos_ - fifoBase_; }
+  // The pass-through buffer is the text from fifoBase_ to the reading position (empty while a
+  // character given back after a flush is read again).
+  size_t FifoSize() const { return pos_ > fifoBase_ ? pos_ - fifoBase_ : 0; }
   const char* FifoData() const { return text_.data() + fifoBase_; }
   // Skips, within the current line, what the comment state passes over without a decision.
   void SkipQuietChars();
