@@ -273,10 +273,12 @@ struct WordBuckets {
   static constexpr std::size_t kLongestKeyword = 16;
   std::vector<Entry> byFirst[256];
   std::vector<Entry> keywords[26][kLongestKeyword + 1];
+  std::size_t lengths[kWordCount];
   WordBuckets() {
     for (int i = 0; i < kWordCount; ++i) {
       const char* word = WordSpelling(i);
       Entry entry{i, std::strlen(word), word};
+      lengths[i] = entry.length;
       byFirst[static_cast<unsigned char>(word[0])].push_back(entry);
       if (word[0] < 'a' || word[0] > 'z' || entry.length > kLongestKeyword) continue;
       bool shadowed = false;
@@ -294,6 +296,13 @@ struct WordBuckets {
 const WordBuckets gBuckets;
 
 const WordBuckets& Buckets() { return gBuckets; }
+
+// The words are short: compared in line rather than through a library call.
+bool StartsWith(const char* at, const char* word, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (at[i] != word[i]) return false;
+  return true;
+}
 }  // namespace
 
 int SourceAccess::MatchWord() const {
@@ -312,7 +321,7 @@ int SourceAccess::MatchWord() const {
   // The first word of the table that the text starts with wins, as a search of the whole
   // table in order would find it: only words with the same first character can.
   for (const WordBuckets::Entry& e : Buckets().byFirst[first]) {
-    if (e.length <= rest && std::memcmp(at, e.spelling, e.length) == 0) {
+    if (e.length <= rest && StartsWith(at, e.spelling, e.length)) {
       if (e.index >= kFirstKeywordWord && e.length < rest && IsIdentChar(static_cast<unsigned char>(at[e.length])))
         return -1;  // the first prefix wins: "double" is "do" and more, hence an identifier
       return e.index;
@@ -406,7 +415,7 @@ Token* SourceAccess::NextToken() {
       }
     }
 
-    UngetChar();
+    --pos_;  // the token's first character, read again below (nothing was flushed since)
     tokenStart_ = FifoSize();
     if (IsIdentStart(c)) return ReadWordOrIdentifier();
     int word = MatchWord();
@@ -435,7 +444,7 @@ Token* SourceAccess::NextToken() {
       return new LiteralString("Unknown", false);
     }
 
-    pos_ += std::strlen(WordSpelling(word));  // the word lies within the line
+    pos_ += Buckets().lengths[word];  // the word lies within the line
     if (!preprocessor_) {
       if (word == kWordHashInclude) {
         int seen = 0;
@@ -496,12 +505,14 @@ Token* SourceAccess::ReadWordOrIdentifier() {
   while (length < rest && (kClasses.of[static_cast<unsigned char>(at[length])] & kIdentCharClass) != 0) ++length;
   if (first >= 'a' && first <= 'z' && length <= WordBuckets::kLongestKeyword) {
     for (const WordBuckets::Entry& e : Buckets().keywords[first - 'a'][length])
-      if (std::memcmp(at, e.spelling, length) == 0) {
+      if (StartsWith(at, e.spelling, length)) {
         pos_ += length;
         return new Reserved(e.index);
       }
   }
-  return ReadIdentifier();
+  if (length == rest) return ReadIdentifier();  // it may go on past the line (the last one)
+  pos_ += length;
+  return new Identifier(std::string(at, length));
 }
 
 Token* SourceAccess::ReadIdentifier() {
