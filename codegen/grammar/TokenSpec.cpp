@@ -166,6 +166,15 @@ inline bool TokenSpec::MayStartHere(int p) const {
 
 bool TokenSpec::MayStartAt(int p) const { return MayStartHere(p); }
 
+inline Token* TokenSpec::MatchPart(int p) {
+  if (reference_ == 0 || resolved_ == nullptr || resolvedIn_ != CurrentGrammarTable() ||
+      resolvedGeneration_ != GrammarTable::Generation())
+    return Match(p);
+  DepthGuard depth;  // the reference's own level, as in Match
+  if (!depth.ok) return nullptr;
+  return resolved_->Match(p);
+}
+
 // ---- TokenSpec ------------------------------------------------------------------------------
 
 TokenSpec::TokenSpec(uint16_t id, uint32_t value, bool optional, bool reference)
@@ -332,7 +341,7 @@ Token* TokenSequenceSpec::Match(int p) {
   bool matched = true;
   size_t i = 0;
   for (; i < elements_.size(); ++i) {
-    Token* r = elements_[i]->MayStartHere(p + k) ? elements_[i]->Match(p + k) : nullptr;
+    Token* r = elements_[i]->MayStartHere(p + k) ? elements_[i]->MatchPart(p + k) : nullptr;
     slots[i] = r;
     if (r == nullptr) {
       if (!elements_[i]->IsOptional()) {
@@ -421,7 +430,7 @@ Token* TokenChoiceSpec::Match(int p) {
   for (;;) {
     Token* t = nullptr;
     for (TokenSpec* alternative : alternatives_)
-      if (alternative->MayStartHere(p) && (t = alternative->Match(p)) != nullptr) break;
+      if (alternative->MayStartHere(p) && (t = alternative->MatchPart(p)) != nullptr) break;
     if (t == nullptr || t->GetType() == id_) break;
     if (!stack->Occupies(t, p)) {
       // An alternative that matched nothing cannot be grown on.
@@ -490,7 +499,7 @@ Token* RepeatTokensSpec::Match(int p) {
   // A part that matched nothing would repeat for ever: it ends the repetition.
   auto take = [&](TokenSpec* spec) {
     if (!spec->MayStartHere(next)) return false;
-    Token* t = spec->Match(next);
+    Token* t = spec->MatchPart(next);
     if (t == nullptr) return false;
     if (!stack->Occupies(t, next)) {
       delete t;

@@ -75,6 +75,9 @@ public:
   bool MayStartAt(int p) const;
   // The same, inlined into the matcher.
   bool MayStartHere(int p) const;
+  // Match(p), with a reference already resolved in the current table going straight on to its
+  // production.
+  Token* MatchPart(int p);
 
 protected:
   // Steps shared by every spec: a token already reduced under this id at p matches.
