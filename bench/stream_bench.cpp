@@ -191,12 +191,21 @@ long StartReadMeasure() {
 
 // The two halves of each form are functions of their own, so that callgrind can count them
 // apart (--toggle-collect='*WriteZeps*' or '*ReadZeps*').
-__attribute__((noinline)) std::string WriteZeps(Root& root, bool text, RefMgr* mgr) {
+std::string WriteStream(Root& root, bool text, RefMgr* mgr) {
   auto buffer = std::make_unique<BufferOutputStream>(text);
   BufferOutputStream* raw = buffer.get();
   ObjOutputStream out(std::move(buffer), kMagic, std::make_unique<VersionManager>(5, 576), mgr);
   out.WriteObject(&root);
   return raw->Contents();
+}
+
+__attribute__((noipa)) std::string WriteZeps(Root& root, bool text, RefMgr* mgr) {
+  return WriteStream(root, text, mgr);
+}
+
+// The untimed second pass (not counted with WriteZeps).
+__attribute__((noipa)) std::string SaveAgain(Root& root, bool text, RefMgr* mgr) {
+  return WriteStream(root, text, mgr);
 }
 
 __attribute__((noinline)) Root* ReadZeps(std::string bytes, bool text) {
@@ -267,11 +276,16 @@ Figures RunZeps(long count, bool text, bool uoids) {
       mgr = std::make_unique<UoidRefMgr>(true, 1);
       mgr->SetUoidMode(1);
     }
+    const int64_t counterBefore = uoids ? mgr->GetCounter() : 0;
     auto start = std::chrono::steady_clock::now();
     double cpu = CpuNow();
     bytes = WriteZeps(*root, text, mgr.get());
     f.writeCpu = CpuNow() - cpu;
     f.writeSeconds = Seconds(start);
+    // The timed pass is the first save, which hands out every uoid. Like the application's
+    // diagram and project writers, the stream is then written again so that its header carries
+    // the final counter: that is the file a reader meets.
+    if (uoids && mgr->GetCounter() != counterBefore) bytes = SaveAgain(*root, text, mgr.get());
   }
   f.bytes = bytes.size();
   long base = StartReadMeasure();

@@ -351,9 +351,7 @@ int InputStream::ReadRawChar() {
     atEnd_ = true;
     return -1;
   }
-  auto c = static_cast<unsigned char>(bytes_[pos_++]);
-  AddSum(static_cast<int8_t>(c));
-  return c;
+  return static_cast<unsigned char>(bytes_[pos_++]);
 }
 
 unsigned InputStream::ReadRaw(void* p, unsigned n) {
@@ -362,7 +360,6 @@ unsigned InputStream::ReadRaw(void* p, unsigned n) {
   auto* out = static_cast<char*>(p);
   if (take > 0) {
     std::memcpy(out, bytes_.data() + pos_, take);
-    AddSum(OutputStream::ChecksumOf(out, take));
     pos_ += take;
   }
   if (take < n) {
@@ -481,11 +478,7 @@ int InputStream::ScanTokenInPlace() {
   const char* data = bytes_.data();
   const std::size_t n = bytes_.size();
   std::size_t p = pos_;
-  int32_t blanks = 0;
-  while (p < n && IsBlank(static_cast<unsigned char>(data[p]))) {
-    blanks += static_cast<int8_t>(data[p]);
-    ++p;
-  }
+  while (p < n && IsBlank(static_cast<unsigned char>(data[p]))) ++p;
   if (p >= n) return kTokenNone;
   const char c = data[p];
   if (c == '"' || c == '/') {
@@ -494,7 +487,6 @@ int InputStream::ScanTokenInPlace() {
     const std::size_t length = static_cast<std::size_t>(close - (data + p + 1));
     if (c == '"' && std::memchr(data + p + 1, '\\', length) != nullptr) return kTokenNone;
     token_.assign(data + p + 1, length);
-    AddSum(blanks + OutputStream::ChecksumOf(data + p, length + 2));
     pos_ = p + length + 2;
     if (c == '/') return kTokenComment;
     tokenType_ = kTokenString;
@@ -506,8 +498,7 @@ int InputStream::ScanTokenInPlace() {
   const std::size_t length = end - p;
   if (end >= n) return kTokenNone;
   token_.assign(data + p, length);
-  AddSum(blanks + OutputStream::ChecksumOf(data + p, length + 1));  // the ending blank is read too
-  pos_ = end + 1;
+  pos_ = end + 1;  // the ending blank is read too
   return kTokenWord;
 }
 

@@ -282,7 +282,16 @@ public:
   InputStream(const InputStream&) = delete;
   InputStream& operator=(const InputStream&) = delete;
 
-  virtual int32_t GetChecksum() const { return checksum_; }
+  // The sum of the bytes read so far, counted when asked for: the readers only move the
+  // position, so the hot paths carry no checksum arithmetic.
+  virtual int32_t GetChecksum() const {
+    if (summedTo_ < pos_) {
+      checksum_ = static_cast<int32_t>(static_cast<uint32_t>(checksum_) +
+                                       static_cast<uint32_t>(OutputStream::ChecksumOf(bytes_.data() + summedTo_, pos_ - summedTo_)));
+      summedTo_ = pos_;
+    }
+    return checksum_;
+  }
   virtual int NextToken();
   virtual void PushBackToken() { pushedBack_ = true; }
   virtual char16_t ReadRawWChar();
@@ -323,28 +332,22 @@ public:
     if (pos_ < fastEnd_) {
       auto v = static_cast<uint8_t>(bytes_[pos_]);
       pos_ += 1;
-      AddSum(static_cast<int8_t>(v));
       return v;
     }
     return ReadUChar();
   }
   uint16_t GetUShort() {
     if (pos_ + 2 <= fastEnd_) {
-      const auto* b = reinterpret_cast<const uint8_t*>(bytes_.data()) + pos_;
-      auto v = static_cast<uint16_t>((b[0] << 8) | b[1]);
+      uint16_t v = BigEndian16(bytes_.data() + pos_);
       pos_ += 2;
-      AddSum(static_cast<int8_t>(b[0]) + static_cast<int8_t>(b[1]));
       return v;
     }
     return ReadUShort();
   }
   uint32_t GetULong() {
     if (pos_ + 4 <= fastEnd_) {
-      const auto* b = reinterpret_cast<const uint8_t*>(bytes_.data()) + pos_;
-      uint32_t v = (static_cast<uint32_t>(b[0]) << 24) | (static_cast<uint32_t>(b[1]) << 16) |
-                   (static_cast<uint32_t>(b[2]) << 8) | b[3];
+      uint32_t v = BigEndian32(bytes_.data() + pos_);
       pos_ += 4;
-      AddSum(OutputStream::SignedByteSum32(v));
       return v;
     }
     return ReadULong();
@@ -362,12 +365,24 @@ public:
         // clear and append: the library's cheapest way in (assign goes through a general replace).
         target.clear();
         target.append(from, n);
-        AddSum(static_cast<int32_t>(n) + OutputStream::Checksum(from, n));
         pos_ += 1 + static_cast<std::size_t>(n);
         return;
       }
     }
     target = ReadString();
+  }
+  // Takes the head of a new-object record with a short class id (the tag, the id and, with
+  // uoids, the uoid) in one step when all of it is there in the binary form; false, with
+  // nothing consumed, for anything else.
+  bool TakeShortRecordHead(bool uoids, int32_t& classId, int32_t& uoid) {
+    const std::size_t need = uoids ? 7 : 3;
+    if (pos_ + need > fastEnd_) return false;
+    const char* b = bytes_.data() + pos_;
+    if ((static_cast<uint8_t>(b[0]) & 0x8F) != 1) return false;
+    classId = static_cast<int16_t>(BigEndian16(b + 1));
+    if (uoids) uoid = static_cast<int32_t>(BigEndian32(b + 3));
+    pos_ += need;
+    return true;
   }
   // Takes a null object record (a 0 byte) when one comes next in the binary form.
   bool TakeNullRecord() {
@@ -379,10 +394,25 @@ public:
   }
 
 protected:
+  // The numbers of the binary form are stored most significant byte first.
+  static uint16_t BigEndian16(const char* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap16(v);
+    return v;
+  }
+  static uint32_t BigEndian32(const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    return v;
+  }
   void MarkUnopened() { atEnd_ = true; }
   void SetBytes(std::string bytes) {
     bytes_ = std::move(bytes);
     pos_ = 0;
+    summedTo_ = 0;
+    checksum_ = 0;
     fastEnd_ = text_ ? 0 : bytes_.size();
   }
 
@@ -390,16 +420,15 @@ private:
   uint32_t ReadHexWord(int bits);
   uint32_t ReadBinaryLength();
   int ScanTokenInPlace();
-  void AddSum(int32_t d) {
-    checksum_ = static_cast<int32_t>(static_cast<uint32_t>(checksum_) + static_cast<uint32_t>(d));
-  }
 
   std::string bytes_;
   std::size_t pos_ = 0;
   // Where the fast binary readers stop: the end of the bytes, or 0 in the text form.
   std::size_t fastEnd_ = 0;
   bool atEnd_ = false;
-  int32_t checksum_ = 0;
+  // The checksum of the bytes before summedTo_ (every byte consumed counts, as a signed value).
+  mutable int32_t checksum_ = 0;
+  mutable std::size_t summedTo_ = 0;
   bool text_;
   std::string token_;
   std::u16string wtoken_;
