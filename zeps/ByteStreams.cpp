@@ -1,7 +1,10 @@
 // Byte streams: the binary and the labelled text encodings of numbers, strings and blocks.
 #include "zeps/ByteStreams.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -298,6 +301,14 @@ void BufferOutputStream::Grow(unsigned n) {
     }
     block_ = grown;
     storage_ = want;
+    // A large block is filled front to back: large pages, where the system has them, take one
+    // page fault per 2 MB instead of per 4 KB. Only a hint, for the whole 2 MB pages inside.
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    if (want >= 2 * kHuge) {
+      const auto from = (reinterpret_cast<std::uintptr_t>(block_) + kHuge - 1) & ~(kHuge - 1);
+      const auto to = (reinterpret_cast<std::uintptr_t>(block_) + want) & ~(kHuge - 1);
+      if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
   }
   SetWindow(position);
 }
@@ -344,6 +355,8 @@ InputStream::InputStream(std::string bytes, bool text)
 void InputStream::Fail(const std::string& why) {
   if (failure_.empty()) failure_ = why;
   atEnd_ = true;
+  // Past a failure every read takes the checked path.
+  fastEnd_ = 0;
 }
 
 int InputStream::ReadRawChar() {

@@ -358,7 +358,7 @@ public:
   }
   // A short binary string (the common case) straight from memory into target.
   void GetString(std::string& target) {
-    if (pos_ < fastEnd_ && failure_.empty()) {
+    if (pos_ < fastEnd_) {
       auto n = static_cast<uint8_t>(bytes_[pos_]);
       if (n < 128 && fastEnd_ - pos_ - 1 >= n) {
         const char* from = bytes_.data() + pos_ + 1;
@@ -384,14 +384,10 @@ public:
     pos_ += need;
     return true;
   }
-  // Takes a null object record (a 0 byte) when one comes next in the binary form.
-  bool TakeNullRecord() {
-    if (pos_ < fastEnd_ && bytes_[pos_] == 0) {
-      ++pos_;
-      return true;
-    }
-    return false;
-  }
+  // True when a null object record (a 0 byte) comes next in the binary form; SkipNullRecord
+  // takes it.
+  bool NullRecordNext() const { return pos_ < fastEnd_ && bytes_[pos_] == 0; }
+  void SkipNullRecord() { ++pos_; }
 
 protected:
   // The numbers of the binary form are stored most significant byte first.
@@ -423,7 +419,8 @@ private:
 
   std::string bytes_;
   std::size_t pos_ = 0;
-  // Where the fast binary readers stop: the end of the bytes, or 0 in the text form.
+  // Where the fast binary readers stop: the end of the bytes, or 0 in the text form and after a
+  // failure.
   std::size_t fastEnd_ = 0;
   bool atEnd_ = false;
   // The checksum of the bytes before summedTo_ (every byte consumed counts, as a signed value).

@@ -58,7 +58,8 @@ public:
   // dropped reads as null: the stream frees dropped objects, so nothing may point at them.
   Pobject* ReadObjectNotingMade(bool& made) {
     // A null record of the binary form, taken without the reference manager.
-    if (!failed_ && refMgr_ && in_->TakeNullRecord()) {
+    if (in_->NullRecordNext() && !failed_ && refMgr_) {
+      in_->SkipNullRecord();
       made = false;
       return nullptr;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,36 @@ TEST_P(BothForms, ValuesRoundTrip) {
   EXPECT_TRUE(in.ReadBytes().empty());
   EXPECT_EQ(in.ReadString(), "");
   EXPECT_FALSE(in.Failed()) << in.FailureText();
+}
+
+// The input's checksum is the sum of every byte read so far, whichever reader took them, however
+// often it is asked for between reads (and on to a failed read at the end).
+TEST_P(BothForms, InputChecksumCountsEveryByteRead) {
+  const bool text = GetParam();
+  BufferOutputStream out(text);
+  out.WriteChar(-5);
+  out.PutULong(0x80FF7F01u);
+  out.PutString("\xC3\xA9t\xE9");
+  out.WriteString(std::string(300, '\x90').c_str());
+  out.WriteBytes("\x80\x01", 2);
+  out.PutUShort(0xFFFE);
+  const std::string bytes = out.Contents();
+  MemoryInputStream in(bytes, text);
+  auto summedSoFar = [&] { return OutputStream::ChecksumOf(bytes.data(), bytes.size() - in.Remaining()); };
+  std::string s;
+  const std::vector<std::function<void()>> reads = {
+      [&] { in.ReadChar(); },  [&] { in.GetULong(); },  [&] { in.GetString(s); }, [&] { in.ReadString(); },
+      [&] { in.ReadBytes(); }, [&] { in.GetUShort(); }, [&] { in.ReadLong(); },
+  };
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    reads[i]();
+    EXPECT_EQ(in.GetChecksum(), summedSoFar()) << "after read " << i;
+    EXPECT_EQ(in.GetChecksum(), summedSoFar()) << "asked again after read " << i;
+  }
+  EXPECT_TRUE(in.Failed());
+  if (!text) {
+    EXPECT_EQ(in.GetChecksum(), out.GetChecksum());
+  }
 }
 
 // Whatever the writer writes must read back: texts have no length limit in either form.
