@@ -286,8 +286,9 @@ public:
   // position, so the hot paths carry no checksum arithmetic.
   virtual int32_t GetChecksum() const {
     if (summedTo_ < pos_) {
-      checksum_ = static_cast<int32_t>(static_cast<uint32_t>(checksum_) +
-                                       static_cast<uint32_t>(OutputStream::ChecksumOf(bytes_.data() + summedTo_, pos_ - summedTo_)));
+      checksum_ =
+          static_cast<int32_t>(static_cast<uint32_t>(checksum_) + static_cast<uint32_t>(OutputStream::ChecksumOf(
+                                                                      bytes_.data() + summedTo_, pos_ - summedTo_)));
       summedTo_ = pos_;
     }
     return checksum_;

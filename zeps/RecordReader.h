@@ -76,8 +76,7 @@ inline Pobject* RefMgr::MakeObject(Mgr* mgr, int32_t classId, ObjInputStream* in
   if (PobjectMaker make = FindPersistentMaker(classId)) {
     try {
       if (Pobject* object = make(in)) return object;
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
   }
   return mgr->CreateObject(classId, in);
 }
