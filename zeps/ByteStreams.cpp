@@ -3,6 +3,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +37,21 @@ int32_t OutputStream::ChecksumOf(const void* p, std::size_t n) {
   const auto* b = static_cast<const uint8_t*>(p);
   int64_t sum = 0;
   std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time: the sum of absolute differences from zero adds the eight biased bytes of
+  // each half into a 64-bit lane.
+  {
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i acc = zero;
+    for (; i + 16 <= n; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      acc = _mm_add_epi64(acc, _mm_sad_epu8(_mm_xor_si128(v, bias), zero));
+    }
+    sum += static_cast<int64_t>(_mm_cvtsi128_si64(acc)) +
+           static_cast<int64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(acc, acc)));
+  }
+#endif
   for (; i + 8 <= n; i += 8) {
     uint64_t w;
     std::memcpy(&w, b + i, 8);
@@ -284,6 +303,7 @@ BufferOutputStream::BufferOutputStream(bool text) : OutputStream(text) {
   block_ = static_cast<uint8_t*>(std::malloc(storage_));
   if (block_ == nullptr) throw std::bad_alloc();
   SetWindow(0);
+  summedTo_ = cur_;
 }
 
 BufferOutputStream::~BufferOutputStream() { std::free(block_); }
@@ -292,11 +312,13 @@ void BufferOutputStream::Grow(unsigned n) {
   const unsigned position = Position();
   capacity_ += std::max(n, kLeastGrowth);
   if (capacity_ > storage_) {
+    SettleChecksum();
     std::size_t want = std::max<std::size_t>(capacity_, storage_ * 2);
     auto* grown = static_cast<uint8_t*>(std::realloc(block_, want));
     if (grown == nullptr) {
       capacity_ = static_cast<unsigned>(storage_);
       SetWindow(position);
+      summedTo_ = cur_;
       throw std::bad_alloc();
     }
     block_ = grown;
@@ -309,6 +331,9 @@ void BufferOutputStream::Grow(unsigned n) {
       const auto to = (reinterpret_cast<std::uintptr_t>(block_) + want) & ~(kHuge - 1);
       if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     }
+    SetWindow(position);
+    summedTo_ = cur_;
+    return;
   }
   SetWindow(position);
 }
@@ -318,7 +343,6 @@ unsigned BufferOutputStream::WriteRaw(const void* p, unsigned n) {
   if (position + n > capacity_) Grow(position + n - capacity_);
   if (n > 0) std::memcpy(cur_, p, n);
   cur_ += n;
-  AddToChecksum(p, n);
   return n;
 }
 
@@ -332,12 +356,12 @@ void BufferOutputStream::SetPos(int32_t p) {
     if (target > capacity_) Grow(target - capacity_);
     std::memset(block_ + length_, 0, target - length_);
   }
-  SetWindow(target);
+  MoveWindow(target);
 }
 
 const char* BufferOutputStream::Terminate() {
   length_ = GetLength();
-  SetWindow(length_);
+  MoveWindow(length_);
   const char zero = 0;
   WriteRaw(&zero, 1);
   return reinterpret_cast<const char*>(block_);

@@ -19,7 +19,7 @@ public:
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
 
-  virtual int32_t GetChecksum() const { return checksum_; }
+  virtual int32_t GetChecksum() const { return SettledChecksum(); }
   virtual bool IsOpen() const = 0;
   virtual int GetIndent() const { return indent_; }
   virtual void IndentIn() { ++indent_; }
@@ -54,7 +54,6 @@ public:
     if (end_ - cur_ >= 1) {
       cur_[0] = v;
       cur_ += 1;
-      AddSum(static_cast<int8_t>(v));
     } else {
       WriteUChar(v);
     }
@@ -64,7 +63,6 @@ public:
       cur_[0] = static_cast<uint8_t>(v >> 8);
       cur_[1] = static_cast<uint8_t>(v);
       cur_ += 2;
-      AddSum(static_cast<int8_t>(v >> 8) + static_cast<int8_t>(v));
     } else {
       WriteUShort(v);
     }
@@ -76,7 +74,6 @@ public:
       cur_[2] = static_cast<uint8_t>(v >> 8);
       cur_[3] = static_cast<uint8_t>(v);
       cur_ += 4;
-      AddSum(SignedByteSum32(v));
     } else {
       WriteULong(v);
     }
@@ -91,12 +88,10 @@ public:
     if (n <= kSmall && end_ - cur_ > static_cast<std::ptrdiff_t>(kSmall)) {
       cur_[0] = static_cast<uint8_t>(n);
       CopySmall(cur_ + 1, s.data(), n);
-      AddSum(static_cast<int32_t>(n) + ChecksumSmall(cur_ + 1, n));
       cur_ += n + 1;
     } else if (n < 128 && end_ - cur_ > static_cast<std::ptrdiff_t>(n)) {
       cur_[0] = static_cast<uint8_t>(n);
       if (n > 0) std::memcpy(cur_ + 1, s.data(), n);
-      AddSum(static_cast<int32_t>(n) + ChecksumOf(s.data(), n));
       cur_ += n + 1;
     } else {
       WriteString(s);
@@ -170,7 +165,7 @@ public:
 protected:
   void AddToChecksum(const void* p, unsigned n) { AddSum(Checksum(p, n)); }
   // The checksum wraps around like the 32-bit sum it is.
-  void AddSum(int32_t d) {
+  void AddSum(int32_t d) const {
     checksum_ = static_cast<int32_t>(static_cast<uint32_t>(checksum_) + static_cast<uint32_t>(d));
   }
   // Raw bytes through the sink's memory window when it has room, else through WriteRaw.
@@ -178,17 +173,29 @@ protected:
     if (rawEnd_ - cur_ >= static_cast<std::ptrdiff_t>(n)) {
       if (n > 0) std::memcpy(cur_, p, n);
       cur_ += n;
-      AddToChecksum(p, n);
     } else {
       WriteRaw(p, n);
     }
   }
+  // The checksum with the bytes put into the memory window so far: those are counted only when
+  // it is asked for, or before the window moves (SettleChecksum), so that the writers carry no
+  // checksum arithmetic. Bytes that pass through a sink without a window are counted as written.
+  int32_t SettledChecksum() const {
+    if (cur_ > summedTo_) {
+      AddSum(ChecksumOf(summedTo_, static_cast<std::size_t>(cur_ - summedTo_)));
+      summedTo_ = cur_;
+    }
+    return checksum_;
+  }
+  void SettleChecksum() { SettledChecksum(); }
   // The memory window a sink offers: raw bytes go to cur_, up to rawEnd_; the fast binary
   // writers stop at end_. A sink without one (a file) leaves all null; the text form keeps
   // end_ at or below cur_.
   uint8_t* cur_ = nullptr;
   uint8_t* end_ = nullptr;
   uint8_t* rawEnd_ = nullptr;
+  // The window's bytes from here to cur_ are not in the checksum yet.
+  mutable uint8_t* summedTo_ = nullptr;
 
 private:
   void WriteLengthPrefix(std::size_t n);
@@ -196,7 +203,7 @@ private:
   void WriteWStringN(const char16_t* w, std::size_t n);
   void WriteHex(uint32_t v, int digits);
 
-  int32_t checksum_ = 0;
+  mutable int32_t checksum_ = 0;
   bool text_;
   int indent_ = 0;
   bool atLineStart_ = false;
@@ -242,8 +249,14 @@ public:
   std::string Contents() const;
 
 private:
-  // The write position is the base's window cursor; the window ends at the capacity.
+  // The write position is the base's window cursor; the window ends at the capacity. Whatever
+  // moves the position or the block settles the checksum first and restarts it at the cursor.
   unsigned Position() const { return static_cast<unsigned>(cur_ - block_); }
+  void MoveWindow(unsigned position) {
+    SettleChecksum();
+    SetWindow(position);
+    summedTo_ = cur_;
+  }
   void SetWindow(unsigned position) {
     cur_ = block_ + position;
     rawEnd_ = block_ + capacity_;

@@ -1,6 +1,7 @@
 // The two encodings of the byte streams, checked byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -149,6 +150,35 @@ TEST_P(BothForms, InputChecksumCountsEveryByteRead) {
   if (!text) {
     EXPECT_EQ(in.GetChecksum(), out.GetChecksum());
   }
+}
+
+// The memory sink counts the bytes in its window only when asked or before the window moves
+// (growth, a new position); the file sink counts each write as it goes. Both must count every
+// byte written, also those written over after a move back.
+TEST_P(BothForms, OutputChecksumCountsEveryByteWritten) {
+  const bool text = GetParam();
+  const std::string path = ::testing::TempDir() + "zeps_checksum_" + (text ? "text" : "binary") + ".bin";
+  BufferOutputStream memory(text);
+  {
+    FileOutputStream file(path, false, text);
+    for (OutputStream* out : {static_cast<OutputStream*>(&memory), static_cast<OutputStream*>(&file)}) {
+      for (uint32_t i = 0; i < 3000; ++i) {
+        out->PutULong(i * 2654435761u);
+        out->PutString(std::string(i % 20, static_cast<char>(0x70 + i % 0x30)));
+        out->WriteChar(static_cast<char>(i));
+        if (i % 700 == 0) out->GetChecksum();
+      }
+    }
+    memory.SetPos(10);
+    file.SetPos(10);
+    for (OutputStream* out : {static_cast<OutputStream*>(&memory), static_cast<OutputStream*>(&file)}) {
+      out->PutULong(0xFEFDFCFBu);
+      out->WriteString(std::string(2000, '\xF1').c_str());
+    }
+    EXPECT_EQ(memory.GetChecksum(), file.GetChecksum());
+    EXPECT_NE(memory.GetChecksum(), 0);
+  }
+  std::remove(path.c_str());
 }
 
 // Whatever the writer writes must read back: texts have no length limit in either form.
