@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "app/dialogs/DialogServices.h"
 #include "app/dialogs/model/DialogText.h"
 #include "app/dialogs/model/PersistenceButton.h"
 #include "app/dialogs/model/PhaseChoice.h"
@@ -19,13 +20,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/SystemPaths.h"
-
-namespace {
-PersistenceDirectivesRunner& Runner() {
-  static PersistenceDirectivesRunner runner;
-  return runner;
-}
-}  // namespace
 
 wxString Wx(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
@@ -168,9 +162,6 @@ void DialogWithHelpBut::OnHelp(wxCommandEvent&) { CmHelp(); }
 
 void DialogWithHelpBut::CmHelp() { OpenHelpTopic(this, helpContext_); }
 
-void SetPersistenceDirectivesRunner(PersistenceDirectivesRunner runner) { Runner() = std::move(runner); }
-const PersistenceDirectivesRunner& GetPersistenceDirectivesRunner() { return Runner(); }
-
 DialogWithPersistenceBtn::DialogWithPersistenceBtn(wxWindow* parent, int resourceId, int helpContext,
                                                    const char* caption, const char* title, uint16_t* phase,
                                                    PersistenceDirectivesProvider* provider)
@@ -181,14 +172,15 @@ DialogWithPersistenceBtn::DialogWithPersistenceBtn(wxWindow* parent, int resourc
 
 wxButton* DialogWithPersistenceBtn::MakePersistenceButton(wxWindow* parent, const char* label) {
   auto* button = new wxButton(parent, kIdPersistence, Wx(label));
-  button->Enable(provider_ != nullptr && static_cast<bool>(GetPersistenceDirectivesRunner()));
+  button->Enable(provider_ != nullptr && static_cast<bool>(GetDialogServices().persistenceDirectives));
   return button;
 }
 
 void DialogWithPersistenceBtn::CmPersistence() {
-  const PersistenceDirectivesRunner& run = GetPersistenceDirectivesRunner();
+  // A copy: the dialog may outlive a change of the installed services.
+  const PersistenceDirectivesRunner run = GetDialogServices().persistenceDirectives;
   if (provider_ == nullptr || !run) return;
-  if (run(this, *provider_) == 1) AfterPersistenceDirectivesOk(*provider_);
+  if (Confirmed(run(this, *provider_))) AfterPersistenceDirectivesOk(*provider_);
 }
 
 wxSizer* LabelAbove(wxWindow* parent, const std::string& label, wxWindow* control, int proportion) {

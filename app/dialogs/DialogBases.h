@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,12 +94,6 @@ private:
   uint16_t* phase_;
   PhaseCombo* phaseCombo_ = nullptr;
 };
-
-// Runs the persistence directives dialog on an element; answers 1 for OK. The application
-// installs it; without one the button is disabled.
-using PersistenceDirectivesRunner = std::function<int(wxWindow* parent, PersistenceDirectivesProvider& provider)>;
-void SetPersistenceDirectivesRunner(PersistenceDirectivesRunner runner);
-const PersistenceDirectivesRunner& GetPersistenceDirectivesRunner();
 
 class DialogWithPersistenceBtn : public DialogWithHelpBut {
 public:

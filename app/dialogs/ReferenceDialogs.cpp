@@ -297,7 +297,7 @@ DialogResult AppReferenceOptionsEditor::EditReferenceOptions(wxWindow* parent, R
   return DialogResult::Ok;
 }
 
-int RunPersistenceDirectivesDialog(wxWindow* parent, PersistenceDirectivesProvider& provider) {
+DialogResult RunPersistenceDirectivesDialog(wxWindow* parent, PersistenceDirectivesProvider& provider) {
   PersistenceDirectivesDlg dialog(parent, provider);
-  return dialog.ShowModal() == wxID_OK ? 1 : 2;
+  return dialog.ShowModal() == wxID_OK ? DialogResult::Ok : DialogResult::Cancel;
 }

@@ -44,7 +44,7 @@ public:
   static std::unique_ptr<ModelRepository> LoadProjectFile(const std::string& path);
   // The same over the file's bytes; path names the project file.
   static std::unique_ptr<ModelRepository> LoadProjectBytes(std::string bytes, const std::string& path);
-  // Makes, saves and opens a new project.
+  // Makes, saves and opens a new project; the project controller owns it, the answer is a view.
   static ModelRepository* CreateProject(const std::string& path);
 
   // DiagramProject

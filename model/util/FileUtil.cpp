@@ -1,6 +1,7 @@
 // File and directory functions and the write-if-changed rule.
 #include "model/util/FileUtil.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -142,18 +143,17 @@ struct OpenBatch {
   std::unordered_map<std::string, std::string> queued;
   bool quiet = true;  // failures are reported unless every queued write asked for quiet
 };
-OpenBatch* openBatch = nullptr;
+std::unique_ptr<OpenBatch> openBatch;
 }  // namespace
 
 FileWriteBatchScope::FileWriteBatchScope() : outermost_(openBatch == nullptr) {
-  if (outermost_) openBatch = new OpenBatch;
+  if (outermost_) openBatch = std::make_unique<OpenBatch>();
 }
 
 FileWriteBatchScope::~FileWriteBatchScope() {
   if (!outermost_) return;
   Commit();
-  delete openBatch;
-  openBatch = nullptr;
+  openBatch.reset();
 }
 
 bool FileWriteBatchScope::Commit() {

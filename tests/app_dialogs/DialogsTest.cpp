@@ -16,6 +16,7 @@
 #include "DialogHarness.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/CodeDialogs.h"
+#include "app/dialogs/DialogServices.h"
 #include "app/dialogs/DragListBox.h"
 #include "app/dialogs/ProjectDialogs.h"
 #include "codegen/CodegenServices.h"
@@ -112,7 +113,8 @@ struct NamedLinks : BaseLinkAccess {
 
 TEST_F(ClassDialogTest, InheritanceDialogReordersOnOkOnly) {
   NamedLinks access;
-  SetBaseLinkAccess(&access);
+  ScopedDialogServices services;
+  services->baseLinks = &access;
   Icon a(nullptr, nullptr), b(nullptr, nullptr);
   access.names = {{&a, "A"}, {&b, "B"}};
   BaseLinkArray links(3, 3, false);
@@ -146,7 +148,6 @@ TEST_F(ClassDialogTest, InheritanceDialogReordersOnOkOnly) {
     EXPECT_EQ(links[0], &b);
     EXPECT_EQ(links[1], &a);
   }
-  SetBaseLinkAccess(nullptr);
 }
 
 TEST_F(ClassDialogTest, ClassListCentresOnTheSelectedClass) {
@@ -176,9 +177,8 @@ TEST_F(ClassDialogTest, ClassListCentresOnTheSelectedClass) {
 
 class ProjectDialogsTest : public ProjectTest {
 protected:
-  ProjectDialogsTest() { project.reset(ModelRepository::CreateProject(Proj("p.qdtprj"))); }
-  ~ProjectDialogsTest() override { project.reset(); }
-  std::unique_ptr<ModelRepository> project;
+  ProjectDialogsTest() { project = ModelRepository::CreateProject(Proj("p.qdtprj")); }
+  ModelRepository* project = nullptr;  // owned by the project controller
 };
 
 TEST_F(ProjectDialogsTest, WizardWalksTheNewApplicationProjectPages) {
@@ -233,7 +233,7 @@ TEST_F(ProjectDialogsTest, WizardOfAnAppletProjectEndsOnTheAppletPage) {
 }
 
 TEST_F(ProjectDialogsTest, DiagramPropertiesProposeTheFileNameAndStore) {
-  ClassDiagramRef ref(project.get(), "untitled");
+  ClassDiagramRef ref(project, "untitled");
   ref.CreateNewDiagram();
   {
     TDiagramPropertiesDialog dialog(nullptr, ref, true);
