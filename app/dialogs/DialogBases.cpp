@@ -90,8 +90,32 @@ DialogWithHelpBut::DialogWithHelpBut(wxWindow* parent, int resourceId, int helpC
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndDialog(wxID_CANCEL); });
 }
 
+namespace {
+// A single-line text control that remembers the limit it enforces: GTK refuses a longer text
+// outright, so a text put into it is cut to the limit first.
+class LimitedEdit : public wxTextCtrl {
+public:
+  LimitedEdit(wxWindow* parent, int id, std::size_t maxChars, long style)
+      : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style), maxChars_(maxChars) {
+    SetMaxLength(static_cast<unsigned long>(maxChars));
+  }
+  std::size_t GetMaxChars() const { return maxChars_; }
+
+private:
+  std::size_t maxChars_;
+};
+}  // namespace
+
+void PutEditText(wxTextCtrl* edit, const std::string& text) {
+  if (edit == nullptr) return;
+  std::string shown = TextForControl(text);
+  // A stored text longer than its field would otherwise open empty and be saved back empty.
+  if (auto* limited = dynamic_cast<LimitedEdit*>(edit)) shown = ClipText(shown, limited->GetMaxChars());
+  edit->ChangeValue(Wx(shown));
+}
+
 void DialogWithHelpBut::SetItemText(int id, const std::string& text) {
-  if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id))) edit->ChangeValue(Wx(TextForControl(text)));
+  PutEditText(dynamic_cast<wxTextCtrl*>(FindWindow(id)), text);
 }
 
 std::string DialogWithHelpBut::GetItemText(int id) const {
@@ -196,10 +220,9 @@ void AddRow(wxFlexGridSizer* grid, wxWindow* parent, const std::string& label, w
 }
 
 wxTextCtrl* MakeEdit(wxWindow* parent, int id, std::size_t maxChars, long style) {
-  auto* edit = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
   // A multi-line control ignores its limit here; such texts are cut when they are stored.
-  if ((style & wxTE_MULTILINE) == 0 && maxChars > 0) edit->SetMaxLength(static_cast<unsigned long>(maxChars));
-  return edit;
+  if ((style & wxTE_MULTILINE) == 0 && maxChars > 0) return new LimitedEdit(parent, id, maxChars, style);
+  return new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
 }
 
 int CharWidth(wxWindow* window, int n) { return window->GetCharWidth() * n; }

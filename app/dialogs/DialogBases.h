@@ -58,8 +58,8 @@ public:
   // The phase chooser (null when the dialog has no phase word).
   PhaseCombo* GetPhaseCombo() const { return phaseCombo_; }
 
-  // Puts text into a text control (an empty string empties it); the control's text with CRs
-  // removed.
+  // Puts text into a text control (an empty string empties it), cut to the limit of a field
+  // made with one (MakeEdit); the control's text with CRs removed.
   void SetItemText(int id, const std::string& text);
   std::string GetItemText(int id) const;
 
@@ -114,5 +114,7 @@ wxSizer* LabelAbove(wxWindow* parent, const std::string& label, wxWindow* contro
 void AddRow(wxFlexGridSizer* grid, wxWindow* parent, const std::string& label, wxWindow* control);
 // A text control of an id, limited to maxChars typed characters.
 wxTextCtrl* MakeEdit(wxWindow* parent, int id, std::size_t maxChars, long style = 0);
+// Puts text into a text control, cut to the limit of one made by MakeEdit with a limit.
+void PutEditText(wxTextCtrl* edit, const std::string& text);
 // The width of n average characters of the window's font.
 int CharWidth(wxWindow* window, int n);

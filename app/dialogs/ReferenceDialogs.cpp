@@ -55,7 +55,7 @@ ReferenceDetails::ReferenceDetails(wxWindow* parent, CardinalityAnchor& end)
   auto* grid = new wxFlexGridSizer(2, 6, 8);
   grid->AddGrowableCol(1);
   role_ = MakeEdit(this, kIdRole, 30);
-  role_->ChangeValue(Wx(model_.role));
+  PutEditText(role_, model_.role);
   AddRow(grid, this, "Role:", role_);
 
   kind_ = MakeChoice(

@@ -19,6 +19,7 @@
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/DragListBox.h"
 #include "app/dialogs/ProjectDialogs.h"
+#include "app/dialogs/model/DialogText.h"
 #include "codegen/CodegenServices.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "model/project/DiagramRef.h"
@@ -104,6 +105,29 @@ TEST_F(ClassDialogTest, CancelLeavesPhaseAndDataAlone) {
   EXPECT_EQ(result, wxID_CANCEL);
   EXPECT_EQ(phase, 3);
   EXPECT_EQ(d.name, "EnterClassName");
+}
+
+// GTK refuses a text longer than its field's limit outright: a stored value that long opens cut
+// to the limit (whole characters), never empty, and OK stores the cut text back.
+TEST_F(ClassDialogTest, AStoredTextLongerThanItsFieldOpensCutNotEmpty) {
+  const std::string ae = "\xc3\xa9";
+  std::string wide;
+  for (int i = 0; i < 400; ++i) wide += ae;
+  for (const std::string& package : {std::string(400, 'p'), wide}) {
+    ClassDialogData d = SampleClassData();
+    d.package = package;
+    ClassDialog dialog(nullptr, cls, d, nullptr);
+    std::string shown;
+    int result = RunModal(dialog, [&] {
+      shown = dialog.GetItemText(109);
+      SetText(&dialog, 101, "Shape");
+      Click(&dialog, 1);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(CountChars(shown), 300u);
+    EXPECT_EQ(package.rfind(shown, 0), 0u);
+    EXPECT_EQ(d.package, shown);
+  }
 }
 
 struct NamedLinks : BaseLinkAccess {
