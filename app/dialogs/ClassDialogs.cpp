@@ -308,10 +308,6 @@ void ClassListDlg::Members() {
     if (actions_.members) actions_.members(*cls, this);
 }
 
-void ClassListDlg::CenterView() {
-  if (CanClose()) EndDialog(wxID_OK);
-}
-
 bool ClassListDlg::StoreControls() {
   CClass* cls = GetSelectedClass();
   if (cls == nullptr) return false;

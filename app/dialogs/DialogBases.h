@@ -52,9 +52,7 @@ public:
   DialogWithHelpBut(wxWindow* parent, int resourceId, int helpContext, const char* caption, const char* title,
                     uint16_t* phase);
 
-  int GetResourceId() const { return resourceId_; }
   int GetHelpContext() const { return helpContext_; }
-  uint16_t* GetPhaseWord() const { return phase_; }
   // The phase chooser (null when the dialog has no phase word).
   PhaseCombo* GetPhaseCombo() const { return phaseCombo_; }
 

@@ -92,7 +92,6 @@ public:
   virtual uint16_t GetContainerLibrary() const { return containerLibrary_; }
   virtual void SetContainerLibrary(uint16_t library) { containerLibrary_ = library; }
   virtual OODBGenerator* GetGenerator() const { return generator_.get(); }
-  virtual OODBGenerator* GetPersistenceGenerator() const { return GetGenerator(); }
   // Deletes the generator held before, keeps this one and tells it that it was installed.
   virtual void SetGenerator(std::unique_ptr<OODBGenerator> generator);
   // The full path of a file of the current project (empty without a project).

@@ -99,7 +99,6 @@ public:
   const std::string& GetDrive() const { return drive_; }
   DiagramRefArray* GetDiagrams() const { return diagrams_; }
   Pobject* GetRunOptions() const { return runOptions_.get(); }
-  void SetRunOptions(Pobject* options) { runOptions_.reset(options); }
   RefMgr* GetRefMgr() const { return refMgr_.get(); }
   UoidRefMgr* GetUoidRefMgr();
 
