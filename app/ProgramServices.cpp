@@ -120,7 +120,10 @@ void ProgramServices::Install() {
   codegen.runOptionsDialog = &compileRunOptionsDialog_;
   codegen.injectorDialogs = &injectorDialogs_;
   GetCodegenServices() = codegen;
-  SetPersistenceDirectivesRunner(&RunPersistenceDirectivesDialog);
+  savedDialogs_ = GetDialogServices();
+  DialogServices dialogs = HeadlessDialogServices();
+  dialogs.persistenceDirectives = &RunPersistenceDirectivesDialog;
+  GetDialogServices() = dialogs;
   installed_ = true;
 }
 
@@ -130,5 +133,5 @@ void ProgramServices::Remove() {
   GetZepsServices() = savedZeps_;
   GetModelServices() = savedModel_;
   GetCodegenServices() = savedCodegen_;
-  SetPersistenceDirectivesRunner(nullptr);
+  GetDialogServices() = savedDialogs_;
 }

@@ -1,14 +1,15 @@
 // ProgramServices: the implementations the application installs into the libraries below it at
 // start-up (the object-stream library's message hook, the model's and the code-engineering
 // library's services: the class model's context and UI calls, the Java writers' project context,
-// the project's code services with the compile and run options, the sample applet, the editors), and takes
-// out again at exit, putting back what was installed before.
+// the project's code services with the compile and run options, the sample applet, the editors;
+// the dialogs' own services), and takes out again at exit, putting back what was installed before.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "app/dialogs/CodeDialogs.h"
+#include "app/dialogs/DialogServices.h"
 #include "app/dialogs/InjectorDialogs.h"
 #include "app/dialogs/ProjectDialogs.h"
 #include "app/dialogs/ReferenceDialogs.h"
@@ -88,5 +89,6 @@ private:
   ZepsServices savedZeps_;
   ModelServices savedModel_;
   CodegenServices savedCodegen_;
+  DialogServices savedDialogs_;
   bool installed_ = false;
 };

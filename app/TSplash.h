@@ -16,7 +16,6 @@ class wxEventFilter;
 class TBitmapControl : public wxWindow {
 public:
   TBitmapControl(wxWindow* parent, int id, int frameKind, const wxBitmap& bitmap);
-  const wxBitmap& GetBitmap() const { return bitmap_; }
 
 private:
   void OnPaint(wxPaintEvent& event);

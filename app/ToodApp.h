@@ -35,7 +35,6 @@ public:
   RecentFiles& GetRecentFiles() { return *recentFiles_; }
   const std::string& GetCommandFile() const { return commandFile_; }
   ToodFrame* GetFrame() const;
-  Environment* GetAppEnvironment() const { return environment_.get(); }
   // The query service, null before the main window and the command-line project are there.
   OODService* GetQueryService() const { return queryService_.get(); }
 

@@ -106,7 +106,6 @@ public:
   bool HasHandler(int id) const { return handlers_.count(id) != 0; }
   // What the enabling rule answers for a command now.
   bool IsEnabled(int id) const;
-  const std::string& GetTitleText() const { return title_; }
 
   // Runs the handler of a command as the menu would (only when it is enabled).
   bool Execute(int id);

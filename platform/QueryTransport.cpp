@@ -154,8 +154,6 @@ bool QueryServer::Start(std::string* error) {
   return true;
 }
 
-bool QueryServer::IsRunning() const { return running_; }
-
 void QueryServer::ResetConversations() {
   for (Impl::Connection* c : impl_->connections) c->GetConversation().Reset();
 }

@@ -49,7 +49,6 @@ public:
 
   // Listens on the service's socket; false (and why in *error) when it cannot.
   bool Start(std::string* error = nullptr);
-  bool IsRunning() const;
   const std::string& GetSocketPath() const { return socketPath_; }
 
   // Every open conversation forgets its positions.

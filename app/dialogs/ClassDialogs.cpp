@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/dialogs/DialogServices.h"
 #include "app/dialogs/DragListBox.h"
 #include "app/dialogs/model/ClassDialogModel.h"
 #include "app/dialogs/model/DialogText.h"
@@ -305,10 +306,6 @@ void ClassListDlg::Details() {
 void ClassListDlg::Members() {
   if (CClass* cls = GetSelectedClass())
     if (actions_.members) actions_.members(*cls, this);
-}
-
-void ClassListDlg::CenterView() {
-  if (CanClose()) EndDialog(wxID_OK);
 }
 
 bool ClassListDlg::StoreControls() {

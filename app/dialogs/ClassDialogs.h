@@ -91,7 +91,6 @@ public:
   CClass* GetSelectedClass();
   void Details();
   void Members();
-  void CenterView();
 
 protected:
   // "Center View": the slate zooms to the selected class.

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "app/dialogs/DialogServices.h"
 #include "app/dialogs/model/DialogText.h"
 #include "app/dialogs/model/PersistenceButton.h"
 #include "app/dialogs/model/PhaseChoice.h"
@@ -19,13 +20,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/SystemPaths.h"
-
-namespace {
-PersistenceDirectivesRunner& Runner() {
-  static PersistenceDirectivesRunner runner;
-  return runner;
-}
-}  // namespace
 
 wxString Wx(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
@@ -96,8 +90,32 @@ DialogWithHelpBut::DialogWithHelpBut(wxWindow* parent, int resourceId, int helpC
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndDialog(wxID_CANCEL); });
 }
 
+namespace {
+// A single-line text control that remembers the limit it enforces: GTK refuses a longer text
+// outright, so a text put into it is cut to the limit first.
+class LimitedEdit : public wxTextCtrl {
+public:
+  LimitedEdit(wxWindow* parent, int id, std::size_t maxChars, long style)
+      : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style), maxChars_(maxChars) {
+    SetMaxLength(static_cast<unsigned long>(maxChars));
+  }
+  std::size_t GetMaxChars() const { return maxChars_; }
+
+private:
+  std::size_t maxChars_;
+};
+}  // namespace
+
+void PutEditText(wxTextCtrl* edit, const std::string& text) {
+  if (edit == nullptr) return;
+  std::string shown = TextForControl(text);
+  // A stored text longer than its field would otherwise open empty and be saved back empty.
+  if (auto* limited = dynamic_cast<LimitedEdit*>(edit)) shown = ClipText(shown, limited->GetMaxChars());
+  edit->ChangeValue(Wx(shown));
+}
+
 void DialogWithHelpBut::SetItemText(int id, const std::string& text) {
-  if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id))) edit->ChangeValue(Wx(TextForControl(text)));
+  PutEditText(dynamic_cast<wxTextCtrl*>(FindWindow(id)), text);
 }
 
 std::string DialogWithHelpBut::GetItemText(int id) const {
@@ -168,9 +186,6 @@ void DialogWithHelpBut::OnHelp(wxCommandEvent&) { CmHelp(); }
 
 void DialogWithHelpBut::CmHelp() { OpenHelpTopic(this, helpContext_); }
 
-void SetPersistenceDirectivesRunner(PersistenceDirectivesRunner runner) { Runner() = std::move(runner); }
-const PersistenceDirectivesRunner& GetPersistenceDirectivesRunner() { return Runner(); }
-
 DialogWithPersistenceBtn::DialogWithPersistenceBtn(wxWindow* parent, int resourceId, int helpContext,
                                                    const char* caption, const char* title, uint16_t* phase,
                                                    PersistenceDirectivesProvider* provider)
@@ -181,14 +196,15 @@ DialogWithPersistenceBtn::DialogWithPersistenceBtn(wxWindow* parent, int resourc
 
 wxButton* DialogWithPersistenceBtn::MakePersistenceButton(wxWindow* parent, const char* label) {
   auto* button = new wxButton(parent, kIdPersistence, Wx(label));
-  button->Enable(provider_ != nullptr && static_cast<bool>(GetPersistenceDirectivesRunner()));
+  button->Enable(provider_ != nullptr && static_cast<bool>(GetDialogServices().persistenceDirectives));
   return button;
 }
 
 void DialogWithPersistenceBtn::CmPersistence() {
-  const PersistenceDirectivesRunner& run = GetPersistenceDirectivesRunner();
+  // A copy: the dialog may outlive a change of the installed services.
+  const PersistenceDirectivesRunner run = GetDialogServices().persistenceDirectives;
   if (provider_ == nullptr || !run) return;
-  if (run(this, *provider_) == 1) AfterPersistenceDirectivesOk(*provider_);
+  if (Confirmed(run(this, *provider_))) AfterPersistenceDirectivesOk(*provider_);
 }
 
 wxSizer* LabelAbove(wxWindow* parent, const std::string& label, wxWindow* control, int proportion) {
@@ -204,10 +220,9 @@ void AddRow(wxFlexGridSizer* grid, wxWindow* parent, const std::string& label, w
 }
 
 wxTextCtrl* MakeEdit(wxWindow* parent, int id, std::size_t maxChars, long style) {
-  auto* edit = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
   // A multi-line control ignores its limit here; such texts are cut when they are stored.
-  if ((style & wxTE_MULTILINE) == 0 && maxChars > 0) edit->SetMaxLength(static_cast<unsigned long>(maxChars));
-  return edit;
+  if ((style & wxTE_MULTILINE) == 0 && maxChars > 0) return new LimitedEdit(parent, id, maxChars, style);
+  return new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
 }
 
 int CharWidth(wxWindow* window, int n) { return window->GetCharWidth() * n; }

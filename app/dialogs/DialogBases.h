@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,14 +52,12 @@ public:
   DialogWithHelpBut(wxWindow* parent, int resourceId, int helpContext, const char* caption, const char* title,
                     uint16_t* phase);
 
-  int GetResourceId() const { return resourceId_; }
   int GetHelpContext() const { return helpContext_; }
-  uint16_t* GetPhaseWord() const { return phase_; }
   // The phase chooser (null when the dialog has no phase word).
   PhaseCombo* GetPhaseCombo() const { return phaseCombo_; }
 
-  // Puts text into a text control (an empty string empties it); the control's text with CRs
-  // removed.
+  // Puts text into a text control (an empty string empties it), cut to the limit of a field
+  // made with one (MakeEdit); the control's text with CRs removed.
   void SetItemText(int id, const std::string& text);
   std::string GetItemText(int id) const;
 
@@ -96,12 +93,6 @@ private:
   PhaseCombo* phaseCombo_ = nullptr;
 };
 
-// Runs the persistence directives dialog on an element; answers 1 for OK. The application
-// installs it; without one the button is disabled.
-using PersistenceDirectivesRunner = std::function<int(wxWindow* parent, PersistenceDirectivesProvider& provider)>;
-void SetPersistenceDirectivesRunner(PersistenceDirectivesRunner runner);
-const PersistenceDirectivesRunner& GetPersistenceDirectivesRunner();
-
 class DialogWithPersistenceBtn : public DialogWithHelpBut {
 public:
   DialogWithPersistenceBtn(wxWindow* parent, int resourceId, int helpContext, const char* caption, const char* title,
@@ -121,5 +112,7 @@ wxSizer* LabelAbove(wxWindow* parent, const std::string& label, wxWindow* contro
 void AddRow(wxFlexGridSizer* grid, wxWindow* parent, const std::string& label, wxWindow* control);
 // A text control of an id, limited to maxChars typed characters.
 wxTextCtrl* MakeEdit(wxWindow* parent, int id, std::size_t maxChars, long style = 0);
+// Puts text into a text control, cut to the limit of one made by MakeEdit with a limit.
+void PutEditText(wxTextCtrl* edit, const std::string& text);
 // The width of n average characters of the window's font.
 int CharWidth(wxWindow* window, int n);

@@ -10,11 +10,6 @@ DiagramRef* RunDiagramExplorer(wxWindow* owner, DiagramProject& project) {
   return dialog.ShowModal() == wxID_OK ? chosen : nullptr;
 }
 
-bool RunRecentDiagrams(wxWindow* owner, const std::vector<ProjectDiagramRef>& history, ProjectDiagramRef& chosen) {
-  TRecentDiagramsDialog dialog(owner, history, chosen);
-  return dialog.ShowModal() == wxID_OK;
-}
-
 bool RunCategorySelector(wxWindow* owner, std::string& code) {
   std::string chosen = code;
   TStereotypeSelectorDialog dialog(owner, chosen);
@@ -25,10 +20,5 @@ bool RunCategorySelector(wxWindow* owner, std::string& code) {
 
 void RunBuildImportSpec(wxWindow* owner, const std::string& specFile) {
   BuildImpDlg dialog(owner, specFile);
-  dialog.ShowModal();
-}
-
-void RunClassList(wxWindow* owner, const std::vector<CClass*>& classes, const ClassListActions& actions) {
-  ClassListDlg dialog(owner, classes, actions);
   dialog.ShowModal();
 }

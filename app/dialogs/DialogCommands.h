@@ -14,9 +14,6 @@ class wxWindow;
 
 // The diagram of the project the user picked, or null.
 DiagramRef* RunDiagramExplorer(wxWindow* owner, DiagramProject& project);
-// True and the chosen entry (a copy) when the user picked one of the history.
-bool RunRecentDiagrams(wxWindow* owner, const std::vector<ProjectDiagramRef>& history, ProjectDiagramRef& chosen);
 // True when the user picked a category; code then holds its code.
 bool RunCategorySelector(wxWindow* owner, std::string& code);
 void RunBuildImportSpec(wxWindow* owner, const std::string& specFile);
-void RunClassList(wxWindow* owner, const std::vector<CClass*>& classes, const ClassListActions& actions);

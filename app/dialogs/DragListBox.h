@@ -47,7 +47,6 @@ public:
   virtual bool AcceptsDrop() const { return true; }
   // Tells the parent of a drop.
   virtual void NotifyDrop(const DragListDrop& drop);
-  bool IsDragging() const { return dragging_; }
 
 protected:
   void EvLButtonDown(wxMouseEvent& event);
@@ -84,7 +83,6 @@ public:
   // The rows again from the list (after it changed), with row selected.
   void Reload(int row);
   void SetDropHandler(DropHandler handler) { onDrop_ = std::move(handler); }
-  Feature* GetRowMember(std::size_t row) const { return rowAt_(row); }
 
 protected:
   void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;

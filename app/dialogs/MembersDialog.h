@@ -25,8 +25,6 @@ public:
   }
   // What the close check answered (Cancel until it ran).
   DialogResult GetResult() const { return result_; }
-  // The function type of a new method (dialog 3004); tests replace it.
-  void SetFunctionTypeChooser(FunctionTypeChooser chooser) { chooser_ = std::move(chooser); }
 
 private:
   // Runs one command of the model and shows its outcome.

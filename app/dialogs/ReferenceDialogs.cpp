@@ -55,7 +55,7 @@ ReferenceDetails::ReferenceDetails(wxWindow* parent, CardinalityAnchor& end)
   auto* grid = new wxFlexGridSizer(2, 6, 8);
   grid->AddGrowableCol(1);
   role_ = MakeEdit(this, kIdRole, 30);
-  role_->ChangeValue(Wx(model_.role));
+  PutEditText(role_, model_.role);
   AddRow(grid, this, "Role:", role_);
 
   kind_ = MakeChoice(
@@ -297,7 +297,7 @@ DialogResult AppReferenceOptionsEditor::EditReferenceOptions(wxWindow* parent, R
   return DialogResult::Ok;
 }
 
-int RunPersistenceDirectivesDialog(wxWindow* parent, PersistenceDirectivesProvider& provider) {
+DialogResult RunPersistenceDirectivesDialog(wxWindow* parent, PersistenceDirectivesProvider& provider) {
   PersistenceDirectivesDlg dialog(parent, provider);
-  return dialog.ShowModal() == wxID_OK ? 1 : 2;
+  return dialog.ShowModal() == wxID_OK ? DialogResult::Ok : DialogResult::Cancel;
 }

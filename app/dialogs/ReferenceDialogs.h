@@ -93,5 +93,5 @@ public:
                                     CardinalityAnchor& end, int cardinality, ReferenceOptions& options) override;
 };
 
-// The persistence button's dialog, run modally; 1 for OK.
-int RunPersistenceDirectivesDialog(wxWindow* parent, PersistenceDirectivesProvider& provider);
+// The persistence button's dialog, run modally.
+DialogResult RunPersistenceDirectivesDialog(wxWindow* parent, PersistenceDirectivesProvider& provider);

@@ -93,7 +93,6 @@ public:
 
   wxStyledTextCtrl* GetEditControl() const { return edit_; }
   wxPanel* GetHeader() const { return header_; }
-  bool IsModified() const { return modified_; }
   // The control's text; sets the save point.
   std::string ReadText();
 

@@ -172,7 +172,3 @@ std::unique_ptr<SectionBase> MakePrintSection(T* object, const std::vector<const
   }
   return std::make_unique<SectionBase>(std::move(controls));
 }
-
-// Print-font helpers shared by the devices: the point size of a font of cell height h (1/1440
-// inch per unit) is h / 20.
-inline double FontPointSize(const FontSpec& f) { return f.height / 20.0; }

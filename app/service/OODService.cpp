@@ -8,8 +8,6 @@ namespace {
 OODService* g_service = nullptr;
 }
 
-OODService* GetOODService() { return g_service; }
-
 void NotifyQueryDiagramChanged() {
   if (g_service) g_service->DiagramChanged();
 }

@@ -39,7 +39,5 @@ private:
   std::string error_;
 };
 
-// The running service, or null.
-OODService* GetOODService();
 // Called by the slate whenever the diagram on show changes.
 void NotifyQueryDiagramChanged();

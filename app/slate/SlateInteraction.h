@@ -125,7 +125,6 @@ public:
   void Reset();
 
 private:
-  void EndConnection(LinkChain* chain, Point p);
   void MakeRelationship(LinkChain* chain, CClass* source, CClass* target);
   void DropChain(LinkChain* chain);
   void ShowBand(Point to);

@@ -29,8 +29,6 @@ public:
   static Rect NewClassRect(const Rect& visibleLogical);
 
   void SetClientSize(int width, int height);
-  int ClientWidth() const { return clientWidth_; }
-  int ClientHeight() const { return clientHeight_; }
   void SetPrintMode(bool on) { printMode_ = on; }
   bool IsPrintMode() const { return printMode_; }
 

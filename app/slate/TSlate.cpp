@@ -141,22 +141,10 @@ void TSlate::UpdateBackgroundBrush() {
   Brushes() = std::move(brushes);
 }
 
-const wxBrush& TSlate::GetConnectAreaBrush() {
-  if (!Brushes()) UpdateBackgroundBrush();
-  return Brushes()->connectArea;
-}
-
 const wxBrush& TSlate::GetBackgroundBrush() {
   if (!Brushes()) UpdateBackgroundBrush();
   return Brushes()->background;
 }
-
-const wxBrush& TSlate::GetNameSectionBrush() {
-  if (!Brushes()) UpdateBackgroundBrush();
-  return Brushes()->nameSection;
-}
-
-void TSlate::SetFirstPaint(bool on) { FirstPaint() = on; }
 
 void TSlate::SyncScrollPosition() const {
   int x = 0, y = 0;

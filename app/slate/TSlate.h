@@ -103,16 +103,11 @@ public:
 
   // Rebuilds the three brushes from the colour settings (after a colour change).
   static void UpdateBackgroundBrush();
-  static const wxBrush& GetConnectAreaBrush();
   static const wxBrush& GetBackgroundBrush();
-  static const wxBrush& GetNameSectionBrush();
-  // The first paint after start-up fits the diagram; tests set it again.
-  static void SetFirstPaint(bool on);
 
   // Paints the slate as the paint handler does, on any DC (the device rectangle given).
   void PaintSlate(wxDC& dc, const Rect& updateDevice);
 
-  SlateInteraction& Interaction() { return interaction_; }
   // The icon under the last press (or the link being drawn) repaints itself.
   void InvalidateTarget();
   // A new class (or interface, managed or not) at r, kept when its properties dialog is

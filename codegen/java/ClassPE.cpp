@@ -121,8 +121,6 @@ void ClassPE::WriteAssociationImports(std::ostream& out, CClass* cls) {
   if (cls) GetJavaCodeGenerator().WriteAssociationCode(out, *cls, 41);
 }
 
-bool ClassPE::HasOldFile() const { return tokenizer_ && !tokenizer_->NoInput(); }
-
 bool ClassPE::InitAccess(int fileKind, bool newFile) {
   if (class_->IsLibraryClass()) {
     ReportResourceMessage(kLevelError, 27);

@@ -72,8 +72,6 @@ public:
   void CancelModification();
 
   bool IsAccessOpen() const { return tokenizer_ != nullptr; }
-  // Whether the open access has an old file.
-  bool HasOldFile() const;
   SourceAccess* GetTokenizer() const { return tokenizer_.get(); }
   std::ostream& NewText() { return *newText_; }
   CClass* GetClass() const { return class_; }

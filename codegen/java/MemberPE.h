@@ -182,7 +182,6 @@ public:
 
   TokenArray* GetTokens() const { return tokens_; }
   uint32_t GetAccess() const { return access_; }
-  uint32_t GetStatic() const { return static_; }
 
 private:
   uint32_t access_;

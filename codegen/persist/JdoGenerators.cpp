@@ -420,14 +420,6 @@ std::string OODBGen_Jdo::MappingFileText(CClass& cls) {
   return out.str();
 }
 
-std::string OODBGen_Jdo::PackageFileText(const std::string& package, const std::vector<CClass*>& classes) {
-  std::ostringstream out;
-  WriteMappingFileHeader(out, package);
-  for (CClass* cls : classes) WriteClassMapping(*cls, out);
-  WriteMappingFileFooter(out);
-  return out.str();
-}
-
 bool OODBGen_Jdo::WriteMappingFileChecked(CClass& cls) {
   if (!CheckVendor()) return false;
   return WriteFileIfChanged(GetMappingFileName(cls), MappingFileText(cls)) != WriteOutcome::Failed;

@@ -132,8 +132,6 @@ public:
   void WriteMappingFile(CClass& cls) override { WriteMappingFileChecked(cls); }
   // The whole metadata file of one class.
   std::string MappingFileText(CClass& cls);
-  // The package metadata file of the persistent classes given (those of that package).
-  std::string PackageFileText(const std::string& package, const std::vector<CClass*>& classes);
   void WriteClassMapping(CClass& cls, std::ostream& out) override;
   void WriteDataMemberCode(std::ostream& out, Data& member, int section) override;
   std::string WriteRelationshipMapping(CardinalityAnchor& end, int cardinality, uint16_t option,

@@ -127,9 +127,23 @@ void ProjectUiController::SetCurrentProject(DiagramProject* project, const std::
                                             bool addToHistory) {
   if (project != nullptr && project != project_) {
     CloseProject();
-    if (!IsPlaceholder(project)) open_.reset(project);
     project_ = project;
   }
+  ShowProject(diagramName, addToHistory);
+}
+
+DiagramProject* ProjectUiController::TakeProject(std::unique_ptr<DiagramProject> project,
+                                                 const std::string& diagramName, bool addToHistory) {
+  if (project != nullptr && project.get() != project_) {
+    CloseProject();
+    open_ = std::move(project);
+    project_ = open_.get();
+  }
+  ShowProject(diagramName, addToHistory);
+  return project_;
+}
+
+void ProjectUiController::ShowProject(const std::string& diagramName, bool addToHistory) {
   if (project_ == nullptr) project_ = placeholder_.get();
 
   DiagramRef* ref = nullptr;
@@ -145,12 +159,11 @@ void ProjectUiController::SetCurrentProject(DiagramProject* project, const std::
 
 DiagramProject* ProjectUiController::OpenProject(const std::string& path, const std::string& diagramName,
                                                  bool addToHistory) {
-  DiagramProject* opened = nullptr;
   if (!path.empty()) {
     std::string fullPath = AbsolutePath(path);
     if (HasProject() &&
         (EqualNoCase(project_->GetFileName(), path) || EqualNoCase(project_->GetFileName(), fullPath))) {
-      opened = project_;
+      SetCurrentProject(project_, diagramName, addToHistory);
     } else if (IsDiagramFilePath(path)) {
       ShowMessageBox(kDiagramFileText, kDiagramFileCaption, MbIcon::Exclamation);
     } else {
@@ -158,11 +171,13 @@ DiagramProject* ProjectUiController::OpenProject(const std::string& path, const 
       // read must leave the directory of the one still open as it was.
       WorkingDirectory previous;
       if (ChangeDirectory(ParentDirectory(fullPath))) {
-        opened = ModelRepository::LoadProjectFile(fullPath).release();  // SetCurrentProject takes it
-        if (opened == nullptr) previous.Restore();
+        std::unique_ptr<ModelRepository> loaded = ModelRepository::LoadProjectFile(fullPath);
+        if (loaded != nullptr)
+          TakeProject(std::move(loaded), diagramName, addToHistory);
+        else
+          previous.Restore();
       }
     }
-    if (opened != nullptr) SetCurrentProject(opened, diagramName, addToHistory);
   }
   if (project_ == nullptr) SetCurrentProject(placeholder_.get(), std::string(), false);
   return project_;

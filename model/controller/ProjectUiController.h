@@ -40,10 +40,13 @@ public:
 
   // The application (not owned; null: the neutral defaults).
   virtual void SetApplication(ControllerApplication* application);
-  // Makes project the open one (closing the one before; a project other than the placeholder
-  // is owned from here on) and shows diagramName of it, or its default diagram. An empty
-  // diagramName means none.
+  // Makes project the open one (closing the one before) and shows diagramName of it, or its
+  // default diagram. An empty diagramName means none. The project is not taken over: it is the
+  // placeholder, the one open already, or one its caller keeps.
   void SetCurrentProject(DiagramProject* project, const std::string& diagramName, bool addToHistory) override;
+  // The same for a project this controller owns from here on (it frees it when it closes it).
+  DiagramProject* TakeProject(std::unique_ptr<DiagramProject> project, const std::string& diagramName,
+                              bool addToHistory) override;
   // Opens the project file at path (or takes the open one when it is the same file, ignoring
   // case) and shows diagramName of it. A failed open leaves the open project and the current
   // directory as they were. Answers the open project (the placeholder when none is open).
@@ -89,6 +92,7 @@ public:
 
 private:
   bool IsPlaceholder(const DiagramProject* project) const;
+  void ShowProject(const std::string& diagramName, bool addToHistory);
   void DeleteProject();
 
   // The open project when one is open (owned), the placeholder otherwise; project_ is the one

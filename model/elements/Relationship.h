@@ -88,7 +88,6 @@ public:
   void SetValue16(uint16_t v) { value16 = v; }
   bool GetFlag() const { return flag; }
   void SetFlag(bool on) { flag = on; }
-  void SetTemplateArgs(const std::string& args) { templateArgs = args; }
 
   // Where the line from the rectangle's centre towards target leaves the rectangle.
   static Point ClipToRectBorder(Point target, const Rect& r);

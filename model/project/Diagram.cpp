@@ -90,7 +90,7 @@ UoidRefMgr* Diagram::GetUoidRefMgr() {
 
 // ---- ClassDiagram ---------------------------------------------------------------------------
 
-ClassDiagram::ClassDiagram() : generator_(new OODBGenerator()) {}
+ClassDiagram::ClassDiagram() : generator_(std::make_unique<OODBGenerator>()) {}
 
 ClassDiagram::ClassDiagram(ObjInputStream* in) : Diagram(in) {}
 
@@ -98,7 +98,6 @@ ClassDiagram::~ClassDiagram() {
   // Classes still name this diagram as their owner while they are deleted with the icon list.
   delete icons_;
   icons_ = nullptr;
-  delete generator_;
 }
 
 void ClassDiagram::Write(ObjOutputStream& out) {
@@ -106,13 +105,12 @@ void ClassDiagram::Write(ObjOutputStream& out) {
   out << static_cast<int16_t>(classCounter_);
   out.WriteString(defaultPackage_);
   out << static_cast<int16_t>(containerLibrary_);
-  out.WriteObject(generator_);
+  out.WriteObject(generator_.get());
 }
 
 Pobject* ClassDiagram::Read(ObjInputStream& in) {
   Diagram::Read(in);
-  delete generator_;
-  generator_ = nullptr;
+  generator_.reset();
   const int16_t v = in.GetVersion(-1);
   if (v > 563) {
     int16_t counter = 0;
@@ -122,7 +120,7 @@ Pobject* ClassDiagram::Read(ObjInputStream& in) {
     in >> library;
     classCounter_ = static_cast<uint16_t>(counter);
     containerLibrary_ = static_cast<uint16_t>(library);
-    generator_ = in.ReadOwnedObjectAs<OODBGenerator>();
+    generator_.reset(in.ReadOwnedObjectAs<OODBGenerator>());
   } else {
     ReadOldLayout(in);
   }
@@ -153,9 +151,9 @@ void ClassDiagram::ReadOldLayout(ObjInputStream& in) {
   if (v >= 263) {
     in.ReadString();
     in.ReadString();
-    generator_ = in.ReadOwnedObjectAs<OODBGenerator>();
+    generator_.reset(in.ReadOwnedObjectAs<OODBGenerator>());
   } else {
-    generator_ = new OODBGenerator();
+    generator_ = std::make_unique<OODBGenerator>();
   }
   if (v >= 520) {
     in >> shortValue;
@@ -195,10 +193,8 @@ uint32_t ClassDiagram::NextClassNumber() {
   return env ? env->NewUniqueId() : 0;
 }
 
-void ClassDiagram::SetGenerator(OODBGenerator* generator) {
-  if (generator == generator_) return;
-  delete generator_;
-  generator_ = generator;
+void ClassDiagram::SetGenerator(std::unique_ptr<OODBGenerator> generator) {
+  generator_ = std::move(generator);
   if (generator_) generator_->Installed();
 }
 

@@ -91,10 +91,9 @@ public:
   virtual void SetDefaultPackage(const std::string& package) { defaultPackage_ = package; }
   virtual uint16_t GetContainerLibrary() const { return containerLibrary_; }
   virtual void SetContainerLibrary(uint16_t library) { containerLibrary_ = library; }
-  virtual OODBGenerator* GetGenerator() const { return generator_; }
-  virtual OODBGenerator* GetPersistenceGenerator() const { return GetGenerator(); }
+  virtual OODBGenerator* GetGenerator() const { return generator_.get(); }
   // Deletes the generator held before, keeps this one and tells it that it was installed.
-  virtual void SetGenerator(OODBGenerator* generator);
+  virtual void SetGenerator(std::unique_ptr<OODBGenerator> generator);
   // The full path of a file of the current project (empty without a project).
   virtual void MakeFilePath(std::string& out, const std::string& directory, const std::string& name,
                             const std::string& extension);
@@ -111,5 +110,5 @@ private:
   uint16_t classCounter_ = 100;
   std::string defaultPackage_;
   uint16_t containerLibrary_ = 0;
-  OODBGenerator* generator_ = nullptr;  // owned
+  std::unique_ptr<OODBGenerator> generator_;
 };

@@ -52,9 +52,10 @@ void DiagramCataloger::Write(ObjOutputStream& out) {
 Pobject* DiagramCataloger::Read(ObjInputStream& in) {
   DiagramProjectVisitor::Read(in);
   categories_.clear();
-  all_ = in.ReadOwnedObjectAs<DiagramCategory>();
-  if (all_ == nullptr) all_ = new DiagramCategory();
-  categories_[kAllCategoryCode].reset(all_);
+  std::unique_ptr<DiagramCategory> all(in.ReadOwnedObjectAs<DiagramCategory>());
+  if (all == nullptr) all = std::make_unique<DiagramCategory>();
+  all_ = all.get();
+  categories_[kAllCategoryCode] = std::move(all);
   return this;
 }
 

@@ -245,13 +245,14 @@ std::unique_ptr<ModelRepository> ModelRepository::LoadProjectBytes(std::string b
 }
 
 ModelRepository* ModelRepository::CreateProject(const std::string& path) {
-  auto* project = new ModelRepository();
+  auto project = std::make_unique<ModelRepository>();
   project->SetFileName(path);
   project->Save();
   project->RefreshDiagramList();
   if (project->GetDiagramCount() == 0) project->AddDiagramFile(kUntitledDiagramFile, true);
-  GetProjectController().SetCurrentProject(project, std::string(), true);
-  return project;
+  ModelRepository* created = project.get();
+  GetProjectController().TakeProject(std::move(project), std::string(), true);
+  return created;
 }
 
 // ---- paths ----------------------------------------------------------------------------------

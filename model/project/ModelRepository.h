@@ -44,7 +44,7 @@ public:
   static std::unique_ptr<ModelRepository> LoadProjectFile(const std::string& path);
   // The same over the file's bytes; path names the project file.
   static std::unique_ptr<ModelRepository> LoadProjectBytes(std::string bytes, const std::string& path);
-  // Makes, saves and opens a new project.
+  // Makes, saves and opens a new project; the project controller owns it, the answer is a view.
   static ModelRepository* CreateProject(const std::string& path);
 
   // DiagramProject
@@ -99,7 +99,6 @@ public:
   const std::string& GetDrive() const { return drive_; }
   DiagramRefArray* GetDiagrams() const { return diagrams_; }
   Pobject* GetRunOptions() const { return runOptions_.get(); }
-  void SetRunOptions(Pobject* options) { runOptions_.reset(options); }
   RefMgr* GetRefMgr() const { return refMgr_.get(); }
   UoidRefMgr* GetUoidRefMgr();
 

@@ -128,8 +128,6 @@ public:
   const std::string& GetStoredDatabaseFileName() const { return databaseFileName_; }
   void StoreDatabaseFileName(const std::string& name);
   PersistenceDirectives* GetDirectives() const { return directives_.get(); }
-  // Takes ownership.
-  void SetDirectives(PersistenceDirectives* directives) { directives_.reset(directives); }
   uint32_t GetReserved1() const { return reserved1_; }
   uint32_t GetReserved2() const { return reserved2_; }
 

@@ -10,6 +10,7 @@
 #include "model/project/CompileRunOptions.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
+#include "model/project/DiagramProject.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ProjectState.h"
 #include "platform/ServiceCheck.h"
@@ -60,10 +61,24 @@ Icon* SlateAccess::AddBaseClass(CClass& derived, CClass& base, int kind, bool fl
   return derived.AddBaseClass(&base, kind, flag);
 }
 
+ProjectControllerAccess::ProjectControllerAccess() = default;
+
+ProjectControllerAccess::~ProjectControllerAccess() { owned_.reset(); }
+
 DiagramProject* ProjectControllerAccess::GetCurrentProject() { return project_; }
 
 void ProjectControllerAccess::SetCurrentProject(DiagramProject* project, const std::string&, bool) {
+  // Leaving the project taken over frees it (its destructor reports through ProjectDestroyed).
+  if (owned_ && owned_.get() != project) owned_.reset();
   project_ = project;
+}
+
+DiagramProject* ProjectControllerAccess::TakeProject(std::unique_ptr<DiagramProject> project,
+                                                     const std::string& diagramName, bool addToHistory) {
+  DiagramProject* taken = project.get();
+  SetCurrentProject(taken, diagramName, addToHistory);
+  if (taken != nullptr) owned_ = std::move(project);
+  return taken;
 }
 
 void ProjectControllerAccess::CloseDiagram() { SetCurrentClassDiagram(nullptr); }

@@ -80,11 +80,18 @@ private:
 
 class ProjectControllerAccess {
 public:
-  virtual ~ProjectControllerAccess() = default;
+  ProjectControllerAccess();
+  virtual ~ProjectControllerAccess();
+  ProjectControllerAccess(const ProjectControllerAccess&) = delete;
+  ProjectControllerAccess& operator=(const ProjectControllerAccess&) = delete;
 
-  // The open project (not owned here). The default keeps what SetCurrentProject was given.
+  // The open project. The default keeps what it was last given.
   virtual DiagramProject* GetCurrentProject();
+  // Shows a project the caller or this controller already holds (not taken over).
   virtual void SetCurrentProject(DiagramProject* project, const std::string& diagramName, bool addToHistory);
+  // Makes a new project the open one and owns it until it is closed or replaced; answers it.
+  virtual DiagramProject* TakeProject(std::unique_ptr<DiagramProject> project, const std::string& diagramName,
+                                      bool addToHistory);
   // Takes the current diagram off the slate; the default forgets the current class diagram.
   virtual void CloseDiagram();
   // Shows the reference's diagram; the default makes it the current class diagram.
@@ -97,6 +104,7 @@ public:
 
 private:
   DiagramProject* project_ = nullptr;
+  std::unique_ptr<DiagramProject> owned_;  // the project taken over, while it is the current one
 };
 
 // What a batch of regenerated classes collects (package metadata); ending it writes the result.

@@ -4,20 +4,21 @@
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 
-UnloadedDiagramProject::UnloadedDiagramProject() : ref_(new UnloadedClassDiagramRef()) { ref_->SetProject(this); }
+UnloadedDiagramProject::UnloadedDiagramProject() : ref_(std::make_unique<UnloadedClassDiagramRef>()) {
+  ref_->SetProject(this);
+}
 
 UnloadedDiagramProject::UnloadedDiagramProject(ObjInputStream* in) : DiagramProject(in) {}
 
-UnloadedDiagramProject::~UnloadedDiagramProject() { delete ref_; }
+UnloadedDiagramProject::~UnloadedDiagramProject() = default;
 
 void UnloadedDiagramProject::Write(ObjOutputStream& out) {
   DiagramProject::Write(out);
-  out.WriteObject(ref_);
+  out.WriteObject(ref_.get());
 }
 
 Pobject* UnloadedDiagramProject::Read(ObjInputStream& in) {
   DiagramProject::Read(in);
-  delete ref_;
-  ref_ = in.ReadOwnedObjectAs<UnloadedClassDiagramRef>();
+  ref_.reset(in.ReadOwnedObjectAs<UnloadedClassDiagramRef>());
   return this;
 }

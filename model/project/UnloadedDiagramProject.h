@@ -20,7 +20,7 @@ public:
   void Write(ObjOutputStream& out) override;
   Pobject* Read(ObjInputStream& in) override;
 
-  DiagramRef* GetDefaultDiagram() override { return ref_; }
+  DiagramRef* GetDefaultDiagram() override { return ref_.get(); }
   int RefreshDiagramList() override { return 0; }
   bool Save() override { return true; }
   bool AddDiagram(DiagramRef*) override { return false; }
@@ -33,5 +33,5 @@ public:
   void Run() override {}
 
 private:
-  UnloadedClassDiagramRef* ref_ = nullptr;  // owned
+  std::unique_ptr<UnloadedClassDiagramRef> ref_;
 };

@@ -55,13 +55,10 @@ wxFont* GetDiagramFont(int slot) {
   return t.fonts[i].get();
 }
 
-void SetDiagramFont(int slot, wxFont* font) {
-  if (slot < 0 || slot >= kDiagramFontSlots) {
-    delete font;
-    return;
-  }
+void SetDiagramFont(int slot, std::unique_ptr<wxFont> font) {
+  if (slot < 0 || slot >= kDiagramFontSlots) return;
   auto i = static_cast<std::size_t>(slot);
-  Table().fonts[i].reset(font);
+  Table().fonts[i] = std::move(font);
   Table().tried[i] = true;
 }
 

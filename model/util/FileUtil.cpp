@@ -1,6 +1,7 @@
 // File and directory functions and the write-if-changed rule.
 #include "model/util/FileUtil.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +30,7 @@ struct OpenBatch {
     return it == index.end() ? nullptr : &files[it->second].second;
   }
 };
-OpenBatch* openBatch = nullptr;
+std::unique_ptr<OpenBatch> openBatch;
 
 bool FileOnDisk(const char* path) {
   struct stat st;
@@ -160,14 +161,13 @@ int CompareFileWithText(const char* path, const char* text, bool textMode) {
 }
 
 FileWriteBatchScope::FileWriteBatchScope() : outermost_(openBatch == nullptr) {
-  if (outermost_) openBatch = new OpenBatch;
+  if (outermost_) openBatch = std::make_unique<OpenBatch>();
 }
 
 FileWriteBatchScope::~FileWriteBatchScope() {
   if (!outermost_) return;
   Commit();
-  delete openBatch;
-  openBatch = nullptr;
+  openBatch.reset();
 }
 
 bool FileWriteBatchScope::Commit() {

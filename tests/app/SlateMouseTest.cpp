@@ -206,7 +206,7 @@ TEST(SlateMouseTest, ShowingMovesFarContentToTheMarginAndDeletingNeedsOneSelecti
         SCENARIO_CHECK(f, code.begun == 2 && code.ended == 2 && g_boxes->Count() == shown);
         seams.Restore();
         // The manifest is named after the diagram file and lists the persistent managed class.
-        slate->GetDiagram()->SetGenerator(new OODBGen_POET);
+        slate->GetDiagram()->SetGenerator(std::make_unique<OODBGen_POET>());
         c0->SetPersistent(true);
         g_boxes->Clear();
         slate->GeneratePersistenceManifest();

@@ -16,8 +16,10 @@
 #include "DialogHarness.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/CodeDialogs.h"
+#include "app/dialogs/DialogServices.h"
 #include "app/dialogs/DragListBox.h"
 #include "app/dialogs/ProjectDialogs.h"
+#include "app/dialogs/model/DialogText.h"
 #include "codegen/CodegenServices.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "model/project/DiagramRef.h"
@@ -105,6 +107,29 @@ TEST_F(ClassDialogTest, CancelLeavesPhaseAndDataAlone) {
   EXPECT_EQ(d.name, "EnterClassName");
 }
 
+// GTK refuses a text longer than its field's limit outright: a stored value that long opens cut
+// to the limit (whole characters), never empty, and OK stores the cut text back.
+TEST_F(ClassDialogTest, AStoredTextLongerThanItsFieldOpensCutNotEmpty) {
+  const std::string ae = "\xc3\xa9";
+  std::string wide;
+  for (int i = 0; i < 400; ++i) wide += ae;
+  for (const std::string& package : {std::string(400, 'p'), wide}) {
+    ClassDialogData d = SampleClassData();
+    d.package = package;
+    ClassDialog dialog(nullptr, cls, d, nullptr);
+    std::string shown;
+    int result = RunModal(dialog, [&] {
+      shown = dialog.GetItemText(109);
+      SetText(&dialog, 101, "Shape");
+      Click(&dialog, 1);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(CountChars(shown), 300u);
+    EXPECT_EQ(package.rfind(shown, 0), 0u);
+    EXPECT_EQ(d.package, shown);
+  }
+}
+
 struct NamedLinks : BaseLinkAccess {
   std::map<Icon*, std::string> names;
   std::string GetBaseClassName(Icon* link) override { return names[link]; }
@@ -112,7 +137,8 @@ struct NamedLinks : BaseLinkAccess {
 
 TEST_F(ClassDialogTest, InheritanceDialogReordersOnOkOnly) {
   NamedLinks access;
-  SetBaseLinkAccess(&access);
+  ScopedDialogServices services;
+  services->baseLinks = &access;
   Icon a(nullptr, nullptr), b(nullptr, nullptr);
   access.names = {{&a, "A"}, {&b, "B"}};
   BaseLinkArray links(3, 3, false);
@@ -146,7 +172,6 @@ TEST_F(ClassDialogTest, InheritanceDialogReordersOnOkOnly) {
     EXPECT_EQ(links[0], &b);
     EXPECT_EQ(links[1], &a);
   }
-  SetBaseLinkAccess(nullptr);
 }
 
 TEST_F(ClassDialogTest, ClassListCentresOnTheSelectedClass) {
@@ -176,9 +201,8 @@ TEST_F(ClassDialogTest, ClassListCentresOnTheSelectedClass) {
 
 class ProjectDialogsTest : public ProjectTest {
 protected:
-  ProjectDialogsTest() { project.reset(ModelRepository::CreateProject(Proj("p.qdtprj"))); }
-  ~ProjectDialogsTest() override { project.reset(); }
-  std::unique_ptr<ModelRepository> project;
+  ProjectDialogsTest() { project = ModelRepository::CreateProject(Proj("p.qdtprj")); }
+  ModelRepository* project = nullptr;  // owned by the project controller
 };
 
 TEST_F(ProjectDialogsTest, WizardWalksTheNewApplicationProjectPages) {
@@ -233,7 +257,7 @@ TEST_F(ProjectDialogsTest, WizardOfAnAppletProjectEndsOnTheAppletPage) {
 }
 
 TEST_F(ProjectDialogsTest, DiagramPropertiesProposeTheFileNameAndStore) {
-  ClassDiagramRef ref(project.get(), "untitled");
+  ClassDiagramRef ref(project, "untitled");
   ref.CreateNewDiagram();
   {
     TDiagramPropertiesDialog dialog(nullptr, ref, true);

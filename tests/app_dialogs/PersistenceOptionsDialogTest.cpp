@@ -15,7 +15,7 @@
 TEST(PersistenceOptionsDialogTest, ShowsTheGeneratorRefusesAnIdOutOfRangeAndReturnsTheChoice) {
   MessageBoxRecorder boxes;
   ClassDiagram diagram;
-  diagram.SetGenerator(new OODBGen_Jdo);
+  diagram.SetGenerator(std::make_unique<OODBGen_Jdo>());
   PersistenceOptionsModel model(diagram);
   PersistenceOptionsData data = model.Load();
   TPersistenceOptionsDialog dialog(nullptr, model, data);
@@ -43,7 +43,7 @@ TEST(PersistenceOptionsDialogTest, ShowsTheGeneratorRefusesAnIdOutOfRangeAndRetu
 
   // An ODMG generator is offered as kept.
   ClassDiagram odmg;
-  odmg.SetGenerator(new OODBGen_ODMG(nullptr));
+  odmg.SetGenerator(std::make_unique<OODBGen_ODMG>(nullptr));
   PersistenceOptionsModel odmgModel(odmg);
   PersistenceOptionsData odmgData = odmgModel.Load();
   TPersistenceOptionsDialog keep(nullptr, odmgModel, odmgData);

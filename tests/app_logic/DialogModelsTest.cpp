@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/dialogs/DialogServices.h"
 #include "app/dialogs/model/ClassDialogModel.h"
 #include "app/dialogs/model/DiagramPropertiesModel.h"
 #include "app/dialogs/model/DialogText.h"
@@ -23,6 +24,7 @@
 #include "model/project/ModelRepository.h"
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectTestSupport.h"
+#include "platform/ServiceCheck.h"
 
 namespace {
 
@@ -197,16 +199,15 @@ TEST_F(WizardCloseTest, ReadsControlsAndChecksAppletClassAndExistingFile) {
 
 class DiagramPropertiesTest : public ProjectTest {
 protected:
-  DiagramPropertiesTest() { project.reset(ModelRepository::CreateProject(Proj("p.qdtprj"))); }
-  ~DiagramPropertiesTest() override { project.reset(); }
+  DiagramPropertiesTest() { project = ModelRepository::CreateProject(Proj("p.qdtprj")); }
 
   std::unique_ptr<ClassDiagramRef> NewRef(const std::string& fileName) {
-    auto ref = std::make_unique<ClassDiagramRef>(project.get(), fileName);
+    auto ref = std::make_unique<ClassDiagramRef>(project, fileName);
     ref->CreateNewDiagram();
     return ref;
   }
 
-  std::unique_ptr<ModelRepository> project;
+  ModelRepository* project = nullptr;  // owned by the project controller
 };
 
 TEST_F(DiagramPropertiesTest, NameProposesFileName) {
@@ -366,9 +367,9 @@ struct FakeLinkAccess : BaseLinkAccess {
 
 class InheritanceModelTest : public ::testing::Test {
 protected:
-  InheritanceModelTest() { SetBaseLinkAccess(&fake); }
-  ~InheritanceModelTest() override { SetBaseLinkAccess(nullptr); }
+  InheritanceModelTest() { services->baseLinks = &fake; }
   FakeLinkAccess fake;
+  ScopedDialogServices services;
   MessageBoxRecorder boxes;
   Icon a{nullptr, nullptr}, b{nullptr, nullptr};
 };
@@ -409,6 +410,20 @@ TEST_F(InheritanceModelTest, RowsCarryTheirLinkSoSameNamedBasesStayApart) {
   fake.access[&a] = 3;
   model.Show(1);
   EXPECT_EQ(boxes.Last().text, "E7");
+}
+
+TEST_F(InheritanceModelTest, WithoutAnInstalledLinkAccessTheRowsFailLoudly) {
+  services->baseLinks = nullptr;
+  ScopedServiceFailureThrows throws;
+  BaseLinkArray links(3, 3, false);
+  links.Add(&a);
+  InheritanceModel model(links);
+  try {
+    model.GetRowText(0);
+    ADD_FAILURE() << "a row was named without a link access";
+  } catch (const ServiceNotInstalled& e) {
+    EXPECT_STREQ(e.what(), "internal error: BaseLinkAccess not installed");
+  }
 }
 
 TEST(OrderedMemberListTest, ReorderAsksOnlyForPersistentDataUnderAnOrderedStream) {

@@ -279,7 +279,7 @@ protected:
     modelSeams->textMeasurer = &measurer;
     modelSeams->referenceOptions = &editor;
     generator = new OODBGen_POET();
-    diagram.SetGenerator(generator);
+    diagram.SetGenerator(std::unique_ptr<OODBGenerator>(generator));
     SetCurrentClassDiagram(&diagram);
     order = Add("Order", Rect{0, 0, 200, 100});
     item = Add("LineItem", Rect{600, 0, 800, 100});

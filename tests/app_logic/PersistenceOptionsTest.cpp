@@ -36,7 +36,7 @@ JdoGen* VendorOf(OODBGenerator* g) {
 TEST(PersistenceOptionsTest, ThePlainGeneratorShowsNoneAndTheFirstVendor) {
   std::span<const PersistenceTargetChoice> targets = Targets();
   ClassDiagram diagram;
-  diagram.SetGenerator(new OODBGenerator);
+  diagram.SetGenerator(std::make_unique<OODBGenerator>());
   PersistenceOptionsModel model(diagram, targets);
   PersistenceOptionsData d = model.Load();
   EXPECT_EQ(d.containerLibrary, 0);
@@ -68,21 +68,21 @@ TEST(PersistenceOptionsTest, EachGeneratorIsShownAsItsTarget) {
                  Case{new OODBGen_ODMG(nullptr), PersistenceOptionsData::kKeepGenerator},
                  Case{new MgdRelationGen, PersistenceOptionsData::kKeepGenerator}}) {
     ClassDiagram diagram;
-    diagram.SetGenerator(c.generator);
+    diagram.SetGenerator(std::unique_ptr<OODBGenerator>(c.generator));
     EXPECT_EQ(PersistenceOptionsModel(diagram, targets).Load().target, c.target) << c.generator->GetClassName();
   }
   // The vendor list shows the flavour a JDO generator holds.
   ClassDiagram diagram;
   auto* jdo = new OODBGen_Jdo;
   jdo->SetJdoVendor(JdoGen::CreateVendor(3));
-  diagram.SetGenerator(jdo);
+  diagram.SetGenerator(std::unique_ptr<OODBGenerator>(jdo));
   EXPECT_EQ(PersistenceOptionsModel(diagram, targets).Load().vendor, 3);
 }
 
 TEST(PersistenceOptionsTest, ChoosingHibernateOnAJdoDiagramMakesAHibernateGeneratorWithTheDialogsValues) {
   std::span<const PersistenceTargetChoice> targets = Targets();
   ClassDiagram diagram;
-  diagram.SetGenerator(new OODBGen_Jdo);
+  diagram.SetGenerator(std::make_unique<OODBGen_Jdo>());
   PersistenceOptionsModel model(diagram, targets);
   PersistenceOptionsData d = model.Load();
   d.target = kHibernate;
@@ -115,7 +115,7 @@ TEST(PersistenceOptionsTest, ConfirmingJdoKeepsTheGeneratorAndReplacesOnlyItsVen
   ClassDiagram diagram;
   auto* original = new OODBGen_Jdo;
   original->SetJoinTableForOneToMany(true);
-  diagram.SetGenerator(original);
+  diagram.SetGenerator(std::unique_ptr<OODBGenerator>(original));
   PersistenceOptionsModel model(diagram, targets);
   PersistenceOptionsData d = model.Load();
   ASSERT_EQ(d.target, kJdo);
@@ -131,7 +131,7 @@ TEST(PersistenceOptionsTest, ConfirmingJdoKeepsTheGeneratorAndReplacesOnlyItsVen
 
   // Chosen from another target, the new generator gets the vendor selected.
   ClassDiagram plain;
-  plain.SetGenerator(new OODBGenerator);
+  plain.SetGenerator(std::make_unique<OODBGenerator>());
   PersistenceOptionsModel plainModel(plain, targets);
   PersistenceOptionsData p = plainModel.Load();
   p.target = kJdo;
@@ -146,7 +146,7 @@ TEST(PersistenceOptionsTest, AGeneratorWithoutAChoiceSurvivesOkUnlessAnotherTarg
   ClassDiagram diagram;
   // The dialog has no choice for the ODMG target (it is only ever read from a file).
   auto* unlisted = new OODBGen_ODMG(nullptr);
-  diagram.SetGenerator(unlisted);
+  diagram.SetGenerator(std::unique_ptr<OODBGenerator>(unlisted));
   PersistenceOptionsModel model(diagram, targets);
   PersistenceOptionsData d = model.Load();
   EXPECT_EQ(d.target, PersistenceOptionsData::kKeepGenerator);
@@ -167,7 +167,7 @@ TEST(PersistenceOptionsTest, AGeneratorWithoutAChoiceSurvivesOkUnlessAnotherTarg
 TEST(PersistenceOptionsTest, TheClassIdRangeIsCheckedToWhatIsStored) {
   std::span<const PersistenceTargetChoice> targets = Targets();
   ClassDiagram diagram;
-  diagram.SetGenerator(new OODBGenerator);
+  diagram.SetGenerator(std::make_unique<OODBGenerator>());
   PersistenceOptionsModel model(diagram, targets);
   PersistenceOptionsData d = model.Load();
   for (const char* refused : {"65536", "70000", "-1", "12a", "", "99999999999999999999"}) {
@@ -186,7 +186,7 @@ TEST(PersistenceOptionsTest, UnlistedValuesAreShownWithoutSelectionAndKept) {
   auto* g = new OODBGen_POET;
   g->SetMetaDataScope(2);
   g->SetOptimisticLockColumn(std::string(40, 'C'));
-  diagram.SetGenerator(g);
+  diagram.SetGenerator(std::unique_ptr<OODBGenerator>(g));
   diagram.SetContainerLibrary(7);
   PersistenceOptionsModel model(diagram, targets);
   PersistenceOptionsData d = model.Load();

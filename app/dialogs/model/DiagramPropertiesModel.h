@@ -21,7 +21,6 @@ public:
   // ref must hold a loaded diagram.
   DiagramPropertiesModel(ClassDiagramRef& ref, bool newDiagram);
 
-  bool IsNew() const { return new_; }
   DiagramPropertiesValues Load() const;
   // The name with every character dropped that is not a letter, a digit, '_', ' ' or '-'.
   static std::string FileNameFromName(const std::string& name);

@@ -1,14 +1,10 @@
 // The base-class order dialog's rules.
 #include "app/dialogs/model/InheritanceModel.h"
 
+#include "app/dialogs/DialogServices.h"
 #include "app/dialogs/model/OrderedList.h"
 #include "model/elements/Relationship.h"
 #include "model/util/ReportMessage.h"
-
-namespace {
-BaseLinkAccess defaultAccess;
-BaseLinkAccess* installedAccess = nullptr;
-}  // namespace
 
 std::string BaseLinkAccess::GetBaseClassName(Icon* link) {
   if (auto* ref = dynamic_cast<BaseClassRef*>(link)) return ref->GetBaseClassName();
@@ -50,9 +46,6 @@ DialogResult BaseLinkAccess::EditTemplateArgs(wxWindow*, Icon* link, std::string
 void BaseLinkAccess::SetBaseIndex(Icon* link, int index) {
   if (auto* ref = dynamic_cast<BaseClassRef*>(link)) ref->SetBaseIndex(static_cast<uint16_t>(index));
 }
-
-void SetBaseLinkAccess(BaseLinkAccess* access) { installedAccess = access; }
-BaseLinkAccess& GetBaseLinkAccess() { return installedAccess != nullptr ? *installedAccess : defaultAccess; }
 
 InheritanceModel::InheritanceModel(BaseLinkArray& links) : links_(links) {
   for (Icon* link : links_)

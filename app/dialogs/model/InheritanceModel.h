@@ -1,6 +1,6 @@
 // The base-class order dialog's rules. Each row carries its base link itself, so that two
 // links to bases of the same name stay apart; what the dialog reads and sets on a link goes
-// through BaseLinkAccess, which the code that owns the link class installs.
+// through BaseLinkAccess, installed in the dialogs' services (app/dialogs/DialogServices.h).
 #pragma once
 
 #include <cstdint>
@@ -29,10 +29,6 @@ public:
   // The link's place among the class's base links.
   virtual void SetBaseIndex(Icon* link, int index);
 };
-
-// The installed access (not owned; null restores the default).
-void SetBaseLinkAccess(BaseLinkAccess* access);
-BaseLinkAccess& GetBaseLinkAccess();
 
 class InheritanceModel {
 public:

@@ -18,8 +18,6 @@ public:
   // Store, then Load again; the cancel button is called "Close" from then on.
   void Apply();
 
-  PersistenceDirectivesProvider& GetProvider() const { return provider_; }
-
   // Shown values.
   std::string caption;          // "Extra '<element>' Persistence Directives"
   std::string columnNameLabel;  // 108

@@ -96,7 +96,7 @@ void PersistenceOptionsModel::Store(const PersistenceOptionsData& data) {
   if (data.target >= 0 && static_cast<std::size_t>(data.target) < targets_.size()) {
     const PersistenceTargetChoice& t = targets_[static_cast<std::size_t>(data.target)];
     OODBGenerator* current = diagram_.GetGenerator();
-    if (!current || !t.isExactly(*current)) diagram_.SetGenerator(t.make().release());
+    if (!current || !t.isExactly(*current)) diagram_.SetGenerator(t.make());
     // The chosen flavour replaces the one held, on a new generator and on the one kept.
     if (t.setVendor && diagram_.GetGenerator())
       t.setVendor(*diagram_.GetGenerator(), data.vendor >= 0 ? data.vendor : 0);

@@ -70,12 +70,6 @@ const std::vector<int>& ProjectOptionsWizard::PageControls(int page) {
   return kPages[page >= 1 && page <= 4 ? page : 0];
 }
 
-std::vector<int> ProjectOptionsWizard::AllPageControls() {
-  std::vector<int> all;
-  for (int p = 1; p <= 4; ++p) all.insert(all.end(), PageControls(p).begin(), PageControls(p).end());
-  return all;
-}
-
 std::string ProjectOptionsWizard::NextText() const {
   return page_ == lastPage_ || (page_ == 3 && !applet_) ? "&Finish" : "&Next";
 }

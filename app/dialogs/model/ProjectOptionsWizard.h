@@ -36,15 +36,12 @@ public:
   // The title of group 109 and the controls of a page.
   static std::string PageTitle(int page);
   static const std::vector<int>& PageControls(int page);
-  // Every control that belongs to some page.
-  static std::vector<int> AllPageControls();
   // The text of 112 on the current page.
   std::string NextText() const;
   bool BackShown() const { return lastPage_ != 1; }
   bool BackEnabled() const { return page_ >= 2; }
   // The radio buttons: applet (111) or application (110).
   void SetApplet(bool applet) { applet_ = applet; }
-  bool IsApplet() const { return applet_; }
   Step Next();
   void Back();
   // Reads the controls into the record and checks them; false keeps the wizard open (the user

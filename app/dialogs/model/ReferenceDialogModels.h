@@ -40,8 +40,6 @@ public:
   // "Code Generation...": the current diagram's generator edits a copy of the end's options for
   // the cardinality chosen now; Ok marks them changed.
   DialogResult EditCodeGeneration(wxWindow* parent, int chosenCardinality);
-  const ReferenceOptions& GetOptions() const { return options_; }
-  bool IsCodeGenerationChanged() const { return codeGenChanged_; }
   // OK: stores the controls' values (and the edited options) into the end; Ok when anything
   // changed, else Cancel.
   DialogResult Store();

@@ -57,7 +57,7 @@ protected:
     generator = new ScriptedGenerator();
     generator->templates[kCodeMemberDeclaration] = "java.util.List<%c> %r = new java.util.ArrayList<>()%s";
     generator->templates[kCodeImportLines] = "%i";
-    diagram.SetGenerator(generator);
+    diagram.SetGenerator(std::unique_ptr<OODBGenerator>(generator));
     SetCurrentClassDiagram(&diagram);
   }
   void TearDown() override {

@@ -19,7 +19,7 @@ protected:
   void SetUp() override {
     PersistDiagramTest::SetUp();
     zeps = new OODBGen_Zeps();
-    diagram.SetGenerator(zeps);
+    diagram.SetGenerator(std::unique_ptr<OODBGenerator>(zeps));
     order = Add("Order", "shop", {0, 0, 300, 100});
     item = Add("LineItem", "shop", {800, 0, 1100, 100});
     assoc = Associate(order, item, kCard0ToMany, "lineItems", 0x80);
@@ -267,7 +267,7 @@ TEST_F(CppTargetsTest, DiagramWithEachGeneratorRoundTrips) {
     OODBGenerator* generator = kind.make();
     generator->SetOptimisticLockColumn("STAMP");
     generator->SetFirstClassId(77);
-    diagram.SetGenerator(generator);
+    diagram.SetGenerator(std::unique_ptr<OODBGenerator>(generator));
     for (bool text : {false, true}) {
       SCOPED_TRACE(testing::Message() << kind.classId << " vendor " << kind.vendor << " text " << text);
       const std::string bytes = BuildDiagramBytes(diagram, text);

@@ -43,7 +43,7 @@ protected:
   void SetUp() override {
     PersistDiagramTest::SetUp();
     generator = new OODBGen_POET();
-    diagram.SetGenerator(generator);
+    diagram.SetGenerator(std::unique_ptr<OODBGenerator>(generator));
   }
   // Order -> LineItem (end 1 at LineItem), unidirectional unless asked.
   AssociationChain* Associate(CClass* from, CClass* to, uint16_t targetCardinality, const char* role,
@@ -216,7 +216,7 @@ TEST_F(HibernateGeneratorTest, DiagramsWithEachGeneratorRoundTrip) {
     made->SetOptimisticLockColumn("STAMP");
     made->SetMetaDataScope(2);
     made->SetDatabaseFileName("shop.db");
-    diagram.SetGenerator(made);
+    diagram.SetGenerator(std::unique_ptr<OODBGenerator>(made));
     for (bool text : {false, true}) {
       SCOPED_TRACE(made->GetClassId() * 10 + text);
       const std::string bytes = BuildDiagramBytes(diagram, text);
@@ -366,7 +366,7 @@ TEST_F(HibernateGeneratorTest, GuiGeneratorBindsReferencesToPersistentClasses) {
   repository.SetBindingClassName("Binding");
   GetProjectController().SetCurrentProject(&repository, std::string(), false);
   auto* gui = new GuiMgdRelationGen();
-  diagram.SetGenerator(gui);
+  diagram.SetGenerator(std::unique_ptr<OODBGenerator>(gui));
   generator = nullptr;
   CClass* page = Add("OrderPage", "com/ui", {0, 0, 300, 100});
   page->SetPersistent(false);

@@ -17,7 +17,7 @@ protected:
   void SetUp() override {
     PersistDiagramTest::SetUp();
     jdo = new OODBGen_Jdo();
-    diagram.SetGenerator(jdo);
+    diagram.SetGenerator(std::unique_ptr<OODBGenerator>(jdo));
     order = Add("Order", "shop", {0, 0, 300, 100});
     order->SetClassNumber(11);
     item = Add("LineItem", "shop", {800, 0, 1100, 100});

@@ -49,7 +49,7 @@ protected:
     ClassDiagramRef* one = project.AddDiagramFile("one.qdm", true);
     auto* d1 = static_cast<ClassDiagram*>(one->GetDiagram());
     generator = new PackageOrm();
-    d1->SetGenerator(generator);
+    d1->SetGenerator(std::unique_ptr<OODBGenerator>(generator));
     AddClass(*d1, "p", "B", 0);
     AddClass(*d1, "p", "A", 0);
     AddClass(*d1, "p", "Shape", 0)->SetFlags(kClassFlagInterface);

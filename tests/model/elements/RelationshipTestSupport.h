@@ -43,7 +43,7 @@ protected:
     LoadStringTableFromBytes(bytes);
     diagram = std::make_unique<ClassDiagram>();
     generator = new TemplateGenerator();
-    diagram->SetGenerator(generator);
+    diagram->SetGenerator(std::unique_ptr<OODBGenerator>(generator));
     SetCurrentClassDiagram(diagram.get());
   }
   void TearDown() override {

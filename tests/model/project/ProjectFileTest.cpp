@@ -79,9 +79,9 @@ class ProjectFileTest : public ProjectTest {};
 
 TEST_F(ProjectFileTest, NewProjectFileHeaderAndUntouchedResave) {
   const std::string path = Proj("demo.qdtprj");
-  std::unique_ptr<ModelRepository> p(ModelRepository::CreateProject(path));
+  ModelRepository* p = ModelRepository::CreateProject(path);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(GetProjectController().GetCurrentProject(), p.get());
+  EXPECT_EQ(GetProjectController().GetCurrentProject(), p);
   EXPECT_EQ(p->GetDiagramFileNames(), std::vector<std::string>{"untitled.qdm"});
   EXPECT_TRUE(std::filesystem::exists(Proj("untitled.qdm")));
 

@@ -81,8 +81,9 @@ protected:
     seams->textMeasurer = &measurer;
   }
   ~ProjectTest() override {
-    seams.Restore();
+    // Frees a project the controller took over while the test's services are still in place.
     GetProjectController().SetCurrentProject(nullptr, std::string(), false);
+    seams.Restore();
     ResetProjectState();
     environment.reset();
     std::filesystem::current_path(previousCwd);
