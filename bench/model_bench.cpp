@@ -126,15 +126,15 @@ std::unique_ptr<ClassDiagram> BuildDiagram(int classes) {
   return diagram;
 }
 
-// The measured steps are functions of their own, so that a profiler can tell them apart
-// (valgrind --tool=callgrind --toggle-collect='*Step*').
-__attribute__((noinline)) DiagramSaveOutcome SaveStep(ClassDiagram& diagram, const std::string& path) {
+// The measured steps are functions of their own, never inlined nor folded into one, so that a
+// profiler can tell them apart (valgrind --tool=callgrind --toggle-collect='*Step*').
+__attribute__((noipa)) DiagramSaveOutcome SaveStep(ClassDiagram& diagram, const std::string& path) {
   return SaveDiagramFile(diagram, path);
 }
-__attribute__((noinline)) DiagramSaveOutcome ResaveStep(ClassDiagram& diagram, const std::string& path) {
+__attribute__((noipa)) DiagramSaveOutcome ResaveStep(ClassDiagram& diagram, const std::string& path) {
   return SaveDiagramFile(diagram, path);
 }
-__attribute__((noinline)) DiagramReadResult LoadStep(std::string bytes, bool text, const std::string& path) {
+__attribute__((noipa)) DiagramReadResult LoadStep(std::string bytes, bool text, const std::string& path) {
   return ReadDiagramBytes(std::move(bytes), text, path);
 }
 
