@@ -305,7 +305,10 @@ int main(int argc, char** argv) {
   }
   if (sizes.empty()) sizes = {5000, 50000};
 
-  std::string pattern = (std::filesystem::temp_directory_path() / "tessary-bench-XXXXXX").string();
+  std::error_code tempError;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(tempError);
+  if (tempError) Fail("no temporary folder: " + tempError.message());
+  std::string pattern = (temp / "tessary-bench-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr)
     Fail("cannot make a temporary folder: " + std::string(std::strerror(errno)));
   const std::filesystem::path parent = madeFolder = pattern;
