@@ -1,7 +1,7 @@
 // Imports a generated corpus of 500 Java files (about 100,000 lines) into a new diagram twice:
 // as library classes (the import alone) and as managed classes with their files written. Prints
-// lines and megabytes per second of each, and no figure (exit 1, with the reason) when an import
-// fails.
+// lines and megabytes per second of each side by side with their ratio, and no figure (exit 1,
+// with the reason) when an import fails.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,7 +103,8 @@ RunResult ImportCorpus(const fs::path& dir, const char* flags, int files) {
   std::ostringstream log;
   log << logFile.rdbuf();
   if (boxes.Count() != 0)
-    result.failure = "the import showed " + std::to_string(boxes.Count()) + " message box(es)";
+    result.failure = "the import showed " + std::to_string(boxes.Count()) +
+                     " message box(es), the first: " + boxes.Boxes().front().text;
   else if (log.str().find("Error ") != std::string::npos)
     result.failure = "the import logged parse errors";
   else if (userClasses != files)
@@ -135,7 +136,12 @@ int main() {
     bytes += static_cast<double>(text.size());
     std::ofstream(dir / "src" / ("C" + std::to_string(n) + ".java")) << text;
   }
-  if (chdir(dir.c_str()) != 0) return 1;
+  if (chdir(dir.c_str()) != 0) {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    std::fprintf(stderr, "import_bench: cannot enter %s\n", dir.c_str());
+    return 1;
+  }
 
   // The import alone: library classes, no file written. Then the import with every managed
   // file written.
@@ -145,8 +151,8 @@ int main() {
   for (const auto& entry : fs::directory_iterator(dir / "corpus")) managed += entry.path().extension() == ".java";
   if (parse.failure.empty() && write.failure.empty() && managed != kFiles)
     write.failure = "the import wrote " + std::to_string(managed) + " of " + std::to_string(kFiles) + " managed files";
-  if (chdir("/") != 0) return 1;
   std::error_code ec;
+  fs::current_path(fs::temp_directory_path(), ec);
   fs::remove_all(dir, ec);
   const std::string& failure = !parse.failure.empty() ? parse.failure : write.failure;
   if (!failure.empty()) {
@@ -161,7 +167,8 @@ int main() {
               parse.seconds, lines / parse.seconds, mb / parse.seconds, parse.cpu, lines / parse.cpu);
   std::printf("import and writing: %.3f s, %.0f lines/s, %.2f MB/s (cpu %.3f s, %.0f lines per cpu second)\n",
               write.seconds, lines / write.seconds, mb / write.seconds, write.cpu, lines / write.cpu);
-  // The rest of the wall time of the writing run is spent waiting for the atomic writes' fsync.
+  std::printf("import and writing / import alone: %.2f of the lines/s (the files go to disk as one durable batch)\n",
+              parse.seconds / write.seconds);
   std::printf("peak memory %ld KB\n", PeakMemoryKb());
   return 0;
 }

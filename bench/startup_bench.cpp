@@ -49,10 +49,14 @@ int main(int, char** argv0) {
   Clock::time_point start = Clock::now();
   auto* app = new ToodApp;
   wxApp::SetInstance(app);
-  if (!wxEntryStart(argc, argv)) {
-    std::fprintf(stderr, "no display: run under xvfb-run\n");
+  auto fail = [&dir](const char* why) {
+    // No figure for a start-up that did not happen; nothing left behind.
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::fprintf(stderr, "startup_bench: %s\n", why);
     return 1;
-  }
+  };
+  if (!wxEntryStart(argc, argv)) return fail("no display: run under xvfb-run");
   double initMs = -1, firstPaintMs = -1, repaintMs = -1;
   std::size_t shown = 0;
   {
@@ -62,7 +66,7 @@ int main(int, char** argv0) {
     bool painted = false;
     // The frame (and the project) are made inside start-up; the paint handler is bound as soon
     // as the slate exists, before the first paint can happen.
-    if (!app->CallOnInit()) return 1;
+    if (!app->CallOnInit()) return fail("the program did not start");
     initMs = Ms(Clock::now() - start);
     slate = app->GetFrame()->GetSlate();
     shown = slate->GetIcons() ? slate->GetIcons()->size() : 0;
@@ -93,10 +97,13 @@ int main(int, char** argv0) {
     app->OnExit();
   }
   wxEntryCleanup();
-  std::filesystem::remove_all(dir);
+  if (firstPaintMs < 0) return fail("the slate was not painted within 30 s");
+  if (shown == 0) return fail("the project's diagram shows no icons");
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
   std::printf("icons on show (classes and title note): %zu\n", shown);
   std::printf("start-up until the frame is shown:     %.1f ms\n", initMs);
   std::printf("start-up to end of the first paint:    %.1f ms\n", firstPaintMs);
   std::printf("full repaint of the fitted view:       %.1f ms\n", repaintMs);
-  return firstPaintMs < 0 ? 1 : 0;
+  return 0;
 }

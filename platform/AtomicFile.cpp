@@ -70,11 +70,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 void AtomicWriteBatch::Add(const std::string& path, std::string bytes) {
-  for (Entry& e : entries_) {
-    if (e.path == path) {
-      e.bytes = std::move(bytes);
-      return;
-    }
+  auto [it, added] = index_.try_emplace(path, entries_.size());
+  if (!added) {
+    entries_[it->second].bytes = std::move(bytes);
+    return;
   }
   entries_.push_back(Entry{path, std::move(bytes)});
 }
@@ -82,6 +81,7 @@ void AtomicWriteBatch::Add(const std::string& path, std::string bytes) {
 FileWriteResult AtomicWriteBatch::Commit() {
   std::vector<Entry> entries;
   entries.swap(entries_);
+  index_.clear();
   FileWriteResult result;
   struct Staged {
     std::string path;      // the target
@@ -155,6 +155,10 @@ FileWriteResult AtomicWriteBatch::Commit() {
 
   // 4. The replacements; on a failure the ones made are undone.
   for (std::size_t i = 0; i < staged.size(); ++i) {
+    if (crashPoint && !crashPoint(i)) {
+      result.error = "Stopped before replacing '" + staged[i].path + "'";
+      return result;  // as a crash would: nothing undone, nothing cleaned up
+    }
     if (::rename(staged[i].tmpPath.c_str(), staged[i].path.c_str()) == 0) {
       staged[i].tmpPath.clear();
       continue;

@@ -3,8 +3,11 @@
 // leaves a half-written file; a failure leaves the old file as it was.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct FileWriteResult {
@@ -19,7 +22,8 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
 // Many files replaced as one batch: every file goes to a temporary beside its target, one
 // flush covers them all (one per file system), then the targets are replaced and each
 // directory is flushed once. Each file is its old or its new content after a crash at any
-// point; a failure leaves every target as it was and is reported.
+// point; a failure leaves every target as it was and is reported. The targets are replaced in
+// the order they were first added, so a backup added before its file is in place first.
 class AtomicWriteBatch {
 public:
   // Queues path to be replaced (or created) with bytes; a later Add of the same path wins.
@@ -28,12 +32,17 @@ public:
   // Writes every queued file; the queue is empty afterwards, whatever the outcome.
   FileWriteResult Commit();
 
+  // For tests: called after the flush (index 0) and before each target's replacement (index i);
+  // answering false stops the commit there and leaves the disk as a crash at that point would.
+  std::function<bool(std::size_t index)> crashPoint;
+
 private:
   struct Entry {
     std::string path;
     std::string bytes;
   };
   std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::size_t> index_;
 };
 
 // Reads the whole file as bytes; false when it cannot be opened or read.

@@ -279,6 +279,9 @@ bool ImportWin::RunLines(const std::string& text) {
   std::optional<CurrentGrammarScope> current(std::in_place, table.get());
   ImportProgress& progress = GetImportProgress();
   progress.EnableMainWindow(false);
+  // Every file the import writes goes to disk as one durable batch at the end; until then the
+  // import reads them as queued.
+  std::optional<FileWriteBatchScope> files(std::in_place);
   std::size_t pos = 0;
   int lineNumber = 0;
   while (pos < text.size() && IsImportRunning()) {
@@ -312,6 +315,8 @@ bool ImportWin::RunLines(const std::string& text) {
     LogImport("Importing: " + spec.fileName + " in " + spec.sourceDirectory + "\n");
     ImportFile(spec);
   }
+  if (!files->Commit()) LogImportWarning("The imported files were not written and keep their previous contents.\n");
+  files.reset();
   if (!s.noWarnings) ReportMessage(kLevelError, "Read warnings/errors in import.log");
   current.reset();
   table.reset();
@@ -353,7 +358,7 @@ void ImportWin::ImportFile(const ImportSpecLine& spec) {
   // The file is read whole before anything is written, so that importing a managed file onto
   // itself reads the old text.
   std::string bytes;
-  if (!ReadWholeFile(s.sourcePath, bytes)) {
+  if (!ReadFileAsWritten(s.sourcePath, bytes)) {
     std::string message = Format("Could not open source file: %s.\n", s.sourcePath);
     LogImportWarning(message);
     ReportMessage(kLevelError, message.c_str());
@@ -470,7 +475,7 @@ void ImportWin::CopyUnmodelledFile(const std::string& bytes, const std::string& 
   ImportState& s = GetImportState();
   std::string target = JoinPath(directory, name);
   std::string old;
-  if (ReadWholeFile(target, old)) {
+  if (ReadFileAsWritten(target, old)) {
     if (old == bytes) {
       LogImport("File \"" + s.sourcePath + "\" holds no class the model can hold; \"" + target +
                 "\" has it already.\n");
@@ -488,15 +493,15 @@ void ImportWin::CopyUnmodelledFile(const std::string& bytes, const std::string& 
       LogImportWarning("File \"" + s.sourcePath + "\" was not copied: \"" + target + "\" exists and was kept.\n");
       return;
     }
-    if (!WriteFileAtomically(keep, old)) {
+    // Queued before the file, so it is in place first.
+    if (WriteFileIfChanged(keep, old, true) != WriteOutcome::Written) {
       LogImportWarning("File \"" + s.sourcePath + "\" was not copied: the existing file could not be kept as \"" +
                        keep + "\".\n");
       return;
     }
   }
-  FileWriteResult written = WriteFileAtomically(target, bytes);
-  if (!written) {
-    LogImportWarning("File \"" + s.sourcePath + "\" could not be copied: " + written.error + "\n");
+  if (WriteFileIfChanged(target, bytes) != WriteOutcome::Written) {
+    LogImportWarning("File \"" + s.sourcePath + "\" could not be copied to \"" + target + "\".\n");
     return;
   }
   LogImport("File \"" + s.sourcePath + "\" holds no class the model can hold; copied unchanged to \"" + target +

@@ -135,7 +135,8 @@ bool ClassPE::InitAccess(int fileKind, bool newFile) {
   CreatePackageDirectory();
   std::string path = GetFilePath();
   std::error_code error;
-  bool exists = std::filesystem::exists(path, error);
+  // A file queued in the open batch is there already.
+  bool exists = FileExists(path.c_str()) || std::filesystem::exists(path, error);
   if (newFile && exists) {
     ReportMessage(kLevelPrompt, Format1(kAlreadyExists, path).c_str());
     class_->SetLibraryClass(true);
@@ -147,7 +148,7 @@ bool ClassPE::InitAccess(int fileKind, bool newFile) {
     std::string bytes;
     if (!exists) {
       ReportMessage(kLevelError, Format1(LoadResourceString(29), path).c_str());
-    } else if (!ReadWholeFile(path, bytes)) {
+    } else if (!ReadFileAsWritten(path, bytes)) {
       // A file that is there but cannot be read must never be replaced by a fresh one: that
       // would lose the developer's code.
       ReportMessage(kLevelError, ("Could not read input file: " + path + ". The file was left unchanged.").c_str());
@@ -177,7 +178,7 @@ bool ClassPE::CommitModification() {
   std::string path = GetFilePath();
   std::string backup = GetFilePath(true);
   std::string oldBytes;
-  bool haveOld = ReadWholeFile(path, oldBytes);
+  bool haveOld = ReadFileAsWritten(path, oldBytes);
   if (haveOld && TextModeFromDisk(oldBytes) == text) return true;  // unchanged: not touched
   if (!WaitUntilFileWritable(path.c_str())) return false;
   if (haveOld && oldFileExisted_) {

@@ -12,19 +12,23 @@
 #include "codegen/source/WordTable.h"
 
 namespace {
-void StartLine(std::ostream& out, int indent) {
-  for (int i = 0; i < indent; ++i) out << ' ';
-  out << " * ";
+void StartLine(std::string& out, int indent) {
+  out.append(static_cast<std::size_t>(indent > 0 ? indent : 0), ' ');
+  out += " * ";
 }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 }  // namespace
 
 void WriteCommentBlock(std::ostream& out, const char* text, int indent, bool withDelimiters) {
+  // Built whole and written once: every class and member comment of a regeneration passes here.
+  const std::size_t margin = static_cast<std::size_t>(indent > 0 ? indent : 0);
+  std::string block;
+  block.reserve(64 + (text ? std::strlen(text) * 9 / 8 : 0));
   if (withDelimiters) {
-    for (int i = 0; i < indent; ++i) out << ' ';
-    out << "/**\n";
+    block.append(margin, ' ');
+    block += "/**\n";
   }
-  StartLine(out, indent);
+  StartLine(block, indent);
   int column = indent;
   char previous = 0;
   for (const char* p = text ? text : ""; *p; ++p) {
@@ -35,31 +39,32 @@ void WriteCommentBlock(std::ostream& out, const char* text, int indent, bool wit
     }
     if (c == '\n') {
       if (previous != '\n') {
-        out << '\n';
-        StartLine(out, indent);
+        block += '\n';
+        StartLine(block, indent);
         column = indent;
       }
     } else if (IsBlank(c) && column > 80) {
-      out << '\n';
-      StartLine(out, indent);
+      block += '\n';
+      StartLine(block, indent);
       column = indent;
     } else if (c == '*' && p[1] == '/') {
       // "*/" would end the comment early: the slash is written as its HTML character reference.
-      out << "*&#47;";
+      block += "*&#47;";
       ++p;
       column += 6;
       c = '/';
     } else {
-      out << c;
+      block += c;
       ++column;
     }
     previous = c;
   }
-  out << '\n';
+  block += '\n';
   if (withDelimiters) {
-    for (int i = 0; i < indent; ++i) out << ' ';
-    out << " */\n";
+    block.append(margin, ' ');
+    block += " */\n";
   }
+  out.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
 std::string PathToPackage(const std::string& path) {

@@ -75,9 +75,12 @@ void JavaCodeGenerator::GenerateClassPersistence(std::ostream& out, CClass& cls)
 void JavaCodeGenerator::WriteAssociationCode(std::ostream& out, CClass& cls, int sectionKind) {
   // A copy: the attached list is the class's own and writing must not depend on it staying put.
   std::vector<Icon*> attached = cls.GetAttachedIcons();
+  // A class with many links (a base every imported class extends) is written once per class:
+  // its links are told apart by their class id before any cast.
   for (Icon* icon : attached)
-    if (auto* association = dynamic_cast<AssociationChain*>(icon))
-      association->WriteReferenceCode(out, &cls, sectionKind);
+    if (icon != nullptr && icon->GetClassId() == AssociationChain::kClassId)
+      if (auto* association = dynamic_cast<AssociationChain*>(icon))
+        association->WriteReferenceCode(out, &cls, sectionKind);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "model/project/ModelRepository.h"
 #include "model/project/UnloadedDiagramProject.h"
 #include "model/util/Environment.h"
+#include "model/util/FileUtil.h"
 #include "model/util/System.h"
 #include "platform/MessageBox.h"
 #include "zeps/ObjInputStream.h"
@@ -202,11 +203,14 @@ void ProjectUiController::CloseProject() {
 
 void ProjectUiController::SaveProject() {
   if (!HasProject()) return;
+  // The project file and its diagram go to disk together, as one durable batch.
+  FileWriteBatchScope files;
   project_->Save();
   if (currentDiagram_ != nullptr && currentDiagram_ != GetPlaceholderRef()) currentDiagram_->Save();
 }
 
 void ProjectUiController::SaveDiagramAndProject() {
+  FileWriteBatchScope files;
   // The blank diagram is never written.
   if (currentDiagram_ != nullptr && currentDiagram_ != GetPlaceholderRef()) {
     currentDiagram_->Save();

@@ -119,7 +119,11 @@ bool ClassDiagramRef::Save() {
   if (diagram == nullptr) return true;
   const std::string path = GetFilePath();
   DiagramSaveOutcome outcome = GetSlateAccess().SaveDiagram(diagram, path);
-  seenTime_ = GetFileTime();
+  // The file's time once it is on disk (after the batch it may be queued in), so that the saved
+  // diagram is not taken for one changed by someone else.
+  WhenFilesWritten([self = std::weak_ptr<ClassDiagramRef*>(self_)](bool) {
+    if (auto ref = self.lock()) (*ref)->seenTime_ = (*ref)->GetFileTime();
+  });
   return IsSaved(outcome);
 }
 

@@ -104,6 +104,8 @@ private:
   std::string fileName_;
   int64_t seenTime_ = 0;
   DiagramLoadStatus loadStatus_ = DiagramLoadStatus::NotTried;
+  // Lets a save that waits for its batch of files know whether this reference is still there.
+  std::shared_ptr<ClassDiagramRef*> self_ = std::make_shared<ClassDiagramRef*>(this);
 };
 
 class UnloadedClassDiagramRef : public DiagramRef {

@@ -15,13 +15,36 @@
 #include "platform/SystemPaths.h"
 #include "platform/TextMode.h"
 
-bool FileExists(const char* path) {
-  if (!path || !*path) return false;
+namespace {
+// The batch of the outermost FileWriteBatchScope: the bytes queued for each path, in order.
+struct OpenBatch {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::unordered_map<std::string, std::size_t> index;
+  std::vector<std::function<void(bool)>> whenWritten;
+  std::string readOnly;  // a file of the batch that the user left read only
+  bool quiet = true;     // failures are reported unless every queued write asked for quiet
+
+  const std::string* Queued(const std::string& path) const {
+    auto it = index.find(path);
+    return it == index.end() ? nullptr : &files[it->second].second;
+  }
+};
+OpenBatch* openBatch = nullptr;
+
+bool FileOnDisk(const char* path) {
   struct stat st;
   return ::stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
 }
+}  // namespace
+
+bool FileExists(const char* path) {
+  if (!path || !*path) return false;
+  if (openBatch != nullptr && openBatch->Queued(path) != nullptr) return true;
+  return FileOnDisk(path);
+}
 
 bool IsFileReadable(const std::string& path) {
+  if (openBatch != nullptr && openBatch->Queued(path) != nullptr) return true;
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
@@ -68,7 +91,8 @@ std::string ConvertPathSeparators(bool forward, const std::string& path) {
 }
 
 bool WaitUntilFileWritable(const char* path) {
-  while (FileExists(path) && !IsWriteable(path)) {
+  // Only a file on disk can be read only (not one queued in the open batch).
+  while (path && FileOnDisk(path) && !IsWriteable(path)) {
     std::string text = std::string("File is read only: ") + path +
                        ".\n\nPlease make it writeable by checking out from revision control - the "
                        "checked out file should be exactly the as the read only file but "
@@ -135,16 +159,6 @@ int CompareFileWithText(const char* path, const char* text, bool textMode) {
   return CompareFileWithBytes(path, text ? std::string_view(text) : std::string_view(), textMode);
 }
 
-namespace {
-// The batch of the outermost FileWriteBatchScope, with the bytes queued for each path.
-struct OpenBatch {
-  AtomicWriteBatch batch;
-  std::unordered_map<std::string, std::string> queued;
-  bool quiet = true;  // failures are reported unless every queued write asked for quiet
-};
-OpenBatch* openBatch = nullptr;
-}  // namespace
-
 FileWriteBatchScope::FileWriteBatchScope() : outermost_(openBatch == nullptr) {
   if (outermost_) openBatch = new OpenBatch;
 }
@@ -157,26 +171,61 @@ FileWriteBatchScope::~FileWriteBatchScope() {
 }
 
 bool FileWriteBatchScope::Commit() {
-  if (!outermost_ || openBatch == nullptr || openBatch->queued.empty()) return true;
-  for (auto& [path, bytes] : openBatch->queued) openBatch->batch.Add(path, std::move(bytes));
-  openBatch->queued.clear();
-  FileWriteResult result = openBatch->batch.Commit();
-  if (!result && !openBatch->quiet) {
+  if (!outermost_ || openBatch == nullptr) return true;
+  OpenBatch done;
+  std::swap(done, *openBatch);
+  FileWriteResult result;
+  if (!done.readOnly.empty()) {
+    result.error = "'" + done.readOnly + "' is read only.";
+  } else if (done.files.empty()) {
+    result.ok = true;
+  } else {
+    AtomicWriteBatch batch;
+    for (auto& [path, bytes] : done.files) batch.Add(path, std::move(bytes));
+    result = batch.Commit();
+  }
+  if (!result && !done.quiet) {
     std::string text = "The files were not written and keep their previous contents.\n\n" + result.error;
     ReportMessage(kLevelError, text.c_str());
   }
-  openBatch->quiet = true;
+  for (auto& callback : done.whenWritten) callback(result.ok);
   return result.ok;
+}
+
+bool ReadFileAsWritten(const std::string& path, std::string& bytes) {
+  if (openBatch != nullptr)
+    if (const std::string* queued = openBatch->Queued(path)) {
+      bytes = *queued;
+      return true;
+    }
+  return ReadWholeFile(path, bytes);
+}
+
+void WhenFilesWritten(std::function<void(bool written)> done) {
+  if (openBatch == nullptr) {
+    done(true);
+    return;
+  }
+  openBatch->whenWritten.push_back(std::move(done));
 }
 
 WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes, bool quiet) {
   if (openBatch != nullptr) {
-    auto it = openBatch->queued.find(path);
-    if (it != openBatch->queued.end() ? it->second == bytes : CompareFileWithBytes(path, bytes, false) == 1) {
+    const std::string* queued = openBatch->Queued(path);
+    if (queued != nullptr ? *queued == bytes : CompareFileWithBytes(path, bytes, false) == 1) {
       return WriteOutcome::Unchanged;
     }
-    if (!WaitUntilFileWritable(path.c_str())) return WriteOutcome::ReadOnly;
-    openBatch->queued[path] = std::string(bytes);
+    if (!WaitUntilFileWritable(path.c_str())) {
+      // The batch is all or nothing: one file the user left read only keeps every file.
+      if (openBatch->readOnly.empty()) openBatch->readOnly = path;
+      openBatch->quiet = openBatch->quiet && quiet;
+      return WriteOutcome::ReadOnly;
+    }
+    auto [it, added] = openBatch->index.try_emplace(path, openBatch->files.size());
+    if (added)
+      openBatch->files.emplace_back(path, std::string(bytes));
+    else
+      openBatch->files[it->second].second.assign(bytes);
     openBatch->quiet = openBatch->quiet && quiet;
     return WriteOutcome::Written;
   }

@@ -2,11 +2,13 @@
 // file, and the write-if-changed rule that every writer of the system goes through.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 class BufferOutputStream;
 
+// A file queued in the open batch (see FileWriteBatchScope) exists.
 bool FileExists(const char* path);
 bool IsFileReadable(const std::string& path);
 // True for a null or empty path; one trailing backslash (or slash) is ignored.
@@ -42,8 +44,8 @@ WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes,
 // A command that writes many files holds one of these while it runs: WriteFileIfChanged then
 // queues each changed file (comparing with what is queued for it) and answers Written, and the
 // files are written as one durable batch when the outermost scope ends (one flush for all
-// rather than one per file). A failure leaves every file of the batch as it was and is
-// reported to the user.
+// rather than one per file), in the order they were queued. A failure, or a file left read
+// only, leaves every file of the batch as it was and is reported to the user.
 class FileWriteBatchScope {
 public:
   FileWriteBatchScope();
@@ -56,6 +58,12 @@ public:
 private:
   bool outermost_;
 };
+
+// Reads a file as the open batch will leave it: the bytes queued for it, else the file's.
+bool ReadFileAsWritten(const std::string& path, std::string& bytes);
+// Runs done(true) once the files queued so far are on disk (at once when no batch is open), or
+// done(false) when the batch failed.
+void WhenFilesWritten(std::function<void(bool written)> done);
 
 // The buffer's contents (everything before the terminating zero that Terminate adds).
 WriteOutcome WriteFileIfChanged(BufferOutputStream* buffer, const char* path);

@@ -1,6 +1,9 @@
 // Atomic file replacement and the text-mode conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "TestSupport.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemPaths.h"
@@ -167,5 +170,37 @@ TEST(AtomicWriteBatch, AFailureMidBatchLeavesEveryTargetAsItWas) {
     EXPECT_FALSE(std::filesystem::exists(c));
     EXPECT_EQ(CountEntries(dir.Path()), 2);  // a and locked: the temporaries are gone
     EXPECT_EQ(CountEntries(dir.File("locked")), 1);
+  }
+}
+
+TEST(AtomicWriteBatch, ACrashAtAnyPointAfterTheFlushLeavesEachFileOldOrNew) {
+  // Stopped after the flush and before each replacement in turn: every target holds either its
+  // old or its new content, the ones replaced so far in the order they were added.
+  const std::vector<std::string> names = {"backup.bak", "a.java", "sub/b.java", "new.java"};
+  for (std::size_t stop = 0; stop <= names.size(); ++stop) {
+    SCOPED_TRACE("stopped before replacement " + std::to_string(stop));
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.File("sub").c_str(), 0755), 0);
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) ASSERT_TRUE(WriteFileAtomically(dir.File(names[i]), "old"));
+    AtomicWriteBatch batch;
+    for (const std::string& n : names) batch.Add(dir.File(n), "new " + n);
+    std::vector<std::size_t> seen;
+    batch.crashPoint = [&](std::size_t i) {
+      seen.push_back(i);
+      return i < stop;
+    };
+    FileWriteResult r = batch.Commit();
+    EXPECT_EQ(r.ok, stop == names.size()) << r.error;
+    EXPECT_EQ(seen.size(), std::min(stop + 1, names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string path = dir.File(names[i]);
+      if (i < stop) {
+        EXPECT_EQ(ReadFile(path), "new " + names[i]) << path;
+      } else if (i + 1 < names.size()) {
+        EXPECT_EQ(ReadFile(path), "old") << path;
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+      }
+    }
   }
 }

@@ -6,6 +6,7 @@
 #include "codegen/import/ImportedModel.h"
 #include "codegen/import/SourceImport.h"
 #include "model/classmodel/CClass.h"
+#include "platform/TestSupport.h"
 
 #include <sys/stat.h>
 
@@ -210,4 +211,27 @@ TEST_F(ImportTest, CancelStopsAfterTheCurrentFileUnlessDetailsAreOpen) {
   ASSERT_GE(boxes_->Count(), 1u);
   EXPECT_EQ(boxes_->Boxes()[0].text, "Close Class Details dialog box and try again.");
   EXPECT_EQ(boxes_->Boxes()[0].caption, "Can not close Import window");
+}
+
+// The files of an import go to disk together: one destination that cannot be written keeps
+// every file of the import as it was, and the user is told.
+TEST_F(ImportTest, AnImportWhoseFileCannotBeWrittenWritesNone) {
+  WriteFile("src/A.java", "class A { int x; }\n");
+  WriteFile("src/B.java", "class B { int y; }\n");
+  ASSERT_EQ(mkdir((dir_ + "/ok").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir((dir_ + "/locked").c_str(), 0777), 0);
+  {
+    ReadOnlyGuard guard(dir_ + "/locked");
+    if (!guard.Ok()) GTEST_SKIP() << "cannot make a directory read-only here";
+    RunSpec("A src ok UTO\nB src locked UTO\n");
+  }
+  EXPECT_FALSE(Exists("ok/A.java"));
+  EXPECT_FALSE(Exists("locked/B.java"));
+  ASSERT_NE(FindClass("A"), nullptr);
+  bool told = false;
+  for (const MessageBoxRequest& box : boxes_->Boxes())
+    told = told || (box.text.find("keep their previous contents") != std::string::npos &&
+                    box.text.find("locked") != std::string::npos);
+  EXPECT_TRUE(told);
+  EXPECT_NE(ReadFile("import.log").find("The imported files were not written"), std::string::npos);
 }

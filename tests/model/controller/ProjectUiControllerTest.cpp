@@ -307,3 +307,40 @@ TEST_F(ControllerTest, WalkDroppingTheShownDiagramLeavesNoDanglingReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// The project file and its diagram are saved as one batch: a diagram the user leaves read only
+// keeps the project file as it was too, and the failure is told; a save that succeeds leaves the
+// shown diagram as saved (not taken for one changed on disk).
+TEST_F(ControllerTest, SavingTheProjectWritesItsFileAndDiagramTogether) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm"});
+  const std::string diagramPath = dir.Path() + "/p1/a.qdm";
+  controller->OpenProject(path, "a.qdm", true);
+  auto* ref = dynamic_cast<ClassDiagramRef*>(controller->GetCurrentDiagram());
+  ASSERT_NE(ref, nullptr);
+  ref->GetDiagram()->SetName("SavedTogether");
+  Repository()->SetProjectName("Saved with its diagram");
+  const std::string oldProject = Slurp(path), oldDiagram = Slurp(diagramPath);
+  {
+    ReadOnlyGuard guard(diagramPath);
+    if (!guard.Ok()) GTEST_SKIP() << "cannot make a file read-only here";
+    boxes.Clear();
+    controller->SaveProject();  // the read-only prompt is not scripted: the user cancels
+  }
+  EXPECT_EQ(Slurp(path), oldProject);
+  EXPECT_EQ(Slurp(diagramPath), oldDiagram);
+  ASSERT_FALSE(boxes.Boxes().empty());
+  EXPECT_NE(boxes.Last().text.find("keep their previous contents"), std::string::npos) << boxes.Last().text;
+
+  boxes.Clear();
+  controller->SaveProject();
+  EXPECT_EQ(boxes.Count(), 0u);
+  EXPECT_NE(Slurp(path).find("Saved with its diagram"), std::string::npos);
+  EXPECT_NE(Slurp(diagramPath).find("SavedTogether"), std::string::npos);
+  EXPECT_EQ(ref->GetSeenTime(), ref->GetFileTime());
+  Diagram* shown = ref->GetDiagram();
+  EXPECT_EQ(ref->Load(), shown);  // kept, not read again
+}
+
+}  // namespace

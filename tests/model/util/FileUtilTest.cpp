@@ -224,7 +224,7 @@ TEST_F(FileUtilTest, ABatchScopeWritesEveryChangedFileWhenItEnds) {
       EXPECT_EQ(WriteFileIfChanged(b, "new b"), WriteOutcome::Unchanged);  // compared with what is queued
     }
     EXPECT_EQ(ReadFile(a), "old a");  // nothing written before the batch ends
-    EXPECT_FALSE(FileExists(b.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(b));  // not on disk yet
   }
   EXPECT_EQ(ReadFile(a), "new a");
   EXPECT_EQ(ReadFile(b), "new b");
@@ -244,6 +244,79 @@ TEST_F(FileUtilTest, AFailedBatchLeavesEveryFileAndIsReported) {
   EXPECT_EQ(ReadFile(a), "old a");
   EXPECT_EQ(CountEntries(dir.Path()), 1);
   EXPECT_EQ(boxes.Count(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// While the batch is open the queued files read as written; once it is on disk the waiting
+// callbacks run.
+TEST_F(FileUtilTest, AnOpenBatchReadsItsQueuedFilesBack) {
+  const std::string a = dir.File("a.java"), b = dir.File("b.java");
+  ASSERT_TRUE(WriteFileAtomically(a, "old a"));
+  std::vector<bool> done;
+  {
+    FileWriteBatchScope batch;
+    ASSERT_EQ(WriteFileIfChanged(a, "new a"), WriteOutcome::Written);
+    ASSERT_EQ(WriteFileIfChanged(b, "new b"), WriteOutcome::Written);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileAsWritten(a, bytes));
+    EXPECT_EQ(bytes, "new a");
+    EXPECT_TRUE(FileExists(b.c_str()));
+    EXPECT_TRUE(IsFileReadable(b));
+    EXPECT_EQ(CompareFileWithBytes(a, "old a", false), 1);  // the disk is not touched yet
+    WhenFilesWritten([&](bool ok) { done.push_back(ok && ReadFile(b) == "new b"); });
+    EXPECT_TRUE(done.empty());
+  }
+  EXPECT_EQ(done, std::vector<bool>{true});
+  EXPECT_FALSE(FileExists(dir.File("c.java").c_str()));
+}
+
+// One target that cannot be written keeps every file of the batch as it was, and the user is
+// told once.
+TEST_F(FileUtilTest, ABatchWithAnUnwritableTargetWritesNothing) {
+  const std::string a = dir.File("a.java"), c = dir.File("c.java");
+  const std::string lockedDir = dir.File("locked"), lockedFile = dir.File("ro.java");
+  std::filesystem::create_directory(lockedDir);
+  ASSERT_TRUE(WriteFileAtomically(a, "old a"));
+  ASSERT_TRUE(WriteFileAtomically(lockedFile, "old ro"));
+  struct Case {
+    const char* what;
+    std::string guarded;  // made read only for the case
+    std::string target;
+    WriteOutcome queued;
+  };
+  const Case cases[] = {
+      {"read-only directory", lockedDir, lockedDir + "/n.java", WriteOutcome::Written},
+      {"read-only file the user leaves so", lockedFile, lockedFile, WriteOutcome::ReadOnly},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ReadOnlyGuard guard(k.guarded);
+    if (!guard.Ok()) continue;
+    boxes.Clear();
+    std::vector<bool> done;
+    bool committed = true;
+    {
+      FileWriteBatchScope batch;
+      EXPECT_EQ(WriteFileIfChanged(a, "new a"), WriteOutcome::Written);
+      EXPECT_EQ(WriteFileIfChanged(k.target, "new"), k.queued);  // an unscripted prompt answers Cancel
+      EXPECT_EQ(WriteFileIfChanged(c, "new c"), WriteOutcome::Written);
+      WhenFilesWritten([&](bool ok) { done.push_back(ok); });
+      committed = batch.Commit();
+    }
+    guard.Release();
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(done, std::vector<bool>{false});
+    EXPECT_EQ(ReadFile(a), "old a");
+    EXPECT_EQ(ReadFile(lockedFile), "old ro");
+    EXPECT_FALSE(FileExists(c.c_str()));
+    EXPECT_EQ(CountEntries(dir.Path()), 3);  // a, ro.java and locked: no temporaries
+    EXPECT_EQ(CountEntries(lockedDir), 0);
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_NE(boxes.Last().text.find("keep their previous contents"), std::string::npos) << boxes.Last().text;
+  }
 }
 
 }  // namespace
