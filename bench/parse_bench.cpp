@@ -1,7 +1,8 @@
 // parse_bench: generates a corpus of Java files (over 100,000 lines, every construct the
-// import's grammar covers) in a temporary directory, parses each with the Java grammar the way
-// the import does, and prints lines per second and peak memory. Given a directory, it parses
-// the .java files below it instead.
+// import's grammar covers, and a few small files) in a temporary directory, parses each with the
+// Java grammar the way the import does, and prints lines, tokens and megabytes per second and
+// each parse's memory against its file's size. Given a directory, it parses the .java files below
+// it instead. A file that does not parse makes it print no figure and exit with 1.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -210,6 +212,18 @@ void WriteOther(std::ostream& out, int n) {
       << "@interface Marker" << n << " {\n  String value() default \"\";\n  int[] codes() default {};\n}\n";
 }
 
+// Small files, where a parse's fixed cost weighs most against the file's size.
+const char* kTinyFiles[] = {
+    "package com.example.tiny;\n\n/** A marker. */\npublic interface Marker {\n}\n",
+    "package com.example.tiny;\n\nimport java.util.List;\n\n/** A value holder. */\npublic class Holder {\n"
+    "  private int value;\n\n  public int getValue() {\n    return value;\n  }\n\n"
+    "  public void setValue(int v) {\n    value = v;\n  }\n}\n",
+    "package com.example.tiny;\n\npublic class Point {\n  private final int x, y;\n\n"
+    "  public Point(int x, int y) {\n    this.x = x;\n    this.y = y;\n  }\n\n"
+    "  public int distance(Point o) {\n    return Math.abs(x - o.x) + Math.abs(y - o.y);\n  }\n\n"
+    "  @Override\n  public String toString() {\n    return \"(\" + x + \", \" + y + \")\";\n  }\n}\n",
+};
+
 // The lexer alone over one file: its token count. Kept out of line, as ParseFile, so that a
 // profiler can count the instructions of either on its own.
 [[gnu::noinline]] long LexFile(const fs::path& file) {
@@ -256,6 +270,12 @@ int main(int argc, char** argv) {
       }
   } else {
     fs::create_directories(dir);
+  }
+  for (size_t n = 0; generated && n < std::size(kTinyFiles); ++n) {
+    fs::path file = dir / ("Tiny" + std::to_string(n) + ".java");
+    std::ofstream(file) << kTinyFiles[n];
+    lines += CountLines(file);
+    files.push_back(file);
   }
   for (int n = 0; generated && lines < 100000; ++n) {
     fs::path file = dir / ("F" + std::to_string(n) + ".java");

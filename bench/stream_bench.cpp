@@ -6,6 +6,7 @@
 //   stream_bench [count] [rounds]          runs every form in turn, rounds times, in child
 //                                           processes and prints the medians
 //   stream_bench --form NAME [count]       runs one form in this process and prints one line
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -152,10 +153,16 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-double CpuNow() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+// The process's CPU time (user and system, as getrusage counts them) and its minor page faults.
+struct Usage {
+  double cpu = 0;
+  long faults = 0;
+};
+Usage UsageNow() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return {seconds(u.ru_utime) + seconds(u.ru_stime), u.ru_minflt};
 }
 
 long CurrentRssKb() {
@@ -172,6 +179,8 @@ struct Figures {
   double readSeconds = 0;
   double writeCpu = 0;
   double readCpu = 0;
+  long writeFaults = 0;
+  long readFaults = 0;
   std::size_t bytes = 0;
   long readGrowthKb = 0;
 };
@@ -191,12 +200,21 @@ long StartReadMeasure() {
 
 // The two halves of each form are functions of their own, so that callgrind can count them
 // apart (--toggle-collect='*WriteZeps*' or '*ReadZeps*').
-__attribute__((noinline)) std::string WriteZeps(Root& root, bool text, RefMgr* mgr) {
+std::string WriteStream(Root& root, bool text, RefMgr* mgr) {
   auto buffer = std::make_unique<BufferOutputStream>(text);
   BufferOutputStream* raw = buffer.get();
   ObjOutputStream out(std::move(buffer), kMagic, std::make_unique<VersionManager>(5, 576), mgr);
   out.WriteObject(&root);
   return raw->Contents();
+}
+
+__attribute__((noipa)) std::string WriteZeps(Root& root, bool text, RefMgr* mgr) {
+  return WriteStream(root, text, mgr);
+}
+
+// The untimed second pass (not counted with WriteZeps).
+__attribute__((noipa)) std::string SaveAgain(Root& root, bool text, RefMgr* mgr) {
+  return WriteStream(root, text, mgr);
 }
 
 __attribute__((noinline)) Root* ReadZeps(std::string bytes, bool text) {
@@ -267,18 +285,27 @@ Figures RunZeps(long count, bool text, bool uoids) {
       mgr = std::make_unique<UoidRefMgr>(true, 1);
       mgr->SetUoidMode(1);
     }
+    const int64_t counterBefore = uoids ? mgr->GetCounter() : 0;
     auto start = std::chrono::steady_clock::now();
-    double cpu = CpuNow();
+    Usage before = UsageNow();
     bytes = WriteZeps(*root, text, mgr.get());
-    f.writeCpu = CpuNow() - cpu;
+    Usage after = UsageNow();
+    f.writeCpu = after.cpu - before.cpu;
+    f.writeFaults = after.faults - before.faults;
     f.writeSeconds = Seconds(start);
+    // The timed pass is the first save, which hands out every uoid. Like the application's
+    // diagram and project writers, the stream is then written again so that its header carries
+    // the final counter: that is the file a reader meets.
+    if (uoids && mgr->GetCounter() != counterBefore) bytes = SaveAgain(*root, text, mgr.get());
   }
   f.bytes = bytes.size();
   long base = StartReadMeasure();
   auto start = std::chrono::steady_clock::now();
-  double cpu = CpuNow();
+  Usage before = UsageNow();
   std::unique_ptr<Root> back(ReadZeps(std::move(bytes), text));
-  f.readCpu = CpuNow() - cpu;
+  Usage after = UsageNow();
+  f.readCpu = after.cpu - before.cpu;
+  f.readFaults = after.faults - before.faults;
   f.readSeconds = Seconds(start);
   f.readGrowthKb = PeakMemoryKb() - base;
   if (!back) Fail("the root did not read back");
@@ -304,22 +331,26 @@ Figures RunCereal(long count) {
       root.items.push_back(item);
     }
     auto start = std::chrono::steady_clock::now();
-    double cpu = CpuNow();
+    Usage before = UsageNow();
     bytes = WriteCereal(root);
-    f.writeCpu = CpuNow() - cpu;
+    Usage after = UsageNow();
+    f.writeCpu = after.cpu - before.cpu;
+    f.writeFaults = after.faults - before.faults;
     f.writeSeconds = Seconds(start);
   }
   f.bytes = bytes.size();
   long base = StartReadMeasure();
   auto start = std::chrono::steady_clock::now();
-  double cpu = CpuNow();
+  Usage before = UsageNow();
   std::unique_ptr<CRoot> back;
   try {
     back = ReadCereal(bytes);
   } catch (const std::exception& e) {
     Fail(std::string("cereal read failed: ") + e.what());
   }
-  f.readCpu = CpuNow() - cpu;
+  Usage after = UsageNow();
+  f.readCpu = after.cpu - before.cpu;
+  f.readFaults = after.faults - before.faults;
   f.readSeconds = Seconds(start);
   f.readGrowthKb = PeakMemoryKb() - base;
   CheckItems(back->items, count, [](const std::shared_ptr<CItem>& item) { return item.get(); });
@@ -345,8 +376,8 @@ int RunForm(const std::string& form, long count) {
   } catch (const std::exception& e) {
     Fail(form + ": " + e.what());
   }
-  std::printf("%s %.6f %.6f %zu %ld %.6f %.6f\n", form.c_str(), f.writeSeconds, f.readSeconds, f.bytes, f.readGrowthKb,
-              f.writeCpu, f.readCpu);
+  std::printf("%s %.6f %.6f %zu %ld %.6f %.6f %ld %ld\n", form.c_str(), f.writeSeconds, f.readSeconds, f.bytes,
+              f.readGrowthKb, f.writeCpu, f.readCpu, f.writeFaults, f.readFaults);
   return 0;
 }
 
@@ -374,8 +405,15 @@ bool RunChild(const std::string& form, long count, Figures& f) {
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
   char name[64];
-  return std::sscanf(out.c_str(), "%63s %lf %lf %zu %ld %lf %lf", name, &f.writeSeconds, &f.readSeconds, &f.bytes,
-                     &f.readGrowthKb, &f.writeCpu, &f.readCpu) == 7;
+  return std::sscanf(out.c_str(), "%63s %lf %lf %zu %ld %lf %lf %ld %ld", name, &f.writeSeconds, &f.readSeconds,
+                     &f.bytes, &f.readGrowthKb, &f.writeCpu, &f.readCpu, &f.writeFaults, &f.readFaults) == 9;
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five;
+  in >> one >> five;
+  return one + " (1 min), " + five + " (5 min)";
 }
 
 double Median(std::vector<double> v) {
@@ -392,10 +430,11 @@ int main(int argc, char** argv) {
     return RunForm(argv[2], count);
   }
   const long count = argc > 1 ? std::atol(argv[1]) : 300000;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   if (count <= 0 || rounds <= 0) Fail("usage: stream_bench [count] [rounds]");
 
   // Forms alternate within each round, so that a change in the machine's load hits all alike.
+  const std::string loadBefore = LoadAverage();
   std::map<std::string, std::vector<Figures>> runs;
   for (int r = 0; r < rounds; ++r) {
     for (const char* form : kForms) {
@@ -407,12 +446,16 @@ int main(int argc, char** argv) {
 
   std::printf("%ld objects, one in ten linking to a random earlier one; median of %d runs, one form per process\n",
               count, rounds);
-  std::printf("%-18s %12s %10s %12s %10s %9s %13s %12s %12s\n", "form", "write obj/s", "write MB/s", "read obj/s",
-              "read MB/s", "size MB", "read grew MB", "write cpu/s", "read cpu/s");
+  std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), LoadAverage().c_str());
+  std::printf("%-18s %12s %10s %12s %10s %9s %13s %14s %14s %8s %8s\n", "form", "write obj/s", "write MB/s",
+              "read obj/s", "read MB/s", "size MB", "read grew MB", "write obj/cpu", "read obj/cpu", "w faults",
+              "r faults");
   std::map<std::string, std::pair<double, double>> rates, cpuRates;
   for (const char* form : kForms) {
-    std::vector<double> w, rd, g, wc, rc;
+    std::vector<double> w, rd, g, wc, rc, wf, rf;
     for (const Figures& f : runs[form]) {
+      wf.push_back(static_cast<double>(f.writeFaults));
+      rf.push_back(static_cast<double>(f.readFaults));
       w.push_back(f.writeSeconds);
       rd.push_back(f.readSeconds);
       g.push_back(static_cast<double>(f.readGrowthKb));
@@ -423,8 +466,8 @@ int main(int argc, char** argv) {
     double mb = static_cast<double>(runs[form].front().bytes) / 1e6;
     rates[form] = {count / ws, count / rs};
     cpuRates[form] = {count / wcs, count / rcs};
-    std::printf("%-18s %12.0f %10.1f %12.0f %10.1f %9.1f %13.1f %12.0f %12.0f\n", form, count / ws, mb / ws, count / rs,
-                mb / rs, mb, Median(g) / 1024.0, count / wcs, count / rcs);
+    std::printf("%-18s %12.0f %10.1f %12.0f %10.1f %9.1f %13.1f %14.0f %14.0f %8.0f %8.0f\n", form, count / ws, mb / ws,
+                count / rs, mb / rs, mb, Median(g) / 1024.0, count / wcs, count / rcs, Median(wf), Median(rf));
   }
   for (const char* form : {"zeps-binary-uoid", "zeps-binary-index"}) {
     std::printf("%s vs cereal binary: write %.2fx, read %.2fx (by CPU time: write %.2fx, read %.2fx)\n", form,

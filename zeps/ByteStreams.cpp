@@ -1,7 +1,14 @@
 // Byte streams: the binary and the labelled text encodings of numbers, strings and blocks.
 #include "zeps/ByteStreams.h"
 
+#include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -30,6 +37,21 @@ int32_t OutputStream::ChecksumOf(const void* p, std::size_t n) {
   const auto* b = static_cast<const uint8_t*>(p);
   int64_t sum = 0;
   std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time: the sum of absolute differences from zero adds the eight biased bytes of
+  // each half into a 64-bit lane.
+  {
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i acc = zero;
+    for (; i + 16 <= n; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      acc = _mm_add_epi64(acc, _mm_sad_epu8(_mm_xor_si128(v, bias), zero));
+    }
+    sum += static_cast<int64_t>(_mm_cvtsi128_si64(acc)) +
+           static_cast<int64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(acc, acc)));
+  }
+#endif
   for (; i + 8 <= n; i += 8) {
     uint64_t w;
     std::memcpy(&w, b + i, 8);
@@ -281,6 +303,7 @@ BufferOutputStream::BufferOutputStream(bool text) : OutputStream(text) {
   block_ = static_cast<uint8_t*>(std::malloc(storage_));
   if (block_ == nullptr) throw std::bad_alloc();
   SetWindow(0);
+  summedTo_ = cur_;
 }
 
 BufferOutputStream::~BufferOutputStream() { std::free(block_); }
@@ -289,15 +312,28 @@ void BufferOutputStream::Grow(unsigned n) {
   const unsigned position = Position();
   capacity_ += std::max(n, kLeastGrowth);
   if (capacity_ > storage_) {
+    SettleChecksum();
     std::size_t want = std::max<std::size_t>(capacity_, storage_ * 2);
     auto* grown = static_cast<uint8_t*>(std::realloc(block_, want));
     if (grown == nullptr) {
       capacity_ = static_cast<unsigned>(storage_);
       SetWindow(position);
+      summedTo_ = cur_;
       throw std::bad_alloc();
     }
     block_ = grown;
     storage_ = want;
+    // A large block is filled front to back: large pages, where the system has them, take one
+    // page fault per 2 MB instead of per 4 KB. Only a hint, for the whole 2 MB pages inside.
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    if (want >= 2 * kHuge) {
+      const auto from = (reinterpret_cast<std::uintptr_t>(block_) + kHuge - 1) & ~(kHuge - 1);
+      const auto to = (reinterpret_cast<std::uintptr_t>(block_) + want) & ~(kHuge - 1);
+      if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+    SetWindow(position);
+    summedTo_ = cur_;
+    return;
   }
   SetWindow(position);
 }
@@ -307,7 +343,6 @@ unsigned BufferOutputStream::WriteRaw(const void* p, unsigned n) {
   if (position + n > capacity_) Grow(position + n - capacity_);
   if (n > 0) std::memcpy(cur_, p, n);
   cur_ += n;
-  AddToChecksum(p, n);
   return n;
 }
 
@@ -321,12 +356,12 @@ void BufferOutputStream::SetPos(int32_t p) {
     if (target > capacity_) Grow(target - capacity_);
     std::memset(block_ + length_, 0, target - length_);
   }
-  SetWindow(target);
+  MoveWindow(target);
 }
 
 const char* BufferOutputStream::Terminate() {
   length_ = GetLength();
-  SetWindow(length_);
+  MoveWindow(length_);
   const char zero = 0;
   WriteRaw(&zero, 1);
   return reinterpret_cast<const char*>(block_);
@@ -344,6 +379,8 @@ InputStream::InputStream(std::string bytes, bool text)
 void InputStream::Fail(const std::string& why) {
   if (failure_.empty()) failure_ = why;
   atEnd_ = true;
+  // Past a failure every read takes the checked path.
+  fastEnd_ = 0;
 }
 
 int InputStream::ReadRawChar() {
@@ -351,9 +388,7 @@ int InputStream::ReadRawChar() {
     atEnd_ = true;
     return -1;
   }
-  auto c = static_cast<unsigned char>(bytes_[pos_++]);
-  AddSum(static_cast<int8_t>(c));
-  return c;
+  return static_cast<unsigned char>(bytes_[pos_++]);
 }
 
 unsigned InputStream::ReadRaw(void* p, unsigned n) {
@@ -362,7 +397,6 @@ unsigned InputStream::ReadRaw(void* p, unsigned n) {
   auto* out = static_cast<char*>(p);
   if (take > 0) {
     std::memcpy(out, bytes_.data() + pos_, take);
-    AddSum(OutputStream::ChecksumOf(out, take));
     pos_ += take;
   }
   if (take < n) {
@@ -481,11 +515,7 @@ int InputStream::ScanTokenInPlace() {
   const char* data = bytes_.data();
   const std::size_t n = bytes_.size();
   std::size_t p = pos_;
-  int32_t blanks = 0;
-  while (p < n && IsBlank(static_cast<unsigned char>(data[p]))) {
-    blanks += static_cast<int8_t>(data[p]);
-    ++p;
-  }
+  while (p < n && IsBlank(static_cast<unsigned char>(data[p]))) ++p;
   if (p >= n) return kTokenNone;
   const char c = data[p];
   if (c == '"' || c == '/') {
@@ -494,7 +524,6 @@ int InputStream::ScanTokenInPlace() {
     const std::size_t length = static_cast<std::size_t>(close - (data + p + 1));
     if (c == '"' && std::memchr(data + p + 1, '\\', length) != nullptr) return kTokenNone;
     token_.assign(data + p + 1, length);
-    AddSum(blanks + OutputStream::ChecksumOf(data + p, length + 2));
     pos_ = p + length + 2;
     if (c == '/') return kTokenComment;
     tokenType_ = kTokenString;
@@ -506,8 +535,7 @@ int InputStream::ScanTokenInPlace() {
   const std::size_t length = end - p;
   if (end >= n) return kTokenNone;
   token_.assign(data + p, length);
-  AddSum(blanks + OutputStream::ChecksumOf(data + p, length + 1));  // the ending blank is read too
-  pos_ = end + 1;
+  pos_ = end + 1;  // the ending blank is read too
   return kTokenWord;
 }
 

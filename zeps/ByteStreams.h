@@ -19,7 +19,7 @@ public:
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
 
-  virtual int32_t GetChecksum() const { return checksum_; }
+  virtual int32_t GetChecksum() const { return SettledChecksum(); }
   virtual bool IsOpen() const = 0;
   virtual int GetIndent() const { return indent_; }
   virtual void IndentIn() { ++indent_; }
@@ -54,7 +54,6 @@ public:
     if (end_ - cur_ >= 1) {
       cur_[0] = v;
       cur_ += 1;
-      AddSum(static_cast<int8_t>(v));
     } else {
       WriteUChar(v);
     }
@@ -64,7 +63,6 @@ public:
       cur_[0] = static_cast<uint8_t>(v >> 8);
       cur_[1] = static_cast<uint8_t>(v);
       cur_ += 2;
-      AddSum(static_cast<int8_t>(v >> 8) + static_cast<int8_t>(v));
     } else {
       WriteUShort(v);
     }
@@ -76,7 +74,6 @@ public:
       cur_[2] = static_cast<uint8_t>(v >> 8);
       cur_[3] = static_cast<uint8_t>(v);
       cur_ += 4;
-      AddSum(SignedByteSum32(v));
     } else {
       WriteULong(v);
     }
@@ -91,12 +88,10 @@ public:
     if (n <= kSmall && end_ - cur_ > static_cast<std::ptrdiff_t>(kSmall)) {
       cur_[0] = static_cast<uint8_t>(n);
       CopySmall(cur_ + 1, s.data(), n);
-      AddSum(static_cast<int32_t>(n) + ChecksumSmall(cur_ + 1, n));
       cur_ += n + 1;
     } else if (n < 128 && end_ - cur_ > static_cast<std::ptrdiff_t>(n)) {
       cur_[0] = static_cast<uint8_t>(n);
       if (n > 0) std::memcpy(cur_ + 1, s.data(), n);
-      AddSum(static_cast<int32_t>(n) + ChecksumOf(s.data(), n));
       cur_ += n + 1;
     } else {
       WriteString(s);
@@ -170,7 +165,7 @@ public:
 protected:
   void AddToChecksum(const void* p, unsigned n) { AddSum(Checksum(p, n)); }
   // The checksum wraps around like the 32-bit sum it is.
-  void AddSum(int32_t d) {
+  void AddSum(int32_t d) const {
     checksum_ = static_cast<int32_t>(static_cast<uint32_t>(checksum_) + static_cast<uint32_t>(d));
   }
   // Raw bytes through the sink's memory window when it has room, else through WriteRaw.
@@ -178,17 +173,29 @@ protected:
     if (rawEnd_ - cur_ >= static_cast<std::ptrdiff_t>(n)) {
       if (n > 0) std::memcpy(cur_, p, n);
       cur_ += n;
-      AddToChecksum(p, n);
     } else {
       WriteRaw(p, n);
     }
   }
+  // The checksum with the bytes put into the memory window so far: those are counted only when
+  // it is asked for, or before the window moves (SettleChecksum), so that the writers carry no
+  // checksum arithmetic. Bytes that pass through a sink without a window are counted as written.
+  int32_t SettledChecksum() const {
+    if (cur_ > summedTo_) {
+      AddSum(ChecksumOf(summedTo_, static_cast<std::size_t>(cur_ - summedTo_)));
+      summedTo_ = cur_;
+    }
+    return checksum_;
+  }
+  void SettleChecksum() { SettledChecksum(); }
   // The memory window a sink offers: raw bytes go to cur_, up to rawEnd_; the fast binary
   // writers stop at end_. A sink without one (a file) leaves all null; the text form keeps
   // end_ at or below cur_.
   uint8_t* cur_ = nullptr;
   uint8_t* end_ = nullptr;
   uint8_t* rawEnd_ = nullptr;
+  // The window's bytes from here to cur_ are not in the checksum yet.
+  mutable uint8_t* summedTo_ = nullptr;
 
 private:
   void WriteLengthPrefix(std::size_t n);
@@ -196,7 +203,7 @@ private:
   void WriteWStringN(const char16_t* w, std::size_t n);
   void WriteHex(uint32_t v, int digits);
 
-  int32_t checksum_ = 0;
+  mutable int32_t checksum_ = 0;
   bool text_;
   int indent_ = 0;
   bool atLineStart_ = false;
@@ -242,8 +249,14 @@ public:
   std::string Contents() const;
 
 private:
-  // The write position is the base's window cursor; the window ends at the capacity.
+  // The write position is the base's window cursor; the window ends at the capacity. Whatever
+  // moves the position or the block settles the checksum first and restarts it at the cursor.
   unsigned Position() const { return static_cast<unsigned>(cur_ - block_); }
+  void MoveWindow(unsigned position) {
+    SettleChecksum();
+    SetWindow(position);
+    summedTo_ = cur_;
+  }
   void SetWindow(unsigned position) {
     cur_ = block_ + position;
     rawEnd_ = block_ + capacity_;
@@ -282,7 +295,17 @@ public:
   InputStream(const InputStream&) = delete;
   InputStream& operator=(const InputStream&) = delete;
 
-  virtual int32_t GetChecksum() const { return checksum_; }
+  // The sum of the bytes read so far, counted when asked for: the readers only move the
+  // position, so the hot paths carry no checksum arithmetic.
+  virtual int32_t GetChecksum() const {
+    if (summedTo_ < pos_) {
+      checksum_ =
+          static_cast<int32_t>(static_cast<uint32_t>(checksum_) + static_cast<uint32_t>(OutputStream::ChecksumOf(
+                                                                      bytes_.data() + summedTo_, pos_ - summedTo_)));
+      summedTo_ = pos_;
+    }
+    return checksum_;
+  }
   virtual int NextToken();
   virtual void PushBackToken() { pushedBack_ = true; }
   virtual char16_t ReadRawWChar();
@@ -323,28 +346,22 @@ public:
     if (pos_ < fastEnd_) {
       auto v = static_cast<uint8_t>(bytes_[pos_]);
       pos_ += 1;
-      AddSum(static_cast<int8_t>(v));
       return v;
     }
     return ReadUChar();
   }
   uint16_t GetUShort() {
     if (pos_ + 2 <= fastEnd_) {
-      const auto* b = reinterpret_cast<const uint8_t*>(bytes_.data()) + pos_;
-      auto v = static_cast<uint16_t>((b[0] << 8) | b[1]);
+      uint16_t v = BigEndian16(bytes_.data() + pos_);
       pos_ += 2;
-      AddSum(static_cast<int8_t>(b[0]) + static_cast<int8_t>(b[1]));
       return v;
     }
     return ReadUShort();
   }
   uint32_t GetULong() {
     if (pos_ + 4 <= fastEnd_) {
-      const auto* b = reinterpret_cast<const uint8_t*>(bytes_.data()) + pos_;
-      uint32_t v = (static_cast<uint32_t>(b[0]) << 24) | (static_cast<uint32_t>(b[1]) << 16) |
-                   (static_cast<uint32_t>(b[2]) << 8) | b[3];
+      uint32_t v = BigEndian32(bytes_.data() + pos_);
       pos_ += 4;
-      AddSum(OutputStream::SignedByteSum32(v));
       return v;
     }
     return ReadULong();
@@ -355,34 +372,57 @@ public:
   }
   // A short binary string (the common case) straight from memory into target.
   void GetString(std::string& target) {
-    if (pos_ < fastEnd_ && failure_.empty()) {
+    if (pos_ < fastEnd_) {
       auto n = static_cast<uint8_t>(bytes_[pos_]);
       if (n < 128 && fastEnd_ - pos_ - 1 >= n) {
         const char* from = bytes_.data() + pos_ + 1;
         // clear and append: the library's cheapest way in (assign goes through a general replace).
         target.clear();
         target.append(from, n);
-        AddSum(static_cast<int32_t>(n) + OutputStream::Checksum(from, n));
         pos_ += 1 + static_cast<std::size_t>(n);
         return;
       }
     }
     target = ReadString();
   }
-  // Takes a null object record (a 0 byte) when one comes next in the binary form.
-  bool TakeNullRecord() {
-    if (pos_ < fastEnd_ && bytes_[pos_] == 0) {
-      ++pos_;
-      return true;
-    }
-    return false;
+  // Takes the head of a new-object record with a short class id (the tag, the id and, with
+  // uoids, the uoid) in one step when all of it is there in the binary form; false, with
+  // nothing consumed, for anything else.
+  bool TakeShortRecordHead(bool uoids, int32_t& classId, int32_t& uoid) {
+    const std::size_t need = uoids ? 7 : 3;
+    if (pos_ + need > fastEnd_) return false;
+    const char* b = bytes_.data() + pos_;
+    if ((static_cast<uint8_t>(b[0]) & 0x8F) != 1) return false;
+    classId = static_cast<int16_t>(BigEndian16(b + 1));
+    if (uoids) uoid = static_cast<int32_t>(BigEndian32(b + 3));
+    pos_ += need;
+    return true;
   }
+  // True when a null object record (a 0 byte) comes next in the binary form; SkipNullRecord
+  // takes it.
+  bool NullRecordNext() const { return pos_ < fastEnd_ && bytes_[pos_] == 0; }
+  void SkipNullRecord() { ++pos_; }
 
 protected:
+  // The numbers of the binary form are stored most significant byte first.
+  static uint16_t BigEndian16(const char* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap16(v);
+    return v;
+  }
+  static uint32_t BigEndian32(const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    return v;
+  }
   void MarkUnopened() { atEnd_ = true; }
   void SetBytes(std::string bytes) {
     bytes_ = std::move(bytes);
     pos_ = 0;
+    summedTo_ = 0;
+    checksum_ = 0;
     fastEnd_ = text_ ? 0 : bytes_.size();
   }
 
@@ -390,16 +430,16 @@ private:
   uint32_t ReadHexWord(int bits);
   uint32_t ReadBinaryLength();
   int ScanTokenInPlace();
-  void AddSum(int32_t d) {
-    checksum_ = static_cast<int32_t>(static_cast<uint32_t>(checksum_) + static_cast<uint32_t>(d));
-  }
 
   std::string bytes_;
   std::size_t pos_ = 0;
-  // Where the fast binary readers stop: the end of the bytes, or 0 in the text form.
+  // Where the fast binary readers stop: the end of the bytes, or 0 in the text form and after a
+  // failure.
   std::size_t fastEnd_ = 0;
   bool atEnd_ = false;
-  int32_t checksum_ = 0;
+  // The checksum of the bytes before summedTo_ (every byte consumed counts, as a signed value).
+  mutable int32_t checksum_ = 0;
+  mutable std::size_t summedTo_ = 0;
   bool text_;
   std::string token_;
   std::u16string wtoken_;

@@ -4,26 +4,25 @@
 #include <new>
 #include <unordered_map>
 
-namespace {
-// Ids below 0x8000 (all but a few) sit in a flat table: a lookup per object read must be cheap.
-constexpr int32_t kFlatIds = 0x8000;
+PobjectMaker zeps_detail::flatMakers[zeps_detail::kFlatClassIds] = {};
 
-PobjectMaker* Flat() {
-  static PobjectMaker flat[kFlatIds] = {};
-  return flat;
-}
+namespace {
+constexpr int32_t kFlatIds = zeps_detail::kFlatClassIds;
+
+PobjectMaker* Flat() { return zeps_detail::flatMakers; }
 
 std::unordered_map<int32_t, PobjectMaker>& Wide() {
   static std::unordered_map<int32_t, PobjectMaker> wide;
   return wide;
 }
 
-PobjectMaker Find(int32_t classId) {
-  if (classId >= 0 && classId < kFlatIds) return Flat()[classId];
+PobjectMaker Find(int32_t classId) { return FindPersistentMaker(classId); }
+}  // namespace
+
+PobjectMaker zeps_detail::FindWideMaker(int32_t classId) {
   auto it = Wide().find(classId);
   return it == Wide().end() ? nullptr : it->second;
 }
-}  // namespace
 
 void RegisterPersistentClass(int32_t classId, PobjectMaker make) {
   if (classId >= 0 && classId < kFlatIds) {

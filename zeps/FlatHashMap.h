@@ -124,12 +124,19 @@ private:
   // Zeroed memory marks every slot free. A large table is mapped afresh: its pages come zeroed
   // from the system, where memory reused from the heap would have to be cleared first.
   static constexpr std::size_t kMapBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kHugeBytes = std::size_t{4} << 20;
   static Slot* AllocateSlots(std::size_t n) {
     const std::size_t bytes = n * sizeof(Slot);
     void* p;
     if (bytes >= kMapBytes) {
       p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (p == MAP_FAILED) p = nullptr;
+      if (p == MAP_FAILED) {
+        p = nullptr;
+      } else if (bytes >= kHugeBytes) {
+        // Probes land anywhere in the table: large pages, where the system has them, take a
+        // page fault and a TLB entry per 2 MB instead of per 4 KB. Only a hint.
+        madvise(p, bytes, MADV_HUGEPAGE);
+      }
     } else {
       p = std::calloc(n, sizeof(Slot));
     }

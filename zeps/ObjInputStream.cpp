@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "zeps/Pobject.h"
+#include "zeps/RecordReader.h"
 #include "zeps/ZepsException.h"
 
 ObjInputStream::ObjInputStream(std::unique_ptr<InputStream> in, uint32_t expectedMagic, int32_t versionKey)
@@ -25,14 +26,20 @@ ObjInputStream::ObjInputStream(std::unique_ptr<InputStream> in, uint32_t expecte
   auto kind = static_cast<signed char>((word >> 8) & 0xFF);
   if (kind == 0) {
     refMgr_ = std::make_unique<IndexRefMgr>();
+    mgrKind_ = kIndexMgr;
   } else if (kind == 1) {
     refMgr_ = std::make_unique<UoidRefMgr>(false, 0);
+    mgrKind_ = kUoidMgr;
   } else {
     valid_ = false;
     return;
   }
   refMgr_->BeginRead(this, word);
   if (in_->Failed()) valid_ = false;
+  // Room for the objects the data can hold (a binary record takes well over 16 bytes in
+  // practice, a text one over 64), so that the list does not grow by copying; the part never
+  // filled is never touched.
+  created_.reserve(in_->Remaining() / (in_->IsText() ? 64 : 16));
 }
 
 ObjInputStream::~ObjInputStream() {
@@ -66,6 +73,7 @@ ObjInputStream::~ObjInputStream() {
 bool ObjInputStream::IsValid() const { return valid_ && in_ && in_->IsOk() && refMgr_; }
 
 std::unique_ptr<RefMgr> ObjInputStream::DetachRefMgr() {
+  mgrKind_ = kOtherMgr;
   if (refMgr_) refMgr_->Reset();
   return std::move(refMgr_);
 }
@@ -89,7 +97,19 @@ Pobject* ObjInputStream::ReadObject() {
     ~Leave() { --depth; }
   } leave{depth_};
   try {
-    Pobject* object = refMgr_->ReadObject(this);
+    // The stream made its manager, so it knows the exact class: the record is read inline.
+    Pobject* object;
+    switch (mgrKind_) {
+      case kIndexMgr:
+        object = RefMgr::ReadRecord(static_cast<IndexRefMgr*>(refMgr_.get()), this);
+        break;
+      case kUoidMgr:
+        object = RefMgr::ReadRecord(static_cast<UoidRefMgr*>(refMgr_.get()), this);
+        break;
+      default:
+        object = refMgr_->ReadObject(this);
+        break;
+    }
     CheckInput();
     // A root read at the top belongs to the caller from here on.
     if (depth_ == 1 && object != nullptr) MarksOf(object) |= kHandedRoot;
@@ -122,7 +142,8 @@ bool ObjInputStream::MayOwn(Pobject* object) const {
   if ((marks & kClaimed) != 0) ThrowZeps("Damaged data: one object is owned twice");
   // An object still being read around this field (itself or one holding it) cannot be owned by
   // its own part: the reference is refused.
-  return std::find(reading_.begin(), reading_.end(), object) == reading_.end();
+  const Pobject* const* end = reading_ + std::min(readingCount_, kReadingKept);
+  return std::find(static_cast<const Pobject* const*>(reading_), end, object) == end;
 }
 
 void ObjInputStream::HandOver() {

@@ -58,13 +58,14 @@ public:
   // dropped reads as null: the stream frees dropped objects, so nothing may point at them.
   Pobject* ReadObjectNotingMade(bool& made) {
     // A null record of the binary form, taken without the reference manager.
-    if (!failed_ && refMgr_ && in_->TakeNullRecord()) {
+    if (in_->NullRecordNext() && !failed_ && refMgr_) {
+      in_->SkipNullRecord();
       made = false;
       return nullptr;
     }
-    const std::size_t before = created_.size();
+    lastMade_ = nullptr;
     Pobject* object = ReadObject();
-    made = object != nullptr && created_.size() > before && created_[before] == object;
+    made = object != nullptr && lastMade_ == object;
     if (droppedCount_ != 0 && object != nullptr && IsDropped(object)) {
       made = false;
       return nullptr;
@@ -141,8 +142,15 @@ public:
   // stream frees such objects itself.
   void HandOver();
   // Record nesting kept by the reference manager: an object is being read between the two.
-  void BeginRecord(Pobject* object) { reading_.push_back(object); }
-  void EndRecord() { reading_.pop_back(); }
+  void BeginRecord(Pobject* object) {
+    if (readingCount_ < kReadingKept) reading_[readingCount_] = object;
+    ++readingCount_;
+  }
+  // The record's object is complete; the last one completed is the one a read made.
+  void EndRecord(Pobject* object) {
+    --readingCount_;
+    lastMade_ = object;
+  }
   RefMgr* GetRefMgr() const { return refMgr_.get(); }
   // The byte stream without a virtual call, for the object-record reader.
   InputStream* Bytes() const { return in_.get(); }
@@ -201,6 +209,8 @@ private:
   bool valid_ = false;
   int32_t magicRead_ = 0;
   std::unique_ptr<RefMgr> refMgr_;
+  enum MgrKind : uint8_t { kOtherMgr, kIndexMgr, kUoidMgr };
+  MgrKind mgrKind_ = kOtherMgr;
   std::unique_ptr<VersionManager> versions_;
   // What the read has learnt about an object, kept only for objects it has learnt something
   // about: a plain read of a record adds nothing here.
@@ -222,7 +232,13 @@ private:
   // stream's own and sees only the records of this stream).
   std::vector<Pobject*> created_;
   FlatHashMap<Pobject*, uint8_t> marks_;
-  std::vector<Pobject*> reading_;
+  // The objects whose records are being read, outermost first (records nest at most kMaxDepth
+  // deep through ReadObject).
+  static constexpr std::size_t kReadingKept = kMaxDepth + 1;
+  Pobject* reading_[kReadingKept];
+  std::size_t readingCount_ = 0;
+  // The object whose record was completed last: after a read, the object it made, if any.
+  Pobject* lastMade_ = nullptr;
   bool failed_ = false;
   bool abandoned_ = false;
 

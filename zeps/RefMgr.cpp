@@ -1,10 +1,13 @@
 // Reference managers: the object-record format, index numbering and uoid identity.
 #include "zeps/RefMgr.h"
 
+#include "zeps/RecordReader.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 #include <string>
 
 #include "zeps/ClassRegistry.h"
@@ -79,49 +82,6 @@ void RefMgr::WriteObject(ObjOutputStream* out, Pobject* object) {
   }
   Add(object);
   WriteRecord(out, object, uoids, object->GetUoid());
-}
-
-template <class Mgr>
-Pobject* RefMgr::ReadRecord(Mgr* mgr, ObjInputStream* in) {
-  InputStream* bytes = in->Bytes();
-  auto tag = bytes->GetUChar();
-  in->CheckInput();
-  int kind = tag & 0x0F;
-  switch (kind) {
-    case 0:
-      return nullptr;
-    case 2: {
-      auto r = static_cast<int32_t>(bytes->GetULong());
-      in->CheckInput();
-      Pobject* object = mgr->Get(r);
-      if (object == nullptr) ThrowZeps("Null reference in table");
-      return object;
-    }
-    case 1: {
-      int32_t id = (tag & 0x80) ? static_cast<int32_t>(bytes->GetULong())
-                                : static_cast<int32_t>(static_cast<int16_t>(bytes->GetUShort()));
-      const bool uoids = mgr->UsesUoids();
-      int32_t uoid = -1;
-      if (uoids) uoid = static_cast<int32_t>(bytes->GetULong());
-      in->CheckInput();
-      Pobject* object = mgr->CreateObject(id, in);
-      if (uoids) object->SetUoid(uoid);
-      mgr->Add(object);
-      in->NoteCreated(object);
-      in->BeginRecord(object);
-      struct End {
-        ObjInputStream* in;
-        ~End() { in->EndRecord(); }
-      } end{in};
-      object->Read(*in);
-      return object;
-    }
-    default: {
-      char text[100];
-      std::snprintf(text, sizeof text, "Bad Ref while reading database file: %d.", kind);
-      throw ZepsException(text);
-    }
-  }
 }
 
 Pobject* RefMgr::ReadObject(ObjInputStream* in) { return ReadRecord(this, in); }

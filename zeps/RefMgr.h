@@ -35,6 +35,8 @@ public:
   virtual void BeginRead(ObjInputStream*, int32_t /*headerWord*/) {}
 
 protected:
+  // The object stream reads records through ReadRecord with its own manager's exact class.
+  friend class ObjInputStream;
   // The parts of an object record, shared by the managers' own record writers and readers.
   static void WriteNull(ObjOutputStream* out);
   static void WriteReference(ObjOutputStream* out, bool uoids, int32_t number);
@@ -42,6 +44,13 @@ protected:
   // Reads one record; for a final Mgr its lookups are direct calls, not virtual ones.
   template <class Mgr>
   static Pobject* ReadRecord(Mgr* mgr, ObjInputStream* in);
+  template <class Mgr>
+  [[gnu::noinline]] static bool ReadRecordHead(Mgr* mgr, ObjInputStream* in, int32_t& id, int32_t& uoid,
+                                               Pobject*& found);
+  template <class Mgr>
+  static Pobject* MakeObject(Mgr* mgr, int32_t classId, ObjInputStream* in);
+  // Registers an object just read (the base's Add, for managers that do not know better).
+  void AddRead(Pobject* object, int32_t /*uoid*/) { Add(object); }
 };
 
 class IndexRefMgr final : public RefMgr {
@@ -56,6 +65,7 @@ public:
   int32_t Lookup(Pobject* object) override;
   int32_t Add(Pobject* object) override;
   Pobject* Get(int32_t number) override;
+  void AddRead(Pobject* object, int32_t /*uoid*/) { IndexRefMgr::Add(object); }
   void Reset() override;
   bool UsesUoids() const override { return false; }
   char GetKind() const override { return 0; }
@@ -87,6 +97,8 @@ public:
   int32_t Lookup(Pobject* object) override;
   int32_t Add(Pobject* object) override;
   Pobject* Get(int32_t uoid) override;
+  // Registers an object just read under the uoid it was given.
+  void AddRead(Pobject* object, int32_t uoid) { map_.Set(uoid, object); }
   // Forgets the objects; how many there were is kept as the room to make for the next stream.
   void Reset() override {
     if (map_.Size() > 0) roomHint_ = map_.Size();

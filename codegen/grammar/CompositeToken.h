@@ -81,6 +81,7 @@ private:
 class RepeatTokens : public TokenList {
 public:
   RepeatTokens(int productionId, const std::vector<Token*>& children) : TokenList(productionId, children) {}
+  RepeatTokens(int productionId, Token* const* children, int count) : TokenList(productionId, children, count) {}
 
   const char* GetClassName() const override { return "RepeatTokens"; }
   void Accept(Beaver& visitor) override;

@@ -55,6 +55,7 @@ void GrammarTable::Clear() {
   owned_.clear();
   specs_.clear();
   index_.clear();
+  startSets_.clear();
   loaded_ = 0;
 }
 
@@ -156,12 +157,18 @@ bool GrammarTable::Adopt(std::vector<TokenSpec*> top, std::vector<TokenSpec*> al
   ++generation_;
   CurrentForLink linking(this);
   for (TokenSpec* spec : specs_) spec->Link();
+  TokenSpec::BuildStartSets(
+      owned_, [this](int id) { return Lookup(id); }, this, startSets_);
   loaded_ = 1;
   return true;
 }
 
 TokenSpec* GrammarTable::FindSpec(int id) {
   ++lookups_;
+  return Lookup(id);
+}
+
+TokenSpec* GrammarTable::Lookup(int id) const {
   int slot = id - kIndexBase;
   if (slot >= 0 && slot < static_cast<int>(index_.size())) {
     int16_t at = index_[static_cast<size_t>(slot)];

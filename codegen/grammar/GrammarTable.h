@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "codegen/grammar/TokenSpec.h"
+
 class Token;
-class TokenSpec;
 
 class GrammarTable {
 public:
@@ -57,6 +58,7 @@ public:
 private:
   bool Adopt(std::vector<TokenSpec*> top, std::vector<TokenSpec*> all);
   void Clear();
+  TokenSpec* Lookup(int id) const;
 
   static uint64_t generation_;
   int capacity_;
@@ -68,6 +70,9 @@ private:
   // Position in specs_ of the first spec of each production id from kIndexBase on, -1 absent.
   static constexpr int kIndexBase = 12000;
   std::vector<int16_t> index_;
+  // The start set of each owned spec, built once per load: the matcher skips alternatives that
+  // cannot start with the token in front of it.
+  std::vector<StartSet> startSets_;
 };
 
 namespace grammar_detail {

@@ -1,8 +1,11 @@
 // The token specifications' records and the backtracking matcher over the token stack.
 #include "codegen/grammar/TokenSpec.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <unordered_map>
 
 #include "codegen/grammar/CompositeToken.h"
 #include "codegen/grammar/GrammarIds.h"
@@ -50,6 +53,127 @@ void CheckCompositeId(uint16_t id, int32_t reference) {
 }
 
 }  // namespace
+
+// ---- Start sets -------------------------------------------------------------------------------
+
+namespace {
+constexpr int kFirstLeafKey = 112;
+constexpr int kFirstProductionKey = 128;
+constexpr int kFirstLeafType = 15000;
+constexpr int kLastLeafType = 15010;
+}  // namespace
+
+int StartSet::KeyOfType(int type, int word) {
+  if (type == kReservedType) return word >= 0 && word < kWordCount ? word : -1;
+  if (type >= kFirstLeafType && type <= kLastLeafType) return kFirstLeafKey + type - kFirstLeafType;
+  if (type >= kAnyToken && type < kAnyToken + kKeys - kFirstProductionKey)
+    return kFirstProductionKey + type - kAnyToken;
+  return -1;
+}
+
+int StartSet::KeyOf(const Token* t) {
+  int type = t->GetType();
+  return KeyOfType(type, type == kReservedType ? static_cast<const Reserved*>(t)->GetIndex() : -1);
+}
+
+inline int StartSet::CachedKeyOf(const Token* t) {
+  int key = t->StartKey();
+  if (key == Token::kNoKey) {
+    key = KeyOf(t);
+    t->SetStartKey(key);
+  }
+  return key;
+}
+
+void TokenSpec::BuildStartSets(const std::vector<TokenSpec*>& specs, const std::function<TokenSpec*(int)>& lookup,
+                               const void* table, std::vector<StartSet>& sets) {
+  sets.assign(specs.size(), StartSet{});
+  std::unordered_map<const TokenSpec*, size_t> at;
+  for (size_t i = 0; i < specs.size(); ++i) at.emplace(specs[i], i);
+  auto addKey = [](StartSet& set, int key) {
+    if (key < 0)
+      set.any = true;
+    else
+      set.bits[key >> 6] |= uint64_t{1} << (key & 63);
+  };
+  // Adds what `from` can start with; true when that is anything.
+  auto merge = [&](StartSet& into, const TokenSpec* from) {
+    auto found = from != nullptr ? at.find(from) : at.end();
+    if (found == at.end()) {
+      into.any = true;  // a spec outside the table: always tried
+      return true;
+    }
+    const StartSet& part = sets[found->second];
+    into.any = into.any || part.any;
+    for (size_t k = 0; k < std::size(into.bits); ++k) into.bits[k] |= part.bits[k];
+    return part.any;
+  };
+  // A spec's own token: a leaf's kind, or a production already reduced under its id.
+  for (size_t i = 0; i < specs.size(); ++i) {
+    const TokenSpec* spec = specs[i];
+    if (spec->IsReference()) continue;
+    if (spec->GetClassId() == TokenSpec::kClassId && spec->id_ == kAnyToken)
+      sets[i].any = true;
+    else if (spec->GetClassId() == TokenSpec::kClassId && spec->id_ == kReservedType)
+      addKey(sets[i],
+             StartSet::KeyOfType(kReservedType, spec->value_ < kWordCount ? static_cast<int>(spec->value_) : -1));
+    else
+      addKey(sets[i], StartSet::KeyOfType(spec->id_, -1));
+  }
+  // What the parts can start with, until nothing changes: a sequence through its optional or
+  // possibly empty leading elements, a choice through every alternative, a repetition through
+  // its item, a reference through its production.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t i = 0; i < specs.size(); ++i) {
+      const TokenSpec* spec = specs[i];
+      StartSet set = sets[i];
+      if (spec->IsReference()) {
+        merge(set, lookup(spec->id_));
+      } else if (auto* sequence = dynamic_cast<const TokenSequenceSpec*>(spec)) {
+        bool mayBeEmpty = true;
+        for (const TokenSpec* element : sequence->Elements()) {
+          bool anything = merge(set, element);
+          if (!element->IsOptional() && !anything) {
+            mayBeEmpty = false;
+            break;
+          }
+        }
+        if (mayBeEmpty) set.any = true;
+      } else if (auto* choice = dynamic_cast<const TokenChoiceSpec*>(spec)) {
+        for (const TokenSpec* alternative : choice->Alternatives()) merge(set, alternative);
+      } else if (auto* repeat = dynamic_cast<const RepeatTokensSpec*>(spec)) {
+        merge(set, repeat->GetItem());
+      }
+      if (set.any != sets[i].any || !std::equal(std::begin(set.bits), std::end(set.bits), std::begin(sets[i].bits))) {
+        sets[i] = set;
+        changed = true;
+      }
+    }
+  }
+  for (size_t i = 0; i < specs.size(); ++i) {
+    specs[i]->startSet_ = &sets[i];
+    specs[i]->startSetTable_ = table;
+  }
+}
+
+inline bool TokenSpec::MayStartHere(int p) const {
+  const StartSet* set = startSet_;
+  if (set == nullptr || set->any || startSetTable_ != CurrentGrammarTable()) return true;
+  Token* t = CurrentTokenStack()->Peek(p);
+  return t == nullptr || set->Has(StartSet::CachedKeyOf(t));
+}
+
+bool TokenSpec::MayStartAt(int p) const { return MayStartHere(p); }
+
+inline Token* TokenSpec::MatchPart(int p) {
+  if (reference_ == 0 || resolved_ == nullptr || resolvedIn_ != CurrentGrammarTable() ||
+      resolvedGeneration_ != GrammarTable::Generation())
+    return Match(p);
+  DepthGuard depth;  // the reference's own level, as in Match
+  if (!depth.ok) return nullptr;
+  return resolved_->Match(p);
+}
 
 // ---- TokenSpec ------------------------------------------------------------------------------
 
@@ -217,7 +341,7 @@ Token* TokenSequenceSpec::Match(int p) {
   bool matched = true;
   size_t i = 0;
   for (; i < elements_.size(); ++i) {
-    Token* r = elements_[i]->Match(p + k);
+    Token* r = elements_[i]->MayStartHere(p + k) ? elements_[i]->MatchPart(p + k) : nullptr;
     slots[i] = r;
     if (r == nullptr) {
       if (!elements_[i]->IsOptional()) {
@@ -306,7 +430,7 @@ Token* TokenChoiceSpec::Match(int p) {
   for (;;) {
     Token* t = nullptr;
     for (TokenSpec* alternative : alternatives_)
-      if ((t = alternative->Match(p)) != nullptr) break;
+      if (alternative->MayStartHere(p) && (t = alternative->MatchPart(p)) != nullptr) break;
     if (t == nullptr || t->GetType() == id_) break;
     if (!stack->Occupies(t, p)) {
       // An alternative that matched nothing cannot be grown on.
@@ -366,29 +490,39 @@ Token* RepeatTokensSpec::Match(int p) {
   SavedTry saved;
   if (!EnterTry(p, saved)) return nullptr;
   TokenStack* stack = CurrentTokenStack();
-  std::vector<Token*> children;
+  // Short repetitions keep their items on the C++ stack; long ones move to the heap once.
+  constexpr int kLocalItems = 16;
+  Token* local[kLocalItems];
+  std::vector<Token*> far;
+  int count = 0;
   int next = p;
   // A part that matched nothing would repeat for ever: it ends the repetition.
   auto take = [&](TokenSpec* spec) {
-    Token* t = spec->Match(next);
+    if (!spec->MayStartHere(next)) return false;
+    Token* t = spec->MatchPart(next);
     if (t == nullptr) return false;
     if (!stack->Occupies(t, next)) {
       delete t;
       return false;
     }
-    children.push_back(t);
+    if (count < kLocalItems) {
+      local[count] = t;
+    } else {
+      if (far.empty()) far.assign(local, local + kLocalItems);
+      far.push_back(t);
+    }
+    ++count;
     ++next;
     return true;
   };
   while (take(item_)) {
     if (separator_ != nullptr && !take(separator_)) break;
   }
-  if (children.empty()) {
+  if (count == 0) {
     LeaveTry(saved, false, p);
     return nullptr;
   }
-  int count = static_cast<int>(children.size());
-  auto* repeat = new RepeatTokens(id_, std::move(children));
+  auto* repeat = new RepeatTokens(id_, count <= kLocalItems ? local : far.data(), count);
   stack->Reduce(repeat, p, count);
   LeaveTry(saved, true, p);
   return repeat;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "zeps/Pobject.h"
@@ -10,6 +11,23 @@
 class Token;
 class ObjInputStream;
 class ObjOutputStream;
+
+// The tokens that a spec's match can start with: a token of any other kind at its position makes
+// it fail at once, without reducing or reading anything. Built per grammar table.
+struct StartSet {
+  // Tokens are keyed by word index (reserved words), leaf type or production id; "any" holds
+  // for specs that may match nothing (and so act whatever follows) or match any token.
+  static constexpr int kKeys = 512;
+  bool any = false;
+  uint64_t bits[kKeys / 64] = {};
+
+  // The key of a token, -1 for kinds outside the key range (always tried).
+  static int KeyOf(const Token* t);
+  // The same, worked out once per token.
+  static int CachedKeyOf(const Token* t);
+  static int KeyOfType(int type, int word);
+  bool Has(int key) const { return any || key < 0 || (bits[key >> 6] >> (key & 63) & 1u) != 0; }
+};
 
 // A leaf (a token type to match, for reserved words one word), a reference to a production,
 // or the base of the composite specs.
@@ -48,6 +66,19 @@ public:
   // The specs this one refers to directly (elements, alternatives, separator and item).
   virtual void CollectParts(std::vector<TokenSpec*>&) const {}
 
+  // Computes the start sets of every spec of a table (lookup finds a production by id) and hands
+  // each spec its own; they hold while that table is current.
+  static void BuildStartSets(const std::vector<TokenSpec*>& specs, const std::function<TokenSpec*(int)>& lookup,
+                             const void* table, std::vector<StartSet>& sets);
+  // False when trying this spec at p can only fail without acting: the token there cannot
+  // start it. Reads the token at p, as a match would first.
+  bool MayStartAt(int p) const;
+  // The same, inlined into the matcher.
+  bool MayStartHere(int p) const;
+  // Match(p), with a reference already resolved in the current table going straight on to its
+  // production.
+  Token* MatchPart(int p);
+
 protected:
   // Steps shared by every spec: a token already reduced under this id at p matches.
   Token* BaseMatch(int p);
@@ -80,6 +111,9 @@ private:
   TokenSpec* resolved_ = nullptr;
   const void* resolvedIn_ = nullptr;
   uint64_t resolvedGeneration_ = 0;
+  // This spec's start set and the table it was built for.
+  const StartSet* startSet_ = nullptr;
+  const void* startSetTable_ = nullptr;
 };
 
 class TokenSequenceSpec : public TokenSpec {
@@ -119,6 +153,7 @@ public:
   void Link() override;
   void CollectParts(std::vector<TokenSpec*>& parts) const override;
   bool IsLeftRecursive() const { return leftRecursive_ != 0; }
+  const std::vector<TokenSpec*>& Alternatives() const { return alternatives_; }
 
 private:
   uint16_t unused_ = 0;

@@ -14,7 +14,7 @@ class SourceAccess;
 class TokenStack {
 public:
   static constexpr int kInitialCapacity = 4000;
-  static constexpr int kInitialSlots = 32;
+  static constexpr int kInitialSlots = 16;
 
   TokenStack();
   ~TokenStack();
@@ -28,6 +28,11 @@ public:
       if (Token* t = slots_[static_cast<size_t>(p)]) return t;
     }
     return LookAtSlow(p);
+  }
+  // As LookAt, without a report: null where LookAt would complain.
+  Token* Peek(int p) {
+    if (p >= 0 && p <= top_) return slots_[static_cast<size_t>(p)];
+    return p == top_ + 1 ? LookAtSlow(p) : nullptr;
   }
   void Push(Token* token);
   // Replaces the count tokens from position p by the composite c (they are now its children);

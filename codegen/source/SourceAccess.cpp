@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
+#include <iterator>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 #include <sys/stat.h>
@@ -23,13 +23,29 @@ namespace {
 // Flushed text is dropped from the buffer's front once this much has piled up.
 constexpr size_t kCompactThreshold = 64000;
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-// Bytes above 127 count as letters, so identifiers written in UTF-8 stay one token.
-bool IsIdentStart(int c) { return IsAsciiLetter(c) || c == '_' || c >= 128; }
-bool IsIdentChar(int c) { return IsIdentStart(c) || IsDigit(c); }
+constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool IsAsciiLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Character classes by byte, one look-up each in the lexer's inner loops.
+enum : unsigned char { kIdentStartClass = 1, kIdentCharClass = 2, kBlankClass = 4 };
+struct CharClasses {
+  unsigned char of[256] = {};
+  constexpr CharClasses() {
+    for (int c = 0; c < 256; ++c) {
+      // Bytes above 127 count as letters, so identifiers written in UTF-8 stay one token.
+      bool start = IsAsciiLetter(c) || c == '_' || c >= 128;
+      if (start) of[c] |= kIdentStartClass;
+      if (start || IsDigit(c)) of[c] |= kIdentCharClass;
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') of[c] |= kBlankClass;
+    }
+  }
+};
+constexpr CharClasses kClasses;
+
+bool IsIdentStart(int c) { return c >= 0 && (kClasses.of[c & 255] & kIdentStartClass) != 0; }
+bool IsIdentChar(int c) { return c >= 0 && (kClasses.of[c & 255] & kIdentCharClass) != 0; }
+bool IsBlank(int c) { return c >= 0 && (kClasses.of[c & 255] & kBlankClass) != 0; }
 bool IsOneOf(int c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
-bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Reading in text mode: CR LF becomes LF, a lone CR stays. In place: most files have no CR.
 std::string CrLfToLf(std::string bytes) {
@@ -98,15 +114,17 @@ double RealValue(const std::string& text) {
 }  // namespace
 
 SourceAccess::SourceAccess(std::istream* input, std::ostream* output, LineCallback lineCallback)
-    : lineCallback_(std::move(lineCallback)), input_(input), output_(output), noInput_(input ? 0 : 1) {}
+    : lineCallback_(std::move(lineCallback)), output_(output), noInput_(input ? 0 : 1) {
+  if (input) text_.assign(std::istreambuf_iterator<char>(*input), std::istreambuf_iterator<char>());
+}
 
 SourceAccess::~SourceAccess() = default;
 
 std::unique_ptr<SourceAccess> SourceAccess::FromText(std::string text, std::ostream* output,
                                                      LineCallback lineCallback) {
-  auto stream = std::make_unique<std::istringstream>(std::move(text));
-  auto lexer = std::make_unique<SourceAccess>(stream.get(), output, std::move(lineCallback));
-  lexer->ownedInput_ = std::move(stream);
+  auto lexer = std::make_unique<SourceAccess>(nullptr, output, std::move(lineCallback));
+  lexer->text_ = std::move(text);
+  lexer->noInput_ = 0;
   return lexer;
 }
 
@@ -138,62 +156,62 @@ std::unique_ptr<SourceAccess> SourceAccess::FromFile(const std::string& path, st
 // ---- reading ---------------------------------------------------------------------------------
 
 bool SourceAccess::ReadLine() {
-  if (!input_) {
+  if (noInput_) {
     SourceReport(5, "No input file");
     return false;
   }
   ++lineNumber_;
   if (lineCallback_) lineCallback_(lineNumber_);
-  if (!std::getline(*input_, nextLine_)) return false;
-  if (!input_->eof()) nextLine_.push_back('\n');
-  line_.swap(nextLine_);
-  linePos_ = 0;
+  size_t start = lineEnd_;
+  if (start >= text_.size()) return false;
+  const void* lineFeed = std::memchr(text_.data() + start, '\n', text_.size() - start);
+  lineStart_ = start;
+  lineEnd_ = lineFeed ? static_cast<size_t>(static_cast<const char*>(lineFeed) - text_.data()) + 1 : text_.size();
+  pos_ = start;
   return true;
 }
 
 int SourceAccess::GetChar() { return NextChar(); }
 
 int SourceAccess::NextCharOnNextLine() {
-  // What is left in the line buffer (a character given back) is read even after the input ended.
-  while (linePos_ >= line_.size()) {
+  // What is left of the line (a character given back) is read even after the input ended.
+  while (pos_ >= lineEnd_) {
     if (endOfInput_ || !ReadLine()) {
       endOfInput_ = -1;
       return -1;
     }
   }
-  char c = line_[linePos_++];
-  PutFifo(c);
-  return static_cast<unsigned char>(c);
+  return static_cast<unsigned char>(text_[pos_++]);
 }
 
 void SourceAccess::UngetChar() {
-  if (linePos_ == 0) {
+  if (pos_ <= lineStart_) {
     SourceReport(0, "E12");
     return;
   }
-  --linePos_;
-  if (fifo_.size() > readPos_) fifo_.pop_back();
-  if (mark_ > fifo_.size()) mark_ = fifo_.size();
+  // Given back from text already flushed or dropped, it is read again without going to the
+  // buffer a second time.
+  --pos_;
+  if (mark_ > FifoSize()) mark_ = FifoSize();
 }
 
 void SourceAccess::GetPosition(int& line, const char*& lineText) const {
   line = lineNumber_;
-  lineText = line_.c_str();
+  positionLine_.assign(text_, lineStart_, lineEnd_ - lineStart_);
+  lineText = positionLine_.c_str();
 }
 
 // ---- the pass-through buffer -----------------------------------------------------------------
 
-void SourceAccess::PutFifo(char c) { fifo_.push_back(c); }
-
 void SourceAccess::Flush(bool all) {
-  size_t end = all ? fifo_.size() : mark_;
-  if (output_ && end > readPos_) output_->write(fifo_.data() + readPos_, static_cast<std::streamsize>(end - readPos_));
+  size_t end = all ? FifoSize() : mark_;
+  if (output_ && end > readPos_) output_->write(FifoData() + readPos_, static_cast<std::streamsize>(end - readPos_));
   Discard(all);
 }
 
 void SourceAccess::Discard(bool all) {
   if (all) {
-    fifo_.clear();
+    fifoBase_ = pos_;
     readPos_ = 0;
     mark_ = 0;
     return;
@@ -203,29 +221,23 @@ void SourceAccess::Discard(bool all) {
 }
 
 void SourceAccess::CompactFifo() {
-  if (readPos_ < kCompactThreshold || readPos_ < fifo_.size() / 2) return;
-  fifo_.erase(0, readPos_);
+  if (readPos_ < kCompactThreshold || readPos_ < FifoSize() / 2) return;
+  fifoBase_ += readPos_;
   mark_ = mark_ > readPos_ ? mark_ - readPos_ : 0;
   readPos_ = 0;
 }
 
 std::string SourceAccess::TakePendingText(bool all) {
-  std::ostringstream text;
-  std::ostream* previous = SetOutput(&text);
-  Flush(all);
-  SetOutput(previous);
-  return text.str();
+  size_t end = all ? FifoSize() : mark_;
+  std::string text;
+  if (end > readPos_) text.assign(FifoData() + readPos_, end - readPos_);
+  Discard(all);
+  return text;
 }
 
 std::ostream* SourceAccess::SetOutput(std::ostream* output) {
   std::ostream* previous = output_;
   output_ = output;
-  return previous;
-}
-
-std::istream* SourceAccess::SetInput(std::istream* input) {
-  std::istream* previous = input_;
-  input_ = input;
   return previous;
 }
 
@@ -261,10 +273,12 @@ struct WordBuckets {
   static constexpr std::size_t kLongestKeyword = 16;
   std::vector<Entry> byFirst[256];
   std::vector<Entry> keywords[26][kLongestKeyword + 1];
+  std::size_t lengths[kWordCount];
   WordBuckets() {
     for (int i = 0; i < kWordCount; ++i) {
       const char* word = WordSpelling(i);
       Entry entry{i, std::strlen(word), word};
+      lengths[i] = entry.length;
       byFirst[static_cast<unsigned char>(word[0])].push_back(entry);
       if (word[0] < 'a' || word[0] > 'z' || entry.length > kLongestKeyword) continue;
       bool shadowed = false;
@@ -282,12 +296,19 @@ struct WordBuckets {
 const WordBuckets gBuckets;
 
 const WordBuckets& Buckets() { return gBuckets; }
+
+// The words are short: compared in line rather than through a library call.
+bool StartsWith(const char* at, const char* word, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (at[i] != word[i]) return false;
+  return true;
+}
 }  // namespace
 
 int SourceAccess::MatchWord() const {
-  size_t rest = line_.size() - linePos_;
+  size_t rest = lineEnd_ - pos_;
   if (rest == 0) return -1;
-  const char* at = line_.data() + linePos_;
+  const char* at = text_.data() + pos_;
   const unsigned char first = static_cast<unsigned char>(at[0]);
   if (first >= 'a' && first <= 'z') {
     size_t length = 1;
@@ -300,7 +321,7 @@ int SourceAccess::MatchWord() const {
   // The first word of the table that the text starts with wins, as a search of the whole
   // table in order would find it: only words with the same first character can.
   for (const WordBuckets::Entry& e : Buckets().byFirst[first]) {
-    if (e.length <= rest && std::memcmp(at, e.spelling, e.length) == 0) {
+    if (e.length <= rest && StartsWith(at, e.spelling, e.length)) {
       if (e.index >= kFirstKeywordWord && e.length < rest && IsIdentChar(static_cast<unsigned char>(at[e.length])))
         return -1;  // the first prefix wins: "double" is "do" and more, hence an identifier
       return e.index;
@@ -321,7 +342,7 @@ Token* SourceAccess::NextToken() {
   for (;;) {
     commentState_ = 0;
     if (pushedBack_) return pushedBack_.release();
-    mark_ = fifo_.size();
+    mark_ = FifoSize();
 
     if (preprocessor_ && conditionalDepth_ > 0 && !conditionalSkipRunning_) {
       // A skipped conditional block passes to the output unchanged and yields no tokens.
@@ -337,6 +358,7 @@ Token* SourceAccess::NextToken() {
 
     int c = 0;
     for (;;) {
+      SkipQuietChars();
       c = NextChar();
       if (c < 0) return nullptr;
       if (commentState_ == 0) {
@@ -393,8 +415,9 @@ Token* SourceAccess::NextToken() {
       }
     }
 
-    UngetChar();
-    tokenStart_ = fifo_.size();
+    --pos_;  // the token's first character, read again below (nothing was flushed since)
+    tokenStart_ = FifoSize();
+    if (IsIdentStart(c)) return ReadWordOrIdentifier();
     int word = MatchWord();
     if (word < 0) {
       c = NextChar();
@@ -414,14 +437,14 @@ Token* SourceAccess::NextToken() {
         return ReadIdentifier();
       }
       if (c == '"') {
-        if (linePos_ + 1 < line_.size() && line_[linePos_] == '"' && line_[linePos_ + 1] == '"') return ReadTextBlock();
+        if (pos_ + 1 < lineEnd_ && text_[pos_] == '"' && text_[pos_ + 1] == '"') return ReadTextBlock();
         return ReadStringLiteral();
       }
       if (c == '\'') return ReadCharLiteral();
       return new LiteralString("Unknown", false);
     }
 
-    for (size_t i = std::strlen(WordSpelling(word)); i > 0; --i) NextChar();
+    pos_ += Buckets().lengths[word];  // the word lies within the line
     if (!preprocessor_) {
       if (word == kWordHashInclude) {
         int seen = 0;
@@ -460,15 +483,46 @@ Token* SourceAccess::NextToken() {
   }
 }
 
+void SourceAccess::SkipQuietChars() {
+  const char* at = text_.data() + pos_;
+  const char* end = text_.data() + lineEnd_;
+  if (commentState_ == 0) {
+    while (at < end && (kClasses.of[static_cast<unsigned char>(*at)] & kBlankClass) != 0) ++at;
+  } else if (commentState_ == 1) {
+    while (at < end && *at != '\n' && *at != '\r' && (ignoreMarkers_ || *at != '-')) ++at;
+  } else {
+    while (at < end && *at != '*') ++at;
+  }
+  pos_ = static_cast<size_t>(at - text_.data());
+}
+
+// A run of letters and digits: a keyword when spelled as one (see MatchWord), else an identifier.
+Token* SourceAccess::ReadWordOrIdentifier() {
+  const char* at = text_.data() + pos_;
+  const unsigned char first = static_cast<unsigned char>(at[0]);
+  size_t rest = lineEnd_ - pos_;
+  size_t length = 1;
+  while (length < rest && (kClasses.of[static_cast<unsigned char>(at[length])] & kIdentCharClass) != 0) ++length;
+  if (first >= 'a' && first <= 'z' && length <= WordBuckets::kLongestKeyword) {
+    for (const WordBuckets::Entry& e : Buckets().keywords[first - 'a'][length])
+      if (StartsWith(at, e.spelling, length)) {
+        pos_ += length;
+        return new Reserved(e.index);
+      }
+  }
+  if (length == rest) return ReadIdentifier();  // it may go on past the line (the last one)
+  pos_ += length;
+  return new Identifier(std::string(at, length));
+}
+
 Token* SourceAccess::ReadIdentifier() {
   // The run within the current line is taken at once; only one that reaches the line's end
   // (the last line, without a line end) goes on character by character.
-  size_t end = linePos_;
-  while (end < line_.size() && IsIdentChar(static_cast<unsigned char>(line_[end]))) ++end;
-  std::string text(line_, linePos_, end - linePos_);
-  fifo_.append(line_, linePos_, end - linePos_);
-  linePos_ = end;
-  if (end < line_.size()) return new Identifier(std::move(text));
+  size_t end = pos_;
+  while (end < lineEnd_ && IsIdentChar(static_cast<unsigned char>(text_[end]))) ++end;
+  std::string text(text_, pos_, end - pos_);
+  pos_ = end;
+  if (end < lineEnd_) return new Identifier(std::move(text));
   int c = NextChar();
   while (c >= 0 && IsIdentChar(c)) {
     text.push_back(static_cast<char>(c));
@@ -481,7 +535,7 @@ Token* SourceAccess::ReadIdentifier() {
 Token* SourceAccess::ReadNumber(int base, int limit) {
   std::string text = base == 8 ? "0" : "";
   // "0x" and "0b" were read before the call: they start the text as written.
-  if (base == 16 || base == 2) text = fifo_.size() >= 2 ? fifo_.substr(fifo_.size() - 2) : (base == 16 ? "0x" : "0b");
+  if (base == 16 || base == 2) text = FifoSize() >= 2 ? text_.substr(pos_ - 2, 2) : (base == 16 ? "0x" : "0b");
   uint32_t value = 0;
   bool real = false;
   bool suffixed = false;
@@ -545,7 +599,7 @@ Token* SourceAccess::ReadTextBlock() {
       text.push_back(static_cast<char>(c));
       continue;
     }
-    if (c == '"' && line_.compare(linePos_, 2, "\"\"") == 0) {
+    if (c == '"' && pos_ + 2 <= lineEnd_ && text_.compare(pos_, 2, "\"\"") == 0) {
       NextChar();
       NextChar();
       text += "\"\"";

@@ -1,6 +1,7 @@
 // SourceAccess: the one lexer. It reads source text line by line, hands out tokens, and keeps
 // every character read in a pass-through buffer that the caller flushes to the output or drops,
 // piece by piece; that is how the writers rewrite a managed file around the developer's code.
+// The whole text is held once: lines and the pass-through buffer are ranges of it, not copies.
 #pragma once
 
 #include <functional>
@@ -16,7 +17,8 @@ public:
   // Called with the new line number each time a line is read (the import's progress).
   using LineCallback = std::function<void(int line)>;
 
-  // Any of the three may be null. The streams belong to the caller and must outlive this.
+  // Any of the three may be null. The input is read whole here; the output belongs to the caller
+  // and must outlive this.
   SourceAccess(std::istream* input, std::ostream* output, LineCallback lineCallback = {});
   virtual ~SourceAccess();
   SourceAccess(const SourceAccess&) = delete;
@@ -49,9 +51,8 @@ public:
   virtual int SkipToMarker(const char* name);
   // Flushes text up to the next section marker and pushes that marker back.
   virtual void SkipToNextMarker();
-  // Set a new output (null drops flushed text) or input; each returns the previous one.
+  // Set a new output (null drops flushed text); returns the previous one.
   virtual std::ostream* SetOutput(std::ostream* output);
-  virtual std::istream* SetInput(std::istream* input);
   // Writes the token's source form; "(" and "[" take no blank after them, ",", ")" and "]" none
   // before them, every other token one blank before it.
   virtual void WriteToken(std::ostream& out, const Token* token);
@@ -61,7 +62,6 @@ public:
   void Flush(bool all);
   // Drops the same text without writing it.
   void Discard(bool all);
-  void PutFifo(char c);
   // Gives the last character read back, to be read again.
   void UngetChar();
   // The text Flush(all) would write, returned instead of written.
@@ -77,21 +77,24 @@ public:
   // since the last Flush(true) or Discard(true) (a lexer over a text that is never flushed gives
   // offsets into that text).
   size_t LastTokenStart() const { return tokenStart_; }
-  size_t ReadCount() const { return fifo_.size(); }
+  size_t ReadCount() const { return FifoSize(); }
   // Characters read and neither flushed nor discarded.
-  size_t PendingSize() const { return fifo_.size() - readPos_; }
+  size_t PendingSize() const { return FifoSize() > readPos_ ? FifoSize() - readPos_ : 0; }
 
 private:
   // GetChar as the lexer itself reads, without a virtual call for each character.
   int NextChar() {
-    if (linePos_ < line_.size()) {
-      char c = line_[linePos_++];
-      fifo_.push_back(c);
-      return static_cast<unsigned char>(c);
-    }
+    if (pos_ < lineEnd_) return static_cast<unsigned char>(text_[pos_++]);
     return NextCharOnNextLine();
   }
   int NextCharOnNextLine();
+  // The pass-through buffer is the text from fifoBase_ to the reading position (empty while a
+  // character given back after a flush is read again).
+  size_t FifoSize() const { return pos_ > fifoBase_ ? pos_ - fifoBase_ : 0; }
+  const char* FifoData() const { return text_.data() + fifoBase_; }
+  // Skips, within the current line, what the comment state passes over without a decision.
+  void SkipQuietChars();
+  Token* ReadWordOrIdentifier();
   void PushBack(Token* token);
   void SkipRestOfLine(bool continuedByBackslash);
   Token* ReadIdentifier();
@@ -106,19 +109,20 @@ private:
   int preprocessor_ = 0;
   int conditionalDepth_ = 0;
   LineCallback lineCallback_;
-  // The pass-through buffer. It grows instead of wrapping, so text not yet flushed is never
-  // overwritten however long a method body or Keep section is; flushed text is dropped from its
-  // front now and then.
-  std::string fifo_;
+  // The whole input; pos_ is where reading stands in it, the current line (with its line end) is
+  // lineStart_ to lineEnd_, whatever its length.
+  std::string text_;
+  size_t pos_ = 0;
+  size_t lineStart_ = 0;
+  size_t lineEnd_ = 0;
+  mutable std::string positionLine_;  // the current line as GetPosition hands it out
+  // The pass-through buffer: text from fifoBase_ on. Its offsets (mark, token start, what was
+  // flushed) count from fifoBase_, which moves up when flushed text is dropped from the front now
+  // and then, so that offsets stay those of the text since the last Flush(true).
+  size_t fifoBase_ = 0;
   size_t mark_ = 0;
   size_t tokenStart_ = 0;
   size_t readPos_ = 0;
-  std::istream* input_;
-  std::unique_ptr<std::istream> ownedInput_;
-  // The current line with its line end; it grows to any line length, so no line is ever split.
-  std::string line_;
-  std::string nextLine_;  // read into, then swapped with line_: both keep their capacity
-  size_t linePos_ = 0;
   std::ostream* output_;
   std::unique_ptr<Token> pushedBack_;
   int noInput_;

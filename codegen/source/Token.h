@@ -36,6 +36,11 @@ public:
   // Set once the token has been handed to the grammar action, so it never runs twice.
   void MarkReduced() { reduced_ = -1; }
   bool IsReduced() const { return reduced_ != 0; }
+  // Where the grammar engine keeps the token's start key (see StartSet) once worked out; a
+  // token's kind never changes. kNoKey until then.
+  static constexpr int16_t kNoKey = -2;
+  int StartKey() const { return startKey_; }
+  void SetStartKey(int key) const { startKey_ = static_cast<int16_t>(key); }
   // Calls the visitor with this token; composite tokens go on to their children.
   virtual void Accept(Beaver& visitor);
   virtual int GetType() const { return kType; }
@@ -46,7 +51,8 @@ public:
   virtual bool Matches(const Token* other) const = 0;
 
 private:
-  int reduced_ = 0;
+  int16_t reduced_ = 0;
+  mutable int16_t startKey_ = kNoKey;
 };
 
 class Identifier : public Token {

@@ -4,15 +4,11 @@
 namespace token_pool::detail {
 
 namespace {
-// Blocks start small, so that a small file's parse holds little, and double up to the largest.
+// Blocks start small, so that a small file's parse holds little, and grow with what is held (by
+// half of it each time) up to the largest: the spare room stays a third at most.
 constexpr std::size_t kFirstBlock = 1024;
 constexpr std::size_t kLargestBlock = 64 * 1024;
 }  // namespace
-
-struct Block {
-  Block* next;
-  std::size_t size;
-};
 
 void Pool::NewBlock(std::size_t atLeast) {
   std::size_t size = nextBlockSize < kFirstBlock ? kFirstBlock : nextBlockSize;
@@ -24,10 +20,8 @@ void Pool::NewBlock(std::size_t atLeast) {
   held += size;
   bump = reinterpret_cast<char*>(block) + sizeof(Block);
   end = reinterpret_cast<char*>(block) + size;
-  nextBlockSize = size < kLargestBlock ? size * 2 : kLargestBlock;
+  nextBlockSize = held / 2 < kLargestBlock ? held / 2 : kLargestBlock;
 }
-
-bool Pool::HasMoreThanOneBlock() const { return blocks != nullptr && blocks->next != nullptr; }
 
 void Pool::ReleaseBlocks() {
   Block* first = nullptr;
@@ -42,6 +36,7 @@ void Pool::ReleaseBlocks() {
     blocks = next;
   }
   for (FreeObject*& list : free) list = nullptr;
+  freeUsed = 0;
   blocks = first;
   nextBlockSize = kFirstBlock;
   if (first != nullptr) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace token_pool {
@@ -28,7 +29,10 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-struct Block;
+struct Block {
+  Block* next;
+  std::size_t size;
+};
 struct FreeObject {
   FreeObject* next;
 };
@@ -43,11 +47,21 @@ struct Pool {
   std::size_t held = 0;
   std::size_t live = 0;  // objects handed out and not given back
   FreeObject* free[kClasses] = {};
+  uint64_t freeUsed = 0;  // one bit per free list that may hold objects
 
   void NewBlock(std::size_t atLeast);
-  bool HasMoreThanOneBlock() const;
   // Every block but the first back to the heap; bumping starts over in the first.
   void ReleaseBlocks();
+  // The same, cheap with the first block alone (as after each token of a lexer on its own).
+  void Restart() {
+    if (blocks == nullptr) return;
+    if (blocks->next != nullptr) {
+      ReleaseBlocks();
+      return;
+    }
+    bump = reinterpret_cast<char*>(blocks) + sizeof(Block);
+    for (; freeUsed != 0; freeUsed &= freeUsed - 1) free[__builtin_ctzll(freeUsed)] = nullptr;
+  }
 };
 
 inline thread_local Pool pool;
@@ -83,12 +97,13 @@ inline void Release(void* at, std::size_t bytes) noexcept {
   }
   std::size_t size = bytes == 0 ? kGranule : (bytes + kGranule - 1) & ~(kGranule - 1);
   Pool& p = pool;
-  // With one block only, it stays as it is (free lists included): nothing to give back.
-  if (--p.live == 0 && p.HasMoreThanOneBlock()) {
-    p.ReleaseBlocks();
+  // No token left: the next parse starts on an empty first block, whatever sizes it needs.
+  if (--p.live == 0) {
+    p.Restart();
     return;
   }
   auto* object = static_cast<FreeObject*>(at);
+  p.freeUsed |= uint64_t{1} << (size / kGranule);
   FreeObject*& list = p.free[size / kGranule];
   object->next = list;
   list = object;

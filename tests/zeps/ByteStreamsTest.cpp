@@ -1,7 +1,9 @@
 // The two encodings of the byte streams, checked byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,65 @@ TEST_P(BothForms, ValuesRoundTrip) {
   EXPECT_TRUE(in.ReadBytes().empty());
   EXPECT_EQ(in.ReadString(), "");
   EXPECT_FALSE(in.Failed()) << in.FailureText();
+}
+
+// The input's checksum is the sum of every byte read so far, whichever reader took them, however
+// often it is asked for between reads (and on to a failed read at the end).
+TEST_P(BothForms, InputChecksumCountsEveryByteRead) {
+  const bool text = GetParam();
+  BufferOutputStream out(text);
+  out.WriteChar(-5);
+  out.PutULong(0x80FF7F01u);
+  out.PutString("\xC3\xA9t\xE9");
+  out.WriteString(std::string(300, '\x90').c_str());
+  out.WriteBytes("\x80\x01", 2);
+  out.PutUShort(0xFFFE);
+  const std::string bytes = out.Contents();
+  MemoryInputStream in(bytes, text);
+  auto summedSoFar = [&] { return OutputStream::ChecksumOf(bytes.data(), bytes.size() - in.Remaining()); };
+  std::string s;
+  const std::vector<std::function<void()>> reads = {
+      [&] { in.ReadChar(); },  [&] { in.GetULong(); },  [&] { in.GetString(s); }, [&] { in.ReadString(); },
+      [&] { in.ReadBytes(); }, [&] { in.GetUShort(); }, [&] { in.ReadLong(); },
+  };
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    reads[i]();
+    EXPECT_EQ(in.GetChecksum(), summedSoFar()) << "after read " << i;
+    EXPECT_EQ(in.GetChecksum(), summedSoFar()) << "asked again after read " << i;
+  }
+  EXPECT_TRUE(in.Failed());
+  if (!text) {
+    EXPECT_EQ(in.GetChecksum(), out.GetChecksum());
+  }
+}
+
+// The memory sink counts the bytes in its window only when asked or before the window moves
+// (growth, a new position); the file sink counts each write as it goes. Both must count every
+// byte written, also those written over after a move back.
+TEST_P(BothForms, OutputChecksumCountsEveryByteWritten) {
+  const bool text = GetParam();
+  const std::string path = ::testing::TempDir() + "zeps_checksum_" + (text ? "text" : "binary") + ".bin";
+  BufferOutputStream memory(text);
+  {
+    FileOutputStream file(path, false, text);
+    for (OutputStream* out : {static_cast<OutputStream*>(&memory), static_cast<OutputStream*>(&file)}) {
+      for (uint32_t i = 0; i < 3000; ++i) {
+        out->PutULong(i * 2654435761u);
+        out->PutString(std::string(i % 20, static_cast<char>(0x70 + i % 0x30)));
+        out->WriteChar(static_cast<char>(i));
+        if (i % 700 == 0) out->GetChecksum();
+      }
+    }
+    memory.SetPos(10);
+    file.SetPos(10);
+    for (OutputStream* out : {static_cast<OutputStream*>(&memory), static_cast<OutputStream*>(&file)}) {
+      out->PutULong(0xFEFDFCFBu);
+      out->WriteString(std::string(2000, '\xF1').c_str());
+    }
+    EXPECT_EQ(memory.GetChecksum(), file.GetChecksum());
+    EXPECT_NE(memory.GetChecksum(), 0);
+  }
+  std::remove(path.c_str());
 }
 
 // Whatever the writer writes must read back: texts have no length limit in either form.

@@ -232,6 +232,37 @@ TEST(GrammarEngine, DeepNestingFailsToParseInsteadOfCrashing) {
   EXPECT_EQ(run.tree, nullptr);
 }
 
+// A production is tried only where the token in front can start it: its own leaf, through
+// leading optional elements, a production already reduced there; one that may match nothing or
+// starts with any token is always tried (trying it may run actions).
+TEST(GrammarEngine, StartSetsSayWhereAProductionCanStart) {
+  auto table = Grammar(
+      "Top 12001 = seq Paren ;\n"
+      "Paren 12002 = seq \"(\" IDENT \")\" ;\n"
+      "Signed 12003 = seq \"+\"? \"-\"? IDENT ;\n"
+      "Empty 12004 = seq \"+\"? ;\n"
+      "Anything 12005 = seq ANY \";\" ;\n"
+      "Either 12006 = choice Paren | Signed ;\n"
+      "Many 12007 = repeat Signed sep \",\" ;");
+  struct Case {
+    const char* text;
+    int id;
+    bool may;
+  } cases[] = {
+      {"( x )", 12002, true}, {"x", 12002, false},  {"- x", 12003, true},  {"x", 12003, true},
+      {"( x", 12003, false},  {";", 12004, true},   {";", 12005, true},    {"x", 12006, true},
+      {";", 12006, false},    {"+ x", 12007, true}, {"( x", 12007, false},
+  };
+  for (const Case& c : cases) {
+    EngineRun run(*table, c.text);
+    EXPECT_EQ(table->FindSpec(c.id)->MayStartAt(0), c.may) << c.text << " / " << c.id;
+  }
+  EngineRun run(*table, "( x )");
+  ASSERT_NE(table->FindSpec(12002)->Match(0), nullptr);  // Paren now lies reduced at 0
+  EXPECT_TRUE(table->FindSpec(12006)->MayStartAt(0));
+  EXPECT_FALSE(table->FindSpec(12003)->MayStartAt(0));
+}
+
 TEST(GrammarEngine, FindSpecUsesTheIndexAndCountsLookups) {
   auto table = Grammar(
       "Top 12001 = seq IDENT ;\n"

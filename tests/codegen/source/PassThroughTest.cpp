@@ -152,6 +152,18 @@ TEST(PassThrough, WriteTokenSpacing) {
   }
 }
 
+// A character given back after the text up to it was written must not be written twice.
+TEST(PassThrough, CharacterGivenBackAfterAFlushIsWrittenOnce) {
+  std::ostringstream out;
+  auto lexer = SourceAccess::FromText("ab", &out);
+  EXPECT_EQ(lexer->GetChar(), 'a');
+  lexer->Flush(true);
+  lexer->UngetChar();
+  EXPECT_EQ(lexer->GetChar(), 'a');
+  lexer->CopyRest();
+  EXPECT_EQ(out.str(), "ab");
+}
+
 TEST(PassThrough, CallsTheLineCallbackPerLine) {
   std::vector<int> lines;
   auto lexer = SourceAccess::FromText("a\nb\n\nc", nullptr, [&](int line) { lines.push_back(line); });
