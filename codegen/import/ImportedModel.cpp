@@ -313,6 +313,23 @@ std::ostream& CurrentCapture() {
 void WriteImportOutput(int stream, const std::string& text) {
   std::ostringstream& out = GetImportState().captures[stream >= 0 && stream < ImportState::kCaptureCount ? stream : 0];
   std::string sofar = out.str();
+  if (stream == 0 && text.rfind("import ", 0) == 0) {
+    // An import line joins the file's own imports: the class's comment and annotations, read
+    // already, must stay next to the class.
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < sofar.size();) {
+      std::size_t next = sofar.find('\n', line);
+      next = next == std::string::npos ? sofar.size() : next + 1;
+      if (sofar.compare(line, 7, "import ") == 0 || sofar.compare(line, 8, "package ") == 0) at = next;
+      line = next;
+    }
+    std::string insert = text;
+    if (at > 0 && sofar[at - 1] != '\n') insert = "\n" + insert;
+    sofar.insert(at, insert);
+    out.str(sofar);
+    out.seekp(0, std::ios_base::end);
+    return;
+  }
   if (!sofar.empty() && sofar.back() != '\n') out << '\n';
   out << text;
   out.flush();

@@ -14,6 +14,7 @@
 #include "model/classmodel/Function.h"
 #include "model/util/ReportMessage.h"
 
+#include <cctype>
 #include <cstring>
 #include <sstream>
 
@@ -282,7 +283,12 @@ int BaseBeaver::Visit(Token* t) {
   if (word == kWordExtends) GetImportState().baseKind = 0;
   if (word == kWordImplements) GetImportState().baseKind = 1;
   if (auto* id = dynamic_cast<Identifier*>(t)) {
-    if (!prefix_.empty()) {
+    // A qualifier that starts with a type (Map.Entry) names no package to import from, and a base
+    // named like the class itself cannot be imported beside it: the written class names such a
+    // base as the source did.
+    CClass* current = GetImportState().currentClass;
+    bool ownName = current != nullptr && current->GetNameText() == id->GetText();
+    if (!prefix_.empty() && !std::isupper(static_cast<unsigned char>(prefix_[0])) && !ownName) {
       WriteImportOutput(0, "import " + prefix_ + id->GetText() + ";\n");
       prefix_.clear();
     }
@@ -470,11 +476,33 @@ bool DataDeclaration::CreateMembers(int, int) {
   GetImportState().currentAccess = access_;
   bool ok = true;
   bool added = false;
+  // The comments in a gap that neither the type nor an initial value holds (after a declarator's
+  // name, after the comma between declarators): they go before the member they stand in.
+  auto gapComments = [&](int i) {
+    if (!source.IsComplete() || i < 0 || i >= static_cast<int>(tokens_.size())) return std::string();
+    std::string gap = source.Between(source.End(i), source.NextBegin(i));
+    return HasComment(gap) ? TrimSource(gap) : std::string();
+  };
+  auto addComment = [](std::string& to, std::string comment) {
+    // A description is written on lines of its own.
+    while (!comment.empty() && std::isspace(static_cast<unsigned char>(comment.back()))) comment.pop_back();
+    if (comment.empty()) return;
+    if (!to.empty()) to += '\n';
+    to += comment;
+  };
   for (std::size_t g = start; g < groups_.size(); ++g) {
     if (groups_[g].second != kDeclarator) {
       ReportMessage(kLevelError, "uc grp");
       continue;
     }
+    std::string lost;
+    if (g > start) addComment(lost, gapComments(groups_[g].first - 1));
+    for (int i = groups_[g].first; i < GroupEnd(g); ++i) {
+      bool endingComma = i + 1 == GroupEnd(g) && WordOf(tokens_[static_cast<std::size_t>(i)]) == kWordComma;
+      if (!endingComma) addComment(lost, gapComments(i));
+    }
+    if (!lost.empty())
+      texts.description = texts.description == "Describe here" ? lost : texts.description + "\n" + lost;
     std::string name = RunTogether(groups_[g].first, GroupEnd(g), true);
     std::string value;
     if (g + 1 < groups_.size() && groups_[g + 1].second == kInitializer) {

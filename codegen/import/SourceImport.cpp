@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -214,6 +215,9 @@ void ReportParseError(int code) {
   if (s.lexer) s.lexer->GetPosition(line, text);
   std::string lineText = text ? text : "";
   while (!lineText.empty() && (lineText.back() == '\n' || lineText.back() == '\r')) lineText.pop_back();
+  // A line of a generated or damaged file can be megabytes long: the message shows its start.
+  constexpr std::size_t kShownLine = 200;
+  if (lineText.size() > kShownLine) lineText = lineText.substr(0, kShownLine) + "...";
   std::vector<char> buffer(s.sourcePath.size() + lineText.size() + 96);
   std::snprintf(buffer.data(), buffer.size(), "Error %d in %s near line# %ld, \n\"%s\"", code, s.sourcePath.c_str(),
                 static_cast<long>(line), lineText.c_str());
@@ -365,7 +369,39 @@ void ImportWin::ImportFile(const ImportSpecLine& spec) {
     return;
   }
   std::string text = TextModeFromDisk(bytes);
+  if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    // No Java text holds a NUL byte: the file is binary or damaged, and the lexer would pass the
+    // byte on as text.
+    long line = 1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n'));
+    std::string message = "File \"" + s.sourcePath + "\" holds a NUL byte on line " + std::to_string(line) +
+                          ": it is no Java source and was not imported.\n";
+    LogImportWarning(message);
+    ReportMessage(kLevelError, message.c_str());
+    return;
+  }
   ImportSourceText(text, s.sourcePath);
+  if (!parsed_) {
+    // A file read only in part would be written in part: its managed file would lose or garble
+    // the text after the error. Nothing is written; a file this import made for it already (a
+    // base link needs one) takes the source's text unchanged.
+    s.firstFilePending = false;
+    if (s.firstFileCreated && s.firstClass != nullptr) {
+      ImportClassWriter writer(s.firstClass);
+      WriteFileIfChanged(writer.GetFilePath(), bytes);
+      LogImportWarning("File \"" + s.sourcePath + "\" could not be read whole: \"" + writer.GetFilePath() +
+                       "\" holds its text unchanged.\n");
+      GetSlateAccess().Invalidate();
+      return;
+    }
+    if (s.firstClass != nullptr)
+      if (FunctionArray* methods = s.firstClass->GetMethods())
+        for (Function* f : *methods)
+          if (f) f->SetBodyText(nullptr);
+    LogImportWarning("File \"" + s.sourcePath + "\" was not written to \"" + destination +
+                     "\": it could not be read whole.\n");
+    GetSlateAccess().Invalidate();
+    return;
+  }
   if (s.firstClass == nullptr) {
     // Nothing the model can hold (an enum, a record, an annotation type, package-info.java,
     // module-info.java): the file joins the destination as it is.
@@ -382,6 +418,7 @@ void ImportWin::ImportSourceText(const std::string& bytes, const std::string& so
   ImportState& s = GetImportState();
   s.sourcePath = sourcePath;
   s.sectionState = 0;
+  parsed_ = true;
   std::unique_ptr<SourceAccess> lexer =
       SourceAccess::FromText(TextModeFromDisk(bytes), &s.captures[0], [](int line) { ShowImportProgress(line); });
   lexer->SetIgnoreMarkers(true);
@@ -391,8 +428,10 @@ void ImportWin::ImportSourceText(const std::string& bytes, const std::string& so
   GrammarTable* table = CurrentGrammarTable();
   if (table == nullptr || table->FindSpec(grammar_ids::kCompilationUnit) == nullptr) {
     ReportMessage(kLevelError, "Grammar file not found");
+    parsed_ = false;
   } else if (!ParseCompilationUnit()) {
     ReportParseError(0);
+    parsed_ = false;
   }
   // Text after the last declaration stays with the text around the class, unless it is only
   // blank (a file's last line end), which would otherwise grow a Keep section on every import.

@@ -55,6 +55,7 @@ private:
 
   std::string specPath_;
   std::string logText_;
+  bool parsed_ = true;  // the last source text was parsed to its end
 };
 
 // True while the progress window exists (members made meanwhile start Complete).

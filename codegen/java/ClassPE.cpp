@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -362,7 +363,9 @@ void ClassPEj::WriteClassDeclaration() {
     return false;
   };
   // A linked base written without type arguments takes them from the source clause that named
-  // it (HashMap<K, V>), so that the imported class still compiles.
+  // it (HashMap<K, V>, java.util.HashMap<K, V>), so that the imported class still compiles; one
+  // named through its outer type (Map.Entry<K, V>) is written as the source named it, since no
+  // import line makes its own name visible.
   auto baseText = [&](std::size_t i) {
     std::string text;
     project.AppendBaseClassText(text, c, static_cast<int>(i));
@@ -370,10 +373,14 @@ void ClassPEj::WriteClassDeclaration() {
     for (const std::vector<std::string>* clause : {&source.extends, &source.implements})
       for (const std::string& name : *clause) {
         std::size_t lt = name.find('<');
-        if (lt == std::string::npos) continue;
         std::string plain = name.substr(0, lt);
         while (!plain.empty() && (plain.back() == ' ' || plain.back() == '\t')) plain.pop_back();
-        if (plain == text) return text + name.substr(lt);
+        std::string arguments = lt == std::string::npos ? std::string() : name.substr(lt);
+        if (plain == text) return text + arguments;
+        bool qualified = plain.size() > text.size() &&
+                         plain.compare(plain.size() - text.size(), text.size(), text) == 0 &&
+                         plain[plain.size() - text.size() - 1] == '.';
+        if (qualified) return std::isupper(static_cast<unsigned char>(plain[0])) ? name : text + arguments;
       }
     return text;
   };

@@ -283,6 +283,14 @@ bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
       if (!source.modifiers.empty() && !glued) source.modifiers += ' ';
       source.modifiers += TrimSource(word);
     }
+    // A comment among the modifiers stays with them.
+    if (i + 1 < items.size()) {
+      std::string gap = header.substr(items[i].end, items[i + 1].begin - items[i].end);
+      if (gap.find("//") != std::string::npos || gap.find("/*") != std::string::npos) {
+        if (!source.modifiers.empty()) source.modifiers += ' ';
+        source.modifiers += TrimSource(gap);
+      }
+    }
   }
   out.access = access;
   if (i + 1 >= items.size()) return false;

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -97,6 +98,8 @@ void FeaturePEj::WriteDeclaration(std::ostream& out, bool withComment) {
   std::string type = GetTypeText();
   std::size_t annotations = AnnotationPrefixLength(type);
   out << type.substr(0, annotations);
+  // A constructor's text may end at its annotations: the modifiers or the name follow apart.
+  if (annotations > 0 && !std::isspace(static_cast<unsigned char>(type[annotations - 1]))) out << ' ';
   WriteAccess(out);
   WriteStorage(out);
   WriteModifiers(out);

@@ -17,6 +17,7 @@
 #include "codegen/import/SourceImport.h"
 #include "model/elements/Icon.h"
 #include "model/project/ProjectState.h"
+#include "support/JavaPieces.h"
 
 namespace fs = std::filesystem;
 
@@ -24,147 +25,10 @@ namespace {
 
 const std::string kCorpus = std::string(TESSARY_TEST_DATA) + "/java/import_corpus";
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string out;
-  const std::string bytes = text.str();
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) out += bytes[i];
-  return out;
-}
-
-// A rough Java scanner, enough to find comments and member bodies: it knows comments, string,
-// character and text-block literals, words and single-character punctuation.
-struct Piece {
-  enum Kind { Word, Punct, Literal, Comment } kind;
-  std::size_t begin, end;
-  std::string text;
-};
-
-std::vector<Piece> Scan(const std::string& s) {
-  std::vector<Piece> out;
-  std::size_t i = 0;
-  auto isWord = [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 128; };
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t start = i;
-    if (std::isspace(c)) {
-      ++i;
-      continue;
-    }
-    if (s.compare(i, 2, "//") == 0) {
-      i = s.find('\n', i);
-      if (i == std::string::npos) i = s.size();
-      out.push_back({Piece::Comment, start, i, s.substr(start, i - start)});
-      continue;
-    }
-    if (s.compare(i, 2, "/*") == 0) {
-      std::size_t close = s.find("*/", i + 2);
-      i = close == std::string::npos ? s.size() : close + 2;
-      out.push_back({Piece::Comment, start, i, s.substr(start, i - start)});
-      continue;
-    }
-    if (s.compare(i, 3, "\"\"\"") == 0) {
-      i += 3;
-      while (i < s.size() && s.compare(i, 3, "\"\"\"") != 0) i += s[i] == '\\' ? 2 : 1;
-      i = std::min(s.size(), i + 3);
-      out.push_back({Piece::Literal, start, i, s.substr(start, i - start)});
-      continue;
-    }
-    if (c == '"' || c == '\'') {
-      ++i;
-      while (i < s.size() && s[i] != static_cast<char>(c)) i += s[i] == '\\' ? 2 : 1;
-      i = std::min(s.size(), i + 1);
-      out.push_back({Piece::Literal, start, i, s.substr(start, i - start)});
-      continue;
-    }
-    if (isWord(c)) {
-      while (i < s.size() && isWord(static_cast<unsigned char>(s[i]))) ++i;
-      out.push_back({Piece::Word, start, i, s.substr(start, i - start)});
-      continue;
-    }
-    ++i;
-    out.push_back({Piece::Punct, start, i, s.substr(start, 1)});
-  }
-  return out;
-}
-
-// The bodies of methods, constructors and initialisers: the blocks that stand directly in a
-// type body and whose head (since the last ";", "{" or "}") declares no type and assigns nothing.
-// Blanks and tabs before a body's last brace are trimmed, as the import does.
-std::vector<std::string> Bodies(const std::string& s) {
-  std::vector<Piece> pieces = Scan(s);
-  std::vector<std::string> bodies;
-  std::vector<char> stack;  // 'T' type body, 'B' member body, 'O' any other brace
-  std::vector<std::size_t> opens;
-  std::vector<const Piece*> head;
-  for (const Piece& p : pieces) {
-    if (p.kind == Piece::Comment) continue;
-    if (p.kind == Piece::Punct && p.text == "{") {
-      bool declaresType = false, assigns = false;
-      for (std::size_t k = 0; k < head.size(); ++k) {
-        const std::string& t = head[k]->text;
-        bool afterDot = k > 0 && head[k - 1]->text == ".";
-        if (head[k]->kind == Piece::Word && !afterDot &&
-            (t == "class" || t == "interface" || t == "enum" || t == "record"))
-          declaresType = true;
-        if (t == "=" || t == "new" || t == "->") assigns = true;
-      }
-      char kind = 'O';
-      if (declaresType)
-        kind = 'T';
-      else if (!stack.empty() && stack.back() == 'T' && !assigns && !head.empty())
-        kind = 'B';
-      else if (!stack.empty() && stack.back() == 'T' && head.empty())
-        kind = 'B';  // an initialiser block
-      // An enum constant's body is a type body too.
-      if (kind == 'B' && !head.empty() && head.back()->kind == Piece::Word && head.size() == 1 &&
-          std::isupper(static_cast<unsigned char>(head.back()->text[0])) && head.back()->text != "static")
-        kind = 'T';
-      stack.push_back(kind);
-      opens.push_back(p.begin);
-      head.clear();
-      continue;
-    }
-    if (p.kind == Piece::Punct && p.text == "}") {
-      if (!stack.empty()) {
-        if (stack.back() == 'B') {
-          bodies.push_back(s.substr(opens.back(), p.end - opens.back()));
-        }
-        stack.pop_back();
-        opens.pop_back();
-      }
-      head.clear();
-      continue;
-    }
-    if (p.kind == Piece::Punct && p.text == ";") {
-      head.clear();
-      continue;
-    }
-    if (p.kind == Piece::Punct && p.text == "," && !stack.empty() && stack.back() == 'T') {
-      head.clear();  // between enum constants
-      continue;
-    }
-    head.push_back(&p);
-  }
-  return bodies;
-}
-
-// The import drops the blanks and tabs before a member body's last brace.
-std::string TrimBeforeLastBrace(std::string body) {
-  body.pop_back();
-  while (!body.empty() && (body.back() == ' ' || body.back() == '\t')) body.pop_back();
-  return body + "}";
-}
-
-std::vector<std::string> Comments(const std::string& s) {
-  std::vector<std::string> out;
-  for (const Piece& p : Scan(s))
-    if (p.kind == Piece::Comment) out.push_back(p.text);
-  return out;
-}
+using java_pieces::Bodies;
+using java_pieces::Comments;
+using java_pieces::ReadText;
+using java_pieces::TrimBeforeLastBrace;
 
 int RunCommand(const std::string& command, std::string& output) {
   output.clear();

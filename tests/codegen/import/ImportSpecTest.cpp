@@ -7,6 +7,7 @@
 #include "codegen/import/SourceImport.h"
 #include "model/classmodel/CClass.h"
 #include "platform/TestSupport.h"
+#include "support/JavaPieces.h"
 
 #include <sys/stat.h>
 
@@ -181,7 +182,63 @@ TEST_F(ImportTest, ParseErrorsAreLoggedAndKeepWhatWasRecognised) {
   EXPECT_EQ(warnings[0].rfind("Error 0 in " + dir_ + "/src/Bad.java near line# ", 0), 0u) << warnings[0];
   EXPECT_EQ(warnings[1], "Read warnings/errors in import.log");
   EXPECT_NE(ReadFile("import.log").find("Error 0 in "), std::string::npos);
-  EXPECT_TRUE(Exists("out/Bad.java"));
+  // The file was read only in part: writing it would lose or garble the rest.
+  EXPECT_FALSE(Exists("out/Bad.java"));
+  EXPECT_NE(ReadFile("import.log").find("was not written"), std::string::npos);
+}
+
+TEST_F(ImportTest, DamagedAndHostileFilesEndWithAMessageAndWriteNothingHalf) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool whole;  // a Java file the import must take whole
+  };
+  const std::string nest(10000, '(');
+  const std::string braces(10000, '{');
+  const Case cases[] = {
+      // A body is kept as text, however deep; a nesting the parser cannot follow is an error.
+      {"Parens", "class Parens { int f() { return " + nest + "1" + std::string(10000, ')') + "; } }\n", true},
+      {"Braces", "class Braces { void f() " + braces + std::string(10000, '}') + "\n}\n", false},
+      {"OpenBraces", "class OpenBraces { void f() " + braces + "\n}\n", false},
+      {"LongLine", "class LongLine { int f() { return 1; } // " + std::string(10 << 20, 'x') + "\n}\n", true},
+      {"Nul", "class Nul { int f() { return 1; } " + std::string(2, '\0') + " int g() { return 2; } }\n", false},
+      {"BadUtf8", "class BadUtf8 { String s = \"\xff\xfe\xc3\"; int f() { return 1; } }\n", true},
+      {"OpenComment", "class OpenComment { /* never closed\n int x; }\n", false},
+      {"OpenString", "class OpenString { String s = \"abc;\n }\n", false},
+      {"OpenTextBlock", "class OpenTextBlock { String s = \"\"\"\n abc \n }\n", false},
+      {"OpenClass", "class OpenClass { int f() { return 1; }", false},
+      {"OpenDerived", "class OpenDerived extends java.util.ArrayList {\n  int x;\n  void f() {\n", false},
+      {"Brace", "}", false},
+      {"Empty", "", false},
+  };
+  ASSERT_EQ(mkdir((dir_ + "/out").c_str(), 0777), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(std::string("src/") + c.name + ".java", c.text);
+    boxes_->Clear();
+    RunSpec(std::string(c.name) + " src out UTO\n");
+    const std::string written = std::string("out/") + c.name + ".java";
+    std::vector<std::string> warnings = Warnings();
+    if (c.whole) {
+      EXPECT_TRUE(warnings.empty()) << warnings.front();
+      ASSERT_TRUE(Exists(written));
+      std::string text = ReadFile(written);
+      for (const std::string& body : java_pieces::Bodies(c.text))
+        EXPECT_NE(text.find(java_pieces::TrimBeforeLastBrace(body)), std::string::npos) << body.substr(0, 80);
+      for (const std::string& comment : java_pieces::Comments(c.text))
+        EXPECT_NE(text.find(comment), std::string::npos) << comment.substr(0, 80);
+      continue;
+    }
+    // An empty file holds nothing to lose or to report.
+    if (c.text.empty()) continue;
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings[0].find(std::string("/src/") + c.name + ".java"), std::string::npos) << warnings[0];
+    EXPECT_LT(warnings[0].size(), 500u);
+    // No file, or the source whole (where the import had to make the file before the error).
+    if (Exists(written)) {
+      EXPECT_EQ(ReadFile(written), c.text);
+    }
+  }
 }
 
 TEST_F(ImportTest, CancelStopsAfterTheCurrentFileUnlessDetailsAreOpen) {
