@@ -36,9 +36,11 @@ public:
     if (!inserted) *stored = value;
   }
   // Inserts value under key unless the key is there already: one probe for a find-or-add.
-  // Returns the value stored under the key and whether this call stored it.
+  // Returns the value stored under the key and whether this call stored it. The table grows when
+  // three quarters full: at half, a large table would take up to four times its entries' room,
+  // and its pages' first touch is much of a large stream's time.
   std::pair<Value*, bool> Insert(Key key, Value value) {
-    if ((size_ + 1) * 2 > capacity_) Rehash(capacity_ == 0 ? 64 : capacity_ * 2);
+    if ((size_ + 1) * 4 > capacity_ * 3) Rehash(capacity_ == 0 ? 64 : capacity_ * 2);
     for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
       Slot& s = slots_[i];
       if (!s.used) {
@@ -67,7 +69,7 @@ public:
   }
   void Reserve(std::size_t n) {
     std::size_t want = 64;
-    while (want < n * 2) want *= 2;
+    while (want * 3 < n * 4) want *= 2;
     if (want > capacity_) Rehash(want);
   }
   std::size_t Size() const { return size_; }

@@ -2,6 +2,8 @@
 #include "model/project/DiagramFile.h"
 
 #include <cctype>
+#include <memory>
+#include <string_view>
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelState.h"
@@ -15,31 +17,46 @@
 #include "zeps/ZepsException.h"
 
 namespace {
-// Writes the diagram's stream; headerLength (when given) receives the length of the part before
-// the root object: the stream header and the product code.
-std::string WriteDiagramStream(ClassDiagram* diagram, bool text, UoidRefMgr* mgr, std::size_t* headerLength) {
-  auto buffer = std::make_unique<BufferOutputStream>(text);
-  BufferOutputStream* raw = buffer.get();
-  ObjOutputStream out(std::move(buffer), kDiagramFileMagic,
-                      std::make_unique<VersionManager>(kDiagramVersionKey, kDiagramFileVersion), mgr);
-  out << kDiagramProductCode;
-  if (headerLength) *headerLength = raw->GetLength();
-  if (diagram) out.WriteObject(diagram);
-  return raw->Contents();
-}
-}  // namespace
+// The diagram's stream, kept in the stream's own buffer: the bytes are used where they are
+// rather than copied out (a copy of a large diagram costs as much as writing it).
+class DiagramStream {
+public:
+  // Writes the diagram's stream; headerLength (when given) receives the length of the part
+  // before the root object: the stream header and the product code.
+  DiagramStream(ClassDiagram* diagram, bool text, UoidRefMgr* mgr, std::size_t* headerLength) {
+    auto buffer = std::make_unique<BufferOutputStream>(text);
+    raw_ = buffer.get();
+    out_ = std::make_unique<ObjOutputStream>(std::move(buffer), kDiagramFileMagic,
+                                             std::make_unique<VersionManager>(kDiagramVersionKey, kDiagramFileVersion),
+                                             mgr);
+    *out_ << kDiagramProductCode;
+    if (headerLength) *headerLength = raw_->GetLength();
+    if (diagram) out_->WriteObject(diagram);
+  }
 
-bool IsBinaryDiagramPath(const std::string& path) {
-  return !path.empty() && std::toupper(static_cast<unsigned char>(path.back())) == 'W';
-}
+  std::string_view Bytes() const {
+    return {reinterpret_cast<const char*>(raw_->Data()), static_cast<std::size_t>(raw_->GetLength())};
+  }
+  // Writes over the first bytes, leaving the length as it is.
+  void Overwrite(std::string_view head) {
+    raw_->SetPos(0);
+    raw_->WriteRaw(head.data(), static_cast<unsigned>(head.size()));
+  }
 
-std::string BuildDiagramBytes(ClassDiagram& diagram, bool text, int* passes) {
+private:
+  std::unique_ptr<ObjOutputStream> out_;
+  BufferOutputStream* raw_ = nullptr;
+};
+
+// The stream of the diagram as saved: objects without a uoid get one, and the header carries
+// the counter as it is after the write.
+std::unique_ptr<DiagramStream> WriteDiagram(ClassDiagram& diagram, bool text, int* passes) {
   UoidRefMgr* mgr = diagram.GetUoidRefMgr();
   mgr->SetAutoAssign(true);
   const int64_t before = mgr->GetCounter();
   mgr->Reset();
   std::size_t headerLength = 0;
-  std::string bytes = WriteDiagramStream(&diagram, text, mgr, &headerLength);
+  auto stream = std::make_unique<DiagramStream>(&diagram, text, mgr, &headerLength);
   int count = 1;
   if (mgr->GetCounter() != before) {
     // Uoids were handed out while writing, so the header's counter is behind. Every field of
@@ -48,25 +65,34 @@ std::string BuildDiagramBytes(ClassDiagram& diagram, bool text, int* passes) {
     // gives the bytes of a full second pass without writing the diagram again.
     mgr->Reset();
     std::size_t length = 0;
-    std::string header = WriteDiagramStream(nullptr, text, mgr, &length);
-    if (header.size() == headerLength && length == headerLength) {
-      bytes.replace(0, headerLength, header);
+    DiagramStream header(nullptr, text, mgr, &length);
+    if (header.Bytes().size() == headerLength && length == headerLength) {
+      stream->Overwrite(header.Bytes());
     } else {
       mgr->Reset();
-      bytes = WriteDiagramStream(&diagram, text, mgr, nullptr);
+      stream = std::make_unique<DiagramStream>(&diagram, text, mgr, nullptr);
     }
     count = 2;
   }
   mgr->Reset();
   if (passes) *passes = count;
-  return bytes;
+  return stream;
+}
+}  // namespace
+
+bool IsBinaryDiagramPath(const std::string& path) {
+  return !path.empty() && std::toupper(static_cast<unsigned char>(path.back())) == 'W';
+}
+
+std::string BuildDiagramBytes(ClassDiagram& diagram, bool text, int* passes) {
+  return std::string(WriteDiagram(diagram, text, passes)->Bytes());
 }
 
 DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& path, int* passes) {
   // The bytes are compared first: an unchanged read-only (checked-in) file is simply left as it
   // is; a changed one waits until the user makes it writable, and is then written.
-  std::string bytes = BuildDiagramBytes(diagram, !IsBinaryDiagramPath(path), passes);
-  switch (WriteFileIfChanged(path, bytes)) {
+  const auto stream = WriteDiagram(diagram, !IsBinaryDiagramPath(path), passes);
+  switch (WriteFileIfChanged(path, stream->Bytes())) {
     case WriteOutcome::Unchanged:
       return DiagramSaveOutcome::Unchanged;
     case WriteOutcome::Written:
