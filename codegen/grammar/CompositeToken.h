@@ -13,6 +13,7 @@ public:
 
   int GetType() const override { return productionId_; }
   const char* GetClassName() const override { return "CompositeToken"; }
+  bool IsComposite() const override { return true; }
   // The production's name ("Id: %d").
   void Dump(std::ostream& out) const override;
   // Composite tokens are never equal to anything.

@@ -77,7 +77,7 @@ void TokenStack::Reduce(Token* c, int p, int count) {
       table->DoAction(c, top_ - p - count + 1);
       // The stack below only moves pointers: the children it drops need not be alive.
       if (table->DropsChildrenAfterAction(c))
-        if (auto* composite = dynamic_cast<CompositeToken*>(c)) composite->DeleteChildren();
+        if (c->IsComposite()) static_cast<CompositeToken*>(c)->DeleteChildren();
     }
   }
   if (count <= 0) return;

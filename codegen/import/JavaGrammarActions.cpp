@@ -23,7 +23,7 @@ using namespace grammar_ids;
 namespace {
 
 int WordOf(const Token* t) {
-  auto* r = dynamic_cast<const Reserved*>(t);
+  const Reserved* r = AsReserved(t);
   return r ? r->GetIndex() : -1;
 }
 
@@ -52,7 +52,7 @@ class FirstWordFinder : public Beaver {
 public:
   int Visit(Token* t) override {
     if (word >= 0) return 0;
-    if (dynamic_cast<CompositeToken*>(t)) return 1;
+    if (t->IsComposite()) return 1;
     word = WordOf(t);
     return 0;
   }
@@ -96,21 +96,37 @@ bool HasComment(const std::string& gap) {
 // ---- the declaration's own text ---------------------------------------------------------------
 
 SourceText::SourceText(std::string text, const std::vector<Token*>& collected) : text_(std::move(text)) {
+  // The declaration's tokens are those of its text in order, some left out (";"): each is the
+  // first token at or after the one found for the token before it. While every one is found
+  // that is decided as the text is read, keeping only the spans; a declaration of millions of
+  // tokens (one huge initialiser) must not hold a second copy of each.
+  map_.reserve(collected.size());
+  spans_.reserve(collected.size() + 1);
   auto lexer = SourceAccess::FromText(text_, nullptr);
   lexer->SetIgnoreMarkers(true);
-  while (Token* token = lexer->NextToken()) {
+  while (Token* read = lexer->NextToken()) {
+    std::unique_ptr<Token> token(read);
     std::size_t end = lexer->ReadCount();
     while (end > lexer->LastTokenStart() && IsSpaceChar(text_[end - 1])) --end;
-    items_.push_back({std::unique_ptr<Token>(token), lexer->LastTokenStart(), end});
+    if (map_.size() < collected.size() && collected[map_.size()]->Matches(token.get()))
+      map_.push_back(static_cast<int>(spans_.size()));
+    spans_.push_back({lexer->LastTokenStart(), end});
   }
-  // The declaration's tokens are those of its text in order, some left out (";").
+  complete_ = map_.size() == collected.size();
+  if (complete_) return;
+  // A token was not found: each search then goes to the end of the text, and the next starts
+  // after the last token found, so the text's tokens are read again and kept.
+  std::vector<std::unique_ptr<Token>> tokens;
+  tokens.reserve(spans_.size());
+  auto again = SourceAccess::FromText(text_, nullptr);
+  again->SetIgnoreMarkers(true);
+  while (Token* read = again->NextToken()) tokens.emplace_back(read);
+  map_.clear();
   std::size_t next = 0;
-  complete_ = true;
   for (Token* token : collected) {
     std::size_t k = next;
-    while (k < items_.size() && !token->Matches(items_[k].token.get())) ++k;
-    if (k == items_.size()) {
-      complete_ = false;
+    while (k < tokens.size() && !token->Matches(tokens[k].get())) ++k;
+    if (k == tokens.size()) {
       map_.push_back(-1);
       continue;
     }
@@ -119,12 +135,12 @@ SourceText::SourceText(std::string text, const std::vector<Token*>& collected) :
   }
 }
 
-std::size_t SourceText::Begin(int collected) const { return items_[static_cast<std::size_t>(map_[collected])].begin; }
-std::size_t SourceText::End(int collected) const { return items_[static_cast<std::size_t>(map_[collected])].end; }
+std::size_t SourceText::Begin(int collected) const { return spans_[static_cast<std::size_t>(map_[collected])].begin; }
+std::size_t SourceText::End(int collected) const { return spans_[static_cast<std::size_t>(map_[collected])].end; }
 
 std::size_t SourceText::NextBegin(int collected) const {
   std::size_t k = static_cast<std::size_t>(map_[collected]) + 1;
-  return k < items_.size() ? items_[k].begin : text_.size();
+  return k < spans_.size() ? spans_[k].begin : text_.size();
 }
 
 std::string SourceText::Between(std::size_t from, std::size_t to) const {
@@ -301,7 +317,7 @@ int BaseBeaver::Visit(Token* t) {
 // ---- FeatureDeclaration -----------------------------------------------------------------------
 
 int FeatureDeclaration::Visit(Token* t) {
-  if (dynamic_cast<CompositeToken*>(t) != nullptr) {
+  if (t->IsComposite()) {
     if (IsGroup(t->GetType())) return OnGroup(t);
     return 1;
   }

@@ -29,12 +29,11 @@ public:
   std::string Between(std::size_t from, std::size_t to) const;
 
 private:
-  struct Item {
-    std::unique_ptr<Token> token;
+  struct Span {
     std::size_t begin, end;
   };
   std::string text_;
-  std::vector<Item> items_;
+  std::vector<Span> spans_;  // of every token of the text
   std::vector<int> map_;
   bool complete_ = false;
 };

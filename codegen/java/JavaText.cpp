@@ -137,7 +137,7 @@ bool EndsInLineComment(const std::string& text) {
       ++i;
       continue;
     }
-    if (text.compare(i, 2, "//") == 0 || text.compare(i, 2, "/*") == 0) {
+    if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
       std::size_t end = CommentEnd(text, i);
       lineComment = text[i + 1] == '/';
       i = end == std::string::npos ? text.size() : end;
@@ -214,7 +214,7 @@ std::size_t AnnotationPrefixLength(const std::string& text) {
 namespace {
 
 int WordOf(const Token* t) {
-  auto* r = dynamic_cast<const Reserved*>(t);
+  const Reserved* r = AsReserved(t);
   return r ? r->GetIndex() : -1;
 }
 

@@ -45,6 +45,6 @@ bool LiteralString::Matches(const Token* other) const {
 void Reserved::Dump(std::ostream& out) const { out << WordSpelling(index_); }
 
 bool Reserved::Matches(const Token* other) const {
-  auto* word = dynamic_cast<const Reserved*>(other);
+  const Reserved* word = AsReserved(other);
   return word && word->index_ == index_;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "codegen/source/TokenPool.h"
@@ -43,6 +44,9 @@ public:
   void SetStartKey(int key) const { startKey_ = static_cast<int16_t>(key); }
   // Calls the visitor with this token; composite tokens go on to their children.
   virtual void Accept(Beaver& visitor);
+  // True for the grammar's composite tokens: visitors ask it of every token of a tree, so it is
+  // a plain virtual call rather than a cast.
+  virtual bool IsComposite() const { return false; }
   virtual int GetType() const { return kType; }
   virtual const char* GetClassName() const { return "Token"; }
   // Writes the token's source form.
@@ -177,3 +181,9 @@ public:
 private:
   int index_;
 };
+
+// The token as a Reserved, or null: Reserved is final, so its exact type says it without a cast
+// through the hierarchy (asked of every token of a declaration).
+inline const Reserved* AsReserved(const Token* t) {
+  return t != nullptr && typeid(*t) == typeid(Reserved) ? static_cast<const Reserved*>(t) : nullptr;
+}
