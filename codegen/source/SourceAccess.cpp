@@ -24,6 +24,7 @@ namespace {
 constexpr size_t kCompactThreshold = 64000;
 
 constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool IsAsciiLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Character classes by byte, one look-up each in the lexer's inner loops.
@@ -549,6 +550,10 @@ Token* SourceAccess::ReadNumber(int base, int limit) {
       // A digit separator (Java 7): part of the literal, no value.
     } else if (IsDigit(c)) {
       digit = c - '0';
+    } else if (!IsLetter(c) && c != '.' && c != '+' && c != '-') {
+      // What ends most numbers (",", ")", ";", a blank) is none of the characters below.
+      UngetChar();
+      break;
     } else if (base == 16 && !exponent && (c == 'p' || c == 'P')) {
       real = true;
       exponent = true;
