@@ -3,6 +3,8 @@
 
 #include <wx/colordlg.h>
 
+#include <utility>
+
 #include "app/ProgramServices.h"
 #include "app/RecentFiles.h"
 #include "app/ToodFrame.h"
@@ -11,6 +13,7 @@
 #include "model/ModelServices.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
+#include "platform/PlatformServices.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -58,7 +61,7 @@ ToodApp::ToodApp() {
 
 ToodApp::~ToodApp() {
   // Shutdown is OnExit's step; here only what still points at this object lets go of it.
-  if (GetMessageBoxHandler() == &messageBoxes_) SetMessageBoxHandler(nullptr);
+  if (GetPlatformServices().messageBoxes == &messageBoxes_) GetPlatformServices().messageBoxes = nullptr;
   if (g_app == this) g_app = nullptr;
 }
 
@@ -66,9 +69,10 @@ bool ToodApp::OnInit() {
   // Only the first argument counts: the project to open. The toolkit has taken its own.
   commandFile_ = argc > 1 ? argv[1].utf8_string() : std::string();
   // A handler installed before start-up (a test's recorder) stays in charge.
-  if (!GetMessageBoxHandler()) SetMessageBoxHandler(&messageBoxes_);
+  PlatformServices& platform = GetPlatformServices();
+  if (!platform.messageBoxes) platform.messageBoxes = &messageBoxes_;
   // The libraries reach the user and the code writers before the command-line project opens.
-  SetHelpViewer(&helpViewer_);
+  previousHelpViewer_ = std::exchange(platform.helpViewer, &helpViewer_);
   services_->Install();
   GetModelServices().colourChooser = &ChooseColourWithDialog;
   return InitInstance();
@@ -104,11 +108,11 @@ int ToodApp::OnExit() {
   exited_ = true;
   queryService_.reset();
   // Only this application's viewer is taken out again.
-  if (HelpViewer* previous = SetHelpViewer(nullptr); previous != &helpViewer_) SetHelpViewer(previous);
+  if (GetPlatformServices().helpViewer == &helpViewer_) GetPlatformServices().helpViewer = previousHelpViewer_;
   services_->Remove();
   recentFiles_->SaveToSettings();
   // Writes the display switches and the recent-diagram history.
   environment_.reset();
-  if (GetMessageBoxHandler() == &messageBoxes_) SetMessageBoxHandler(nullptr);
+  if (GetPlatformServices().messageBoxes == &messageBoxes_) GetPlatformServices().messageBoxes = nullptr;
   return wxApp::OnExit();
 }

@@ -51,6 +51,7 @@ private:
   std::unique_ptr<OODService> queryService_;
   WxMessageBoxHandler messageBoxes_;
   HtmlHelpViewer helpViewer_;
+  HelpViewer* previousHelpViewer_ = nullptr;  // put back at exit
   bool exited_ = false;
 };
 

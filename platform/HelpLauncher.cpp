@@ -8,12 +8,11 @@
 #include <set>
 
 #include "platform/MessageBox.h"
+#include "platform/PlatformServices.h"
 #include "platform/Process.h"
 #include "platform/SystemPaths.h"
 
 namespace {
-
-HelpViewer* g_viewer = nullptr;
 
 std::set<std::string>& Reported() {
   static std::set<std::string> reported;
@@ -65,20 +64,14 @@ std::string GetHelpPagePath(const std::string& bookPath, int command, uint32_t d
   return dir + "/" + stem + ".html";
 }
 
-HelpViewer* SetHelpViewer(HelpViewer* viewer) {
-  HelpViewer* old = g_viewer;
-  g_viewer = viewer;
-  return old;
-}
-
 uint32_t LaunchHelpFrom(const std::string& programDirectory, const std::string& fileName, int command, uint32_t data) {
   const std::string book = GetHelpBookPath(fileName, programDirectory);
   if (!IsFile(book)) {
     ReportOnce(book, "The help file " + fileName + " can not be found (" + book + ").");
     return 0;
   }
-  if (g_viewer) {
-    if (g_viewer->Show(book, command, data)) return 1;
+  if (HelpViewer* viewer = GetPlatformServices().helpViewer) {
+    if (viewer->Show(book, command, data)) return 1;
     ReportOnce(book, "The help file " + book + " can not be shown.");
     return 0;
   }

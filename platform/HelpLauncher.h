@@ -44,9 +44,6 @@ public:
   virtual bool Show(const std::string& bookPath, int command, uint32_t data) = 0;
 };
 
-// Installs the viewer (not owned; null: the desktop browser); returns the one before.
-HelpViewer* SetHelpViewer(HelpViewer* viewer);
-
 // Opens the help file's book from the program's directory; nonzero when it was shown. A missing
 // book or viewer is reported once per book.
 uint32_t LaunchHelp(const std::string& fileName, int command, uint32_t data);

@@ -2,18 +2,9 @@
 #include "platform/MessageBox.h"
 
 #include <cstdio>
+#include <utility>
 
-namespace {
-MessageBoxHandler* g_messageBoxHandler = nullptr;  // program-wide: the installed UI
-}
-
-MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* handler) {
-  MessageBoxHandler* previous = g_messageBoxHandler;
-  g_messageBoxHandler = handler;
-  return previous;
-}
-
-MessageBoxHandler* GetMessageBoxHandler() { return g_messageBoxHandler; }
+#include "platform/PlatformServices.h"
 
 MbAnswer SafeAnswerFor(MbButtons buttons) {
   switch (buttons) {
@@ -30,7 +21,7 @@ MbAnswer SafeAnswerFor(MbButtons buttons) {
 }
 
 MbAnswer ShowMessageBox(const MessageBoxRequest& request) {
-  if (g_messageBoxHandler) return g_messageBoxHandler->Show(request);
+  if (MessageBoxHandler* handler = GetPlatformServices().messageBoxes) return handler->Show(request);
   std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), request.text.c_str());
   return SafeAnswerFor(request.buttons);
 }
@@ -44,9 +35,9 @@ MbAnswer ShowMessageBox(const std::string& text, const std::string& caption, MbI
   return ShowMessageBox(request);
 }
 
-MessageBoxRecorder::MessageBoxRecorder() : previous_(SetMessageBoxHandler(this)) {}
+MessageBoxRecorder::MessageBoxRecorder() : previous_(std::exchange(GetPlatformServices().messageBoxes, this)) {}
 
-MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxHandler(previous_); }
+MessageBoxRecorder::~MessageBoxRecorder() { GetPlatformServices().messageBoxes = previous_; }
 
 MbAnswer MessageBoxRecorder::Show(const MessageBoxRequest& request) {
   boxes_.push_back(request);

@@ -1,5 +1,6 @@
-// Message boxes behind one interface: the application installs the wx implementation, tests
-// install a recorder that scripts the answers; without either, the text goes to stderr.
+// Message boxes behind one interface: the application installs the wx implementation in the
+// platform services, tests install a recorder that scripts the answers; without either, the
+// text goes to stderr.
 #pragma once
 
 #include <deque>
@@ -23,10 +24,6 @@ public:
   virtual ~MessageBoxHandler() = default;
   virtual MbAnswer Show(const MessageBoxRequest& request) = 0;
 };
-
-// Installs the handler (not owned; null restores the stderr fallback); returns the previous one.
-MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* handler);
-MessageBoxHandler* GetMessageBoxHandler();
 
 MbAnswer ShowMessageBox(const MessageBoxRequest& request);
 MbAnswer ShowMessageBox(const std::string& text, const std::string& caption, MbIcon icon = MbIcon::None,

@@ -8,6 +8,7 @@
 
 #include "platform/HelpLauncher.h"
 #include "platform/MessageBox.h"
+#include "platform/PlatformServices.h"
 #include "tests/platform/TestSupport.h"
 
 namespace {
@@ -26,10 +27,10 @@ class HelpLauncherTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetHelpReports();
-    previous_ = SetHelpViewer(&viewer_);
+    services_->helpViewer = &viewer_;
   }
   void TearDown() override {
-    SetHelpViewer(previous_);
+    services_.Restore();
     ResetHelpReports();
   }
   std::string MakeBook(const std::string& stem) {
@@ -40,7 +41,7 @@ protected:
   }
   TempDir dir_;
   RecordingViewer viewer_;
-  HelpViewer* previous_ = nullptr;
+  ScopedPlatformServices services_;
   MessageBoxRecorder boxes_;
 };
 

@@ -4,12 +4,13 @@
 
 #include "TestSupport.h"
 #include "platform/MessageBox.h"
+#include "platform/PlatformServices.h"
 #include "platform/StringTable.h"
 
 namespace {
 
 TEST(MessageBox, RecorderRecordsScriptsAndRestoresThePreviousHandler) {
-  MessageBoxHandler* before = GetMessageBoxHandler();
+  MessageBoxHandler* before = GetPlatformServices().messageBoxes;
   {
     MessageBoxRecorder recorder;
     recorder.Script(MbAnswer::Yes);
@@ -30,7 +31,7 @@ TEST(MessageBox, RecorderRecordsScriptsAndRestoresThePreviousHandler) {
     ShowMessageBox("outer", "c");
     EXPECT_EQ(recorder.Last().text, "outer");
   }
-  EXPECT_EQ(GetMessageBoxHandler(), before);
+  EXPECT_EQ(GetPlatformServices().messageBoxes, before);
 }
 
 TEST(StringTable, LooksUpEntriesWithEscapesAndReportsMissingOnes) {

@@ -1,6 +1,7 @@
 // Diagram files: the envelope byte for byte, the forms chosen by name, one and two write passes,
 // reuse while unchanged, the version gates, and what is kept when a file cannot be read.
 #include <cstring>
+#include <utility>
 
 #include "ProjectTestSupport.h"
 #include "model/project/DiagramFile.h"
@@ -9,6 +10,7 @@
 #include "model/project/OODBGenerator.h"
 #include "model/project/ProjectVisitors.h"
 #include "model/util/Stereotype.h"
+#include "platform/PlatformServices.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 
@@ -463,8 +465,9 @@ namespace {
 // Plays a user who checks the file out (makes it writable) when asked, then presses OK.
 class CheckoutWhenAsked : public MessageBoxHandler {
 public:
-  explicit CheckoutWhenAsked(ReadOnlyGuard& guard) : guard_(guard), previous_(SetMessageBoxHandler(this)) {}
-  ~CheckoutWhenAsked() override { SetMessageBoxHandler(previous_); }
+  explicit CheckoutWhenAsked(ReadOnlyGuard& guard)
+      : guard_(guard), previous_(std::exchange(GetPlatformServices().messageBoxes, this)) {}
+  ~CheckoutWhenAsked() override { GetPlatformServices().messageBoxes = previous_; }
   MbAnswer Show(const MessageBoxRequest& request) override {
     texts.push_back(request.text);
     guard_.Release();

@@ -1,6 +1,7 @@
 // File functions: comparing, the write-if-changed rule, read-only files, directories.
 #include "UtilFixture.h"
 #include "model/util/FileUtil.h"
+#include "platform/PlatformServices.h"
 #include "platform/SystemPaths.h"
 #include "zeps/ByteStreams.h"
 
@@ -121,9 +122,11 @@ TEST_F(FileUtilTest, WriteWaitsUntilTheFileIsMadeWriteable) {
   ReadOnlyGuard guard(path);
   if (!guard.Ok()) GTEST_SKIP() << "cannot make a file read-only here";
   CheckoutOnPrompt user(guard);
-  MessageBoxHandler* previous = SetMessageBoxHandler(&user);
-  EXPECT_EQ(WriteFileIfChanged(path, "new"), WriteOutcome::Written);
-  SetMessageBoxHandler(previous);
+  {
+    ScopedPlatformServices services;
+    services->messageBoxes = &user;
+    EXPECT_EQ(WriteFileIfChanged(path, "new"), WriteOutcome::Written);
+  }
   EXPECT_EQ(user.prompts, 1);
   EXPECT_EQ(ReadFile(path), "new");
 }
