@@ -4,6 +4,7 @@
 
 #include "ImportTestUtil.h"
 #include "codegen/import/ImportedModel.h"
+#include "codegen/import/JavaGrammarActions.h"
 #include "codegen/import/SourceImport.h"
 #include "model/classmodel/CClass.h"
 #include "platform/TestSupport.h"
@@ -67,6 +68,22 @@ TEST(ImportTextTest, DescriptionsAndBodies) {
   EXPECT_EQ(ExtractBraceBody("void f();"), "");
   EXPECT_EQ(StripGeneratedClassComment("Class Name : A\r\nType       : concrete\r\nText\r\n\r\n@author me"), "Text");
   EXPECT_EQ(StripGeneratedClassComment("Plain\r\n@author me"), "Plain\r\n@author me");
+}
+
+// The declaration's tokens are found again in its text in order; one that is not there leaves
+// the others where they are.
+TEST(ImportTextTest, SourceTextFindsTheDeclarationsTokens) {
+  Identifier a("a"), b("b"), missing("zz");
+  SourceText whole("a /* x */ b", {&a, &b});
+  EXPECT_TRUE(whole.IsComplete());
+  EXPECT_EQ(whole.Begin(1), 10u);
+  EXPECT_EQ(whole.Between(whole.End(0), whole.Begin(1)), " /* x */ ");
+  SourceText part("a b a", {&a, &missing, &b, &a});
+  EXPECT_FALSE(part.IsComplete());
+  EXPECT_EQ(part.Begin(0), 0u);
+  EXPECT_EQ(part.Begin(2), 2u);
+  EXPECT_EQ(part.Begin(3), 4u);
+  EXPECT_EQ(part.NextBegin(3), 5u);
 }
 
 TEST_F(ImportTest, ReportsTheFormatAndFlagErrorsAndStops) {
