@@ -5,6 +5,7 @@
 
 #include "codegen/grammar/GrammarReport.h"
 #include "codegen/source/SourceMessages.h"
+#include "platform/ScopedServices.h"
 
 class CodeInjectorDialogs;
 class CompileRunOptionsDialog;
@@ -36,24 +37,7 @@ CodegenServices& GetCodegenServices();
 // the "Warning" box.
 CodegenServices HeadlessCodegenServices();
 
-// Installs services for a scope and puts back the ones installed before.
-class ScopedCodegenServices {
-public:
-  ScopedCodegenServices() : saved_(GetCodegenServices()) {}
-  explicit ScopedCodegenServices(const CodegenServices& services) : saved_(GetCodegenServices()) {
-    GetCodegenServices() = services;
-  }
-  ~ScopedCodegenServices() { Restore(); }
-  ScopedCodegenServices(const ScopedCodegenServices&) = delete;
-  ScopedCodegenServices& operator=(const ScopedCodegenServices&) = delete;
-
-  CodegenServices* operator->() { return &GetCodegenServices(); }
-  // Puts back the services installed before, ahead of the scope's end.
-  void Restore() { GetCodegenServices() = saved_; }
-
-private:
-  CodegenServices saved_;
-};
+using ScopedCodegenServices = ScopedServices<CodegenServices, GetCodegenServices>;
 
 // Resets the library's program-wide state (the new-class and new-method flags, the current
 // file kind) between tests.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/util/System.h"
+#include "platform/ScopedServices.h"
 
 class ClassModelContext;
 class ClassModelUi;
@@ -43,24 +44,7 @@ ModelServices& GetModelServices();
 // line tools, the benchmarks and the tests start from these.
 ModelServices HeadlessModelServices();
 
-// Installs services for a scope and puts back the ones installed before.
-class ScopedModelServices {
-public:
-  ScopedModelServices() : saved_(GetModelServices()) {}
-  explicit ScopedModelServices(const ModelServices& services) : saved_(GetModelServices()) {
-    GetModelServices() = services;
-  }
-  ~ScopedModelServices() { Restore(); }
-  ScopedModelServices(const ScopedModelServices&) = delete;
-  ScopedModelServices& operator=(const ScopedModelServices&) = delete;
-
-  ModelServices* operator->() { return &GetModelServices(); }
-  // Puts back the services installed before, ahead of the scope's end.
-  void Restore() { GetModelServices() = saved_; }
-
-private:
-  ModelServices saved_;
-};
+using ScopedModelServices = ScopedServices<ModelServices, GetModelServices>;
 
 // Resets the model's program-wide state (current diagram, format version being read, the
 // access-methods answer, the settings object's state, the annotation's move hit) between tests.

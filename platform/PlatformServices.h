@@ -3,6 +3,8 @@
 // go to stderr with the answer that changes nothing, help opens in the desktop browser.
 #pragma once
 
+#include "platform/ScopedServices.h"
+
 class HelpViewer;
 class MessageBoxHandler;
 
@@ -14,21 +16,4 @@ struct PlatformServices {
 // The installed services.
 PlatformServices& GetPlatformServices();
 
-// Installs services for a scope and puts back the ones installed before.
-class ScopedPlatformServices {
-public:
-  ScopedPlatformServices() : saved_(GetPlatformServices()) {}
-  explicit ScopedPlatformServices(const PlatformServices& services) : saved_(GetPlatformServices()) {
-    GetPlatformServices() = services;
-  }
-  ~ScopedPlatformServices() { Restore(); }
-  ScopedPlatformServices(const ScopedPlatformServices&) = delete;
-  ScopedPlatformServices& operator=(const ScopedPlatformServices&) = delete;
-
-  PlatformServices* operator->() { return &GetPlatformServices(); }
-  // Puts back the services installed before, ahead of the scope's end.
-  void Restore() { GetPlatformServices() = saved_; }
-
-private:
-  PlatformServices saved_;
-};
+using ScopedPlatformServices = ScopedServices<PlatformServices, GetPlatformServices>;

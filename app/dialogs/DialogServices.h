@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/DialogResult.h"
+#include "platform/ScopedServices.h"
 
 class BaseLinkAccess;
 class PersistenceDirectivesProvider;
@@ -27,24 +28,7 @@ DialogServices& GetDialogServices();
 // What needs no other window: the inheritance links' own data, no persistence directives dialog.
 DialogServices HeadlessDialogServices();
 
-// Installs services for a scope and puts back the ones installed before.
-class ScopedDialogServices {
-public:
-  ScopedDialogServices() : saved_(GetDialogServices()) {}
-  explicit ScopedDialogServices(const DialogServices& services) : saved_(GetDialogServices()) {
-    GetDialogServices() = services;
-  }
-  ~ScopedDialogServices() { Restore(); }
-  ScopedDialogServices(const ScopedDialogServices&) = delete;
-  ScopedDialogServices& operator=(const ScopedDialogServices&) = delete;
-
-  DialogServices* operator->() { return &GetDialogServices(); }
-  // Puts back the services installed before, ahead of the scope's end.
-  void Restore() { GetDialogServices() = saved_; }
-
-private:
-  DialogServices saved_;
-};
+using ScopedDialogServices = ScopedServices<DialogServices, GetDialogServices>;
 
 // The installed base-link access; fails loudly when none is installed.
 BaseLinkAccess& GetBaseLinkAccess();
