@@ -24,7 +24,6 @@
 
 #include "codegen/CodegenFactory.h"
 #include "codegen/CodegenServices.h"
-#include "codegen/grammar/GrammarIds.h"
 #include "codegen/grammar/JavaGrammarTable.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/source/SourceAccess.h"
@@ -32,7 +31,6 @@
 #include "model/ModelServices.h"
 
 namespace fs = std::filesystem;
-using namespace grammar_ids;
 
 // Heap bytes in use and their peak, counted by the bench's own operator new, so that each
 // file's parse can be measured on its own.
@@ -66,22 +64,9 @@ public:
   BenchGrammarTable() { SetKeepTree(false); }
   void DoAction(Token* t, int rest) override {
     JavaGrammarTable::DoAction(t, rest);
-    switch (t->GetType()) {
-      case kHeaderItem:
-      case kClassHeader:
-      case kClassEnd:
-      case kInterfaceHeader:
-      case kInterfaceEnd:
-      case kMethod:
-      case kConstructor:
-      case kStaticInitializer:
-      case kField:
-      case kOtherMember:
-        ++declarations;
-        if (SourceAccess* lexer = CurrentLexer()) lexer->Discard(rest == 0);
-        break;
-      default:
-        break;
+    if (IsDeclaration(t->GetType())) {
+      ++declarations;
+      if (SourceAccess* lexer = CurrentLexer()) lexer->Discard(rest == 0);
     }
   }
   long declarations = 0;

@@ -33,8 +33,11 @@ void JavaGrammarTable::DoAction(Token* t, int) {
 }
 
 bool JavaGrammarTable::DropsChildrenAfterAction(const Token* t) const {
-  if (keepTree_) return false;
-  switch (t->GetType()) {
+  return !keepTree_ && IsDeclaration(t->GetType());
+}
+
+bool JavaGrammarTable::IsDeclaration(int tokenType) {
+  switch (tokenType) {
     case kHeaderItem:
     case kClassHeader:
     case kClassEnd:

@@ -16,6 +16,8 @@ public:
   // end, member) is deleted once its action ran: for callers that want the actions, not the tree.
   bool DropsChildrenAfterAction(const Token* t) const override;
   void SetKeepTree(bool keep) { keepTree_ = keep; }
+  // A whole declaration: a package or import line, a class or interface header or end, a member.
+  static bool IsDeclaration(int tokenType);
 
 private:
   bool keepTree_ = true;
