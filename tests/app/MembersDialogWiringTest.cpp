@@ -1,8 +1,6 @@
 // The members dialog behind the class's context command on the main frame: a data member added
 // there reaches the class's managed file, which still compiles.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 
@@ -18,21 +16,7 @@
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 
-extern char** environ;
-
 namespace {
-
-int Javac(const std::string& file, const std::string& outDir) {
-  std::vector<std::string> args = {"javac", "-nowarn", "-d", outDir, file};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "javac", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TFeatureDialog* FindMembersDialog() {
   for (wxWindow* w : wxTopLevelWindows)
@@ -102,7 +86,7 @@ TEST(MembersDialogWiringTest, AMemberAddedInTheDialogReachesTheManagedFile) {
     SCENARIO_CHECK(f, text.find("return count;") != std::string::npos);
     SCENARIO_CHECK(f, text.find("this.count = count;") != std::string::npos);
     std::filesystem::create_directories(dir + "/classes");
-    SCENARIO_CHECK(f, Javac(path, dir + "/classes") == 0);
+    SCENARIO_CHECK(f, Javac({path}, dir + "/classes") == 0);
     slate->DetachDiagram();
     ResetMemberClipboards();
   });
