@@ -150,7 +150,6 @@ bool QueryServer::Start(std::string* error) {
     socketPath_.clear();
     return false;
   }
-  running_ = true;
   return true;
 }
 

@@ -63,5 +63,4 @@ private:
   std::string service_;
   std::string socketPath_;
   std::unique_ptr<Impl> impl_;
-  bool running_ = false;
 };
