@@ -48,10 +48,8 @@ Icon::Icon(const Icon& other)
     : Pobject(other),
       rect(other.rect),
       window(other.window),
-      attached(other.attached),
       visible(other.visible),
       parent(other.parent),
-      children(other.children),
       selected(other.selected) {
   ++liveIcons;
 }
@@ -74,9 +72,9 @@ bool Icon::Select(bool on) {
   return old;
 }
 
-void Icon::DetachLists() {
-  attached.reset();
-  children.reset();
+void Icon::TakeListsFrom(Icon& other) {
+  attached = std::move(other.attached);
+  children = std::move(other.children);
 }
 
 bool Icon::RecalcBounds() {
