@@ -267,10 +267,20 @@ int CardinalityAnchor::TrackDrag(int32_t x, int32_t y, unsigned, int32_t oldDx, 
 }
 
 void CardinalityAnchor::CreateRoleText(CardinalityAnchor* anchor) {
+  // The association owns the label as its child: without one nothing could own it.
   AssociationChain* association = GetAssociation();
+  if (association == nullptr) return;
   roleText = new RoleText(window, association, anchor != nullptr ? anchor : this);
-  if (association != nullptr) association->AddChild(roleText);
+  association->AddChild(roleText);
   roleText->RecalcBounds();
+}
+
+void CardinalityAnchor::DropForeignRoleText() {
+  if (roleText == nullptr) return;
+  AssociationChain* association = GetAssociation();
+  const std::vector<Icon*>* siblings = association != nullptr ? &association->GetChildren() : nullptr;
+  if (siblings == nullptr || std::find(siblings->begin(), siblings->end(), roleText) == siblings->end())
+    roleText = nullptr;
 }
 
 void CardinalityAnchor::PlaceRoleText() {

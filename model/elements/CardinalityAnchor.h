@@ -110,7 +110,11 @@ public:
   // Empty when the end is not navigable.
   virtual std::string GetRoleName() const;
   virtual RoleText* GetRoleText() const { return roleText; }
+  // Makes the label as a child of the association (nothing without an association).
   virtual void CreateRoleText(CardinalityAnchor* anchor);
+  // A damaged file may name a label that is not a child of this end's association: the end
+  // forgets it rather than keep a label that another owns or nobody does.
+  void DropForeignRoleText();
   virtual void PlaceRoleText();
   // Regenerates every class whose file holds a member of this end's association.
   void RegenerateMemberHolders();

@@ -491,6 +491,8 @@ Pobject* AssociationChain::Read(ObjInputStream& in) {
   selfToggle = 0;
   if (source != nullptr) Attach(source);
   if (target != nullptr) Attach(target);
+  for (Icon* child : GetChildren())
+    if (auto* end = dynamic_cast<CardinalityAnchor*>(child)) end->DropForeignRoleText();
   return this;
 }
 
