@@ -2,6 +2,8 @@
 // segment, following the ends, the record and its damaged forms.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/classmodel/ClassModelState.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/LinkChain.h"
@@ -194,6 +196,19 @@ public:
   uint16_t count;
 };
 
+// Writes a link record with the given coordinates, x and y of each point in turn, without
+// computing anything from them.
+class RawPointsLink : public LinkChain {
+public:
+  explicit RawPointsLink(std::vector<int32_t> xy) : LinkChain(nullptr, nullptr, 0, 0), values(std::move(xy)) {}
+  void Write(ObjOutputStream& out) override {
+    Icon::Write(out);
+    out << static_cast<uint16_t>(values.size() / 2);
+    for (int32_t v : values) out << v;
+  }
+  std::vector<int32_t> values;
+};
+
 class LinkChainRecord : public LinkChainTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LinkChainRecord, PointsRoundTripAndDamagedCountsAreRefused) {
@@ -236,6 +251,20 @@ TEST_P(LinkChainRecord, FilesBeforeFormat268AreSnappedToTheGrid) {
     EXPECT_EQ(back->GetPoint(1), (snapped ? Point{30, 50} : Point{33, 47}));
     EXPECT_EQ(back->GetLastPoint(), (snapped ? Point{310, 400} : Point{306, 404}));
   }
+
+  // Points at the ends of the int range, at both ends and on a bend: the next multiple of 10
+  // above the largest values cannot be held, so they snap down.
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  RawPointsLink far({kMax, kMin, kMin, kMax, kMax - 1, kMax});
+  const std::string farBytes = StreamBytes(text, [&](ObjOutputStream& out) { out.WriteObject(&far); });
+  FormatVersionScope reading(267);
+  auto in = OpenStream(farBytes, text);
+  std::unique_ptr<LinkChain> back(in->ReadObjectAs<LinkChain>());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetPoint(0), (Point{kMax - 7, kMin + 8}));
+  EXPECT_EQ(back->GetPoint(1), (Point{kMin + 8, kMax - 7}));
+  EXPECT_EQ(back->GetLastPoint(), (Point{kMax - 7, kMax - 7}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, LinkChainRecord, ::testing::Values(false, true),
