@@ -4,9 +4,12 @@
 #include <cctype>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelState.h"
+#include "model/elements/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectState.h"
 #include "model/util/FileUtil.h"
@@ -77,6 +80,24 @@ std::unique_ptr<DiagramStream> WriteDiagram(ClassDiagram& diagram, bool text, in
   mgr->Reset();
   if (passes) *passes = count;
   return stream;
+}
+// The base links of an old diagram become its classes' links again and icons of the diagram
+// (which then owns them), each once; the upgrade's list is left empty.
+void AddUpgradedBaseLinks(ClassDiagram& diagram) {
+  std::vector<BaseClassRef*>& upgraded = GetUpgradedBaseLinks();
+  upgraded.clear();
+  IconArray* icons = diagram.GetIcons();
+  if (icons == nullptr) return;
+  std::vector<CClass*> classes;
+  std::unordered_set<Icon*> drawn;
+  for (Icon* icon : *icons) {
+    drawn.insert(icon);
+    if (auto* cls = dynamic_cast<CClass*>(icon)) classes.push_back(cls);
+  }
+  for (CClass* cls : classes) cls->UpgradeBaseClassLinks();
+  for (BaseClassRef* link : upgraded)
+    if (drawn.insert(link).second) diagram.AddIcon(link);
+  upgraded.clear();
 }
 }  // namespace
 
@@ -177,6 +198,7 @@ DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::stri
   if (diagram == nullptr) return result;
   std::unique_ptr<ClassDiagram> owned(diagram);
   owned->AdoptStreamRefMgr(in);
+  if (v < kBaseLinkIconsVersion) AddUpgradedBaseLinks(*owned);
   // Older files keep their class numbers as stored: they are the discriminators their
   // mappings were generated with.
   if (v >= 567) owned->FixUpAfterRead(v);
