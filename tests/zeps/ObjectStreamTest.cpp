@@ -181,16 +181,18 @@ TEST(ObjectStreamFormat, ObjectsSharingAUoidAreWrittenAsTwo) {
       BufferOutputStream* raw = buffer.get();
       UoidRefMgr mgr(true, 8);
       mgr.SetUoidMode(mode);
+      std::string bytes;
       {
         ObjOutputStream out(std::move(buffer), kMagic, std::make_unique<VersionManager>(5, 576), &mgr);
         out.WriteObject(a);
+        bytes = raw->Contents();
       }
       EXPECT_EQ(a->GetUoid(), 7);
       EXPECT_NE(b->GetUoid(), 7);
       EXPECT_NE(b->GetUoid(), -1);
       EXPECT_NE(b->GetUoid(), c->GetUoid());
       EXPECT_NE(c->GetUoid(), 7);
-      ObjInputStream in(std::make_unique<MemoryInputStream>(raw->Contents(), text), kMagic);
+      ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, text), kMagic);
       auto* ra = in.ReadObjectAs<Node>();
       ASSERT_NE(ra, nullptr);
       ASSERT_NE(ra->next, nullptr);
