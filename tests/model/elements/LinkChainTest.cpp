@@ -252,19 +252,24 @@ TEST_P(LinkChainRecord, FilesBeforeFormat268AreSnappedToTheGrid) {
     EXPECT_EQ(back->GetLastPoint(), (snapped ? Point{310, 400} : Point{306, 404}));
   }
 
-  // Points at the ends of the int range, at both ends and on a bend: the next multiple of 10
-  // above the largest values cannot be held, so they snap down.
+  // Points at the ends of the int range, at both ends and on a bend, are held to the range of
+  // stored coordinates, in which snapping and the geometry built on the points stay in range.
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-  RawPointsLink far({kMax, kMin, kMin, kMax, kMax - 1, kMax});
+  constexpr int32_t kLimit = kStoredCoordinateLimit;
+  RawPointsLink far({kMax, kMin, kMin, kMax - 3, kMax - 1, kLimit - 4});
   const std::string farBytes = StreamBytes(text, [&](ObjOutputStream& out) { out.WriteObject(&far); });
-  FormatVersionScope reading(267);
-  auto in = OpenStream(farBytes, text);
-  std::unique_ptr<LinkChain> back(in->ReadObjectAs<LinkChain>());
-  ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->GetPoint(0), (Point{kMax - 7, kMin + 8}));
-  EXPECT_EQ(back->GetPoint(1), (Point{kMin + 8, kMax - 7}));
-  EXPECT_EQ(back->GetLastPoint(), (Point{kMax - 7, kMax - 7}));
+  for (int16_t version : {int16_t{267}, int16_t{268}}) {
+    FormatVersionScope reading(version);
+    auto in = OpenStream(farBytes, text);
+    std::unique_ptr<LinkChain> back(in->ReadObjectAs<LinkChain>());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPoint(0), (Point{kLimit, -kLimit}));
+    EXPECT_EQ(back->GetPoint(1), (Point{-kLimit, kLimit}));
+    EXPECT_EQ(back->GetLastPoint(), (Point{kLimit, version < 268 ? kLimit : kLimit - 4}));
+    EXPECT_TRUE(back->RecalcBounds());
+    EXPECT_EQ(back->RectValue(), (Rect{-kLimit - 16, -kLimit - 16, kLimit + 16, kLimit + 16}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, LinkChainRecord, ::testing::Values(false, true),
