@@ -189,7 +189,11 @@ Pobject* CClass::Read(ObjInputStream& in) {
     inheritanceStrategy_ = 0;
   in.CheckInput();
 
-  ReadPointerArray(in, baseLinks_, false);
+  // Older diagrams kept a class's base links in its record only: the class owns them until
+  // the diagram takes them over (UpgradeBaseClassLinks).
+  const bool linksInRecord = v < kBaseLinkIconsVersion;
+  if (baseLinks_ != nullptr) baseLinks_->OwnsElements(linksInRecord);
+  ReadPointerArray(in, baseLinks_, linksInRecord);
   auto claim = [this](Feature* member) {
     // A member belongs to one class; a file that lists it under two is damaged.
     if (member->GetOwnerClass() != nullptr && member->GetOwnerClass() != this)

@@ -407,6 +407,8 @@ void CardinalityAnchor::ReadLocation(ObjInputStream& in) {
     return;
   }
   in >> rect.left;
+  // The two flush marks stand for an edge of the class; any other value is a coordinate.
+  if (rect.left != kFlushStart && rect.left != kFlushEnd) rect.left = ClampStoredCoordinate(rect.left);
 }
 
 void CardinalityAnchor::FixUpAfterRead(int16_t version) {
