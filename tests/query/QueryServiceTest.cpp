@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -496,4 +497,116 @@ TEST_F(QueryServiceTest, ExecutesAreAnsweredWhetherCarriedOutOrNot) {
             "bogus next-\n"
             "class-\n"
             "class previous-\n");
+}
+
+namespace {
+
+// A socket bound at path; listening when asked, else closed at once as a killed program's is.
+int BindAt(const std::string& path, bool listening) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+  if (listening && ::listen(fd, 4) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(QueryServiceTest, ASecondServerOfTheNameLeavesTheFirstItsService) {
+  StartServer(::geteuid());
+  const std::string path = server_->GetSocketPath();
+  struct stat first {};
+  ASSERT_EQ(::lstat(path.c_str(), &first), 0);
+  {
+    QueryServer second("OOD", [](const std::string&) { return nullptr; });
+    std::string error;
+    EXPECT_FALSE(second.Start(&error));
+    EXPECT_EQ(second.GetStartFailure(), QueryServer::StartFailure::kTaken) << error;
+  }
+  // The first server's socket is the same file, and it still answers.
+  struct stat now {};
+  ASSERT_EQ(::lstat(path.c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, first.st_ino);
+  EXPECT_EQ(Converse("R model name\n"), "model name=Orders\n");
+  // Once the first has gone, the name is free again.
+  server_.reset();
+  EXPECT_NE(::access(path.c_str(), F_OK), 0);
+  StartServer(::geteuid());
+}
+
+TEST_F(QueryServiceTest, WhatLiesAtTheSocketPathDecidesWhetherTheServerStarts) {
+  struct Case {
+    const char* name;
+    std::function<int(const std::string& path)> prepare;  // answers a descriptor to close afterwards
+    QueryServer::StartFailure failure;
+  };
+  const std::vector<Case> cases = {
+      {"a stale socket of a killed program", [](auto& p) { return BindAt(p, false); },
+       QueryServer::StartFailure::kNone},
+      {"a program without the lock listening there", [](auto& p) { return BindAt(p, true); },
+       QueryServer::StartFailure::kTaken},
+      {"a plain file",
+       [](auto& p) {
+         std::ofstream(p) << "keep me";
+         return -1;
+       },
+       QueryServer::StartFailure::kCannotListen},
+  };
+  std::string error;
+  const std::string path = QueryServiceSocketPath("OOD", &error);
+  ASSERT_FALSE(path.empty()) << error;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    const int fd = c.prepare(path);
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    server_ = std::make_unique<QueryServer>("OOD",
+                                            [this](const std::string&) { return std::make_unique<OODTopic>(source_); });
+    const bool started = server_->Start(&error);
+    EXPECT_EQ(server_->GetStartFailure(), c.failure) << error;
+    if (started) {
+      EXPECT_EQ(Converse("R model name\n"), "model name=Orders\n");
+    } else {
+      // What was there is left alone.
+      struct stat after {};
+      ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    server_.reset();
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+TEST_F(QueryServiceTest, AKilledServersSocketIsReplaced) {
+  std::string error;
+  const std::string path = QueryServiceSocketPath("OOD", &error);
+  ASSERT_FALSE(path.empty()) << error;
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  // Another program serving the name, as this one does it (the lock, then the socket), killed.
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int lock = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0 || BindAt(path, true) < 0) ::_exit(1);
+    (void)!::write(ready[1], "x", 1);
+    for (;;) ::pause();
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  {
+    QueryServer second("OOD", [](const std::string&) { return nullptr; });
+    EXPECT_FALSE(second.Start());
+    EXPECT_EQ(second.GetStartFailure(), QueryServer::StartFailure::kTaken);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_EQ(::access(path.c_str(), F_OK), 0);
+  StartServer(::geteuid());
+  EXPECT_EQ(Converse("R model name\n"), "model name=Orders\n");
 }
