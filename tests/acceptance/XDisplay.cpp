@@ -285,6 +285,19 @@ bool XDisplay::Activate(const TopWindow& w) {
   return ok;
 }
 
+void XDisplay::Close(const TopWindow& w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w.id;
+  e.xclient.message_type = XInternAtom(dpy_, "_NET_CLOSE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = CurrentTime;
+  e.xclient.data.l[1] = 2;
+  XSendEvent(dpy_, DefaultRootWindow(dpy_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  Sync();
+  Settle(300);
+}
+
 namespace {
 
 struct KeyName {

@@ -62,6 +62,7 @@ public:
   std::string Titles();  // for failure messages
   Window Active();
   bool Activate(const TopWindow& w);  // raises and focuses, waits until it has the focus
+  void Close(const TopWindow& w);     // as the title bar's close button does
 
   // Keys: "ctrl+s", "alt+f", "Return", "Escape", "Tab", "shift+Tab", "Down", "Delete", "a".
   void Key(const std::string& combo);
