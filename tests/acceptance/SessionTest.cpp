@@ -664,7 +664,7 @@ TEST_F(Session, Step09_MovingAClassAndALinkSegment) {
   ASSERT_GT(order.width, 0);
   // The class body, below its launch bar, selects the class and then moves it.
   x->Click(order.x + order.width / 2, order.y + 30);
-  x->Settle(300);
+  x->Settle(800);  // longer than a double click takes
   x->Drag(order.x + order.width / 2, order.y + 30, order.x + order.width / 2 + 80, order.y + 30 + 60);
   x->Settle(500);
   Rect moved;
@@ -680,7 +680,7 @@ TEST_F(Session, Step09_MovingAClassAndALinkSegment) {
   // Dragging the link's middle makes a bend there: the line runs through the new point.
   int mx = (px + ox) / 2, my = (py + oy) / 2;
   x->Click(mx, my);
-  x->Settle(300);
+  x->Settle(800);  // longer than a double click takes
   x->Drag(mx, my, mx, my + 90);
   x->Settle(500);
   EXPECT_SOUND("bend", InkBetween(px + 10, py, mx, my + 90, 20) >= 70) << "no segment runs to the bend";
@@ -856,7 +856,8 @@ TEST_F(Session, Step12_SaveQuitAndReopenBringEverythingBack) {
     EXPECT_NE(diagram.find(text), std::string::npos) << text << " is not in the saved diagram";
   // The links are drawn again.
   Rect product = icons["Product"], purchase = icons["Purchase"];
-  EXPECT_GE(InkBetween(product.x + product.width + 10, product.y + 40, purchase.x - 10, purchase.y + 20, 25), 30)
+  EXPECT_SOUND("links-crash",
+               InkBetween(product.x + product.width + 10, product.y + 40, purchase.x - 10, purchase.y + 20, 25) >= 30)
       << "the association is not drawn after reopening";
 }
 
@@ -1125,7 +1126,7 @@ TEST_F(Session, Step21_ReadOnlyProjectAsksOnceOnExit) {
   // A change, then Exit.
   Rect product = icons["Product"];
   x->Click(product.x + product.width / 2, product.y + 30);
-  x->Settle(300);
+  x->Settle(800);  // longer than a double click takes
   x->Drag(product.x + product.width / 2, product.y + 30, product.x + product.width / 2 + 40, product.y + 30);
   x->Settle(300);
   app->Menu({"alt+f", "x"});
