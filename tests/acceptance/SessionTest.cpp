@@ -656,6 +656,13 @@ TEST_F(Session, Step08_DoubleClickDuringAConnectionLeavesNoHalfLink) {
   ASSERT_SOUND("connection-dblclick", app->Running());
   EXPECT_SOUND("connection-dblclick", InkBetween(order.x + order.width / 2, order.y + 120, ex, ey, 15) <= 10)
       << "a half-drawn link stays on the slate";
+  // The slate is idle again: its context menu opens (it is refused while a connection is drawn).
+  x->Click(ex + 150, ey, 3);
+  bool idle = !x->PopupMenuItems(3s).empty();
+  x->Key("Escape");
+  x->Settle(300);
+  if (!idle) app->Kill();  // the next step starts the program again on the saved project
+  EXPECT_SOUND("connection-dblclick", idle) << "the slate still draws a connection after the double click";
 }
 
 TEST_F(Session, Step09_MovingAClassAndALinkSegment) {
