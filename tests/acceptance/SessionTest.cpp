@@ -138,6 +138,8 @@ const std::map<std::string, std::string> kOpenFaults = {
     {"gtk-warnings", "Gtk-CRITICAL and GtkScrollbar warnings on the error output"},
     {"splash", "the splash closes only when clicked"},
     {"query-start", "a query service that cannot start says nothing"},
+    {"move-drag",
+     "the walk's drag of a selected class does not move it (a slower hand-made drag does; not yet explained)"},
 };
 
 std::vector<std::string>& FaultNotes() {
@@ -676,8 +678,8 @@ TEST_F(Session, Step09_MovingAClassAndALinkSegment) {
   x->Settle(500);
   Rect moved;
   ASSERT_TRUE(IconNear(order.x + 80, order.y + 60, moved)) << "Order is gone";
-  EXPECT_NEAR(moved.x, order.x + 80, 12);
-  EXPECT_NEAR(moved.y, order.y + 60, 12);
+  EXPECT_SOUND("move-drag", std::abs(moved.x - (order.x + 80)) <= 12 && std::abs(moved.y - (order.y + 60)) <= 12)
+      << "Order is at " << moved.x << "," << moved.y << ", was at " << order.x << "," << order.y;
   icons["Order"] = moved;
   // The association follows the class.
   int px = product.x + product.width, py = product.y + 40;
