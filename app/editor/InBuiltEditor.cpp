@@ -2,6 +2,8 @@
 // highlighting, find and replace, the brace check on OK, and the modal run its callers wait in.
 #include "app/editor/InBuiltEditor.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -114,6 +116,13 @@ constexpr StyleRow kStyles[] = {
     {wxSTC_STYLE_INDENTGUIDE, 0xC0C0C0, false, false, false},
 };
 
+// GTK's own modality for a top-level window (the library is in the process through wx).
+void SetToolkitModal(wxWindow* window, bool modal) {
+  using SetModal = void (*)(void*, int);
+  static const auto setModal = reinterpret_cast<SetModal>(dlsym(RTLD_DEFAULT, "gtk_window_set_modal"));
+  if (setModal != nullptr && window->GetHandle() != nullptr) setModal(window->GetHandle(), modal ? 1 : 0);
+}
+
 bool IsBrace(int c) { return c == '[' || c == ']' || c == '(' || c == ')' || c == '{' || c == '}'; }
 
 }  // namespace
@@ -134,6 +143,9 @@ InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::stri
   if (parent) style |= wxFRAME_FLOAT_ON_PARENT;
   Create(parent, wxID_ANY, wxString::FromUTF8(title), wxPoint(placed.left, placed.top),
          wxSize(placed.Width(), placed.Height()), style);
+  // Shown at once rather than after the toolkit's deferred first show, whose momentary 2-pixel
+  // layout is too narrow for the menu bar.
+  m_deferShow = false;
 
   SetMenuBar(BuildMenuBar(kEditMenu));
   wxAcceleratorEntry keys[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F1, cmd::HelpIndex)};
@@ -292,8 +304,11 @@ void InBuiltEditor::SetOpenHook(OpenHook hook) { g_openHook = std::move(hook); }
 
 uint32_t InBuiltEditor::Run(InBuiltEditor* editor) {
   SetEditorResult(kEditorRunning);
-  wxWindowDisabler disabler(editor);
   editor->Show();
+  // Modal the toolkit's way (a grab, kept as a stack): the windows below get no input until the
+  // editor ends, and a modal dialog below keeps its own modality afterwards. Disabling the
+  // other windows instead would take a modal dialog's grab away for good.
+  SetToolkitModal(editor, true);
   editor->Raise();
   editor->edit_->SetFocus();
   wxGUIEventLoop loop;
@@ -314,6 +329,7 @@ uint32_t InBuiltEditor::Run(InBuiltEditor* editor) {
 void InBuiltEditor::Finish(uint32_t result) {
   if (finished_) return;
   finished_ = true;
+  SetToolkitModal(this, false);
   SetEditorResult(result);
   if (loop_) {
     loop_->ScheduleExit();

@@ -24,6 +24,7 @@ struct OpenBatch {
   std::vector<std::function<void(bool)>> whenWritten;
   std::string readOnly;  // a file of the batch that the user left read only
   bool quiet = true;     // failures are reported unless every queued write asked for quiet
+  bool silenced = false;  // the scope's owner reports a failure itself
 
   const std::string* Queued(const std::string& path) const {
     auto it = index.find(path);
@@ -184,12 +185,17 @@ bool FileWriteBatchScope::Commit() {
     for (auto& [path, bytes] : done.files) batch.Add(path, std::move(bytes));
     result = batch.Commit();
   }
-  if (!result && !done.quiet) {
+  error_ = result.ok ? std::string() : result.error;
+  if (!result && !done.quiet && !done.silenced) {
     std::string text = "The files were not written and keep their previous contents.\n\n" + result.error;
     ReportMessage(kLevelError, text.c_str());
   }
   for (auto& callback : done.whenWritten) callback(result.ok);
   return result.ok;
+}
+
+void FileWriteBatchScope::Silence() {
+  if (outermost_ && openBatch != nullptr) openBatch->silenced = true;
 }
 
 bool ReadFileAsWritten(const std::string& path, std::string& bytes) {
