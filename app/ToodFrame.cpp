@@ -350,8 +350,10 @@ void ToodFrame::OnClose(wxCloseEvent& event) {
       return;
     }
   }
-  g_frameClosing = true;
+  // Saved above: the diagram leaves the slate without another save (the slate saves what it
+  // shows once the frame is closing).
   controller_.DiscardProject();
+  g_frameClosing = true;
   Destroy();
 }
 
