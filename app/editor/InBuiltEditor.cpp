@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include <wx/accel.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/fdrepdlg.h>
@@ -21,6 +23,7 @@
 #include <wx/stattext.h>
 #include <wx/stc/stc.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "app/ToodFrame.h"
 #include "app/editor/BraceCheck.h"
@@ -304,10 +307,18 @@ void InBuiltEditor::SetOpenHook(OpenHook hook) { g_openHook = std::move(hook); }
 
 uint32_t InBuiltEditor::Run(InBuiltEditor* editor) {
   SetEditorResult(kEditorRunning);
+  // The other windows are disabled while the editor runs, except a modal dialog: disabling it
+  // would take its grab away for good, and it would no longer be modal once the editor ends.
+  // The editor is modal the toolkit's way as well (a grab, kept as a stack), so the dialog
+  // gets no input meanwhile and gets its own modality back afterwards.
+  std::vector<wxWeakRef<wxWindow>> disabled;
+  for (wxWindow* window : wxTopLevelWindows) {
+    if (window == editor || !window->IsShown() || !window->IsEnabled()) continue;
+    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal()) continue;
+    window->Disable();
+    disabled.emplace_back(window);
+  }
   editor->Show();
-  // Modal the toolkit's way (a grab, kept as a stack): the windows below get no input until the
-  // editor ends, and a modal dialog below keeps its own modality afterwards. Disabling the
-  // other windows instead would take a modal dialog's grab away for good.
   SetToolkitModal(editor, true);
   editor->Raise();
   editor->edit_->SetFocus();
@@ -323,6 +334,8 @@ uint32_t InBuiltEditor::Run(InBuiltEditor* editor) {
     editor->loop_ = nullptr;
     editor->CmCancel();
   }
+  for (wxWeakRef<wxWindow>& window : disabled)
+    if (window) window->Enable();
   return GetEditorResult();
 }
 
