@@ -15,14 +15,17 @@ namespace {
 
 TSplash* g_current = nullptr;
 
-// Space pressed in any window of the program closes the splash on show.
+// Space pressed, or the left button clicked, in any window of the program closes the splash on
+// show (with the mouse captured every click comes to the splash first).
 class SpaceFilter : public wxEventFilter {
 public:
   SpaceFilter() { wxEvtHandler::AddFilter(this); }
   ~SpaceFilter() override { wxEvtHandler::RemoveFilter(this); }
   int FilterEvent(wxEvent& event) override {
-    if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_SPACE &&
-        g_current) {
+    const wxEventType type = event.GetEventType();
+    const bool space = type == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_SPACE;
+    const bool click = type == wxEVT_LEFT_DOWN;
+    if ((space || click) && g_current) {
       TSplash* splash = g_current;
       // Closed after this event has been handled: the filter must not go while it runs.
       splash->CallAfter([splash] {
@@ -100,6 +103,15 @@ TSplash::TSplash(wxWindow* parent, bool autoClose)
   for (wxWindow* child : GetChildren()) child->Bind(wxEVT_LEFT_DOWN, &TSplash::OnLeftDown, this);
   Bind(wxEVT_TIMER, &TSplash::OnTimer, this, 1);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseSplash(); });
+  // Once on screen the box captures the mouse, so that a click anywhere reaches it.
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown())
+      CallAfter([this] {
+        if (!closing_ && IsShownOnScreen() && !HasCapture()) CaptureMouse();
+      });
+  });
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
   spaceFilter_ = std::make_unique<SpaceFilter>();
   g_current = this;
   if (autoClose_) timer_.StartOnce(kAutoCloseMs);
@@ -107,6 +119,7 @@ TSplash::TSplash(wxWindow* parent, bool autoClose)
 
 TSplash::~TSplash() {
   timer_.Stop();
+  if (HasCapture()) ReleaseMouse();
   spaceFilter_.reset();
   if (g_current == this) g_current = nullptr;
 }
@@ -148,6 +161,7 @@ void TSplash::CloseSplash() {
   closing_ = true;
   timer_.Stop();
   if (g_current == this) g_current = nullptr;
+  if (HasCapture()) ReleaseMouse();
   if (IsModal())
     EndModal(0);
   else

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "app/OODToolBar.h"
 #include "app/RecentFiles.h"
@@ -72,6 +73,10 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
               "oodFrame"),
       recentFiles_(recentFiles),
       title_(title) {
+  // The toolkit's deferred first show lays the window out 2 pixels wide for a moment, too narrow
+  // for the menu bar (a GTK critical warning at every start); shown at once, the window has its
+  // size before it is mapped.
+  m_deferShow = false;
   slate_ = new TSlate(this);
   // The tool bar docks at the top; the slate fills the rest.
   toolBar_ = new OODToolBar(this);
@@ -318,11 +323,43 @@ void ToodFrame::OnRecentFile(wxCommandEvent& event) {
   if (!path.empty()) controller_.OpenProject(path, std::string(), true);
 }
 
-void ToodFrame::OnClose(wxCloseEvent&) {
+void ToodFrame::OnClose(wxCloseEvent& event) {
+  // A print job runs its own event loop with this window as its parent: the window goes once
+  // the job has returned.
+  if (IsPrinting()) {
+    if (event.CanVeto()) event.Veto();
+    if (!closeAfterPrint_) {
+      closeAfterPrint_ = true;
+      wxWeakRef<ToodFrame> self(this);
+      WhenPrintsDone([self] {
+        if (self) self->CloseWhenPrinted();
+      });
+    }
+    return;
+  }
+  // Saves the project and the diagram on show (asking once about each file that is read only),
+  // and lets go of them while the slate exists. What could not be saved is said, and the user
+  // decides whether to leave it.
+  std::string why;
+  if (!controller_.SaveProjectQuietly(why)) {
+    const MbAnswer answer = ShowMessageBox(
+        "The project could not be saved:\n" + why + "\n\nExit anyway and lose the changes that were not saved?", "Exit",
+        MbIcon::Exclamation, MbButtons::YesNo);
+    if (answer != MbAnswer::Yes && event.CanVeto()) {
+      event.Veto();
+      return;
+    }
+  }
+  // Saved above: the diagram leaves the slate without another save (the slate saves what it
+  // shows once the frame is closing).
+  controller_.DiscardProject();
   g_frameClosing = true;
-  // Saves the project and the diagram on show, and lets go of them while the slate exists.
-  controller_.CloseProject();
   Destroy();
+}
+
+void ToodFrame::CloseWhenPrinted() {
+  closeAfterPrint_ = false;
+  Close(true);
 }
 
 void ToodFrame::CmEditorSettings() {

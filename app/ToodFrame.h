@@ -114,6 +114,8 @@ private:
   void OnCommand(wxCommandEvent& event);
   void OnUpdateCommand(wxUpdateUIEvent& event);
   void OnClose(wxCloseEvent& event);
+  // Closes the window once no print job needs it any more.
+  void CloseWhenPrinted();
   void OnRecentFile(wxCommandEvent& event);
   void CmEditorSettings();
   // Toggles one of the link-display switches from its menu check mark and applies it.
@@ -132,6 +134,7 @@ private:
   std::string title_;
   std::map<int, std::function<void()>> handlers_;
   FrameDialogHooks hooks_;
+  bool closeAfterPrint_ = false;
   // The association ends' symbol table, for as long as the frame lives.
   std::unique_ptr<NotationManager> notation_;
   // The dialogs links open (text entry; the end details come with the association dialogs).

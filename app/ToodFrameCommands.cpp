@@ -47,7 +47,7 @@ bool RunPhaseCheckingDialog(wxWindow* owner, bool& autoChecking, bool& silentChe
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   auto* autoBox = new wxCheckBox(&dialog, 107, "&Auto Phase Checking");
   auto* silentBox = new wxCheckBox(&dialog, 108, "&Silent Phase Checking");
-  auto* nowBox = new wxCheckBox(&dialog, 109, "&Check Phase Consistency Now");
+  auto* nowBox = new wxCheckBox(&dialog, 109, "&Check Phase Consistency &Now");
   autoBox->SetValue(autoChecking);
   silentBox->SetValue(silentChecking);
   nowBox->SetValue(checkNow);

@@ -8,6 +8,7 @@
 #include "app/OODToolBar.h"
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
+#include "app/dialogs/DialogBases.h"
 #include "app/dialogs/ProjectDialogs.h"
 #include "app/print/Printouts.h"
 #include "app/slate/TSlate.h"
@@ -45,6 +46,7 @@ bool ChooseWithDialog(wxWindow* parent, const RelationshipChoice& choice, std::s
   wxArrayString entries;
   for (const std::string& e : choice.entries) entries.Add(wxString::FromUTF8(e));
   wxSingleChoiceDialog dialog(parent, "", "Type of relationship", entries);
+  WidenForTitle(&dialog);
   dialog.SetSelection(choice.preselected);
   if (dialog.ShowModal() != wxID_OK) return false;
   chosen = dialog.GetStringSelection().utf8_string();

@@ -224,6 +224,30 @@ void ProjectUiController::SaveProject() {
   if (currentDiagram_ != nullptr && currentDiagram_ != GetPlaceholderRef()) currentDiagram_->Save();
 }
 
+bool ProjectUiController::SaveProjectQuietly(std::string& why) {
+  why.clear();
+  if (!HasProject()) return true;
+  FileWriteBatchScope files;
+  files.Silence();
+  bool saved = project_->Save();
+  if (currentDiagram_ != nullptr && currentDiagram_ != GetPlaceholderRef()) saved = currentDiagram_->Save() && saved;
+  const bool written = files.Commit();
+  if (!written) why = files.Error();
+  if (why.empty() && !saved) why = "The project or its diagram could not be written.";
+  return saved && written;
+}
+
+void ProjectUiController::DiscardProject() {
+  if (HasProject()) {
+    // The diagram on show leaves the slate without being saved again.
+    if (currentDiagram_ != nullptr) GetSlateAccess().DetachDiagram();
+    currentDiagram_ = nullptr;
+    SetCurrentDiagram(GetPlaceholderRef(), true);
+    DeleteProject();
+  }
+  project_ = nullptr;
+}
+
 void ProjectUiController::SaveDiagramAndProject() {
   FileWriteBatchScope files;
   // The blank diagram is never written.

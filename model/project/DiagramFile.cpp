@@ -162,7 +162,8 @@ std::string BuildDiagramBytes(ClassDiagram& diagram, bool text, int* passes) {
 
 DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& path, int* passes) {
   // The bytes are compared first: an unchanged read-only (checked-in) file is simply left as it
-  // is; a changed one waits until the user makes it writable, and is then written.
+  // is; a changed one waits until the user makes it writable, and is then written. A user who
+  // chose not to has been asked already: nothing more is said about the file here.
   const auto stream = WriteDiagram(diagram, !IsBinaryDiagramPath(path), passes);
   switch (WriteFileIfChanged(path, stream->Bytes())) {
     case WriteOutcome::Unchanged:
@@ -170,22 +171,11 @@ DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& pat
     case WriteOutcome::Written:
       return DiagramSaveOutcome::Written;
     case WriteOutcome::ReadOnly:
-      break;
+      return DiagramSaveOutcome::ReadOnly;
     case WriteOutcome::Failed:
-      return DiagramSaveOutcome::Failed;
+      break;
   }
-  {
-    MessageBoxRequest box;
-    box.text = "The diagram file '" + path +
-               "' is currently read only. Please make it writeable.\n\rSome revision control systems use read "
-               "only files to avoid conflicts. If using such a revision control system you need to checkout any "
-               "diagram file before you change it. Users of CVS and Subversion do not experience this issue.";
-    box.caption = "Read only diagram file";
-    box.icon = MbIcon::Exclamation;
-    box.taskModal = true;
-    ShowMessageBox(box);
-  }
-  return DiagramSaveOutcome::ReadOnly;
+  return DiagramSaveOutcome::Failed;
 }
 
 DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::string& title) {

@@ -18,6 +18,8 @@
 #include "app/HtmlHelpViewer.h"
 #include "app/OODToolBar.h"
 #include "app/TSplash.h"
+
+#include <wx/uiaction.h>
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/service/OODService.h"
@@ -113,6 +115,19 @@ TEST(FurnitureTest, TheSplashClosesAfterFourSecondsOrOnSpaceAndTheAboutBoxWaits)
     space.SetEventObject(frame->GetSlate());
     frame->GetSlate()->GetEventHandler()->ProcessEvent(space);
     PumpEvents(200);
+    SCENARIO_CHECK(f, GetCurrentSplash() == nullptr);
+
+    // A real click anywhere, also beside the box, closes it.
+    auto* clicked = new TSplash(frame, false);
+    clicked->Show();
+    PumpEvents(400);
+    const wxPoint at = frame->GetSlate()->GetScreenRect().GetTopLeft() + wxPoint(20, 20);
+    SCENARIO_CHECK(f, !clicked->GetScreenRect().Contains(at));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(at);
+    PumpEvents(100);
+    mouse.MouseClick();
+    PumpEvents(400);
     SCENARIO_CHECK(f, GetCurrentSplash() == nullptr);
   });
   ExpectScenarioPassed(r);
