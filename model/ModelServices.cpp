@@ -3,10 +3,11 @@
 
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
-#include "model/elements/TextBase.h"
+#include "model/elements/ElementsState.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectState.h"
+#include "model/util/DiagramFonts.h"
 
 ModelServices& GetModelServices() {
   static ModelServices services;
@@ -32,6 +33,7 @@ ModelServices HeadlessModelServices() {
 void ResetModelState() {
   ResetProjectState();
   ResetClassModelState();
+  ResetElementsState();
   System::ResetState();
-  Annotation::ResetMoveHit();
+  ClearDiagramFonts();
 }

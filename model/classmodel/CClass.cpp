@@ -32,10 +32,10 @@ bool IsCodeInjectorId(int32_t id) { return id >= 14100 && id < 14200; }
 }  // namespace
 
 void CClass::MakeLists(std::size_t baseRoom) {
-  baseLinks_ = new BaseLinkArray(baseRoom, 3, false);
-  dataMembers_ = new DataArray(3, 3, true);
-  methods_ = new FunctionArray(3, 3, true);
-  injectors_ = new InjectorArray(1, 3, true);
+  baseLinks_ = std::make_unique<BaseLinkArray>(baseRoom, 3, false);
+  dataMembers_ = std::make_unique<DataArray>(3, 3, true);
+  methods_ = std::make_unique<FunctionArray>(3, 3, true);
+  injectors_ = std::make_unique<InjectorArray>(1, 3, true);
 }
 
 CClass::CClass(SlateWindow* window, const char* name, const Rect& rect)
@@ -111,24 +111,7 @@ CClass::CClass(const CClass& other)
 
 CClass::CClass(ObjInputStream* in) : Icon(in), flags_(0) { MakeLists(3); }
 
-CClass::~CClass() {
-  delete baseLinks_;
-  delete dataMembers_;
-  delete methods_;
-  delete injectors_;
-}
-
-void CClass::DetachLists() {
-  Icon::DetachLists();
-  baseLinks_ = nullptr;
-  dataMembers_ = nullptr;
-  methods_ = nullptr;
-  injectors_ = nullptr;
-  description_.clear();
-  headerExtension_.clear();
-  sourceExtension_.clear();
-  templateParameters_.clear();
-}
+CClass::~CClass() {}
 
 void CClass::Write(ObjOutputStream& out) {
   Icon::Write(out);
@@ -217,8 +200,7 @@ Pobject* CClass::Read(ObjInputStream& in) {
     // The list owns what it read until the entries are sorted out, so that a read failing
     // half-way through the list frees them.
     auto list = std::make_unique<PtrArray<Pobject>>(3, 3, true);
-    PtrArray<Pobject>* read = list.get();
-    ReadPointerArray(in, read, true);
+    ReadPointerArray(in, list, true);
     list->OwnsElements(false);
     for (Pobject* object : *list) {
       if (!IsCodeInjectorId(object->GetClassIdAsInt()) || injectors_->HasMember(object)) {
@@ -273,7 +255,7 @@ Pobject* CClass::GetCodeInjector(int index) const {
 }
 
 void CClass::SetCodeInjector(Pobject* injector) {
-  if (injectors_ == nullptr) injectors_ = new InjectorArray(1, 3, true);
+  if (injectors_ == nullptr) injectors_ = std::make_unique<InjectorArray>(1, 3, true);
   injectors_->Flush();
   if (injector != nullptr) injectors_->Add(injector);
 }
@@ -341,14 +323,14 @@ std::string CClass::GetFieldText(int index) const {
 
 void CClass::AddDataMember(Data* member) {
   if (member == nullptr) return;
-  if (dataMembers_ == nullptr) dataMembers_ = new DataArray(3, 3, true);
+  if (dataMembers_ == nullptr) dataMembers_ = std::make_unique<DataArray>(3, 3, true);
   member->SetOwnerClass(this);
   dataMembers_->Add(member);
 }
 
 void CClass::AddMethod(Function* method) {
   if (method == nullptr) return;
-  if (methods_ == nullptr) methods_ = new FunctionArray(3, 3, true);
+  if (methods_ == nullptr) methods_ = std::make_unique<FunctionArray>(3, 3, true);
   method->SetOwnerClass(this);
   methods_->Add(method);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,6 @@ public:
 
   // Icon
   // Forgets the four lists without deleting them and drops the texts a working copy holds.
-  void DetachLists() override;
   uint32_t GetColour() const override { return 0xFFFFFF; }
   std::string GetName() const override { return name_; }
   // A base link leaving the class gives the remaining ones their new positions.
@@ -174,10 +174,10 @@ public:
   bool IsLibraryClass() const { return library_; }
   void SetLibraryClass(bool library) { library_ = library; }
   bool GetReservedFlag() const { return reservedFlag_; }
-  DataArray* GetDataMembers() const { return dataMembers_; }
-  FunctionArray* GetMethods() const { return methods_; }
-  InjectorArray* GetCodeInjectors() const { return injectors_; }
-  BaseLinkArray* GetBaseLinks() const { return baseLinks_; }
+  DataArray* GetDataMembers() const { return dataMembers_.get(); }
+  FunctionArray* GetMethods() const { return methods_.get(); }
+  InjectorArray* GetCodeInjectors() const { return injectors_.get(); }
+  BaseLinkArray* GetBaseLinks() const { return baseLinks_.get(); }
   Pobject* GetCodeInjector(int index) const;
   // Adds an injector (owned); a class holds at most one, so one held before is deleted.
   void SetCodeInjector(Pobject* injector);
@@ -289,11 +289,11 @@ private:
   std::vector<std::string> forgottenSourceBases_;  // kept in memory only, like the clause
   uint32_t classNumber_ = 0;
   uint8_t memberDefault_ = 0;
-  BaseLinkArray* baseLinks_ = nullptr;
-  DataArray* dataMembers_ = nullptr;
-  FunctionArray* methods_ = nullptr;
+  std::unique_ptr<BaseLinkArray> baseLinks_;
+  std::unique_ptr<DataArray> dataMembers_;
+  std::unique_ptr<FunctionArray> methods_;
   std::unique_ptr<PersistenceDirectives> directives_;
-  InjectorArray* injectors_ = nullptr;
+  std::unique_ptr<InjectorArray> injectors_;
   uint8_t inheritanceStrategy_ = 0;
   std::string headerExtension_;
   std::string sourceExtension_;

@@ -300,7 +300,6 @@ DialogResult CClass::EditProperties(wxWindow* parent) {
                        "Class name or package/path changed.", MbIcon::Question, MbButtons::YesNo) == MbAnswer::Yes)
       GetClassModelContext().PropagateClassChange(*copy, name_, package_, fileName_);
   }
-  copy->DetachLists();
   return result;
 }
 

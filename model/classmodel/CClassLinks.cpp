@@ -111,7 +111,7 @@ BaseClassRef* CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind,
     drawn.Detach(this);
     return nullptr;
   }
-  if (baseLinks_ == nullptr) baseLinks_ = new BaseLinkArray(7, 3, false);
+  if (baseLinks_ == nullptr) baseLinks_ = std::make_unique<BaseLinkArray>(7, 3, false);
   std::unique_ptr<BaseClassRef> link =
       BaseClassRef::Make(drawn, base, static_cast<uint16_t>(baseLinks_->size()), static_cast<uint16_t>(kind), flag);
   if (!link) {

@@ -9,9 +9,6 @@
 #include "model/util/System.h"
 
 namespace {
-// Whether the last class hit test lay in a launch strip.
-bool launchStripHit = false;
-
 constexpr int kNameFont = 0;
 constexpr int kItalicFont = 5;
 constexpr int kUnderlinedFont = 6;
@@ -55,11 +52,11 @@ void DrawLine(wxDC& dc, const std::string& text, const Rect& box, int fontSlot) 
 }
 }  // namespace
 
-bool CClass::IsLaunchStripHit() { return launchStripHit; }
+bool CClass::IsLaunchStripHit() { return GetLaunchStripHit(); }
 
 Icon* CClass::HitTest(int32_t x, int32_t y) {
   Icon* hit = Icon::HitTest(x, y);
-  launchStripHit = hit == this && y < rect.top + kLaunchStripHeight;
+  SetLaunchStripHit(hit == this && y < rect.top + kLaunchStripHeight);
   return hit;
 }
 
