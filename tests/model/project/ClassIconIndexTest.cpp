@@ -37,6 +37,17 @@ TEST(ClassIconIndexTest, FindsTheFirstClassOfANameAsTheListChanges) {
   EXPECT_EQ(index.Find(icons, "B"), nullptr);
   EXPECT_EQ(index.Find(icons, "D"), icons[0]);
 
+  // Renamed: found by the new name only, also when an earlier class had that name.
+  index.Find(icons, "B");
+  b->SetName("Bee");
+  EXPECT_EQ(index.Find(icons, "Bee"), b);
+  EXPECT_EQ(index.Find(icons, "B"), nullptr);
+  c->SetName("A");
+  EXPECT_EQ(index.Find(icons, "A"), a2);
+  a2->SetName("Z");
+  EXPECT_EQ(index.Find(icons, "A"), c);
+  b->SetName("B");
+
   std::vector<Icon*> other{b};  // another list: its own classes
   EXPECT_EQ(index.Find(other, "B"), b);
   EXPECT_EQ(index.Find(other, "A"), nullptr);
