@@ -6,7 +6,8 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libwxgtk3.2-dev xv
   openjdk-17-jdk-headless  # javac: the tests compile the Java files the writers and the import write
   libcereal-dev            # the stream benchmark compares with cereal's binary archive
   ghostscript              # the print tests render PostScript pages to images
-  libxml2-dev)             # the persistence tests parse the generated mapping files
+  libxml2-dev              # the persistence tests parse the generated mapping files
+  openbox)                 # a window manager sizes the main window in the start-up fit test
 
 missing=()
 for p in "${packages[@]}"; do

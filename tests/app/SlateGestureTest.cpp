@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <typeinfo>
 
 #include <wx/button.h>
@@ -19,6 +22,10 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "AppHarness.h"
 #include "app/OODToolBar.h"
@@ -323,7 +330,44 @@ TEST(SlateGestureTest, RelationshipsAreDrawnCancelledBentAndGivenUpWithTheMouse)
   std::filesystem::remove_all(dir);
 }
 
+namespace {
+
+// A window manager on the test display for the length of a test, as on a desktop: it places,
+// sizes and maximises the main window after the program has shown it. When the display has a
+// manager already, the one started here gives way at once and that one serves.
+class WindowManager {
+public:
+  WindowManager() {
+    char name[] = "openbox";
+    char* argv[] = {name, nullptr};
+    if (::posix_spawnp(&pid_, "openbox", nullptr, nullptr, argv, environ) != 0) {
+      pid_ = 0;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) pid_ = 0;
+    available_ = true;
+  }
+  ~WindowManager() {
+    if (pid_ == 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool Available() const { return available_; }
+
+private:
+  pid_t pid_ = 0;
+  bool available_ = false;
+};
+
+}  // namespace
+
 TEST(SlateGestureTest, AProjectOnTheCommandLineIsFittedToTheWindowItGets) {
+  WindowManager manager;
+  if (!manager.Available()) GTEST_SKIP() << "no window manager (openbox) to size the main window";
   std::string dir = MakeTestDirectory("startfit");
   std::string config = dir + "/config";
   std::string folder = dir + "/work";
@@ -511,17 +555,25 @@ TEST(SlateGestureTest, TheSlateMenuOffersOnlyARealWayBack) {
         SCENARIO_CHECK(f, ReadHistoryEntries(*slate, mouse, back, forward));
         SCENARIO_CHECK(f, back.text == "< Back" && !back.enabled && forward.text == "> Forward" && !forward.enabled);
 
+        // A first project: nothing to go back to yet. A second one: back to the first's new
+        // diagram, under its name.
         NewProjectDialogs dialogs;
-        dialogs.projectFile = work + "/fresh.qdtprj";
         frame->GetController()->SetDialogs(&dialogs);
-        wxCommandEvent create(wxEVT_MENU, cmd::NewProject);
-        frame->GetEventHandler()->ProcessEvent(create);
-        PumpPointerEvents(200);
-        SCENARIO_CHECK(f, frame->HasProject());
-        back = forward = MenuEntry{};
-        SCENARIO_CHECK(f, ReadHistoryEntries(*slate, mouse, back, forward));
-        SCENARIO_CHECK(f, back.text == "< Back" && !back.enabled);
-        SCENARIO_CHECK(f, forward.text == "> Forward" && !forward.enabled);
+        for (const char* name : {"a", "b"}) {
+          std::filesystem::create_directories(work + "/" + name);
+          dialogs.projectFile = work + "/" + name + "/fresh.qdtprj";
+          wxCommandEvent create(wxEVT_MENU, cmd::NewProject);
+          frame->GetEventHandler()->ProcessEvent(create);
+          PumpPointerEvents(200);
+          SCENARIO_CHECK(f, frame->HasProject());
+          back = forward = MenuEntry{};
+          SCENARIO_CHECK(f, ReadHistoryEntries(*slate, mouse, back, forward));
+          if (name[0] == 'a')
+            SCENARIO_CHECK(f, back.text == "< Back" && !back.enabled);
+          else
+            SCENARIO_CHECK(f, back.text == "< Back to: 'Untitled'" && back.enabled);
+          SCENARIO_CHECK(f, forward.text == "> Forward" && !forward.enabled);
+        }
         frame->GetController()->SetDialogs(nullptr);
       },
       InstallRecorder, 60);
