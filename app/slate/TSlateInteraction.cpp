@@ -87,6 +87,7 @@ unsigned TSlate::EventKeys(const wxMouseEvent& event) {
 }
 
 void TSlate::OnLeftDown(wxMouseEvent& event) {
+  fitOnSize_ = false;
   SetFocus();
   interaction_.LButtonDown(EventPoint(event), EventKeys(event));
 }
@@ -97,6 +98,8 @@ void TSlate::OnMotion(wxMouseEvent& event) { interaction_.MouseMove(EventPoint(e
 
 void TSlate::OnLeftDClick(wxMouseEvent& event) {
   if (!icons_) return;
+  // A double click while a connection is drawn only gives the connection up.
+  if (interaction_.CancelConnection()) return;
   Icon* hit = interaction_.DoubleClick(EventPoint(event));
   if (!hit) {
     FitAll();
@@ -232,6 +235,7 @@ bool TSlate::HostCanGo(bool back, std::string& name) const {
 }
 
 void TSlate::OnRightDown(wxMouseEvent& event) {
+  fitOnSize_ = false;
   ContextMenu menu;
   const Point p = EventPoint(event);
   if (interaction_.RButtonDown(p, EventKeys(event), menu)) ShowContextMenu(menu, interaction_.LastPoint());

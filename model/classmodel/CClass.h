@@ -197,6 +197,8 @@ public:
   const std::string& GetNameText() const { return name_; }
   const std::string& GetFileName() const { return fileName_; }
   void SetName(const std::string& name);
+  // Counts the name changes of all classes, so that an index by name knows when it went stale.
+  static uint64_t GetNameGeneration();
   void SetFileName(const std::string& fileName);
   void SetPackage(const std::string& package) { package_ = package; }
   std::string GetPackage() const { return package_; }
