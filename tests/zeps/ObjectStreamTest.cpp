@@ -153,7 +153,7 @@ TEST_P(ObjectStreams, OwnedFieldRefusesABackReference) {
 
 INSTANTIATE_TEST_SUITE_P(AllForms, ObjectStreams,
                          ::testing::Values(Form{false, false}, Form{false, true}, Form{true, false}, Form{true, true}),
-                         [](const auto& info) { return Describe(info.param); });
+                         [](const auto& paramInfo) { return Describe(paramInfo.param); });
 
 TEST(ObjectStreamFormat, TextHeaderWithNullObjectIsByteExact) {
   auto buffer = std::make_unique<BufferOutputStream>(true);
