@@ -425,7 +425,7 @@ TEST_F(ClassBehaviour, PhaseRule) {
     caseBoxes.Script(c.answer);
     EXPECT_EQ(cls->SyncPhaseWithMembers(c.force), c.unchanged);
     EXPECT_EQ(cls->GetPhase(), c.expected);
-    EXPECT_EQ(boxes.Count(), c.boxCount);
+    EXPECT_EQ(caseBoxes.Count(), c.boxCount);
   }
   boxes.Clear();
   CClass* testing = Make("Account");
