@@ -551,7 +551,7 @@ void AssociationChain::ExpandReferenceCode(std::ostream& out, const char* templa
         break;
       }
       case 'p':
-        if (!package(otherClass).empty()) text += package(otherClass) + ".";
+        if (!package(otherClass).empty()) text += value(package(otherClass)) + ".";
         break;
       case 'i':
         if (!package(otherClass).empty())
