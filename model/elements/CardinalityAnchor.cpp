@@ -351,8 +351,8 @@ void CardinalityAnchor::RegenerateMemberHolders() {
   // also change the other end's member (its bidirectional partner), so both classes are written.
   std::vector<CClass*> holders;
   if (AssociationChain* association = GetAssociation()) {
-    for (int side = 0; side < 2; ++side)
-      if (CardinalityAnchor* anchor = association->GetAnchor(side))
+    for (int which = 0; which < 2; ++which)
+      if (CardinalityAnchor* anchor = association->GetAnchor(which))
         if (CClass* cls = association->GetClassAt(anchor, false))
           if (std::find(holders.begin(), holders.end(), cls) == holders.end()) holders.push_back(cls);
   } else if (CClass* cls = GetConnectedClass()) {
