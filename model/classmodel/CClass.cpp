@@ -41,8 +41,8 @@ void CClass::MakeLists(std::size_t baseRoom) {
   injectors_ = std::make_unique<InjectorArray>(1, 3, true);
 }
 
-CClass::CClass(SlateWindow* window, const char* name, const Rect& rect)
-    : Icon(window, nullptr),
+CClass::CClass(SlateWindow* slateWindow, const char* name, const Rect& bounds)
+    : Icon(slateWindow, nullptr),
       name_(Truncated(name ? name : "")),
       fileName_("RENAME"),
       package_(GetClassModelContext().GetDefaultPackage()),
@@ -51,13 +51,13 @@ CClass::CClass(SlateWindow* window, const char* name, const Rect& rect)
       headerExtension_(GetClassModelContext().GetHeaderExtension()),
       sourceExtension_(GetClassModelContext().GetSourceExtension()) {
   MakeLists(7);
-  this->rect = rect;
+  this->rect = bounds;
 }
 
-CClass::CClass(SlateWindow* window, const char* name, const char* fileName, const char* package,
+CClass::CClass(SlateWindow* slateWindow, const char* name, const char* fileName, const char* package,
                const char* description, bool isAbstract, bool persistent, bool library, const char* headerExtension,
                const char* sourceExtension, bool isInterface, const char* templateParameters)
-    : Icon(window, nullptr),
+    : Icon(slateWindow, nullptr),
       name_(Truncated(name ? name : "")),
       fileName_(Truncated(fileName ? fileName : "")),
       package_(package ? package : ""),

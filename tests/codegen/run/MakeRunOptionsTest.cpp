@@ -246,7 +246,7 @@ TEST_P(RecordTest, TruncatedRecordThrows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RecordTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 // Plays the user: records what the dialog was loaded with and changes it as told.
 class FakeDialog : public CompileRunOptionsDialog {

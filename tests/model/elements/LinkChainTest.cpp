@@ -290,7 +290,7 @@ TEST_P(LinkChainRecord, FilesBeforeFormat268AreSnappedToTheGrid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, LinkChainRecord, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 }  // namespace
 
