@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
@@ -29,6 +30,8 @@ std::string Truncated(const std::string& s) { return CutToBytes(s, kMaxClassName
 
 // Code injector class ids: only such objects are taken into the injector list of a class.
 bool IsCodeInjectorId(int32_t id) { return id >= 14100 && id < 14200; }
+// Bumped by every change of a class name (see GetNameGeneration).
+uint64_t g_nameGeneration = 0;
 }  // namespace
 
 void CClass::MakeLists(std::size_t baseRoom) {
@@ -38,8 +41,8 @@ void CClass::MakeLists(std::size_t baseRoom) {
   injectors_ = std::make_unique<InjectorArray>(1, 3, true);
 }
 
-CClass::CClass(SlateWindow* window, const char* name, const Rect& rect)
-    : Icon(window, nullptr),
+CClass::CClass(SlateWindow* slateWindow, const char* name, const Rect& bounds)
+    : Icon(slateWindow, nullptr),
       name_(Truncated(name ? name : "")),
       fileName_("RENAME"),
       package_(GetClassModelContext().GetDefaultPackage()),
@@ -48,13 +51,13 @@ CClass::CClass(SlateWindow* window, const char* name, const Rect& rect)
       headerExtension_(GetClassModelContext().GetHeaderExtension()),
       sourceExtension_(GetClassModelContext().GetSourceExtension()) {
   MakeLists(7);
-  this->rect = rect;
+  this->rect = bounds;
 }
 
-CClass::CClass(SlateWindow* window, const char* name, const char* fileName, const char* package,
+CClass::CClass(SlateWindow* slateWindow, const char* name, const char* fileName, const char* package,
                const char* description, bool isAbstract, bool persistent, bool library, const char* headerExtension,
                const char* sourceExtension, bool isInterface, const char* templateParameters)
-    : Icon(window, nullptr),
+    : Icon(slateWindow, nullptr),
       name_(Truncated(name ? name : "")),
       fileName_(Truncated(fileName ? fileName : "")),
       package_(package ? package : ""),
@@ -149,6 +152,7 @@ Pobject* CClass::Read(ObjInputStream& in) {
   }
   classNumberFixPending_ = v < 568;
   name_ = in.ReadStringMax(kMaxClassNameLength + 1);
+  ++g_nameGeneration;
   fileName_ = in.ReadStringMax(kMaxClassNameLength + 1);
   package_ = in.ReadString();
   description_ = in.ReadString();
@@ -172,7 +176,11 @@ Pobject* CClass::Read(ObjInputStream& in) {
     inheritanceStrategy_ = 0;
   in.CheckInput();
 
-  ReadPointerArray(in, baseLinks_, false);
+  // Older diagrams kept a class's base links in its record only: the class owns them until
+  // the diagram takes them over (UpgradeBaseClassLinks).
+  const bool linksInRecord = v < kBaseLinkIconsVersion;
+  if (baseLinks_ != nullptr) baseLinks_->OwnsElements(linksInRecord);
+  ReadPointerArray(in, baseLinks_, linksInRecord);
   auto claim = [this](Feature* member) {
     // A member belongs to one class; a file that lists it under two is damaged.
     if (member->GetOwnerClass() != nullptr && member->GetOwnerClass() != this)
@@ -266,14 +274,20 @@ std::string CClass::GetInheritanceStrategyName(int strategy) {
   return strategy >= 0 && strategy <= 3 ? names[strategy] : "";
 }
 
-void CClass::SetName(const std::string& name) { name_ = Truncated(name); }
+uint64_t CClass::GetNameGeneration() { return g_nameGeneration; }
+
+void CClass::SetName(const std::string& name) {
+  std::string truncated = Truncated(name);
+  if (truncated != name_) ++g_nameGeneration;
+  name_ = std::move(truncated);
+}
 void CClass::SetFileName(const std::string& fileName) { fileName_ = Truncated(fileName); }
 
 void CClass::SetAttributes(SlateWindow*, const char* name, const char* fileName, const char* package,
                            const char* description, bool isAbstract, bool persistent, bool library,
                            const char* headerExtension, const char* sourceExtension, bool isInterface,
                            const char* templateParameters) {
-  name_ = Truncated(name ? name : "");
+  SetName(name ? name : "");
   fileName_ = Truncated(fileName ? fileName : "");
   package_ = package ? package : "";
   headerExtension_ = headerExtension ? headerExtension : "";

@@ -22,6 +22,10 @@ class LinkChain;
 // is the subclass (not owned: they are icons of the diagram); injectors are the code injectors
 // (owned; held as persistent objects, the code writers know their interface).
 using BaseLinkArray = PtrArray<Icon>;
+
+// Diagrams older than this format kept the base links inside the records of their subclasses
+// only, not among the diagram's icons.
+constexpr int16_t kBaseLinkIconsVersion = 264;
 using DataArray = PtrArray<Data>;
 using FunctionArray = PtrArray<Function>;
 using InjectorArray = PtrArray<Pobject>;
@@ -193,6 +197,8 @@ public:
   const std::string& GetNameText() const { return name_; }
   const std::string& GetFileName() const { return fileName_; }
   void SetName(const std::string& name);
+  // Counts the name changes of all classes, so that an index by name knows when it went stale.
+  static uint64_t GetNameGeneration();
   void SetFileName(const std::string& fileName);
   void SetPackage(const std::string& package) { package_ = package; }
   std::string GetPackage() const { return package_; }

@@ -73,6 +73,8 @@ void CClass::Paint(wxDC& dc, const Rect& /*paintRect*/) {
   if (!IsVisible()) return;
   const int32_t l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
   const bool printing = IsPrintingDiagram();
+  // The pen the caller chose stays for what paints after this class (the links' lines).
+  const wxPen previousPen = dc.GetPen();
   wxFont previousFont = SelectDiagramFont(dc, kNameFont);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
@@ -122,7 +124,10 @@ void CClass::Paint(wxDC& dc, const Rect& /*paintRect*/) {
   dc.SetTextForeground(*wxBLACK);
   if (previousFont.IsOk()) dc.SetFont(previousFont);
   dc.SetBrush(wxNullBrush);
-  dc.SetPen(wxNullPen);
+  dc.SetPen(previousPen);
 
-  if (IsSelected() && !printing) DrawHandles(dc);
+  if (IsSelected() && !printing) {
+    DrawHandles(dc);
+    dc.SetPen(previousPen);
+  }
 }

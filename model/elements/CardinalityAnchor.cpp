@@ -360,8 +360,8 @@ void CardinalityAnchor::RegenerateMemberHolders() {
   // also change the other end's member (its bidirectional partner), so both classes are written.
   std::vector<CClass*> holders;
   if (AssociationChain* association = GetAssociation()) {
-    for (int end = 0; end < 2; ++end)
-      if (CardinalityAnchor* anchor = association->GetAnchor(end))
+    for (int which = 0; which < 2; ++which)
+      if (CardinalityAnchor* anchor = association->GetAnchor(which))
         if (CClass* cls = association->GetClassAt(anchor, false))
           if (std::find(holders.begin(), holders.end(), cls) == holders.end()) holders.push_back(cls);
   } else if (CClass* cls = GetConnectedClass()) {
@@ -416,6 +416,8 @@ void CardinalityAnchor::ReadLocation(ObjInputStream& in) {
     return;
   }
   in >> rect.left;
+  // The two flush marks stand for an edge of the class; any other value is a coordinate.
+  if (rect.left != kFlushStart && rect.left != kFlushEnd) rect.left = ClampStoredCoordinate(rect.left);
 }
 
 void CardinalityAnchor::FixUpAfterRead(int16_t version) {

@@ -45,7 +45,8 @@ public:
   // The same over the file's bytes; path names the project file.
   static std::unique_ptr<ModelRepository> LoadProjectBytes(std::string bytes, const std::string& path);
   // Makes, saves and opens a new project; the project controller owns it, the answer is a view.
-  static ModelRepository* CreateProject(const std::string& path);
+  // defaultPackage (path form) is the project's, and so that of the first diagram it makes.
+  static ModelRepository* CreateProject(const std::string& path, const std::string& defaultPackage = std::string());
 
   // DiagramProject
   void SetFileName(const std::string& path) override;

@@ -84,7 +84,7 @@ TEST_P(IconRecord, DamagedRecordsThrowInsteadOfCrashing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, IconRecord, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 TEST_F(IconTest, ACycleOfChildReferencesIsNotOwnedTwice) {
   // Binary: an icon whose child list names the icon itself (reference 0).
