@@ -116,11 +116,6 @@ TSlate::~TSlate() {
   FreePhaseImages();
 }
 
-const wxBitmap& TSlate::GetMemberPicture() {
-  static const wxBitmap picture(memberpic_xpm);
-  return picture;
-}
-
 void TSlate::SetShowPhaseIcons(bool show) {
   ModelRepository* repository = CurrentRepository();
   if (!repository || repository->GetShowPhaseIcons() == show) return;
@@ -447,11 +442,11 @@ bool TSlate::RemoveIcon(Icon* icon) {
   if (!diagram_ || !icon || !diagram_->GetIcons()) return false;
   // The selection would keep pointing at the deleted icon: callers deselect first.
   if (icon->IsSelected()) {
-    ReportMessage(5, "Err: Icon Selected");
+    ReportMessage(kLevelError, "Err: Icon Selected");
     return false;
   }
   if (!diagram_->GetIcons()->Detach(icon)) {
-    ReportMessage(5, "Not detached");
+    ReportMessage(kLevelError, "Not detached");
     return false;
   }
   icons_ = &diagram_->GetIcons()->Items();

@@ -50,8 +50,6 @@ void SetReferenceOptionIndex(uint16_t& option, int index) {
   option = static_cast<uint16_t>((option & ~0xFFu) | (static_cast<unsigned>(index) & 0x7F));
 }
 
-void ClearReferenceOption(uint8_t& option) { option = 0; }
-
 const char* GetCardinalityText(int cardinality) {
   switch (cardinality) {
     case 0:
@@ -150,8 +148,8 @@ void CardinalityAnchor::SetRoleName(const char* name) {
 
 void CardinalityAnchor::PlaceOnSide(Rect& r, int s, const Rect& c) const {
   if (s < 0 || s > 3) {
-    ReportMessage(5, "InvOr1");
-    ReportMessage(5, "InvOr2");
+    ReportMessage(kLevelError, "InvOr1");
+    ReportMessage(kLevelError, "InvOr2");
     return;
   }
   if (s == 0 || s == 2) {
@@ -185,7 +183,7 @@ bool CardinalityAnchor::PlaceFacing(int32_t x, int32_t y, Rect& r, uint8_t& s) {
   const bool first = s == kNoSide;
   Icon* icon = GetConnectedIcon();
   if (icon == nullptr) {
-    ReportMessage(5, "#5");
+    ReportMessage(kLevelError, "#5");
     return false;
   }
   Rect R;

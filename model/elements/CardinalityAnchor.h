@@ -35,7 +35,6 @@ constexpr int kCmEndProperties = 23003;
 // The kind of a reference option byte: 2 built-in (bit 7), 1 custom template (low 7 bits), 0 none.
 int GetReferenceOptionKind(uint8_t option);
 void SetReferenceOptionIndex(uint16_t& option, int index);
-void ClearReferenceOption(uint8_t& option);
 // "0..1", "0..m", "1", "1..m"; "??" otherwise.
 const char* GetCardinalityText(int cardinality);
 
