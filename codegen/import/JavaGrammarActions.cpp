@@ -10,9 +10,9 @@
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/WordTable.h"
 #include "model/classmodel/CClass.h"
-#include "model/classmodel/Feature.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Data.h"
+#include "model/classmodel/Feature.h"
 #include "model/classmodel/Function.h"
 #include "model/util/ReportMessage.h"
 

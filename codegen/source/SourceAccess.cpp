@@ -128,7 +128,10 @@ int JavaCharAt(const std::string& text, std::size_t i, std::size_t* length) {
   int value = 0;
   for (std::size_t h = k; h < k + 4; ++h) {
     int d = text[h];
-    int digit = d >= '0' && d <= '9' ? d - '0' : d >= 'a' && d <= 'f' ? d - 'a' + 10 : d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+    int digit = d >= '0' && d <= '9'   ? d - '0'
+                : d >= 'a' && d <= 'f' ? d - 'a' + 10
+                : d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                       : -1;
     if (digit < 0) return c;
     value = value * 16 + digit;
   }

@@ -9,9 +9,9 @@
 #include "codegen/import/JavaGrammarActions.h"
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/ClassPE.h"
-#include "model/classmodel/CClass.h"
 #include "codegen/java/JavaClassModelUi.h"
 #include "codegen/java/MemberPE.h"
+#include "model/classmodel/CClass.h"
 #include "model/project/ProjectState.h"
 
 #include <unistd.h>
