@@ -146,7 +146,8 @@ std::size_t JavaCommentEnd(const std::string& text, std::size_t i) {
   if (kind != '/' && kind != '*') return std::string::npos;
   for (std::size_t k = i + n + m; k < text.size();) {
     int c = JavaCharAt(text, k, &n);
-    if (kind == '/' && (c == '\n' || c == '\r')) return k;
+    // A line end spelled as an escape belongs to the comment; a real one does not.
+    if (kind == '/' && (c == '\n' || c == '\r')) return n > 1 ? k + n : k;
     if (kind == '*' && c == '*' && JavaCharAt(text, k + n, &m) == '/') return k + n + m;
     k += n;
   }

@@ -18,8 +18,8 @@ class TokenArray;
 // backslashes starts no escape.
 int JavaCharAt(const std::string& text, std::size_t i, std::size_t* length);
 // Where the comment that starts at i ends: after its closing star and slash, or at the line end
-// of a line comment (escapes read as Java reads them). npos when no comment starts at i or a
-// block comment is not closed.
+// of a line comment (after it when it is spelled as an escape; escapes read as Java reads them). npos when no comment
+// starts at i or a block comment is not closed.
 std::size_t JavaCommentEnd(const std::string& text, std::size_t i);
 
 class SourceAccess {

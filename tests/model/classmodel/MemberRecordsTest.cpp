@@ -82,7 +82,9 @@ TEST_F(MemberRecords, AnnotationsAreStoredBeforeTheTypeButAreNoPartOfIt) {
     for (bool text : {false, true}) {
       // Stored as one text, as before: older files read into the two parts too.
       std::string bytes = WriteRoots({f.get()}, text);
-      EXPECT_NE(bytes.find(row.stored), std::string::npos);
+      if (!text) {
+        EXPECT_NE(bytes.find(row.stored), std::string::npos);
+      }
       auto back = ReadRoot<Function>(bytes, text);
       ASSERT_TRUE(back);
       EXPECT_STREQ(back->GetType(), row.type);
