@@ -52,7 +52,18 @@ std::string ResolveTarget(const std::string& pathIn) {
   return pathIn;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+std::function<int(const std::string&)>& WriteFailureHook() {
+  static std::function<int(const std::string&)> hook;
+  return hook;
+}
+
+// Every byte into fd, the temporary of target; false with errno set when a write failed.
+bool WriteAll(int fd, const std::string& target, std::string_view bytes) {
+  if (const auto& hook = WriteFailureHook())
+    if (const int err = hook(target); err != 0) {
+      errno = err;
+      return false;
+    }
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -68,6 +79,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 }  // namespace
+
+void SetWriteFailureForTests(std::function<int(const std::string& target)> hook) {
+  WriteFailureHook() = std::move(hook);
+}
 
 void AtomicWriteBatch::Add(const std::string& path, std::string bytes) {
   auto [it, added] = index_.try_emplace(path, entries_.size());
@@ -118,7 +133,7 @@ FileWriteResult AtomicWriteBatch::Commit() {
     }
     staged.push_back(s);
     Staged& t = staged.back();
-    if (!WriteAll(t.fd, e.bytes)) return fail("Cannot write", t.path, errno);
+    if (!WriteAll(t.fd, t.path, e.bytes)) return fail("Cannot write", t.path, errno);
     struct stat st;
     if (::stat(t.path.c_str(), &st) == 0 && ::fchmod(t.fd, st.st_mode & 07777) != 0)
       return fail("Cannot set the permissions of", t.path, errno);
@@ -204,15 +219,7 @@ FileWriteResult WriteFileAtomically(const std::string& pathIn, std::string_view 
     result.error = "Cannot write a file without a name";
     return result;
   }
-  // A link stays a link: the file it points to is the one replaced.
-  std::string path = pathIn;
-  struct stat lst;
-  if (::lstat(pathIn.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (char* real = ::realpath(pathIn.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-  }
+  const std::string path = ResolveTarget(pathIn);
   std::string tmpPath;
   int fd = CreateUniqueBeside(path, tmpPath);
   if (fd < 0) {
@@ -225,17 +232,7 @@ FileWriteResult WriteFileAtomically(const std::string& pathIn, std::string_view 
     result.error = Reason(what, path, err);
     return result;
   };
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("Cannot write", errno);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  if (!WriteAll(fd, path, bytes)) return fail("Cannot write", errno);
   // The old file's permissions travel to the new one; a new file gets the umask's.
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
@@ -258,13 +255,16 @@ FileWriteResult WriteFileAtomically(const std::string& pathIn, std::string_view 
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   // Straight into a string of the file's size: no stream buffers, no copy of a growing block.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking: a FIFO or a device put in a file's place must not hang the reader;
+  // anything but a regular file is refused.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return false;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::string got;
   got.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
   std::size_t have = 0;

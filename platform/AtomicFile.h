@@ -45,5 +45,10 @@ private:
   std::unordered_map<std::string, std::size_t> index_;
 };
 
-// Reads the whole file as bytes; false when it cannot be opened or read.
+// For tests: hook answers an errno for a target whose new content must fail to be written (a
+// full disk, say), or 0; an empty hook removes it.
+void SetWriteFailureForTests(std::function<int(const std::string& target)> hook);
+
+// Reads the whole file as bytes; false when it cannot be opened or read, or is not a regular
+// file (a FIFO or a device is refused without waiting for it).
 bool ReadWholeFile(const std::string& path, std::string& bytes);

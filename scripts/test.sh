@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Tessary and runs every test: first the libraries under the sanitizers,
-# then the whole suite (GUI tests under a virtual display).
+# then the whole suite (GUI tests under a virtual display), then the acceptance walk.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,4 +15,6 @@ cmake --build build-asan -j"$jobs"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 cd build
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs" -LE acceptance
+# The acceptance walk starts its own display and window manager.
+ctest --output-on-failure -L acceptance

@@ -4,13 +4,15 @@
 #include "app/print/Mosaic.h"
 
 #include <cctype>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 
 #include "model/classmodel/CClass.h"
 #include "model/util/System.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/SystemPaths.h"
 
 CommandMessage RefreshDiagramListMessage(int n) {
   if (n > 0) return {std::to_string(n) + " diagrams were added to the project", "Project updated"};
@@ -104,11 +106,12 @@ bool WriteProgressReport(std::ostream& out, const std::vector<ProgressRow>& rows
 }
 
 bool WriteProgressReportFile(const std::string& path, const std::vector<ProgressRow>& rows) {
-  std::ofstream out(path, std::ios::out | std::ios::trunc);
-  if (!out) return false;
+  // The whole report replaces the old one in one step: a failure leaves no half file.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !IsWriteable(path)) return false;
+  std::ostringstream out;
   if (!WriteProgressReport(out, rows)) return false;
-  out.close();
-  return !out.fail();
+  return WriteFileAtomically(path, out.str()).ok;
 }
 
 // The printouts keep the mosaic; the tiling command reads and sets it there.

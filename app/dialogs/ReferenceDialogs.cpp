@@ -42,6 +42,19 @@ wxChoice* MakeChoice(wxWindow* parent, int id, const std::vector<std::string>& i
   return choice;
 }
 
+const char* CaptionOf(int resourceId) {
+  switch (resourceId) {
+    case 4020:
+      return "Code Generation for Association";
+    case 4021:
+      return "Code Generation for this relationship";
+    case 4023:
+      return "Code Generation for Versant Reference Declaration";
+    default:
+      return "Custom Code Generation for Reference Declarations";
+  }
+}
+
 void Select(wxChoice* choice, int index) {
   choice->SetSelection(index >= 0 && static_cast<unsigned>(index) < choice->GetCount() ? index : wxNOT_FOUND);
 }
@@ -139,10 +152,8 @@ ReferenceOptionsDlg::ReferenceOptionsDlg(wxWindow* parent, CardinalityAnchor& en
 ReferenceOptionsDlg::ReferenceOptionsDlg(wxWindow* parent, ReferenceDialogKind kind, OODBGenerator* generator,
                                          CardinalityAnchor& end, int cardinality, ReferenceOptions& options,
                                          int resourceId)
-    : DialogWithPersistenceBtn(
-          parent, resourceId, end.GetHelpContextId(),
-          resourceId == 4020 ? "Code Generation for Association" : "Custom Code Generation for Reference Declarations",
-          nullptr, nullptr, &end),
+    : DialogWithPersistenceBtn(parent, resourceId, end.GetHelpContextId(), CaptionOf(resourceId), nullptr, nullptr,
+                               &end),
       model_(kind, generator, cardinality, options) {
   Build();
 }
@@ -170,7 +181,7 @@ void ReferenceOptionsDlg::Build() {
   choices->Add(custom_, 0, wxALIGN_CENTER_VERTICAL);
   choices->Add(customList_, 1, wxEXPAND);
   body->Add(choices, 0, wxEXPAND | wxBOTTOM, 8);
-  if (model_.HasBuiltIns()) {
+  if (model_.HasAccessors()) {
     lazy_ = new wxCheckBox(this, kIdLazy, "Use lazy fetching");
     body->Add(lazy_, 0, wxBOTTOM, 8);
     auto* accessors = new wxStaticBoxSizer(wxVERTICAL, this, "Access methods");
@@ -225,6 +236,15 @@ bool ReferenceOptionsDlg::StoreControls() {
 POETRefOpDlg::POETRefOpDlg(wxWindow* parent, OODBGenerator& generator, CardinalityAnchor& end, int cardinality,
                            ReferenceOptions& options)
     : ReferenceOptionsDlg(parent, ReferenceDialogKind::Orm, &generator, end, cardinality, options, 4020) {}
+
+OWL1RefOpDlg::OWL1RefOpDlg(wxWindow* parent, CardinalityAnchor& end, int cardinality, ReferenceOptions& options)
+    : ReferenceOptionsDlg(parent, ReferenceDialogKind::Owl1, nullptr, end, cardinality, options, 4021) {}
+
+OWL2RefOpDlg::OWL2RefOpDlg(wxWindow* parent, CardinalityAnchor& end, int cardinality, ReferenceOptions& options)
+    : ReferenceOptionsDlg(parent, ReferenceDialogKind::Owl2, nullptr, end, cardinality, options, 4021) {}
+
+VersantRefOpDlg::VersantRefOpDlg(wxWindow* parent, CardinalityAnchor& end, int cardinality, ReferenceOptions& options)
+    : ReferenceOptionsDlg(parent, ReferenceDialogKind::Versant, nullptr, end, cardinality, options, 4023) {}
 
 // ---- PersistenceDirectivesDlg ------------------------------------------------------------------
 
@@ -288,10 +308,23 @@ DialogResult AppReferenceOptionsEditor::EditReferenceOptions(wxWindow* parent, R
   // Edited on a copy: Cancel keeps nothing.
   ReferenceOptions edited = options;
   std::unique_ptr<ReferenceOptionsDlg> dialog;
-  if (kind == ReferenceDialogKind::Orm)
-    dialog = std::make_unique<POETRefOpDlg>(parent, generator, end, cardinality, edited);
-  else
-    dialog = std::make_unique<ReferenceOptionsDlg>(parent, end, cardinality, edited);
+  switch (kind) {
+    case ReferenceDialogKind::Orm:
+      dialog = std::make_unique<POETRefOpDlg>(parent, generator, end, cardinality, edited);
+      break;
+    case ReferenceDialogKind::Owl1:
+      dialog = std::make_unique<OWL1RefOpDlg>(parent, end, cardinality, edited);
+      break;
+    case ReferenceDialogKind::Owl2:
+      dialog = std::make_unique<OWL2RefOpDlg>(parent, end, cardinality, edited);
+      break;
+    case ReferenceDialogKind::Versant:
+      dialog = std::make_unique<VersantRefOpDlg>(parent, end, cardinality, edited);
+      break;
+    default:
+      dialog = std::make_unique<ReferenceOptionsDlg>(parent, end, cardinality, edited);
+      break;
+  }
   if (dialog->ShowModal() != wxID_OK || !Confirmed(dialog->GetResult())) return DialogResult::Cancel;
   options = edited;
   return DialogResult::Ok;

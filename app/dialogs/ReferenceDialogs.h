@@ -1,6 +1,8 @@
 // The association-end dialogs: ReferenceDetails (the "Association Properties" of one end),
-// the reference-option dialogs ReferenceOptionsDlg (custom templates only) and POETRefOpDlg (the
-// object/relational generators: Hibernate, JDO and the GUI binding), and PersistenceDirectivesDlg.
+// the reference-option dialogs ReferenceOptionsDlg (custom templates only), POETRefOpDlg (the
+// object/relational generators: Hibernate, JDO and the GUI binding), OWL1RefOpDlg and
+// OWL2RefOpDlg (the C++ streaming containers), VersantRefOpDlg (Versant's links), and
+// PersistenceDirectivesDlg.
 #pragma once
 
 #include "app/dialogs/DialogBases.h"
@@ -69,6 +71,21 @@ class POETRefOpDlg : public ReferenceOptionsDlg {
 public:
   POETRefOpDlg(wxWindow* parent, OODBGenerator& generator, CardinalityAnchor& end, int cardinality,
                ReferenceOptions& options);
+};
+
+class OWL1RefOpDlg : public ReferenceOptionsDlg {
+public:
+  OWL1RefOpDlg(wxWindow* parent, CardinalityAnchor& end, int cardinality, ReferenceOptions& options);
+};
+
+class OWL2RefOpDlg : public ReferenceOptionsDlg {
+public:
+  OWL2RefOpDlg(wxWindow* parent, CardinalityAnchor& end, int cardinality, ReferenceOptions& options);
+};
+
+class VersantRefOpDlg : public ReferenceOptionsDlg {
+public:
+  VersantRefOpDlg(wxWindow* parent, CardinalityAnchor& end, int cardinality, ReferenceOptions& options);
 };
 
 class PersistenceDirectivesDlg : public DialogWithHelpBut {

@@ -69,7 +69,7 @@ bool MakeBackup(const std::string& path, const std::string& backup, const std::s
     unlink(link.c_str());
     return false;
   }
-  return WriteFileIfChanged(backup, bytes, true) != WriteOutcome::Failed;
+  return WriteSucceeded(WriteFileIfChanged(backup, bytes, true));
 }
 }  // namespace
 
@@ -185,8 +185,7 @@ bool ClassPE::CommitModification() {
     // in place.
     if (!MakeBackup(path, backup, oldBytes)) ReportResourceMessage(kLevelError, 32);
   }
-  WriteOutcome outcome = WriteFileIfChanged(path, TextModeToDisk(text));
-  return outcome == WriteOutcome::Written || outcome == WriteOutcome::Unchanged;
+  return WriteSucceeded(WriteFileIfChanged(path, TextModeToDisk(text)));
 }
 
 void ClassPE::CancelModification() {

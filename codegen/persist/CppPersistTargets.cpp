@@ -209,8 +209,9 @@ bool OODBGen_Zeps::GenerateManifestFor(const std::vector<Icon*>& icons, const st
   const std::string factory = ReplaceExtension(diagramFileName, "fac");
   const std::string include = ReplaceExtension(diagramFileName, "inc");
   std::string failed;
-  if (WriteFileIfChanged(factory, FactoryText(icons)) == WriteOutcome::Failed) failed = factory;
-  if (WriteFileIfChanged(include, IncludeText(icons)) == WriteOutcome::Failed)
+  // The message tells what happened: no separate report.
+  if (!WriteSucceeded(WriteGeneratedFile(factory, FactoryText(icons), true))) failed = factory;
+  if (!WriteSucceeded(WriteGeneratedFile(include, IncludeText(icons), true)))
     failed += (failed.empty() ? "" : "' and '") + include;
   if (!failed.empty()) {
     message = "The manifest file '" + failed + "' could not be written.";

@@ -75,6 +75,11 @@ public:
   // Adds or removes the streaming constructor and the read and write members.
   int UpdateRequiredMembers(bool add, CClass& cls) override;
   int GetReferenceOptionsDialogId() const override { return 4021; }
+  // The OWL 1.0 flavour of the streaming dialog.
+  DialogResult EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
+                                    ReferenceOptions& options) override {
+    return RunReferenceOptionsDialog(ReferenceDialogKind::Owl1, parent, end, cardinality, options);
+  }
   void GenerateManifest(const std::vector<Icon*>& icons, std::string& message) override;
 };
 

@@ -317,7 +317,7 @@ void OODBGen_Jdo::WriteClassMapping(CClass& cls, std::ostream& out) {
     std::vector<Icon*> attached = cls.GetAttachedIcons();
     for (Icon* icon : attached)
       if (auto* association = dynamic_cast<AssociationChain*>(icon))
-        association->WriteReferenceCode(out, &cls, kCodeStreamOutOrMapping);
+        association->WriteReferenceCode(out, &cls, kCodeStreamOutOrMapping, true);
   }
   out << "\n";
   if (persistent && directives != nullptr && !directives->GetSecondText().empty())
@@ -422,7 +422,7 @@ std::string OODBGen_Jdo::MappingFileText(CClass& cls) {
 
 bool OODBGen_Jdo::WriteMappingFileChecked(CClass& cls) {
   if (!CheckVendor()) return false;
-  return WriteFileIfChanged(GetMappingFileName(cls), MappingFileText(cls)) != WriteOutcome::Failed;
+  return WriteSucceeded(WriteGeneratedFile(GetMappingFileName(cls), MappingFileText(cls)));
 }
 
 bool OODBGen_Jdo::WritePackageFile(CClass& cls) {
@@ -432,6 +432,10 @@ bool OODBGen_Jdo::WritePackageFile(CClass& cls) {
   PackageMetaDataGenerator batch;
   PackageMetaDataGenerator::RegisterPackage(cls.GetPackage());
   return true;
+}
+
+std::string OODBGen_Jdo::GetMetaDataFileName(CClass& cls) {
+  return metaDataScope_ == 0 ? GetMappingFileName(cls) : GetPackageMappingFileName(cls.GetPackage());
 }
 
 void OODBGen_Jdo::GenerateClassPersistence(std::ostream&, CClass& cls) {
@@ -459,7 +463,8 @@ bool OODBGen_Jdo::GenerateManifestFor(const std::vector<Icon*>& icons, const std
     text += "        <mapping resource=\"" + XmlEscape(package.empty() ? std::string() : package + "/") +
             XmlEscape(cls->GetNameText()) + ".jdo\"/>\n";
   }
-  if (WriteFileIfChanged(name, text) == WriteOutcome::Failed) {
+  // The message tells what happened: no separate report.
+  if (!WriteSucceeded(WriteGeneratedFile(name, text, true))) {
     message = "The manifest file '" + name + "' could not be written.";
     return false;
   }

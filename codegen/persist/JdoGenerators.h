@@ -115,7 +115,7 @@ public:
   void Write(ObjOutputStream& out) override;
   Pobject* Read(ObjInputStream& in) override;
   std::string GetDisplayName() const override { return "JDO Persistence"; }
-  std::string GetFileExtension(CClass&) override { return "jdo"; }
+  std::string GetMappingFileExtension() const override { return "jdo"; }
   const CollectionType* GetCollectionTypes() const override { return JavaCollectionTypes(); }
   std::string GetMappingAspectName(int aspect) const override;
 
@@ -130,6 +130,8 @@ public:
   // or the generator has no flavour (the user has been told).
   bool WriteMappingFileChecked(CClass& cls);
   void WriteMappingFile(CClass& cls) override { WriteMappingFileChecked(cls); }
+  // Scope Class: the class's file; Package or Project: its package's file.
+  std::string GetMetaDataFileName(CClass& cls) override;
   // The whole metadata file of one class.
   std::string MappingFileText(CClass& cls);
   void WriteClassMapping(CClass& cls, std::ostream& out) override;

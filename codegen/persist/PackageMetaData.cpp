@@ -39,8 +39,7 @@ void PackageMetaDataGenerator::RegisterPackage(const std::string& package) {
 void PackageMetaDataGenerator::AddPackage(const std::string& package) { packages_.insert(package); }
 
 bool PackageMetaDataGenerator::WriteFile(const std::string& path, const std::string& text) {
-  const WriteOutcome outcome = WriteFileIfChanged(path, text);
-  return outcome == WriteOutcome::Written || outcome == WriteOutcome::Unchanged;
+  return WriteSucceeded(WriteGeneratedFile(path, text));
 }
 
 void PackageMetaDataGenerator::GeneratePackageFile(const std::string& package) {

@@ -133,8 +133,7 @@ std::string OODBGen_Orm::GetMappingFileName(CClass& cls) {
 }
 
 std::string OODBGen_Orm::GetPackageMappingFileName(const std::string& package) {
-  CClass probe(nullptr, "package", Rect{0, 0, 0, 0});
-  return GetClassModelContext().MakeClassFilePath(package, "package", GetFileExtension(probe));
+  return GetClassModelContext().MakeClassFilePath(package, "package", GetMappingFileExtension());
 }
 
 std::optional<std::string> OODBGen_Orm::GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
@@ -304,8 +303,7 @@ std::string OODBGen_POET::MappingFileText(CClass& cls) {
 
 bool OODBGen_POET::WriteMappingFileChecked(CClass& cls) {
   const std::string path = GetMappingFileName(cls);
-  const WriteOutcome outcome = WriteFileIfChanged(path, MappingFileText(cls));
-  return outcome == WriteOutcome::Written || outcome == WriteOutcome::Unchanged;
+  return WriteSucceeded(WriteGeneratedFile(path, MappingFileText(cls)));
 }
 
 void OODBGen_POET::GenerateClassPersistence(std::ostream& out, CClass& cls) {
@@ -347,9 +345,8 @@ bool OODBGen_POET::GenerateManifestFor(const std::vector<Icon*>& icons, const st
     text += "        <mapping resource=\"" + XmlEscape(package.empty() ? std::string() : package + "/") +
             XmlEscape(cls->GetNameText()) + ".hbm.xml\"/>\n";
   }
-  const WriteOutcome outcome = WriteFileIfChanged(name, text);
-  // A file left read-only was not written either: no success to announce.
-  if (outcome == WriteOutcome::Failed || outcome == WriteOutcome::ReadOnly) {
+  // The message tells what happened: no separate report.
+  if (!WriteSucceeded(WriteGeneratedFile(name, text, true))) {
     message = "The manifest file '" + name + "' could not be written.";
     return false;
   }

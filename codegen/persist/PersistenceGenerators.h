@@ -56,6 +56,9 @@ public:
   std::string GetDatabaseFileName() const override { return databaseFileName_; }
   void SetDatabaseFileName(const char* name) override { StoreDatabaseFileName(name ? name : ""); }
   bool HasMappingFiles() const override { return true; }
+  // Every mapping file of the generator, a class's or a package's, takes one extension.
+  std::string GetFileExtension(CClass&) override { return GetMappingFileExtension(); }
+  virtual std::string GetMappingFileExtension() const { return "xml"; }
   std::string GetMappingFileName(CClass& cls) override;
   std::vector<std::string> GetProductVersions() const override { return {"1.x"}; }
   std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
@@ -79,7 +82,7 @@ public:
   std::string GetDisplayName() const override { return "Hibernate Persistence"; }
   std::vector<std::string> GetProductVersions() const override { return {"1.x", "2.x", "3.0.x", "3.1.x"}; }
   const CollectionType* GetCollectionTypes() const override { return JavaCollectionTypes(); }
-  std::string GetFileExtension(CClass&) override { return "hbm.xml"; }
+  std::string GetMappingFileExtension() const override { return "hbm.xml"; }
   std::string GetMappingAspectName(int aspect) const override;
   // Writes the class's mapping file through the write-if-changed helper; false when it failed.
   bool WriteMappingFileChecked(CClass& cls);

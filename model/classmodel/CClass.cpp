@@ -9,6 +9,7 @@
 #include "model/classmodel/PtrArrayStream.h"
 #include "model/elements/IconManager.h"
 #include "model/project/ProjectSeams.h"
+#include "model/util/TextUtil.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 #include "zeps/ZepsException.h"
@@ -24,7 +25,7 @@ constexpr int32_t kCascadeOrigin = 10;
 constexpr int32_t kCascadePassShift = 60;
 constexpr int32_t kCascadePasses = 10;
 
-std::string Truncated(const std::string& s) { return s.substr(0, std::min(s.size(), kMaxClassNameLength)); }
+std::string Truncated(const std::string& s) { return CutToBytes(s, kMaxClassNameLength); }
 
 // Code injector class ids: only such objects are taken into the injector list of a class.
 bool IsCodeInjectorId(int32_t id) { return id >= 14100 && id < 14200; }
@@ -188,7 +189,11 @@ Pobject* CClass::Read(ObjInputStream& in) {
     inheritanceStrategy_ = 0;
   in.CheckInput();
 
-  ReadPointerArray(in, baseLinks_, false);
+  // Older diagrams kept a class's base links in its record only: the class owns them until
+  // the diagram takes them over (UpgradeBaseClassLinks).
+  const bool linksInRecord = v < kBaseLinkIconsVersion;
+  if (baseLinks_ != nullptr) baseLinks_->OwnsElements(linksInRecord);
+  ReadPointerArray(in, baseLinks_, linksInRecord);
   auto claim = [this](Feature* member) {
     // A member belongs to one class; a file that lists it under two is damaged.
     if (member->GetOwnerClass() != nullptr && member->GetOwnerClass() != this)

@@ -21,6 +21,10 @@ class LinkChain;
 // is the subclass (not owned: they are icons of the diagram); injectors are the code injectors
 // (owned; held as persistent objects, the code writers know their interface).
 using BaseLinkArray = PtrArray<Icon>;
+
+// Diagrams older than this format kept the base links inside the records of their subclasses
+// only, not among the diagram's icons.
+constexpr int16_t kBaseLinkIconsVersion = 264;
 using DataArray = PtrArray<Data>;
 using FunctionArray = PtrArray<Function>;
 using InjectorArray = PtrArray<Pobject>;

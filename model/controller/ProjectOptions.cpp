@@ -14,6 +14,7 @@
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/System.h"
+#include "model/util/TextUtil.h"
 #include "platform/MessageBox.h"
 #include "platform/TextMode.h"
 
@@ -23,7 +24,7 @@ namespace {
 constexpr std::size_t kMaxDirectory = 499;
 
 std::string Cut(const std::string& text, std::size_t size) {
-  return text.substr(0, std::min(text.find('\0'), size - 1));
+  return CutToBytes(text.substr(0, text.find('\0')), size - 1);
 }
 
 std::string JoinPath(const std::string& directory, const std::string& name) {

@@ -2,6 +2,7 @@
 // descriptions and the record with its version gates.
 #include "model/elements/CardinalityAnchor.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -338,10 +339,29 @@ bool CardinalityAnchor::HandleCommand(SlateWindow* slate, int command) {
   if (command != kCmEndProperties) return false;
   if (Confirmed(GetLinkDialogs().RunEndDetails(slate, *this))) {
     if (roleText != nullptr) roleText->RecalcBounds();
-    if (AssociationChain* association = GetAssociation()) association->Invalidate();
-    if (CClass* cls = GetConnectedClass()) GetProjectCodeServices().RegenerateClassSource(*cls);
+    AssociationChain* association = GetAssociation();
+    if (association != nullptr) association->Invalidate();
+    RegenerateMemberHolders();
   }
   return true;
+}
+
+void CardinalityAnchor::RegenerateMemberHolders() {
+  // The member an end describes lives in the class at the other end; an edit of this end may
+  // also change the other end's member (its bidirectional partner), so both classes are written.
+  std::vector<CClass*> holders;
+  if (AssociationChain* association = GetAssociation()) {
+    for (int end = 0; end < 2; ++end)
+      if (CardinalityAnchor* anchor = association->GetAnchor(end))
+        if (CClass* cls = association->GetClassAt(anchor, false))
+          if (std::find(holders.begin(), holders.end(), cls) == holders.end()) holders.push_back(cls);
+  } else if (CClass* cls = GetConnectedClass()) {
+    holders.push_back(cls);
+  }
+  ProjectCodeServices& code = GetProjectCodeServices();
+  // One run: the package metadata is written once, after both classes.
+  std::unique_ptr<CodeBatch> batch = code.BeginCodeBatch();
+  for (CClass* cls : holders) code.RegenerateClassSource(*cls);
 }
 
 PersistenceDirectives* CardinalityAnchor::GetPersistenceDirectives() {
@@ -387,6 +407,8 @@ void CardinalityAnchor::ReadLocation(ObjInputStream& in) {
     return;
   }
   in >> rect.left;
+  // The two flush marks stand for an edge of the class; any other value is a coordinate.
+  if (rect.left != kFlushStart && rect.left != kFlushEnd) rect.left = ClampStoredCoordinate(rect.left);
 }
 
 void CardinalityAnchor::FixUpAfterRead(int16_t version) {

@@ -112,6 +112,8 @@ public:
   virtual RoleText* GetRoleText() const { return roleText; }
   virtual void CreateRoleText(CardinalityAnchor* anchor);
   virtual void PlaceRoleText();
+  // Regenerates every class whose file holds a member of this end's association.
+  void RegenerateMemberHolders();
   virtual void SetRoleName(const char* name);
   virtual bool IsPersistent() const { return persistent != 0; }
   virtual void SetPersistent(bool on) { persistent = on ? 1 : 0; }

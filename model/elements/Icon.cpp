@@ -245,7 +245,10 @@ void Icon::ShowDragOutline(const Rect& r) { GetDragState().SetOutlines(this, {Dr
 
 void Icon::ClearDragOutline() { GetDragState().ClearOutlines(this); }
 
-void Icon::ReadLocation(ObjInputStream& in) { in >> rect.left >> rect.top >> rect.right >> rect.bottom; }
+void Icon::ReadLocation(ObjInputStream& in) {
+  in >> rect.left >> rect.top >> rect.right >> rect.bottom;
+  ClampStoredRect(rect);
+}
 
 void Icon::WriteLocation(ObjOutputStream& out) {
   if (out.IsText()) out.WriteComment("Location");

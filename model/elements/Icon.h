@@ -42,6 +42,20 @@ enum TrackFlags : int {
 // The answer of OnRButtonDown that asks the slate to show the element's context menu.
 constexpr int kShowContextMenu = 5;
 
+// Coordinates read from a file are held to this distance from the origin: far beyond the drawing
+// surface, yet far enough from the int limits that the geometry of links, anchors and labels
+// built on them cannot overflow.
+constexpr int32_t kStoredCoordinateLimit = 10000000;
+inline int32_t ClampStoredCoordinate(int32_t v) {
+  return v < -kStoredCoordinateLimit  ? -kStoredCoordinateLimit
+         : v > kStoredCoordinateLimit ? kStoredCoordinateLimit
+                                      : v;
+}
+inline void ClampStoredRect(Rect& r) {
+  r = {ClampStoredCoordinate(r.left), ClampStoredCoordinate(r.top), ClampStoredCoordinate(r.right),
+       ClampStoredCoordinate(r.bottom)};
+}
+
 // Type codes answered by GetTypeCode.
 enum IconTypeCodes : int16_t {
   kIconTypePlain = 262,  // plain icon, association end, text element

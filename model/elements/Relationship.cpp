@@ -126,10 +126,13 @@ Point BaseClassRef::ClipToRectBorder(Point target, const Rect& r) {
   if (dy == 0) return Point{dx < 0 ? 2 * c.x - r.right : r.right, c.y};
   if (dx == 0) return Point{c.x, dy < 0 ? 2 * c.y - r.bottom : r.bottom};
   const double m = static_cast<double>(dy) / dx;
-  const int32_t xs = static_cast<int32_t>(std::fabs((r.bottom - c.y) / m));
+  // Truncated, but kept in floating point until it is known to lie within the rectangle: a
+  // nearly flat line gives a value far beyond the int range.
+  const double xs = std::trunc(std::fabs((r.bottom - c.y) / m));
   const double ys = std::fabs(m * (r.right - c.x));
   if (xs > r.right - c.x) return Point{dx < 0 ? r.left : r.right, static_cast<int32_t>(dy < 0 ? c.y - ys : c.y + ys)};
-  return Point{dx < 0 ? c.x - xs : c.x + xs, dy >= 0 ? r.bottom : r.top};
+  const auto x = static_cast<int32_t>(xs);
+  return Point{dx < 0 ? c.x - x : c.x + x, dy >= 0 ? r.bottom : r.top};
 }
 
 bool BaseClassRef::Reroute(bool redraw, bool relay) {
@@ -551,7 +554,7 @@ void AssociationChain::ExpandReferenceCode(std::ostream& out, const char* templa
         break;
       }
       case 'p':
-        if (!package(otherClass).empty()) text += package(otherClass) + ".";
+        if (!package(otherClass).empty()) text += value(package(otherClass)) + ".";
         break;
       case 'i':
         if (!package(otherClass).empty())

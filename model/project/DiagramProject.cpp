@@ -4,6 +4,7 @@
 #include "model/classmodel/PtrArrayStream.h"
 #include "model/project/ProjectSeams.h"
 #include "model/util/System.h"
+#include "model/util/TextUtil.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 
@@ -22,7 +23,7 @@ Pobject* SoftwareProject::Read(ObjInputStream& in) {
 
 namespace {
 std::string Cut(const std::string& text, std::size_t size) {
-  return text.substr(0, std::min(text.find('\0'), size - 1));
+  return CutToBytes(text.substr(0, text.find('\0')), size - 1);
 }
 }  // namespace
 

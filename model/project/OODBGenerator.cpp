@@ -9,6 +9,7 @@
 #include "model/project/Diagram.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
+#include "model/util/TextUtil.h"
 #include "platform/Profile.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
@@ -25,7 +26,7 @@ OODBGenerator::OODBGenerator(ObjInputStream*) : optimisticLockColumn_() {}
 OODBGenerator::~OODBGenerator() = default;
 
 void OODBGenerator::StoreDatabaseFileName(const std::string& name) {
-  databaseFileName_ = name.substr(0, kDatabaseFileNameSize - 1);
+  databaseFileName_ = CutToBytes(name, kDatabaseFileNameSize - 1);
 }
 
 void OODBGenerator::Write(ObjOutputStream& out) {
@@ -154,14 +155,29 @@ void OODBGenerator::WriteRelationshipMappingFor(std::ostream& out, CardinalityAn
 
 DialogResult OODBGenerator::EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
                                                  ReferenceOptions& options) {
-  ReferenceOptionsEditor* editor = GetModelServices().referenceOptions;
   const int dialogId = GetReferenceOptionsDialogId();
-  if (editor == nullptr || dialogId == 0) return DialogResult::Cancel;
-  // Only the built-in collections of the Java generators have a dialog of their own; the other
-  // targets choose among the custom templates.
-  const ReferenceDialogKind kind = dialogId == static_cast<int>(ReferenceOptionsDialogKind::ObjectRelational)
-                                       ? ReferenceDialogKind::Orm
-                                       : ReferenceDialogKind::CustomOnly;
+  if (dialogId == 0) return DialogResult::Cancel;
+  return RunReferenceOptionsDialog(ReferenceDialogKindFor(dialogId), parent, end, cardinality, options);
+}
+
+ReferenceDialogKind ReferenceDialogKindFor(int dialogId) {
+  switch (static_cast<ReferenceOptionsDialogKind>(dialogId)) {
+    case ReferenceOptionsDialogKind::ObjectRelational:
+      return ReferenceDialogKind::Orm;
+    case ReferenceOptionsDialogKind::Streaming:
+      return ReferenceDialogKind::Owl2;
+    case ReferenceOptionsDialogKind::Versant:
+      return ReferenceDialogKind::Versant;
+    default:
+      return ReferenceDialogKind::CustomOnly;
+  }
+}
+
+DialogResult OODBGenerator::RunReferenceOptionsDialog(ReferenceDialogKind kind, wxWindow* parent,
+                                                      CardinalityAnchor& end, int cardinality,
+                                                      ReferenceOptions& options) {
+  ReferenceOptionsEditor* editor = GetModelServices().referenceOptions;
+  if (editor == nullptr) return DialogResult::Cancel;
   ReferenceOptions edited = options;
   const DialogResult result = editor->EditReferenceOptions(parent, kind, *this, end, cardinality, edited);
   if (result == DialogResult::Ok) options = edited;

@@ -70,6 +70,9 @@ public:
   // The path of the class's mapping file (empty: none), and writing it.
   virtual std::string GetMappingFileName(CClass& /*cls*/) { return std::string(); }
   virtual void WriteMappingFile(CClass& /*cls*/) {}
+  // The file that holds the class's mapping as the generator writes it: its own mapping file
+  // here; the package's file where the metadata is kept per package.
+  virtual std::string GetMetaDataFileName(CClass& cls) { return GetMappingFileName(cls); }
   // The container table ending in a row of nulls; null when the generator has none.
   virtual const CollectionType* GetCollectionTypes() const { return nullptr; }
   // The extension of a persistent class's mapping file: the class's header extension here.
@@ -121,6 +124,9 @@ public:
   // Ok when they changed (Cancel too when no dialog is installed).
   virtual DialogResult EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
                                             ReferenceOptions& options);
+  // Runs the option dialog of a kind; the options change only when it answers Ok.
+  DialogResult RunReferenceOptionsDialog(ReferenceDialogKind kind, wxWindow* parent, CardinalityAnchor& end,
+                                         int cardinality, ReferenceOptions& options);
   // Called by ClassDiagram::SetGenerator on the generator it takes.
   virtual void Installed() {}
 

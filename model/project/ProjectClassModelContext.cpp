@@ -101,7 +101,7 @@ std::string ProjectClassModelContext::GetGeneratedMapping(Data& member) {
 bool ProjectClassModelContext::GetMappingFilePath(CClass& cls, std::string& path) {
   OODBGenerator* generator = CurrentGenerator();
   if (generator == nullptr || !generator->HasMappingFiles()) return false;
-  path = generator->GetMappingFileName(cls);
+  path = generator->GetMetaDataFileName(cls);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "model/project/OODBGenerator.h"
 #include "model/project/ProjectSeams.h"
 #include "model/util/FileUtil.h"
+#include "model/util/TextUtil.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 
@@ -96,10 +97,10 @@ void ClassModifier::VisitDiagram(DiagramRef* ref) {
   classRef->Accept(finder);
   CClass* found = finder.GetFound();
   if (found == nullptr) return;
-  found->SetName(newName_.substr(0, kMaxClassNameLength));
+  found->SetName(CutToBytes(newName_, kMaxClassNameLength));
   // Only names are limited; a package path may be longer.
   found->SetPackage(newPackage_);
-  found->SetFileName(newFileName_.substr(0, kMaxClassNameLength));
+  found->SetFileName(CutToBytes(newFileName_, kMaxClassNameLength));
   GetProjectCodeServices().ApplyClassChanges(*found, *cls_);
   classRef->Save();
   ++updateCount_;

@@ -37,7 +37,14 @@ enum class ReferenceOptionsDialogKind : int {
 enum class ReferenceDialogKind {
   CustomOnly,  // custom templates only ("Custom Code Generation for Reference Declarations")
   Orm,         // the generator's built-in containers, lazy fetching and accessor switches
+  Owl1,        // OWL 1.0 streaming: pointer, array or sorted array
+  Owl2,        // OWL 2 and the object-stream library: the same containers
+  Versant,     // Versant's link kinds
 };
+
+// The dialog a generator's dialog template opens: its own for 4020, 4021 and 4023, the custom
+// templates for every other.
+ReferenceDialogKind ReferenceDialogKindFor(int dialogId);
 
 class ReferenceOptionsEditor {
 public:

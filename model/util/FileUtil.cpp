@@ -18,19 +18,44 @@
 
 namespace {
 // The batch of the outermost FileWriteBatchScope: the bytes queued for each path, in order.
+struct QueuedFile {
+  std::string path;
+  std::string bytes;
+  bool generated = false;  // a generated side file: written on its own, skipped when it cannot be
+};
 struct OpenBatch {
-  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<QueuedFile> files;
   std::unordered_map<std::string, std::size_t> index;
   std::vector<std::function<void(bool)>> whenWritten;
-  std::string readOnly;  // a file of the batch that the user left read only
-  bool quiet = true;     // failures are reported unless every queued write asked for quiet
+  std::string readOnly;              // a file of the batch that the user left read only
+  std::vector<std::string> skipped;  // generated files not written, each with its reason
+  bool quiet = true;                 // failures are reported unless every queued write asked for quiet
+  bool generatedQuiet = true;        // the same for the generated files
 
   const std::string* Queued(const std::string& path) const {
     auto it = index.find(path);
-    return it == index.end() ? nullptr : &files[it->second].second;
+    return it == index.end() ? nullptr : &files[it->second].bytes;
+  }
+  void Queue(const std::string& path, std::string_view bytes, bool generated) {
+    auto [it, added] = index.try_emplace(path, files.size());
+    if (added)
+      files.push_back(QueuedFile{path, std::string(bytes), generated});
+    else
+      files[it->second].bytes.assign(bytes);
   }
 };
 std::unique_ptr<OpenBatch> openBatch;
+
+std::string ReadOnlyReason(const std::string& path) { return "'" + path + "' is read only."; }
+
+void ReportSkippedFiles(const std::vector<std::string>& reasons) {
+  if (reasons.empty()) return;
+  std::string text = reasons.size() == 1 ? "A generated file could not be written and keeps its previous contents:\n"
+                                         : "These generated files could not be written and keep their previous "
+                                           "contents:\n";
+  for (const std::string& reason : reasons) text += "\n" + reason;
+  ReportMessage(kLevelError, text.c_str());
+}
 
 bool FileOnDisk(const char* path) {
   struct stat st;
@@ -175,19 +200,33 @@ bool FileWriteBatchScope::Commit() {
   OpenBatch done;
   std::swap(done, *openBatch);
   FileWriteResult result;
+  AtomicWriteBatch batch;
+  AtomicWriteBatch generated;
+  std::vector<std::pair<std::string, std::string>> generatedFiles;
+  for (QueuedFile& file : done.files) {
+    if (file.generated)
+      generatedFiles.emplace_back(file.path, std::move(file.bytes));
+    else
+      batch.Add(file.path, std::move(file.bytes));
+  }
   if (!done.readOnly.empty()) {
     result.error = "'" + done.readOnly + "' is read only.";
-  } else if (done.files.empty()) {
+  } else if (batch.Size() == 0) {
     result.ok = true;
   } else {
-    AtomicWriteBatch batch;
-    for (auto& [path, bytes] : done.files) batch.Add(path, std::move(bytes));
     result = batch.Commit();
   }
   if (!result && !done.quiet) {
     std::string text = "The files were not written and keep their previous contents.\n\n" + result.error;
     ReportMessage(kLevelError, text.c_str());
   }
+  // The generated files stand apart: one that cannot be written is left out, the others are
+  // written all the same (one flush for all when nothing fails, else each on its own).
+  for (const auto& [path, bytes] : generatedFiles) generated.Add(path, bytes);
+  if (generated.Size() > 0 && !generated.Commit())
+    for (const auto& [path, bytes] : generatedFiles)
+      if (FileWriteResult one = WriteFileAtomically(path, bytes); !one) done.skipped.push_back(one.error);
+  if (!done.generatedQuiet) ReportSkippedFiles(done.skipped);
   for (auto& callback : done.whenWritten) callback(result.ok);
   return result.ok;
 }
@@ -221,11 +260,7 @@ WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes,
       openBatch->quiet = openBatch->quiet && quiet;
       return WriteOutcome::ReadOnly;
     }
-    auto [it, added] = openBatch->index.try_emplace(path, openBatch->files.size());
-    if (added)
-      openBatch->files.emplace_back(path, std::string(bytes));
-    else
-      openBatch->files[it->second].second.assign(bytes);
+    openBatch->Queue(path, bytes, false);
     openBatch->quiet = openBatch->quiet && quiet;
     return WriteOutcome::Written;
   }
@@ -237,6 +272,33 @@ WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes,
       std::string text = "The file was not written and keeps its previous contents.\n\n" + result.error;
       ReportMessage(kLevelError, text.c_str());
     }
+    return WriteOutcome::Failed;
+  }
+  return WriteOutcome::Written;
+}
+
+WriteOutcome WriteGeneratedFile(const std::string& path, std::string_view bytes, bool quiet) {
+  if (openBatch != nullptr) {
+    const std::string* queued = openBatch->Queued(path);
+    if (queued != nullptr ? *queued == bytes : CompareFileWithBytes(path, bytes, false) == 1) {
+      return WriteOutcome::Unchanged;
+    }
+    openBatch->generatedQuiet = openBatch->generatedQuiet && quiet;
+    if (queued == nullptr && FileOnDisk(path.c_str()) && !IsWriteable(path)) {
+      openBatch->skipped.push_back(ReadOnlyReason(path));
+      return WriteOutcome::ReadOnly;
+    }
+    openBatch->Queue(path, bytes, true);
+    return WriteOutcome::Written;
+  }
+  if (CompareFileWithBytes(path, bytes, false) == 1) return WriteOutcome::Unchanged;
+  if (FileOnDisk(path.c_str()) && !IsWriteable(path)) {
+    if (!quiet) ReportSkippedFiles({ReadOnlyReason(path)});
+    return WriteOutcome::ReadOnly;
+  }
+  FileWriteResult result = WriteFileAtomically(path, bytes);
+  if (!result) {
+    if (!quiet) ReportSkippedFiles({result.error});
     return WriteOutcome::Failed;
   }
   return WriteOutcome::Written;

@@ -37,10 +37,22 @@ enum class WriteOutcome {
   Failed,     // the write failed: the old file is as it was; the user has been told
 };
 
+// The one rule for a write's outcome: a success only when the file holds the bytes (or, inside
+// a batch, when they are queued for it; the batch reports what it could not write).
+inline bool WriteSucceeded(WriteOutcome outcome) {
+  return outcome == WriteOutcome::Written || outcome == WriteOutcome::Unchanged;
+}
+
 // The one writer of the system: compares the file with bytes (binary) and only when they
 // differ waits for it to be writeable and replaces it atomically. Failures and a file left
 // read-only are reported to the user (level 5) unless quiet.
 WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes, bool quiet = false);
+// Generated side files (mapping files, metadata, manifests): written when they differ, never
+// waiting for a read-only file. A file that cannot be written (read only, no directory, a full
+// disk) keeps its old content and the run goes on without it: inside a batch it is queued apart
+// from the batch's other files, and the outermost batch reports every file it left out once,
+// at its end; outside a batch the failure is reported at once. Nothing is reported when quiet.
+WriteOutcome WriteGeneratedFile(const std::string& path, std::string_view bytes, bool quiet = false);
 // A command that writes many files holds one of these while it runs: WriteFileIfChanged then
 // queues each changed file (comparing with what is queued for it) and answers Written, and the
 // files are written as one durable batch when the outermost scope ends (one flush for all

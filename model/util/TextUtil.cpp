@@ -5,6 +5,14 @@
 
 std::string ConvertLfToCrLf(const std::string& text) { return TextModeToDisk(text); }
 
+std::string CutToBytes(const std::string& text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  std::size_t end = maxBytes;
+  // Back to the first byte of the character the limit falls in.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 std::string StripCarriageReturns(const std::string& text) {
   std::string out;
   out.reserve(text.size());

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <typeinfo>
 
 #include <unistd.h>
 
@@ -16,7 +18,9 @@
 
 #include "DialogHarness.h"
 #include "app/dialogs/ReferenceDialogs.h"
+#include "codegen/persist/CppPersistTargets.h"
 #include "codegen/persist/PersistenceGenerators.h"
+#include "model/ModelServices.h"
 #include "model/classmodel/PersistenceDirectives.h"
 #include "platform/MessageBox.h"
 
@@ -117,6 +121,141 @@ TEST_F(ReferenceOptionsDlgTest, OrmDialogChoosesAContainerAndCancelKeepsNothing)
   EXPECT_TRUE(adderEnabled);
   EXPECT_EQ(options.option, 0x01C2);
   EXPECT_FALSE(options.getter);
+}
+
+// The C++ targets open their own dialogs: each lists its containers or link kinds, keeps
+// nothing on Cancel, stores the choice on OK (also over a custom template the end took before),
+// and the generator's declaration follows the choice.
+TEST_F(ReferenceOptionsDlgTest, CppTargetsDialogsStoreTheirChoiceOnlyOnOk) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<OODBGenerator>()> make;
+    const std::type_info& dialog;
+    const char* caption;
+    int cardinality;
+    std::vector<std::string> entries;
+    const char* label;
+    int chosen;
+    uint16_t stored;
+    const char* declaration;
+  };
+  const char* const streaming = "Use container as specified in Options|Persistence";
+  const Case cases[] = {
+      {"OWL 1.0",
+       [] { return std::make_unique<OODBGen_OWL1_0>(); },
+       typeid(OWL1RefOpDlg),
+       "Code Generation for this relationship",
+       kCard0ToMany,
+       {"Array", "Sorted Array"},
+       streaming,
+       1,
+       0x0381,
+       "  PSortedArray %r;"},
+      {"OWL 2",
+       [] { return std::make_unique<OODBGen_OWL2>(); },
+       typeid(OWL2RefOpDlg),
+       "Code Generation for this relationship",
+       kCard1ToMany,
+       {"Array", "Sorted Array"},
+       streaming,
+       1,
+       0x0381,
+       "TISArrayAsVector<%c> *%r;"},
+      {"object streams",
+       [] { return std::make_unique<OODBGen_Zeps>(); },
+       typeid(OWL2RefOpDlg),
+       "Code Generation for this relationship",
+       kCardOne,
+       {"Pointer"},
+       streaming,
+       0,
+       0x0380,
+       "%c*  %r;"},
+      {"Versant",
+       [] { return std::make_unique<OODBGen_Versant>(); },
+       typeid(VersantRefOpDlg),
+       "Code Generation for Versant Reference Declaration",
+       kCard0To1,
+       {"Link", "LinkAny", "BiLink"},
+       "Versant",
+       2,
+       0x0382,
+       "BiLink<%c>  %r;"},
+      {"Versant many",
+       [] { return std::make_unique<OODBGen_Versant>(); },
+       typeid(VersantRefOpDlg),
+       "Code Generation for Versant Reference Declaration",
+       kCard0ToMany,
+       {"LinkVstr", "LinkVstrAny", "BiLinkVstr"},
+       "Versant",
+       1,
+       0x0381,
+       "LinkVstrAny  %r;"},
+  };
+  AppReferenceOptionsEditor editor;
+  ScopedModelServices seams;
+  seams->referenceOptions = &editor;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<OODBGenerator> generator = c.make();
+    CardinalityAnchor end(nullptr, nullptr, 1, static_cast<uint16_t>(c.cardinality), kNavUses, false);
+    ReferenceOptions options;
+    options.option = 0x0301;  // the first custom template, and a high byte of its own
+    std::string type, caption, label;
+    std::vector<std::string> entries;
+    bool accessors = true;
+    // Cancel after choosing: nothing is kept.
+    wxTheApp->CallAfter([&] {
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<ReferenceOptionsDlg*>(w)) {
+          type = typeid(*d).name();
+          caption = d->GetTitle().utf8_string();
+          label = LabelOf(d, 130);
+          auto* list = static_cast<wxChoice*>(d->FindWindow(101));
+          for (unsigned i = 0; i < list->GetCount(); ++i) entries.push_back(list->GetString(i).utf8_string());
+          accessors = d->FindWindow(20012) != nullptr || d->FindWindow(103) != nullptr;
+          static_cast<wxRadioButton*>(d->FindWindow(130))->SetValue(true);
+          list->SetSelection(c.chosen);
+          Click(d, kIdCancel);
+        }
+    });
+    EXPECT_EQ(generator->EditReferenceOptions(nullptr, end, c.cardinality, options), DialogResult::Cancel);
+    EXPECT_EQ(options.option, 0x0301);
+    EXPECT_EQ(type, c.dialog.name());
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(label, c.label);
+    EXPECT_EQ(entries, c.entries);
+    EXPECT_FALSE(accessors);  // lazy fetching and accessor switches are the Java generators'
+    // OK stores the choice.
+    wxTheApp->CallAfter([&] {
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<ReferenceOptionsDlg*>(w)) {
+          static_cast<wxRadioButton*>(d->FindWindow(130))->SetValue(true);
+          static_cast<wxChoice*>(d->FindWindow(101))->SetSelection(c.chosen);
+          Click(d, kIdOk);
+        }
+    });
+    EXPECT_EQ(generator->EditReferenceOptions(nullptr, end, c.cardinality, options), DialogResult::Ok);
+    EXPECT_EQ(options.option, c.stored);
+    std::optional<std::string> code = generator->GetReferenceCode(40, end, c.cardinality, options.option, 1);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, c.declaration);
+    // Opened again, the dialog shows the choice; OK without a change answers Cancel.
+    int shown = -2;
+    bool builtIn = false;
+    wxTheApp->CallAfter([&] {
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<ReferenceOptionsDlg*>(w)) {
+          shown = static_cast<wxChoice*>(d->FindWindow(101))->GetSelection();
+          builtIn = static_cast<wxRadioButton*>(d->FindWindow(130))->GetValue();
+          Click(d, kIdOk);
+        }
+    });
+    EXPECT_EQ(generator->EditReferenceOptions(nullptr, end, c.cardinality, options), DialogResult::Cancel);
+    EXPECT_EQ(shown, c.chosen);
+    EXPECT_TRUE(builtIn);
+    EXPECT_EQ(options.option, c.stored);
+  }
 }
 
 }  // namespace

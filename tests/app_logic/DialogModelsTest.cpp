@@ -3,6 +3,7 @@
 // import-specification lines.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -509,6 +510,26 @@ TEST_F(ImportSpecTest, FieldsTheImportCannotReadAreLeftOutAndAnUnwritableFileIsR
   EXPECT_FALSE(result.written);
   EXPECT_NE(result.message.find("can not be written"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(r.specFile));
+}
+
+// The lines are added to the file in one step: a write that fails half way (a full disk) leaves
+// the file exactly as it was, not with some of the lines.
+TEST_F(ImportSpecTest, AFailedWriteLeavesTheFileAsItWas) {
+  ImportSpecRequest r;
+  r.specFile = dir.File("x.imp");
+  r.searchDir = dir.File("src");
+  std::ofstream(r.specFile) << "Old \".\" \".\" U\n";
+  const std::string target = r.specFile;
+  SetWriteFailureForTests([target](const std::string& path) { return path == target ? ENOSPC : 0; });
+  ImportSpecResult result = ImportSpecBuilder::Append(r);
+  SetWriteFailureForTests(nullptr);
+  EXPECT_FALSE(result.written);
+  EXPECT_NE(result.message.find("can not be written"), std::string::npos);
+  EXPECT_EQ(ReadFile(r.specFile), "Old \".\" \".\" U\n");
+  EXPECT_EQ(CountEntries(dir.Path()), 2);  // src and x.imp: no temporary left behind
+  result = ImportSpecBuilder::Append(r);
+  EXPECT_TRUE(result.written);
+  EXPECT_EQ(ReadFile(r.specFile), "Old \".\" \".\" U\nA \".\" \".\" U\nB.test \".\" \".\" U\n");
 }
 
 }  // namespace

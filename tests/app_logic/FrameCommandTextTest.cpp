@@ -2,6 +2,7 @@
 // program loads.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "app/commands/FrameCommandText.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -75,6 +77,26 @@ TEST(FrameCommandTextTest, AFailedProgressReportWriteIsReported) {
   std::string first;
   std::getline(in, first);
   EXPECT_EQ(first, "\"Package\",\"Class\",\"Estimate\",\"Phase\",\"Progress\",\"Remaining\"");
+  std::filesystem::remove_all(dir);
+}
+
+// The new report replaces the old one in one step: a write that fails (a full disk) leaves the
+// old report whole, never a truncated one.
+TEST(FrameCommandTextTest, AFailedProgressReportLeavesTheOldReportWhole) {
+  std::vector<ProgressRow> rows{{"A", "Alpha", 10, 2, 25}, {"b", "Beta", 4, 4, 100}};
+  auto dir = std::filesystem::temp_directory_path() / ("tessary_progress_full_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "progress.csv").string();
+  std::ofstream(path) << "the old report\n";
+  SetWriteFailureForTests([path](const std::string& target) { return target == path ? ENOSPC : 0; });
+  EXPECT_FALSE(WriteProgressReportFile(path, rows));
+  SetWriteFailureForTests(nullptr);
+  std::ifstream in(path);
+  std::stringstream old;
+  old << in.rdbuf();
+  EXPECT_EQ(old.str(), "the old report\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
   std::filesystem::remove_all(dir);
 }
 

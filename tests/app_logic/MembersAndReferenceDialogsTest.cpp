@@ -443,6 +443,91 @@ TEST_F(ReferenceDialogTest, OrmDialogListsContainersStoresLazinessAndSwitches) {
   EXPECT_FALSE(options.remover);
 }
 
+// The role is cut in whole characters: fifteen 'é' stay fifteen, forty become twenty-nine, and
+// the Java written for the end holds valid UTF-8.
+TEST_F(ReferenceDialogTest, TheRoleIsCutInWholeCharacters) {
+  auto validUtf8 = [](const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+      if (n == 0 || i + n > text.size()) return false;
+      for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+      i += n;
+    }
+    return true;
+  };
+  std::string e15, e29, e40;
+  for (int i = 0; i < 15; ++i) e15 += "\xC3\xA9";
+  for (int i = 0; i < 29; ++i) e29 += "\xC3\xA9";
+  e40 = e29 + e29;
+  const struct {
+    std::string typed;
+    std::string stored;
+  } cases[] = {{e15, e15}, {e40, e29}, {"x" + e40, "x" + e29.substr(0, 56)}};
+  for (const auto& c : cases) {
+    CardinalityAnchor* end = End(false);
+    ReferenceDetailsModel model(*end);
+    model.role = c.typed;
+    model.Store();
+    EXPECT_EQ(end->GetStoredRoleName(), c.stored);
+    EXPECT_TRUE(validUtf8(end->GetStoredRoleName()));
+  }
+  ASSERT_EQ(Generate(order, true), 0);
+  const std::string java = FileText(order);
+  EXPECT_NE(java.find(e15), std::string::npos);
+  EXPECT_TRUE(validUtf8(java));
+}
+
+// The C++ targets' dialogs: their built-in lists and the word a choice stores, also when the
+// end took a custom template before.
+TEST_F(ReferenceDialogTest, StreamingAndVersantChoicesReplaceACustomTemplate) {
+  const struct {
+    ReferenceDialogKind kind;
+    int cardinality;
+    std::vector<std::string> names;
+    const char* label;
+    int chosen;
+    uint16_t stored;
+  } cases[] = {
+      {ReferenceDialogKind::Owl1,
+       kCardOne,
+       {"Pointer"},
+       "Use container as specified in Options|Persistence",
+       0,
+       0x1280},
+      {ReferenceDialogKind::Owl2,
+       kCard0ToMany,
+       {"Array", "Sorted Array"},
+       "Use container as specified in Options|Persistence",
+       1,
+       0x1281},
+      {ReferenceDialogKind::Versant, kCard0To1, {"Link", "LinkAny", "BiLink"}, "Versant", 2, 0x1282},
+      {ReferenceDialogKind::Versant, kCard1ToMany, {"LinkVstr", "LinkVstrAny", "BiLinkVstr"}, "Versant", 1, 0x1281},
+      {ReferenceDialogKind::Versant, kCard1ToMany, {"LinkVstr", "LinkVstrAny", "BiLinkVstr"}, "Versant", -1, 0x1280},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " " << c.cardinality << " " << c.chosen);
+    ReferenceOptions options;
+    options.option = 0x1231;  // custom template 0x31, a high byte of its own
+    ReferenceOptionsModel model(c.kind, nullptr, c.cardinality, options);
+    EXPECT_TRUE(model.HasBuiltIns());
+    EXPECT_FALSE(model.HasAccessors());
+    EXPECT_EQ(model.GetBuiltInNames(), c.names);
+    EXPECT_EQ(model.GetBuiltInLabel(), c.label);
+    EXPECT_EQ(model.choice, ReferenceChoice::Custom);
+    model.choice = ReferenceChoice::BuiltIn;
+    model.builtInSelection = c.chosen;
+    EXPECT_TRUE(model.CanClose());
+    EXPECT_EQ(model.ApplyChoice(), DialogResult::Ok);
+    EXPECT_EQ(options.option, c.stored);
+    // Opened again, the dialog shows the choice.
+    ReferenceOptionsModel again(c.kind, nullptr, c.cardinality, options);
+    EXPECT_EQ(again.choice, ReferenceChoice::BuiltIn);
+    EXPECT_EQ(again.builtInSelection, c.chosen < 0 ? 0 : c.chosen);
+  }
+}
+
 // ---- persistence directives --------------------------------------------------------------------
 
 class FakeProvider : public PersistenceDirectivesProvider {

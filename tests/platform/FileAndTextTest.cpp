@@ -1,11 +1,18 @@
 // Atomic file replacement and the text-mode conversions.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <vector>
 
 #include "TestSupport.h"
 #include "platform/AtomicFile.h"
+#include "platform/Profile.h"
 #include "platform/SystemPaths.h"
 #include "platform/TextMode.h"
 
@@ -203,4 +210,31 @@ TEST(AtomicWriteBatch, ACrashAtAnyPointAfterTheFlushLeavesEachFileOldOrNew) {
       }
     }
   }
+}
+
+// Reading a file that is not a regular file (a FIFO put in a settings file's place, a device)
+// answers at once that it cannot be read; a settings file that is a FIFO gives the defaults.
+TEST(ReadWholeFile, RefusesAnythingButARegularFileWithoutWaiting) {
+  TempDir dir;
+  const std::string fifo = dir.File("tessary.ini");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto finishes = [&fifo](std::function<bool()> read) {
+    auto done = std::async(std::launch::async, read);
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return done.get();
+    int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // let the blocked reader go
+    if (fd >= 0) ::close(fd);
+    done.wait();
+    ADD_FAILURE() << "the read waited on the FIFO";
+    return true;
+  };
+  std::string bytes = "kept";
+  EXPECT_FALSE(finishes([&] { return ReadWholeFile(fifo, bytes); }));
+  EXPECT_FALSE(finishes([&] { return ReadWholeFile("/dev/null", bytes); }));
+  EXPECT_FALSE(finishes([&] { return ReadWholeFile(dir.Path(), bytes); }));
+  EXPECT_EQ(bytes, "kept");
+  EXPECT_FALSE(finishes([&] { return GetPrivateProfileString("Editor", "Editor", "none", 100, fifo) != "none"; }));
+  // A regular file still reads whole.
+  ASSERT_TRUE(WriteFileAtomically(dir.File("plain"), "abc"));
+  EXPECT_TRUE(ReadWholeFile(dir.File("plain"), bytes));
+  EXPECT_EQ(bytes, "abc");
 }

@@ -2,9 +2,11 @@
 #include "app/dialogs/model/ImportSpecBuilder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/AtomicFile.h"
+#include "platform/SystemPaths.h"
 
 namespace ImportSpecBuilder {
 namespace {
@@ -61,30 +63,33 @@ std::vector<std::string> FindJavaFiles(const std::string& directory) {
 
 ImportSpecResult Append(const ImportSpecRequest& request) {
   ImportSpecResult result;
-  std::FILE* file = std::fopen(request.specFile.c_str(), "a");
-  if (file == nullptr) {
-    result.message = "The import specification file '" + request.specFile +
-                     "' can not be written to. Please make sure it is writable and its directory exists.";
+  const std::string unwritable = "The import specification file '" + request.specFile +
+                                 "' can not be written to. Please make sure it is writable and its directory exists.";
+  // The lines go after what the file holds, and the whole file is replaced in one step: a
+  // failure leaves the file as it was, never with half the lines.
+  std::string bytes;
+  std::error_code ec;
+  if (std::filesystem::exists(request.specFile, ec) &&
+      (!IsWriteable(request.specFile) || !ReadWholeFile(request.specFile, bytes))) {
+    result.message = unwritable;
     return result;
   }
-  bool failed = false;
+  int added = 0;
   for (const std::string& name : FindJavaFiles(request.searchDir)) {
     std::string line = MakeLine(name, request);
     if (line.empty()) {
       ++result.skipped;
       continue;
     }
-    if (std::fputs(line.c_str(), file) < 0)
-      failed = true;
-    else
-      ++result.added;
+    bytes += line;
+    ++added;
   }
-  if (std::fclose(file) != 0) failed = true;
-  if (failed) {
+  if (!WriteFileAtomically(request.specFile, bytes)) {
     result.message = "The import specification file '" + request.specFile +
                      "' can not be written to. Please make sure it is writable and its directory exists.";
     return result;
   }
+  result.added = added;
   result.written = true;
   result.message = std::to_string(result.added) + " class file names added to " + request.specFile;
   if (result.skipped > 0)

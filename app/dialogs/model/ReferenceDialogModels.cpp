@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "app/dialogs/model/DialogText.h"
 #include "model/classmodel/CClass.h"
 #include "model/elements/CardinalityAnchor.h"
 #include "model/elements/Relationship.h"
@@ -61,7 +62,7 @@ ReferenceDetailsModel::ReferenceDetailsModel(CardinalityAnchor& end) : end_(end)
 
 std::string ReferenceDetailsModel::ClassText(int chosenCardinality) const {
   std::string text = ownClass_ != nullptr ? ownClass_->GetNameText() : std::string();
-  if (text.size() > kMaxClassTextLength) text.resize(kMaxClassTextLength);
+  text = ClipText(text, kMaxClassTextLength);
   if (chosenCardinality == 1 || chosenCardinality == 3) text += "(s)";
   return text;
 }
@@ -108,7 +109,7 @@ DialogResult ReferenceDetailsModel::Store() {
     option = static_cast<uint16_t>(option & 0xFF00);
     end_.SetRoleName("");
   } else {
-    std::string newRole = role.substr(0, kMaxRoleLength);
+    std::string newRole = ClipText(role, kMaxRoleLength);
     changed |= newRole != end_.GetStoredRoleName();
     if (newRole.empty() && !end_.IsDependency()) newRole = kUnnamedRole;
     end_.SetRoleName(newRole.c_str());
@@ -121,7 +122,7 @@ DialogResult ReferenceDetailsModel::Store() {
 
 ReferenceOptionsModel::ReferenceOptionsModel(ReferenceDialogKind kind, OODBGenerator* generator, int cardinality,
                                              ReferenceOptions& options)
-    : kind_(generator != nullptr ? kind : ReferenceDialogKind::CustomOnly),
+    : kind_(kind == ReferenceDialogKind::Orm && generator == nullptr ? ReferenceDialogKind::CustomOnly : kind),
       generator_(generator),
       cardinality_(cardinality),
       options_(options),
@@ -138,7 +139,23 @@ ReferenceOptionsModel::ReferenceOptionsModel(ReferenceDialogKind kind, OODBGener
     customNames_.push_back(name);
     if (optionKind == 1 && id == (low & 0x7F)) customSelection = name;
   }
-  if (HasBuiltIns()) {
+  if (kind_ == ReferenceDialogKind::Owl1 || kind_ == ReferenceDialogKind::Owl2) {
+    if (IsSingle())
+      builtInNames_ = {"Pointer"};
+    else if (cardinality_ == 1 || cardinality_ == 3)
+      builtInNames_ = {"Array", "Sorted Array"};
+  } else if (kind_ == ReferenceDialogKind::Versant) {
+    if (IsSingle())
+      builtInNames_ = {"Link", "LinkAny", "BiLink"};
+    else if (cardinality_ == 1 || cardinality_ == 3)
+      builtInNames_ = {"LinkVstr", "LinkVstrAny", "BiLinkVstr"};
+  }
+  if (HasBuiltIns() && !HasAccessors() && optionKind == 2) {
+    // Versant keeps its index in seven bits, the OWL dialogs in four.
+    const int index = low & (kind_ == ReferenceDialogKind::Versant ? 0x7F : 0x0F);
+    builtInSelection = static_cast<std::size_t>(index) < builtInNames_.size() ? index : -1;
+  }
+  if (HasAccessors()) {
     if (IsSingle()) {
       builtInNames_.push_back("Single Reference");
     } else if (const CollectionType* row = generator_->GetCollectionTypes()) {
@@ -193,7 +210,15 @@ int ReferenceOptionsModel::FindCustomEntry(const std::string& text) const {
 std::string ReferenceOptionsModel::GetCardinalityText() const { return ::GetCardinalityText(cardinality_); }
 
 std::string ReferenceOptionsModel::GetBuiltInLabel() const {
-  return generator_ != nullptr ? generator_->GetDisplayName() : std::string();
+  switch (kind_) {
+    case ReferenceDialogKind::Owl1:
+    case ReferenceDialogKind::Owl2:
+      return "Use container as specified in Options|Persistence";
+    case ReferenceDialogKind::Versant:
+      return "Versant";
+    default:
+      return generator_ != nullptr ? generator_->GetDisplayName() : std::string();
+  }
 }
 
 bool ReferenceOptionsModel::CanClose() const {
@@ -217,6 +242,10 @@ DialogResult ReferenceOptionsModel::ApplyChoice() {
     options_.setter = setter;
     options_.adder = adder;
     options_.remover = remover;
+  } else if (HasBuiltIns() && choice == ReferenceChoice::BuiltIn) {
+    // The container's index replaces whatever the low seven bits named (a custom template's
+    // key among them); nothing chosen leaves the first.
+    option = static_cast<uint16_t>((option & 0xFF00) | 0x80 | (builtInSelection >= 0 ? (builtInSelection & 0x7F) : 0));
   }
   if (choice == ReferenceChoice::None) {
     option = static_cast<uint16_t>(option & 0xFF00);

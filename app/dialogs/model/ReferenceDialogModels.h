@@ -58,7 +58,8 @@ enum class ReferenceChoice { None, Custom, BuiltIn };
 
 class ReferenceOptionsModel {
 public:
-  // options: the copy being edited; generator null or kind CustomOnly: custom templates only.
+  // options: the copy being edited; kind CustomOnly, or Orm without a generator: custom
+  // templates only.
   ReferenceOptionsModel(ReferenceDialogKind kind, OODBGenerator* generator, int cardinality, ReferenceOptions& options);
 
   // Custom templates of the cardinality's section: their numeric keys in file order (no entry
@@ -74,8 +75,12 @@ public:
   // The entries of combo 208 and of combo 101.
   const std::vector<std::string>& GetCustomNames() const { return customNames_; }
   const std::vector<std::string>& GetBuiltInNames() const { return builtInNames_; }
-  bool HasBuiltIns() const { return kind_ == ReferenceDialogKind::Orm; }
-  // The text of radio 130: the generator's display name.
+  bool HasBuiltIns() const { return kind_ != ReferenceDialogKind::CustomOnly; }
+  // Lazy fetching, the accessor switches and the persistence directives: the Java generators'.
+  bool HasAccessors() const { return kind_ == ReferenceDialogKind::Orm; }
+  ReferenceDialogKind GetKind() const { return kind_; }
+  // The text of radio 130: the generator's display name (object/relational), else the
+  // dialog's own.
   std::string GetBuiltInLabel() const;
   bool IsSingle() const { return cardinality_ == 0 || cardinality_ == 2; }
 

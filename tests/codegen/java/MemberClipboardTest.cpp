@@ -1,9 +1,13 @@
 // The member clipboard: members and method bodies through the clipboard files of the user's
 // private directory, the "clipboard empty" state of a new run, and damaged files refused.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include "codegen/CodegenFactory.h"
 #include "codegen/java/JavaTestSupport.h"
@@ -179,6 +183,31 @@ TEST_F(MemberClipboardTest, AnUnusableDirectoryFailsTheWriteAndEmptiesTheClipboa
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Last().text, "Could not paste");
   EXPECT_FALSE(IsMemberClipboardFilled(MemberClipboardKind::DataMembers));
+}
+
+// A clipboard file replaced by a FIFO (or anything but a regular file) is refused at once:
+// paste must not wait for a writer that never comes.
+TEST_F(MemberClipboardTest, AFifoInTheClipboardsPlaceIsRefusedWithoutWaiting) {
+  CClass* c = MakeClass("Order");
+  Data* d = AddData(c, "int", "count");
+  ASSERT_TRUE(WriteMemberClipboard(MemberClipboardKind::DataMembers, {d}));
+  const std::string path = GetMemberClipboardPath(MemberClipboardKind::DataMembers);
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  boxes.Clear();
+  auto paste = std::async(std::launch::async, [] {
+    MemberList members;
+    return ReadMemberClipboard(MemberClipboardKind::DataMembers, members);
+  });
+  if (paste.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // Let the blocked reader go before failing.
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+    paste.wait();
+    FAIL() << "paste waited on the FIFO";
+  }
+  EXPECT_FALSE(paste.get());
+  ASSERT_EQ(boxes.Count(), 1u);
 }
 
 // The stored form, field by field: magic, the all-current version table, the index reference

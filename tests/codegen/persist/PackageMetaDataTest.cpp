@@ -17,7 +17,7 @@ namespace {
 class PackageOrm : public OODBGen_Orm {
 public:
   PackageOrm() { SetMetaDataScope(1); }
-  std::string GetFileExtension(CClass&) override { return "meta.xml"; }
+  std::string GetMappingFileExtension() const override { return "meta.xml"; }
   void WriteMappingFileHeader(std::ostream& out, const std::string& package) override {
     out << "<package name=\"" << package << "\">\n";
   }

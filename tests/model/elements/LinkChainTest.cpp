@@ -2,6 +2,8 @@
 // segment, following the ends, the record and its damaged forms.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/classmodel/ClassModelState.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/LinkChain.h"
@@ -194,6 +196,19 @@ public:
   uint16_t count;
 };
 
+// Writes a link record with the given coordinates, x and y of each point in turn, without
+// computing anything from them.
+class RawPointsLink : public LinkChain {
+public:
+  explicit RawPointsLink(std::vector<int32_t> xy) : LinkChain(nullptr, nullptr, 0, 0), values(std::move(xy)) {}
+  void Write(ObjOutputStream& out) override {
+    Icon::Write(out);
+    out << static_cast<uint16_t>(values.size() / 2);
+    for (int32_t v : values) out << v;
+  }
+  std::vector<int32_t> values;
+};
+
 class LinkChainRecord : public LinkChainTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LinkChainRecord, PointsRoundTripAndDamagedCountsAreRefused) {
@@ -235,6 +250,25 @@ TEST_P(LinkChainRecord, FilesBeforeFormat268AreSnappedToTheGrid) {
     EXPECT_EQ(back->GetPoint(0), (snapped ? Point{10, 20} : Point{14, 25}));
     EXPECT_EQ(back->GetPoint(1), (snapped ? Point{30, 50} : Point{33, 47}));
     EXPECT_EQ(back->GetLastPoint(), (snapped ? Point{310, 400} : Point{306, 404}));
+  }
+
+  // Points at the ends of the int range, at both ends and on a bend, are held to the range of
+  // stored coordinates, in which snapping and the geometry built on the points stay in range.
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kLimit = kStoredCoordinateLimit;
+  RawPointsLink far({kMax, kMin, kMin, kMax - 3, kMax - 1, kLimit - 4});
+  const std::string farBytes = StreamBytes(text, [&](ObjOutputStream& out) { out.WriteObject(&far); });
+  for (int16_t version : {int16_t{267}, int16_t{268}}) {
+    FormatVersionScope reading(version);
+    auto in = OpenStream(farBytes, text);
+    std::unique_ptr<LinkChain> back(in->ReadObjectAs<LinkChain>());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPoint(0), (Point{kLimit, -kLimit}));
+    EXPECT_EQ(back->GetPoint(1), (Point{-kLimit, kLimit}));
+    EXPECT_EQ(back->GetLastPoint(), (Point{kLimit, version < 268 ? kLimit : kLimit - 4}));
+    EXPECT_TRUE(back->RecalcBounds());
+    EXPECT_EQ(back->RectValue(), (Rect{-kLimit - 16, -kLimit - 16, kLimit + 16, kLimit + 16}));
   }
 }
 

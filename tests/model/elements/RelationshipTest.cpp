@@ -2,8 +2,11 @@
 // to class borders, inheritance links with their refusals, re-laying, and construction that fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/ModelServices.h"
 #include "model/elements/ContextMenu.h"
+#include "model/project/ProjectSeams.h"
 #include "tests/model/elements/RelationshipTestSupport.h"
 
 namespace {
@@ -159,6 +162,11 @@ TEST_F(RelationshipTest, ClipToRectBorderLeavesThroughTheRightEdge) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(BaseClassRef::ClipToRectBorder(c.target, r), c.expected) << c.target.x << "," << c.target.y;
+  // A nearly flat line from the centre of a tall rectangle: where it would meet the bottom edge
+  // lies far beyond the int range; it leaves through the side.
+  const Rect tall{-10000000, 0, 10000000, 20000000};
+  EXPECT_EQ(BaseClassRef::ClipToRectBorder({9999999, 10000001}, tall), (Point{10000000, 10000001}));
+  EXPECT_EQ(BaseClassRef::ClipToRectBorder({-9999999, 9999999}, tall), (Point{-10000000, 9999998}));
 }
 
 TEST_F(RelationshipTest, InheritanceLinksAndTheirRefusals) {
@@ -346,3 +354,50 @@ TEST_F(RelationshipTest, RemovingRelationshipsAsksThenTakesEveryLinkOffBothClass
 }
 
 }  // namespace
+
+// Editing an end rewrites the files that hold the association's members: the member an end
+// describes lives in the class at the other end, so both classes are regenerated, once each.
+TEST_F(RelationshipTest, EditingAnEndRegeneratesTheClassesHoldingItsMembers) {
+  struct Dialogs : LinkDialogs {
+    DialogResult RunEndDetails(SlateWindow*, CardinalityAnchor&) override { return answer; }
+    DialogResult EnterText(const std::string&, const std::string&, std::string&, std::size_t) override {
+      return DialogResult::Cancel;
+    }
+    DialogResult answer = DialogResult::Ok;
+  } dialogs;
+  struct Writers : ProjectCodeServices {
+    void RegenerateClassSource(CClass& cls) override { written.push_back(cls.GetNameText()); }
+    std::vector<std::string> written;
+  } writers;
+  ScopedModelServices scoped;
+  scoped->linkDialogs = &dialogs;
+  scoped->code = &writers;
+  CClass* order = Class("Order", {0, 0, 200, 100});
+  CClass* item = Class("Item", {600, 0, 800, 100});
+  CClass* self = Class("Node", {0, 600, 200, 700});
+  struct Case {
+    AssociationChain* association;
+    int end;
+    DialogResult answer;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      // The end at Item describes Order's member.
+      {Associate(order, item, 2), 1, DialogResult::Ok, {"Order", "Item"}},
+      {Associate(order, item, 5, true), 0, DialogResult::Ok, {"Order", "Item"}},
+      {Associate(self, self, 2), 1, DialogResult::Ok, {"Node"}},
+      {Associate(order, item, 2), 1, DialogResult::Cancel, {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.association, nullptr);
+    writers.written.clear();
+    dialogs.answer = c.answer;
+    CardinalityAnchor* end = c.association->GetAnchor(c.end);
+    EXPECT_TRUE(end->HandleCommand(nullptr, kCmEndProperties));
+    std::vector<std::string> written = writers.written;
+    std::sort(written.begin(), written.end());
+    std::vector<std::string> expected = c.written;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written, expected);
+  }
+}

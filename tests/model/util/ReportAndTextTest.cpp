@@ -65,4 +65,26 @@ TEST(TextUtil, Conversions) {
   EXPECT_EQ(s, "_x_");
 }
 
+// A fixed-size field keeps whole characters: a cut that would split a multi-byte character
+// drops all of it.
+TEST(TextUtil, CutToBytesNeverSplitsACharacter) {
+  const struct {
+    std::string text;
+    std::size_t max;
+    std::string cut;
+  } cases[] = {
+      {"abc", 5, "abc"},
+      {"abcdef", 3, "abc"},
+      {"a\xC3\xA9", 2, "a"},                            // 'é' would lose its second byte
+      {"a\xC3\xA9", 3, "a\xC3\xA9"},                    // fits exactly
+      {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},  // '€' is three bytes
+      {"\xF0\x9F\x98\x80x", 3, ""},                     // a four-byte character
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutToBytes(c.text, c.max), c.cut) << c.text << " " << c.max;
+  std::string fifteen;
+  for (int i = 0; i < 15; ++i) fifteen += "\xC3\xA9";
+  EXPECT_EQ(CutToBytes(fifteen, 29), fifteen.substr(0, 28));
+}
+
 }  // namespace
