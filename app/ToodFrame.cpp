@@ -16,7 +16,7 @@
 #include "app/menu/MenuTable.h"
 #include "app/print/Printouts.h"
 #include "app/slate/TSlate.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/MemberPE.h"
 #include "model/ModelServices.h"

@@ -10,7 +10,7 @@
 #include "app/ToodFrame.h"
 #include "app/menu/CommandIds.h"
 #include "app/service/OODService.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"

@@ -1,7 +1,7 @@
 // The writers' headless seams and program-wide state.
 #include "codegen/java/JavaWriterServices.h"
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaText.h"
 #include "model/classmodel/CClass.h"

@@ -1,11 +1,11 @@
 // The code-engineering library's services: a service nobody installed fails loudly with its name.
 #include <gtest/gtest.h>
 
-#include "codegen/CodegenServices.h"
-#include "codegen/grammar/GrammarReport.h"
+#include "codegen/seams/CodegenServices.h"
+#include "codegen/seams/GrammarReport.h"
 #include "codegen/import/ImportServices.h"
 #include "codegen/java/JavaWriterServices.h"
-#include "codegen/source/SourceMessages.h"
+#include "codegen/seams/SourceMessages.h"
 #include "platform/ServiceCheck.h"
 
 TEST(CodegenServicesTest, AServiceNeverInstalledFailsWithItsName) {

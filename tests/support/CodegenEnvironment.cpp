@@ -2,7 +2,7 @@
 // a test installs its fakes over them with ScopedCodegenServices.
 #include <gtest/gtest.h>
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 
 namespace {
 class HeadlessCodegenEnvironment : public ::testing::Environment {

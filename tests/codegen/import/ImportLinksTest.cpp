@@ -2,7 +2,7 @@
 // them on the current diagram; the managed file keeps the clauses through them.
 #include "ImportTestUtil.h"
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/import/ImportServices.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"

@@ -3,8 +3,8 @@
 // library's program-wide state.
 #pragma once
 
-#include "codegen/grammar/GrammarReport.h"
-#include "codegen/source/SourceMessages.h"
+#include "codegen/seams/GrammarReport.h"
+#include "codegen/seams/SourceMessages.h"
 #include "platform/ScopedServices.h"
 
 class CodeInjectorDialogs;

@@ -1,5 +1,5 @@
 // The code-engineering library's installed services, its headless ones and its state reset.
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 
 #include <iostream>
 
