@@ -14,7 +14,7 @@
 #include "app/menu/CommandIds.h"
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
-#include "app/print/Printouts.h"
+#include "app/slate/Printouts.h"
 #include "app/slate/TSlate.h"
 #include "codegen/seams/CodegenServices.h"
 #include "codegen/import/SourceImport.h"

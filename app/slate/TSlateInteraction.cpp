@@ -9,7 +9,7 @@
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/ProjectDialogs.h"
-#include "app/print/Printouts.h"
+#include "app/slate/Printouts.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"

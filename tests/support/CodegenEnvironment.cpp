@@ -2,7 +2,7 @@
 // a test installs its fakes over them with ScopedCodegenServices.
 #include <gtest/gtest.h>
 
-#include "codegen/seams/CodegenServices.h"
+#include "codegen/CodegenHeadless.h"
 
 namespace {
 class HeadlessCodegenEnvironment : public ::testing::Environment {
