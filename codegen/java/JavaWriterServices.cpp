@@ -5,7 +5,7 @@
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaText.h"
 #include "model/classmodel/CClass.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
 #include "model/project/ProjectState.h"

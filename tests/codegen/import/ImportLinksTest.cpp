@@ -6,7 +6,7 @@
 #include "codegen/import/ImportServices.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 
 TEST_F(ImportTest, BasesAndInterfacesBecomeInheritanceLinksOnTheDiagram) {

@@ -4,7 +4,7 @@
 #include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/ProjectSeams.h"
 #include "platform/ServiceCheck.h"
