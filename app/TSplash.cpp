@@ -1,6 +1,8 @@
 // The splash box and its picture.
 #include "app/TSplash.h"
 
+#include <utility>
+
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
@@ -15,14 +17,17 @@ namespace {
 
 TSplash* g_current = nullptr;
 
-// Space pressed in any window of the program closes the splash on show.
+// Space pressed, or the left button clicked, in any window of the program closes the splash on
+// show (with the mouse captured every click comes to the splash first).
 class SpaceFilter : public wxEventFilter {
 public:
   SpaceFilter() { wxEvtHandler::AddFilter(this); }
   ~SpaceFilter() override { wxEvtHandler::RemoveFilter(this); }
   int FilterEvent(wxEvent& event) override {
-    if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_SPACE &&
-        g_current) {
+    const wxEventType type = event.GetEventType();
+    const bool space = type == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_SPACE;
+    const bool click = type == wxEVT_LEFT_DOWN;
+    if ((space || click) && g_current) {
       TSplash* splash = g_current;
       // Closed after this event has been handled: the filter must not go while it runs.
       splash->CallAfter([splash] {
@@ -76,10 +81,11 @@ void TBitmapControl::OnPaint(wxPaintEvent&) {
   dc.DrawBitmap(bitmap_, r.x, r.y, false);
 }
 
-TSplash::TSplash(wxWindow* parent, bool autoClose)
+TSplash::TSplash(wxWindow* parent, bool autoClose, SplashTiming timing)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP),
       autoClose_(autoClose),
-      timer_(this, 1) {
+      timing_(std::move(timing)),
+      timer_(this, kTimerId) {
   SetBackgroundColour(wxColour(0xC0, 0xC0, 0xC0));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(new TBitmapControl(this, kPictureId, 0, MakePicture()), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 6);
@@ -98,15 +104,26 @@ TSplash::TSplash(wxWindow* parent, bool autoClose)
   // A click anywhere on the box closes it.
   Bind(wxEVT_LEFT_DOWN, &TSplash::OnLeftDown, this);
   for (wxWindow* child : GetChildren()) child->Bind(wxEVT_LEFT_DOWN, &TSplash::OnLeftDown, this);
-  Bind(wxEVT_TIMER, &TSplash::OnTimer, this, 1);
+  Bind(wxEVT_TIMER, &TSplash::OnTimer, this, kTimerId);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseSplash(); });
+  // Once on screen the box captures the mouse, so that a click anywhere reaches it.
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown())
+      CallAfter([this] {
+        if (!closing_ && IsShownOnScreen() && !HasCapture()) CaptureMouse();
+      });
+  });
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
   spaceFilter_ = std::make_unique<SpaceFilter>();
   g_current = this;
-  if (autoClose_) timer_.StartOnce(kAutoCloseMs);
+  shownAt_ = timing_.now();
+  if (autoClose_) timer_.StartOnce(timing_.autoCloseMs);
 }
 
 TSplash::~TSplash() {
   timer_.Stop();
+  if (HasCapture()) ReleaseMouse();
   spaceFilter_.reset();
   if (g_current == this) g_current = nullptr;
 }
@@ -148,12 +165,20 @@ void TSplash::CloseSplash() {
   closing_ = true;
   timer_.Stop();
   if (g_current == this) g_current = nullptr;
+  if (HasCapture()) ReleaseMouse();
   if (IsModal())
     EndModal(0);
   else
     Destroy();
 }
 
-void TSplash::OnTimer(wxTimerEvent&) { CloseSplash(); }
+void TSplash::OnTimer(wxTimerEvent&) {
+  if (!autoClose_ || closing_) return;
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(timing_.now() - shownAt_).count();
+  if (waited >= timing_.autoCloseMs)
+    CloseSplash();
+  else  // woken early: wait for the rest
+    timer_.StartOnce(static_cast<int>(timing_.autoCloseMs - waited));
+}
 
 void TSplash::OnLeftDown(wxMouseEvent&) { CloseSplash(); }

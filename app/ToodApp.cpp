@@ -3,6 +3,8 @@
 
 #include <wx/colordlg.h>
 
+#include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "app/ProgramServices.h"
@@ -12,6 +14,7 @@
 #include "app/slate/TSlate.h"
 #include "model/ModelServices.h"
 #include "model/util/Environment.h"
+#include "model/util/ReportMessage.h"
 #include "model/util/System.h"
 #include "platform/PlatformServices.h"
 #include "platform/Profile.h"
@@ -41,6 +44,27 @@ bool ChooseColourWithDialog(wxWindow* owner, Colour initial, std::array<Colour, 
   for (int i = 0; i < 16; ++i) custom[static_cast<std::size_t>(i)] = WxToColour(result.GetCustomColour(i));
   chosen = WxToColour(result.GetColour());
   return true;
+}
+
+// What the exception being handled says about itself.
+std::string DescribeCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+// Runs one step of the shutdown; what it throws is written out and the next step runs.
+template <class Step>
+void ShutdownStep(const char* what, Step step) noexcept {
+  try {
+    step();
+  } catch (...) {
+    std::fprintf(stderr, "tessary: %s at exit: %s\n", what, DescribeCurrentException().c_str());
+  }
 }
 
 }  // namespace
@@ -86,10 +110,10 @@ bool ToodApp::InitInstance() {
   frame->Show();
   SetTopWindow(frame);
   frame->SetupWindow(commandFile_);
-  // The query service starts once the main window and the command-line project are there; a
-  // service that cannot start stays silent.
+  // The query service starts once the main window and the command-line project are there; one
+  // that cannot start says why and the program goes on without it.
   queryService_ = std::make_unique<OODService>();
-  queryService_->Initialize();
+  if (!queryService_->Initialize()) ReportMessage(kLevelError, queryService_->GetStatusText().c_str());
   return true;
 }
 
@@ -106,13 +130,36 @@ ToodFrame* ToodApp::GetFrame() const { return GetMainFrame(); }
 int ToodApp::OnExit() {
   if (exited_) return 0;
   exited_ = true;
-  queryService_.reset();
+  ShutdownStep("the query service", [this] { queryService_.reset(); });
+  // A main window still there (the loop ended without closing it) closes its project while the
+  // services it needs are installed, and goes before they are removed.
+  ShutdownStep("closing the main window", [this] {
+    if (ToodFrame* frame = GetMainFrame()) {
+      if (!frame->IsBeingDeleted()) frame->Close(true);
+      DeletePendingObjects();
+    }
+  });
   // Only this application's viewer is taken out again.
   if (GetPlatformServices().helpViewer == &helpViewer_) GetPlatformServices().helpViewer = previousHelpViewer_;
-  services_->Remove();
-  recentFiles_->SaveToSettings();
+  ShutdownStep("removing the services", [this] { services_->Remove(); });
+  ShutdownStep("saving the recent projects", [this] { recentFiles_->SaveToSettings(); });
   // Writes the display switches and the recent-diagram history.
-  environment_.reset();
+  ShutdownStep("writing the settings", [this] { environment_.reset(); });
   if (GetPlatformServices().messageBoxes == &messageBoxes_) GetPlatformServices().messageBoxes = nullptr;
-  return wxApp::OnExit();
+  int code = 0;
+  ShutdownStep("the toolkit", [&code, this] { code = wxApp::OnExit(); });
+  return code;
+}
+
+bool ToodApp::OnExceptionInMainLoop() {
+  const std::string what = DescribeCurrentException();
+  std::fprintf(stderr, "tessary: internal error: %s\n", what.c_str());
+  // A fault while the report is on show is only written out.
+  if (reportingException_) return true;
+  reportingException_ = true;
+  try {
+    ReportMessage(kLevelError, ("Internal error: " + what + "\n\nThe program goes on; save your work.").c_str());
+  } catch (...) {}
+  reportingException_ = false;
+  return true;
 }

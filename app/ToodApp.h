@@ -28,9 +28,12 @@ public:
 
   // The first argument is the project to open; then InitInstance.
   bool OnInit() override;
-  // The exit step: removes the services, saves the recent projects, and lets the Environment
-  // write its switches and history back to the settings. Runs once.
+  // The exit step: closes a main window that is still there, removes the services, saves the
+  // recent projects, and lets the Environment write its switches and history back to the
+  // settings. Runs once and never throws.
   int OnExit() override;
+  // An exception that escaped an event handler: reported at level 5, and the program goes on.
+  bool OnExceptionInMainLoop() override;
 
   RecentFiles& GetRecentFiles() { return *recentFiles_; }
   const std::string& GetCommandFile() const { return commandFile_; }
@@ -53,6 +56,7 @@ private:
   HtmlHelpViewer helpViewer_;
   HelpViewer* previousHelpViewer_ = nullptr;  // put back at exit
   bool exited_ = false;
+  bool reportingException_ = false;
 };
 
 // The application object, or null.

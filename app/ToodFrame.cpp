@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "app/OODToolBar.h"
 #include "app/RecentFiles.h"
@@ -72,6 +73,10 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
               "oodFrame"),
       recentFiles_(recentFiles),
       title_(title) {
+  // The toolkit's deferred first show lays the window out 2 pixels wide for a moment, too narrow
+  // for the menu bar (a GTK critical warning at every start); shown at once, the window has its
+  // size before it is mapped.
+  m_deferShow = false;
   slate_ = new TSlate(this);
   // The tool bar docks at the top; the slate fills the rest.
   toolBar_ = new OODToolBar(this);
@@ -184,8 +189,8 @@ void ToodFrame::InstallHandlers() {
   handlers_[cmd::NewInterface] = [this] { AddClassIcon(true, true); };
   handlers_[cmd::AddUnmanagedClass] = [this] { AddClassIcon(false, false); };
   handlers_[cmd::AddUnmanagedInterface] = [this] { AddClassIcon(true, false); };
-  handlers_[cmd::ClassDetails] = [this] { ShowSelectedClass(23003); };
-  handlers_[cmd::ClassMembers] = [this] { ShowSelectedClass(23004); };
+  handlers_[cmd::ClassDetails] = [this] { slate_->ShowClassDetails(); };
+  handlers_[cmd::ClassMembers] = [this] { slate_->ShowClassMembers(); };
   // View, print and import.
   handlers_[cmd::ResizeClassIcons] = [this] { slate_->ResizeClassIcons(); };
   handlers_[cmd::ShowPhaseIcons] = [this] { CmShowPhaseIcons(); };
@@ -219,6 +224,8 @@ void ToodFrame::SetupWindow(const std::string& commandFile) {
   System::LoadResources();
   // No name shows the placeholder's blank diagram.
   controller_.OpenProject(commandFile, std::string(), true);
+  // The window gets its real size only after this: the view follows it until first used.
+  slate_->FitUntilUsed();
   ShowSplash();
   if (Environment* env = GetEnvironment()) {
     wxMenuBar* bar = GetMenuBar();
@@ -318,11 +325,43 @@ void ToodFrame::OnRecentFile(wxCommandEvent& event) {
   if (!path.empty()) controller_.OpenProject(path, std::string(), true);
 }
 
-void ToodFrame::OnClose(wxCloseEvent&) {
+void ToodFrame::OnClose(wxCloseEvent& event) {
+  // A print job runs its own event loop with this window as its parent: the window goes once
+  // the job has returned.
+  if (IsPrinting()) {
+    if (event.CanVeto()) event.Veto();
+    if (!closeAfterPrint_) {
+      closeAfterPrint_ = true;
+      wxWeakRef<ToodFrame> self(this);
+      WhenPrintsDone([self] {
+        if (self) self->CloseWhenPrinted();
+      });
+    }
+    return;
+  }
+  // Saves the project and the diagram on show (asking once about each file that is read only),
+  // and lets go of them while the slate exists. What could not be saved is said, and the user
+  // decides whether to leave it.
+  std::string why;
+  if (!controller_.SaveProjectQuietly(why)) {
+    const MbAnswer answer = ShowMessageBox(
+        "The project could not be saved:\n" + why + "\n\nExit anyway and lose the changes that were not saved?", "Exit",
+        MbIcon::Exclamation, MbButtons::YesNo);
+    if (answer != MbAnswer::Yes && event.CanVeto()) {
+      event.Veto();
+      return;
+    }
+  }
+  // Saved above: the diagram leaves the slate without another save (the slate saves what it
+  // shows once the frame is closing).
+  controller_.DiscardProject();
   g_frameClosing = true;
-  // Saves the project and the diagram on show, and lets go of them while the slate exists.
-  controller_.CloseProject();
   Destroy();
+}
+
+void ToodFrame::CloseWhenPrinted() {
+  closeAfterPrint_ = false;
+  Close(true);
 }
 
 void ToodFrame::CmEditorSettings() {

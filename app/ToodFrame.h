@@ -93,8 +93,6 @@ public:
   void CmCompileRunOptions();
   // Class commands.
   void AddClassIcon(bool isInterface, bool managed);
-  // 23003 the selected class's properties, 23004 its members.
-  void ShowSelectedClass(int command);
   void CmShowPhaseIcons();
   void CmTileOptions();
   void CmBuildImportSpec();
@@ -114,6 +112,8 @@ private:
   void OnCommand(wxCommandEvent& event);
   void OnUpdateCommand(wxUpdateUIEvent& event);
   void OnClose(wxCloseEvent& event);
+  // Closes the window once no print job needs it any more.
+  void CloseWhenPrinted();
   void OnRecentFile(wxCommandEvent& event);
   void CmEditorSettings();
   // Toggles one of the link-display switches from its menu check mark and applies it.
@@ -132,6 +132,7 @@ private:
   std::string title_;
   std::map<int, std::function<void()>> handlers_;
   FrameDialogHooks hooks_;
+  bool closeAfterPrint_ = false;
   // The association ends' symbol table, for as long as the frame lives.
   std::unique_ptr<NotationManager> notation_;
   // The dialogs links open (text entry; the end details come with the association dialogs).

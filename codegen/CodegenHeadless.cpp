@@ -3,9 +3,13 @@
 
 #include <iostream>
 
+#include "codegen/grammar/TokenSpec.h"
+#include "codegen/grammar/TokenStack.h"
 #include "codegen/import/ImportServices.h"
+#include "codegen/import/ImportState.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberClipboard.h"
+#include "codegen/java/MemberPE.h"
 #include "platform/MessageBox.h"
 
 CodegenServices HeadlessCodegenServices() {
@@ -31,6 +35,12 @@ CodegenServices HeadlessCodegenServices() {
 void ResetCodegenState() {
   SetNewClassPending(false);
   SetNewMethodPending(false);
+  MarkImportRunning(false);
   ResetMemberClipboards();
   SetCurrentFileKind(2);
+  DataPEj::ReleaseInstance();
+  MethodPEj::ReleaseInstance();
+  ResetImportState();
+  ResetParseSession();
+  ResetMatchDepth();
 }

@@ -1,32 +1,16 @@
-// The query service's transport: wx IPC (wxTCPServer and wxTCPConnection) on a Unix-domain
-// socket in a directory only this user may enter. A conversation is one connection with its own
-// handler object; executes and requests reach the handler as text and answers go back as text.
-// Only a peer running as the allowed user (its credentials read from the socket) is served.
+// The query service's transport: a Unix-domain socket in a directory only this user may enter,
+// served from the event loop without ever blocking it (the framing is in QueryProtocol.h). A
+// conversation is one connection with its own handler object. Only a peer running as the allowed
+// user (its credentials read from the socket) is served. One service of a name runs at a time:
+// its socket is replaced only when nobody answers on it.
 #pragma once
 
 #include <sys/types.h>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-// What one conversation does with the peer's texts. Display-free: it never shows anything.
-class QueryConversation {
-public:
-  virtual ~QueryConversation() = default;
-  // An execute string; true when it was carried out.
-  virtual bool Execute(const std::string& text) = 0;
-  // A request item; no value answers the peer with a failure.
-  virtual std::optional<std::string> Request(const std::string& item) = 0;
-  // Forgets every position held (the model it walked has gone).
-  virtual void Reset() {}
-};
-
-using QueryConversationFactory = std::function<std::unique_ptr<QueryConversation>(const std::string& topic)>;
-
-// Longest execute string and request item accepted; longer ones fail without being parsed.
-constexpr std::size_t kMaxQueryItemLength = 80;
-constexpr std::size_t kMaxQueryExecuteLength = 255;
+#include "platform/QueryProtocol.h"
 
 // The per-user directory of the service sockets: $XDG_RUNTIME_DIR/tessary, else
 // <temp directory>/tessary-<uid>; made with mode 0700 when missing. Empty (and why in *error)
@@ -47,8 +31,14 @@ public:
   QueryServer(const QueryServer&) = delete;
   QueryServer& operator=(const QueryServer&) = delete;
 
-  // Listens on the service's socket; false (and why in *error) when it cannot.
+  enum class StartFailure { kNone, kBadName, kNoDirectory, kTaken, kCannotListen };
+  // Conversations served at once; a connection beyond them is refused and closed.
+  static constexpr std::size_t kMaxConnections = 256;
+
+  // Listens on the service's socket; false (and why in *error) when it cannot. kTaken: another
+  // server of the name answers on it (or is starting); its socket is left alone.
   bool Start(std::string* error = nullptr);
+  StartFailure GetStartFailure() const { return failure_; }
   const std::string& GetSocketPath() const { return socketPath_; }
 
   // Every open conversation forgets its positions.
@@ -56,11 +46,15 @@ public:
   std::size_t GetConversationCount() const;
   // Transactions refused because the peer was another user.
   std::size_t GetRefusedCount() const;
+  // Connections dropped for bad framing, and refused for want of room.
+  std::size_t GetDroppedCount() const;
+  std::size_t GetTurnedAwayCount() const;
 
   class Impl;
 
 private:
   std::string service_;
   std::string socketPath_;
+  StartFailure failure_ = StartFailure::kNone;
   std::unique_ptr<Impl> impl_;
 };

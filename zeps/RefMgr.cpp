@@ -181,7 +181,9 @@ int32_t UoidRefMgr::Lookup(Pobject* object) {
     if (uoidMode_ == 1) return -1;
   }
   if (uoid == -1) return -1;
-  return map_.Contains(uoid) ? uoid : -1;
+  // Another object under the same uoid is not this one.
+  Pobject* const* held = map_.Find(uoid);
+  return held != nullptr && *held == object ? uoid : -1;
 }
 
 void UoidRefMgr::WriteObject(ObjOutputStream* out, Pobject* object) {
@@ -201,11 +203,31 @@ void UoidRefMgr::WriteObject(ObjOutputStream* out, Pobject* object) {
   // An object without a uoid is never found: each meeting writes it again.
   if (uoid == -1) {
     map_.Set(uoid, object);
-  } else if (!map_.Insert(uoid, object).second) {
-    WriteReference(out, true, uoid);
-    return;
+  } else if (auto [held, added] = map_.Insert(uoid, object); !added) {
+    if (*held == object) {
+      WriteReference(out, true, uoid);
+      return;
+    }
+    // A second object under a uoid already written (a stream read back that gave two objects
+    // one uoid): as a reference it would read back as the first object. It gets a uoid of its
+    // own; without auto-assign it is at least written whole, so that no object is lost.
+    if (autoAssign_) uoid = AssignAndAddFreeUoid(object);
   }
   WriteRecord(out, object, true, uoid);
+}
+
+int32_t UoidRefMgr::AssignAndAddFreeUoid(Pobject* object) {
+  if (uoidMode_ == 1) return AssignAndAddRandomUoid(object);
+  for (int attempt = 0;; ++attempt) {
+    // The address mode gives the same uoid every time: after a few misses the counter decides.
+    if (attempt < 4 || uoidMode_ == 0) {
+      AssignUoid(object);
+    } else {
+      object->SetUoid(static_cast<int32_t>(counter_++));
+    }
+    const int32_t uoid = object->GetUoid();
+    if (uoid != -1 && map_.Insert(uoid, object).second) return uoid;
+  }
 }
 
 Pobject* UoidRefMgr::ReadObject(ObjInputStream* in) { return ReadRecord(this, in); }

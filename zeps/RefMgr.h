@@ -132,6 +132,9 @@ private:
   // Mode 1 for an object met first in a write: draws a uoid in no one's use, registers the
   // object under it and gives it the uoid, with one probe of the table per draw.
   int32_t AssignAndAddRandomUoid(Pobject* object);
+  // For an object met first in a write whose uoid another object holds: a uoid in no one's
+  // use, in the manager's mode, under which the object is registered.
+  int32_t AssignAndAddFreeUoid(Pobject* object);
 
   // 15-bit draws: a given source, else a time-seeded generator of the C library's kind
   // (inline, where rand() would take a lock for every draw).

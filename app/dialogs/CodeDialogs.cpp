@@ -113,6 +113,8 @@ CompileRunOptionsDlg::CompileRunOptionsDlg(wxWindow* parent, CompileRunOptionsTr
   for (int i = 0; i < 4; ++i)
     jdk->Add(new wxRadioButton(box, kJdkIds[i], labels[i], wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0),
              0, wxALL, 3);
+  // The box is as wide as its radio buttons unless told otherwise, which cuts its label off.
+  jdk->SetMinSize(wxSize(box->GetTextExtent(box->GetLabel()).x + CharWidth(this, 4), -1));
   top->Add(jdk, 0, wxRIGHT, 10);
   auto* checks = new wxBoxSizer(wxVERTICAL);
   checks->Add(new wxCheckBox(this, 102, "Optimize"), 0, wxBOTTOM, 4);

@@ -226,3 +226,14 @@ wxTextCtrl* MakeEdit(wxWindow* parent, int id, std::size_t maxChars, long style)
 }
 
 int CharWidth(wxWindow* window, int n) { return window->GetCharWidth() * n; }
+
+void WidenForTitle(wxWindow* window) {
+  // The title is drawn in a bold font of about the size of the window's; the window manager
+  // adds its icon and buttons on the same line.
+  const int title = window->GetTextExtent(window->GetLabel()).x;
+  const int wanted = title * 5 / 4 + window->FromDIP(128);
+  if (window->GetSize().x < wanted) {
+    window->SetMinSize(wxSize(wanted, window->GetMinSize().y));
+    window->SetSize(wxSize(wanted, window->GetSize().y));
+  }
+}

@@ -116,3 +116,6 @@ wxTextCtrl* MakeEdit(wxWindow* parent, int id, std::size_t maxChars, long style 
 void PutEditText(wxTextCtrl* edit, const std::string& text);
 // The width of n average characters of the window's font.
 int CharWidth(wxWindow* window, int n);
+// Widens a window whose contents are narrower than its title, so that the window manager shows
+// the whole title beside its buttons.
+void WidenForTitle(wxWindow* window);

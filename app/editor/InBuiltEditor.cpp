@@ -2,13 +2,17 @@
 // highlighting, find and replace, the brace check on OK, and the modal run its callers wait in.
 #include "app/editor/InBuiltEditor.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include <wx/accel.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/fdrepdlg.h>
@@ -19,6 +23,7 @@
 #include <wx/stattext.h>
 #include <wx/stc/stc.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "app/ToodFrame.h"
 #include "app/editor/BraceCheck.h"
@@ -114,6 +119,13 @@ constexpr StyleRow kStyles[] = {
     {wxSTC_STYLE_INDENTGUIDE, 0xC0C0C0, false, false, false},
 };
 
+// GTK's own modality for a top-level window (the library is in the process through wx).
+void SetToolkitModal(wxWindow* window, bool modal) {
+  using SetModal = void (*)(void*, int);
+  static const auto setModal = reinterpret_cast<SetModal>(dlsym(RTLD_DEFAULT, "gtk_window_set_modal"));
+  if (setModal != nullptr && window->GetHandle() != nullptr) setModal(window->GetHandle(), modal ? 1 : 0);
+}
+
 bool IsBrace(int c) { return c == '[' || c == ']' || c == '(' || c == ')' || c == '{' || c == '}'; }
 
 }  // namespace
@@ -134,6 +146,9 @@ InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::stri
   if (parent) style |= wxFRAME_FLOAT_ON_PARENT;
   Create(parent, wxID_ANY, wxString::FromUTF8(title), wxPoint(placed.left, placed.top),
          wxSize(placed.Width(), placed.Height()), style);
+  // Shown at once rather than after the toolkit's deferred first show, whose momentary 2-pixel
+  // layout is too narrow for the menu bar.
+  m_deferShow = false;
 
   SetMenuBar(BuildMenuBar(kEditMenu));
   wxAcceleratorEntry keys[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F1, cmd::HelpIndex)};
@@ -292,8 +307,19 @@ void InBuiltEditor::SetOpenHook(OpenHook hook) { g_openHook = std::move(hook); }
 
 uint32_t InBuiltEditor::Run(InBuiltEditor* editor) {
   SetEditorResult(kEditorRunning);
-  wxWindowDisabler disabler(editor);
+  // The other windows are disabled while the editor runs, except a modal dialog: disabling it
+  // would take its grab away for good, and it would no longer be modal once the editor ends.
+  // The editor is modal the toolkit's way as well (a grab, kept as a stack), so the dialog
+  // gets no input meanwhile and gets its own modality back afterwards.
+  std::vector<wxWeakRef<wxWindow>> disabled;
+  for (wxWindow* window : wxTopLevelWindows) {
+    if (window == editor || !window->IsShown() || !window->IsEnabled()) continue;
+    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal()) continue;
+    window->Disable();
+    disabled.emplace_back(window);
+  }
   editor->Show();
+  SetToolkitModal(editor, true);
   editor->Raise();
   editor->edit_->SetFocus();
   wxGUIEventLoop loop;
@@ -308,12 +334,15 @@ uint32_t InBuiltEditor::Run(InBuiltEditor* editor) {
     editor->loop_ = nullptr;
     editor->CmCancel();
   }
+  for (wxWeakRef<wxWindow>& window : disabled)
+    if (window) window->Enable();
   return GetEditorResult();
 }
 
 void InBuiltEditor::Finish(uint32_t result) {
   if (finished_) return;
   finished_ = true;
+  SetToolkitModal(this, false);
   SetEditorResult(result);
   if (loop_) {
     loop_->ScheduleExit();

@@ -31,18 +31,23 @@ const FontSpec& NoFont() {
 
 }  // namespace
 
+std::string DateText(const std::tm& when) {
+  // The C library's date text without its line end: a day below 10 is padded with a blank
+  // ("Dec  5"), so the text is always 24 characters.
+  char buffer[32] = {};
+  std::strftime(buffer, sizeof buffer, "%a %b %e %H:%M:%S %Y", &when);
+  std::string text(buffer);
+  text.resize(24, ' ');
+  return text;
+}
+
 std::string LookUpText(int index) {
   switch (index) {
     case 0: {
       std::time_t now = std::time(nullptr);
-      char buffer[32] = {};
       std::tm local{};
       localtime_r(&now, &local);
-      // The C library's date text without its line end: always 24 characters.
-      std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", &local);
-      std::string text(buffer);
-      text.resize(24, ' ');
-      return text;
+      return DateText(local);
     }
     case 1: {
       ClassDiagram* d = GetCurrentClassDiagram();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ struct DrawOp {
 using DrawOps = std::vector<DrawOp>;
 
 // Texts of the looked-up controls (index as the table of the class printout).
+// The printed date and time, as ctime writes them without the line end: "Sat Dec  5 09:07:03 2026".
+std::string DateText(const std::tm& when);
 std::string LookUpText(int index);
 
 class SControl {

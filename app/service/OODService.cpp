@@ -26,11 +26,23 @@ OODService::~OODService() {
 
 bool OODService::Initialize() {
   if (status_ != kUninitialized) return status_ == kOk;
-  if (server_.Start(&error_))
+  if (server_.Start(&error_)) {
     status_ = kOk;
-  else
-    status_ = error_.rfind("Cannot listen", 0) == 0 ? kRegistrationFailed : kInitializationFailed;
-  return status_ == kOk;
+    return true;
+  }
+  switch (server_.GetStartFailure()) {
+    case QueryServer::StartFailure::kTaken:
+      // Another copy of the program answers on the service: it keeps it.
+      status_ = kOneManagerOnly;
+      break;
+    case QueryServer::StartFailure::kCannotListen:
+      status_ = kRegistrationFailed;
+      break;
+    default:
+      status_ = kInitializationFailed;
+      break;
+  }
+  return false;
 }
 
 std::string OODService::GetStatusText() const {

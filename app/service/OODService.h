@@ -20,10 +20,12 @@ public:
   OODService& operator=(const OODService&) = delete;
 
   // Starts listening (only while uninitialised); true when the service runs. A failure leaves
-  // the service silent; the status text says why.
+  // the service silent; the status text says why ("One manager only" when another program
+  // already serves it) and GetError the details.
   bool Initialize();
   int GetStatus() const { return status_; }
   std::string GetStatusText() const;
+  const std::string& GetError() const { return error_; }
   const std::string& GetSocketPath() const { return server_.GetSocketPath(); }
 
   // The slate shows another diagram (or none): every conversation starts over.

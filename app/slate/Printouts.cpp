@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/generic/printps.h>
 #include <wx/printdlg.h>
@@ -13,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/print/DefaultPrinter.h"
 #include "app/slate/TSlate.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
@@ -263,21 +266,65 @@ wxPrintData& GetProgramPrintData() {
   return data;
 }
 
+namespace {
+
+int g_printsRunning = 0;
+std::vector<std::function<void()>> g_afterPrints;
+
+// Counts a print job while the toolkit runs it (with its own event loop).
+class PrintRunning {
+public:
+  PrintRunning() { ++g_printsRunning; }
+  ~PrintRunning() {
+    if (--g_printsRunning > 0 || g_afterPrints.empty()) return;
+    // Run once the job's stack has unwound.
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(g_afterPrints);
+    for (auto& done : waiting) wxTheApp->CallAfter(done);
+  }
+  PrintRunning(const PrintRunning&) = delete;
+  PrintRunning& operator=(const PrintRunning&) = delete;
+};
+
+void ShowNoDefaultPrinter() {
+  MessageBoxRequest box;
+  box.text = "There is no default printer. Please add a printer and try again.";
+  box.caption = "No default printer";
+  box.taskModal = true;
+  ShowMessageBox(box);
+}
+
+}  // namespace
+
+bool IsPrinting() { return g_printsRunning > 0; }
+
+void WhenPrintsDone(std::function<void()> done) {
+  if (g_printsRunning > 0)
+    g_afterPrints.push_back(std::move(done));
+  else
+    done();
+}
+
+bool CheckDefaultPrinter() {
+  if (HasDefaultPrinter()) return true;
+  ShowNoDefaultPrinter();
+  return false;
+}
+
 bool PrintThroughPrinter(wxWindow* parent, wxPrintout& printout, bool prompt) {
   wxPrintDialogData dialogData(GetProgramPrintData());
   AllPages(dialogData);
   wxPrinter printer(&dialogData);
-  if (printer.Print(parent, &printout, prompt)) {
+  bool printed = false;
+  {
+    PrintRunning running;
+    printed = printer.Print(parent, &printout, prompt);
+  }
+  if (printed) {
     GetProgramPrintData() = printer.GetPrintDialogData().GetPrintData();
     return true;
   }
-  if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
-    MessageBoxRequest box;
-    box.text = "There is no default printer. Please add a printer and try again.";
-    box.caption = "No default printer";
-    box.taskModal = true;
-    ShowMessageBox(box);
-  }
+  if (wxPrinter::GetLastError() == wxPRINTER_ERROR) ShowNoDefaultPrinter();
   return false;
 }
 
@@ -300,7 +347,7 @@ void CmPrintPreview(TSlate* slate) {
 }
 
 void CmPrintSlate(wxWindow* parent, TSlate* slate) {
-  if (!slate) return;
+  if (!slate || !CheckDefaultPrinter()) return;
   SlatePrintout printout(slate, "Class Design");
   PrintThroughPrinter(parent, printout, false);
 }
@@ -312,7 +359,7 @@ void CmPrinterSetup(wxWindow* parent) {
 }
 
 void PrintClassDocumentation(TSlate* slate, bool allClasses) {
-  if (!slate) return;
+  if (!slate || !CheckDefaultPrinter()) return;
   if (allClasses) {
     ClassPrintout printout(slate, nullptr);
     PrintThroughPrinter(slate, printout, true);

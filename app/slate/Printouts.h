@@ -2,6 +2,7 @@
 // window of our own, and the entry points of the frame's print commands.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,12 @@ private:
 wxPrintData& GetProgramPrintData();
 // Prints through the system's printer; prompt shows the print dialog. False when nothing printed.
 bool PrintThroughPrinter(wxWindow* parent, wxPrintout& printout, bool prompt);
+// True while a print job of PrintThroughPrinter runs: the windows it was given must stay.
+bool IsPrinting();
+// Runs done once no print job runs (at once when none does).
+void WhenPrintsDone(std::function<void()> done);
+// The "No default printer" box when the system has no default printer; false then.
+bool CheckDefaultPrinter();
 // Prints to a PostScript file without any dialog.
 bool PrintToPostScriptFile(wxPrintout& printout, const std::string& path);
 

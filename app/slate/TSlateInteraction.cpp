@@ -8,6 +8,7 @@
 #include "app/OODToolBar.h"
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
+#include "app/dialogs/DialogBases.h"
 #include "app/dialogs/ProjectDialogs.h"
 #include "app/slate/Printouts.h"
 #include "app/slate/TSlate.h"
@@ -45,6 +46,7 @@ bool ChooseWithDialog(wxWindow* parent, const RelationshipChoice& choice, std::s
   wxArrayString entries;
   for (const std::string& e : choice.entries) entries.Add(wxString::FromUTF8(e));
   wxSingleChoiceDialog dialog(parent, "", "Type of relationship", entries);
+  WidenForTitle(&dialog);
   dialog.SetSelection(choice.preselected);
   if (dialog.ShowModal() != wxID_OK) return false;
   chosen = dialog.GetStringSelection().utf8_string();
@@ -85,6 +87,7 @@ unsigned TSlate::EventKeys(const wxMouseEvent& event) {
 }
 
 void TSlate::OnLeftDown(wxMouseEvent& event) {
+  fitOnSize_ = false;
   SetFocus();
   interaction_.LButtonDown(EventPoint(event), EventKeys(event));
 }
@@ -95,6 +98,8 @@ void TSlate::OnMotion(wxMouseEvent& event) { interaction_.MouseMove(EventPoint(e
 
 void TSlate::OnLeftDClick(wxMouseEvent& event) {
   if (!icons_) return;
+  // A double click while a connection is drawn only gives the connection up.
+  if (interaction_.CancelConnection()) return;
   Icon* hit = interaction_.DoubleClick(EventPoint(event));
   if (!hit) {
     FitAll();
@@ -230,6 +235,7 @@ bool TSlate::HostCanGo(bool back, std::string& name) const {
 }
 
 void TSlate::OnRightDown(wxMouseEvent& event) {
+  fitOnSize_ = false;
   ContextMenu menu;
   const Point p = EventPoint(event);
   if (interaction_.RButtonDown(p, EventKeys(event), menu)) ShowContextMenu(menu, interaction_.LastPoint());

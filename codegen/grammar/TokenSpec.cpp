@@ -527,3 +527,5 @@ Token* RepeatTokensSpec::Match(int p) {
   LeaveTry(saved, true, p);
   return repeat;
 }
+
+void ResetMatchDepth() { matchDepth = 0; }

@@ -184,3 +184,8 @@ Token* ReadToken() {
 uint16_t GetBraceDepth() { return Source().braceDepth; }
 
 void SetBraceDepth(uint16_t depth) { Source().braceDepth = depth; }
+
+void ResetParseSession() {
+  gSource = ParseSource{};
+  grammar_detail::currentStack = nullptr;
+}

@@ -23,6 +23,8 @@ ImportState& GetImportState() {
   return state;
 }
 
+void ResetImportState() { GetImportState() = ImportState{}; }
+
 void LogImport(const std::string& text) {
   ImportState& state = GetImportState();
   if (state.log) {

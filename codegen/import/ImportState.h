@@ -55,12 +55,16 @@ struct ImportState {
   int initializersSeen = 0;
   // The declaration text of the last class header (after its comments).
   std::string headerText;
+  // The progress window of a run is open (a second run is refused meanwhile).
+  bool windowOpen = false;
 
   // Clears what belongs to one file.
   void BeginFile();
 };
 
 ImportState& GetImportState();
+// Back to the start: no run, no file, empty captures.
+void ResetImportState();
 
 // Writes a line to the log and clears the no-warnings flag.
 void LogImportWarning(const std::string& text);

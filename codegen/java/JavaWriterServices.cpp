@@ -116,7 +116,6 @@ DialogResult JavaWriterUi::InvokeExternalEditor(wxWindow*, const std::string&) {
 
 bool IsNewMethodPending() { return newMethodPending; }
 void SetNewMethodPending(bool pending) { newMethodPending = pending; }
-int GetCurrentFileKind() { return currentFileKind; }
 void SetCurrentFileKind(int kind) { currentFileKind = kind; }
 
 bool IsImportRunning() { return importRunning; }

@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "codegen/run/CompileRunOptionsDialog.h"
 #include "codegen/run/RunnerLaunch.h"
 #include "model/util/System.h"
@@ -87,7 +90,27 @@ void MakeRunOptions::Launch(const std::string& commandText) {
   const std::string terminal =
       FindTerminalProgram(GetPrivateProfileString("Options", "terminal", kDefaultTerminal, kWholeValue, kSettingsFile));
   const std::vector<std::string> argv = BuildRunnerArgv(runner, GetRunnerArguments(commandText), terminal);
-  if (StartProgram(argv) < 32) ReportLaunchFailure();
+  if (StartProgram(argv) < 32) {
+    ReportLaunchFailure();
+    return;
+  }
+  // Without a terminal the runner has no window: say what runs and where its output goes.
+  if (terminal.empty()) ShowMessageBox(NoTerminalText(commandText), "No terminal", MbIcon::Information);
+}
+
+std::string MakeRunOptions::NoTerminalText(const std::string& commandText) const {
+  std::string command;
+  for (const std::string& word : SplitCommandWords(commandText))
+    if (word.rfind("-$", 0) != 0) command += (command.empty() ? "" : " ") + word;
+  // The runner starts in the current directory and moves to its parent when asked to.
+  std::error_code error;
+  std::filesystem::path where = std::filesystem::current_path(error);
+  if (executeInParent_ && !error) where = where.parent_path();
+  const std::string output = (where / kRunnerOutputFile).string();
+  return "No terminal program was found, so the command runs without a window:\n\n" + command +
+         "\n\nIts output is written to:\n" + output +
+         "\n\nTo watch commands in a terminal window, install one (such as xterm) or name yours in the "
+         "settings file \"tessary.ini\", section [Options], key \"terminal\".";
 }
 
 void MakeRunOptions::Compile() { Launch(GetCompileCommandLine()); }

@@ -44,6 +44,9 @@ public:
   std::string GetRunCommandLine() const;
   // The arguments tolvex is started with for a command text.
   std::vector<std::string> GetRunnerArguments(const std::string& commandText) const;
+  // What the user is told when a command text runs without a terminal window: the command and
+  // the full path of its output file.
+  std::string NoTerminalText(const std::string& commandText) const;
 
   int16_t GetJdkLevel() const { return jdkLevel_; }
   void SetJdkLevel(int16_t level) { jdkLevel_ = level; }

@@ -6,6 +6,8 @@
 
 // The runner's file name beside the program.
 inline constexpr const char* kRunnerName = "tolvex";
+// The file the runner writes a command's output to, in the directory it runs the command in.
+inline constexpr const char* kRunnerOutputFile = "_CommandOutput_.txt";
 // The terminal used when the setting names none, and the one tried when that is missing.
 inline constexpr const char* kDefaultTerminal = "x-terminal-emulator";
 inline constexpr const char* kFallbackTerminal = "xterm";

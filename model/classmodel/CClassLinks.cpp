@@ -111,7 +111,7 @@ BaseClassRef* CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind,
     drawn.Detach(this);
     return nullptr;
   }
-  if (baseLinks_ == nullptr) baseLinks_ = new BaseLinkArray(7, 3, false);
+  if (baseLinks_ == nullptr) baseLinks_ = std::make_unique<BaseLinkArray>(7, 3, false);
   std::unique_ptr<BaseClassRef> link =
       BaseClassRef::Make(drawn, base, static_cast<uint16_t>(baseLinks_->size()), static_cast<uint16_t>(kind), flag);
   if (!link) {
@@ -161,11 +161,22 @@ void CClass::GetRelatedClasses(std::vector<CClass*>& out) const {
 
 void CClass::UpgradeBaseClassLinks() {
   if (baseLinks_ == nullptr) return;
+  // The links go to the diagram; anything else the record listed there is no base link.
+  const bool owned = baseLinks_->OwnsElements();
+  baseLinks_->OwnsElements(false);
+  std::vector<Icon*> strays;
   for (Icon* icon : *baseLinks_) {
     auto* link = dynamic_cast<BaseClassRef*>(icon);
-    if (link == nullptr) continue;
+    if (link == nullptr) {
+      strays.push_back(icon);
+      continue;
+    }
     link->SetWindow(window);
     link->SetSubclass(this);
     GetUpgradedBaseLinks().push_back(link);
+  }
+  for (Icon* stray : strays) {
+    baseLinks_->Detach(stray);
+    if (owned) delete stray;
   }
 }

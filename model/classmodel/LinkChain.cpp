@@ -25,6 +25,13 @@ Point Snapped(Point p) {
   return p;
 }
 
+// A point as read from a file: within the range of stored coordinates and, for files older
+// than format 268, on the grid.
+Point StoredPoint(Point p) {
+  p = {ClampStoredCoordinate(p.x), ClampStoredCoordinate(p.y)};
+  return GetFormatVersionBeingRead() < kGridPointsVersion ? Snapped(p) : p;
+}
+
 // Which side of a line through a point a value lies on: a line y = m x + c (c truncated), or
 // the vertical line x = a.x.
 struct Line {
@@ -310,6 +317,7 @@ int LinkChain::OnLButtonDown(int32_t x, int32_t y, unsigned) {
     s.hitIndex = i;
     selectOnly();
     s.insertBendOnDrag = true;
+    s.pressPoint = Point{x, y};
     return kDragMove;
   }
   return kDragNone;
@@ -324,7 +332,8 @@ int LinkChain::TrackDrag(int32_t x, int32_t y, unsigned, int32_t oldDx, int32_t 
   Point newOff = Snapped(Point{newDx, newDy});
   if (flags & kTrackErase) ClearDragOutline();
   if (drag.buttonState == 1 && s.insertBendOnDrag) {
-    AddBend(x, y, s.hitIndex, false);
+    // At the press, not at the first move: the drag offsets count from the press.
+    AddBend(s.pressPoint.x, s.pressPoint.y, s.hitIndex, false);
     s.insertBendOnDrag = false;
   }
   int k = s.hitIndex;
@@ -362,7 +371,7 @@ void LinkChain::WriteEndPoint(ObjOutputStream& out, int which) {
 void LinkChain::ReadEndPoint(ObjInputStream& in, int which) {
   Point& p = which == 0 ? At(0) : At(pointCount - 1);
   in >> p.x >> p.y;
-  if (GetFormatVersionBeingRead() < kGridPointsVersion) p = Snapped(p);
+  p = StoredPoint(p);
 }
 
 void LinkChain::Write(ObjOutputStream& out) {
@@ -386,7 +395,7 @@ Pobject* LinkChain::Read(ObjInputStream& in) {
   ReadEndPoint(in, 0);
   for (int i = 1; i < pointCount - 1; ++i) {
     in >> At(i).x >> At(i).y;
-    if (GetFormatVersionBeingRead() < kGridPointsVersion) At(i) = Snapped(At(i));
+    At(i) = StoredPoint(At(i));
   }
   ReadEndPoint(in, 1);
   in.CheckInput();

@@ -106,12 +106,14 @@ std::unique_ptr<BaseClassRef> BaseClassRef::Make(LinkChain& drawn, CClass* base,
 BaseClassRef::BaseClassRef(LinkChain& drawn, CClass* base, CClass* sub, uint16_t index, uint16_t v16, bool f)
     : Relationship(drawn), value16(v16), baseIndex(index), baseClass(base), flag(f) {
   drawn.Invalidate();
-  // The subclass stays element 0 and the base element 1 of the shared list.
+  // The relationship takes the drawn link's place at the subclass: the subclass becomes
+  // element 0 and the base element 1 of the list taken from the link.
+  TakeListsFrom(drawn);
+  ForgetAttached(sub);
   drawn.Detach(sub);
   subclass = sub;
   sub->Attach(this);
   Attach(base);
-  drawn.DetachLists();
   Reroute(true, false);
 }
 
@@ -126,10 +128,13 @@ Point BaseClassRef::ClipToRectBorder(Point target, const Rect& r) {
   if (dy == 0) return Point{dx < 0 ? 2 * c.x - r.right : r.right, c.y};
   if (dx == 0) return Point{c.x, dy < 0 ? 2 * c.y - r.bottom : r.bottom};
   const double m = static_cast<double>(dy) / dx;
-  const int32_t xs = static_cast<int32_t>(std::fabs((r.bottom - c.y) / m));
+  // Truncated, but kept in floating point until it is known to lie within the rectangle: a
+  // nearly flat line gives a value far beyond the int range.
+  const double xs = std::trunc(std::fabs((r.bottom - c.y) / m));
   const double ys = std::fabs(m * (r.right - c.x));
   if (xs > r.right - c.x) return Point{dx < 0 ? r.left : r.right, static_cast<int32_t>(dy < 0 ? c.y - ys : c.y + ys)};
-  return Point{dx < 0 ? c.x - xs : c.x + xs, dy >= 0 ? r.bottom : r.top};
+  const auto x = static_cast<int32_t>(xs);
+  return Point{dx < 0 ? c.x - x : c.x + x, dy >= 0 ? r.bottom : r.top};
 }
 
 bool BaseClassRef::Reroute(bool redraw, bool relay) {
@@ -258,9 +263,11 @@ AssociationChain::AssociationChain(SlateWindow* w, LinkChain& drawn, CClass* src
                                    bool bidirectional)
     : Relationship(drawn), target(tgt), source(src) {
   window = w != nullptr ? w : window;
+  // The association takes the drawn link's place at the source.
+  TakeListsFrom(drawn);
+  ForgetAttached(src);
   drawn.Detach(src);
   src->Attach(this);
-  drawn.DetachLists();
   Attach(tgt);
   if (kind < 0 || kind >= kAssociationKindCount) kind = 0;
   const bool depends = kind == kAssociationDepends;

@@ -92,7 +92,8 @@ void StoreDetails(const ProjectOptionsData& data, ModelRepository& project) {
 
 // Makes the project file of a new project in its own directory, so that the diagrams it
 // adopts are those beside it, never those of the directory the program was in.
-ModelRepository* CreateNewProject(const std::string& projectFile, ProjectUiController* controller) {
+ModelRepository* CreateNewProject(const std::string& projectFile, const std::string& defaultPackage,
+                                  ProjectUiController* controller) {
   std::string path = AbsolutePath(projectFile);
   WorkingDirectory previous;
   if (!ChangeDirectory(ParentDirectory(path))) {
@@ -101,7 +102,7 @@ ModelRepository* CreateNewProject(const std::string& projectFile, ProjectUiContr
                    "New Project", MbIcon::Exclamation);
     return nullptr;
   }
-  ModelRepository* project = ModelRepository::CreateProject(path);
+  ModelRepository* project = ModelRepository::CreateProject(path, defaultPackage);
   if (project == nullptr) {
     previous.Restore();
     return nullptr;
@@ -161,7 +162,7 @@ DialogResult RunProjectOptionsDialog(wxWindow* mainWindow, DiagramProject* proje
 
   ModelRepository* repository = nullptr;
   if (creating) {
-    repository = CreateNewProject(data.projectFile, controller);
+    repository = CreateNewProject(data.projectFile, data.defaultPackage, controller);
     if (repository == nullptr) return DialogResult::Cancel;
   } else {
     repository = dynamic_cast<ModelRepository*>(project);

@@ -195,6 +195,9 @@ void ProjectUiController::SetCurrentDiagram(DiagramRef* ref, bool addToHistory) 
   if (ref != placeholderRef && addToHistory) {
     Environment* env = GetEnvironment();
     DiagramProject* owner = ref->GetProject();
+    // A diagram made just now (a new project's) has its name only in the diagram yet; the
+    // history would otherwise offer the way back to it under no name.
+    if (ref->GetName().empty()) ref->SyncNameFromDiagram();
     if (env != nullptr && owner != nullptr)
       env->AddRecentDiagram(owner->GetFileName(), ref->GetFileName(), ref->GetName());
   }
@@ -222,6 +225,30 @@ void ProjectUiController::SaveProject() {
   FileWriteBatchScope files;
   project_->Save();
   if (currentDiagram_ != nullptr && currentDiagram_ != GetPlaceholderRef()) currentDiagram_->Save();
+}
+
+bool ProjectUiController::SaveProjectQuietly(std::string& why) {
+  why.clear();
+  if (!HasProject()) return true;
+  FileWriteBatchScope files;
+  files.Silence();
+  bool saved = project_->Save();
+  if (currentDiagram_ != nullptr && currentDiagram_ != GetPlaceholderRef()) saved = currentDiagram_->Save() && saved;
+  const bool written = files.Commit();
+  if (!written) why = files.Error();
+  if (why.empty() && !saved) why = "The project or its diagram could not be written.";
+  return saved && written;
+}
+
+void ProjectUiController::DiscardProject() {
+  if (HasProject()) {
+    // The diagram on show leaves the slate without being saved again.
+    if (currentDiagram_ != nullptr) GetSlateAccess().DetachDiagram();
+    currentDiagram_ = nullptr;
+    SetCurrentDiagram(GetPlaceholderRef(), true);
+    DeleteProject();
+  }
+  project_ = nullptr;
 }
 
 void ProjectUiController::SaveDiagramAndProject() {

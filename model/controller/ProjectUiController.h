@@ -59,6 +59,12 @@ public:
   virtual void CloseProject();
   // Saves the open project and the diagram on show.
   virtual void SaveProject();
+  // The same as one batch whose failure is not reported: the caller tells the user. True when
+  // everything was written (or nothing needed to be); why says what was not, otherwise.
+  bool SaveProjectQuietly(std::string& why);
+  // Closes the open project without saving it again (after SaveProjectQuietly, or when the
+  // user chose to leave what could not be saved); none is open afterwards.
+  void DiscardProject();
   virtual void GoBack(bool peek);
   virtual void GoForward();
   // Shows the history's current diagram, or the placeholder when the history has none.

@@ -42,6 +42,20 @@ enum TrackFlags : int {
 // The answer of OnRButtonDown that asks the slate to show the element's context menu.
 constexpr int kShowContextMenu = 5;
 
+// Coordinates read from a file are held to this distance from the origin: far beyond the drawing
+// surface, yet far enough from the int limits that the geometry of links, anchors and labels
+// built on them cannot overflow.
+constexpr int32_t kStoredCoordinateLimit = 10000000;
+inline int32_t ClampStoredCoordinate(int32_t v) {
+  return v < -kStoredCoordinateLimit  ? -kStoredCoordinateLimit
+         : v > kStoredCoordinateLimit ? kStoredCoordinateLimit
+                                      : v;
+}
+inline void ClampStoredRect(Rect& r) {
+  r = {ClampStoredCoordinate(r.left), ClampStoredCoordinate(r.top), ClampStoredCoordinate(r.right),
+       ClampStoredCoordinate(r.bottom)};
+}
+
 // Type codes answered by GetTypeCode.
 enum IconTypeCodes : int16_t {
   kIconTypePlain = 262,  // plain icon, association end, text element
@@ -76,10 +90,9 @@ public:
   static constexpr Rect kNewIconRect{-500, -500, 500, 500};
 
   Icon(SlateWindow* window, Icon* parent);
-  // Copies every field. The two lists are shared with the original, and each list lives
-  // while any icon still holds it, so neither side can free it twice; DetachLists makes
-  // one side let go (a relationship made from a drawn link keeps them, the link forgets
-  // them; a working copy of a class forgets them before it is destroyed).
+  // Copies every field but the two lists, which stay with the original: a copy never shares
+  // what the original owns. TakeListsFrom moves them explicitly (a relationship made from a
+  // drawn link takes the link's).
   Icon(const Icon& other);
   Icon& operator=(const Icon&) = delete;
   // For reading: window and parent null, no lists, visible.
@@ -95,8 +108,8 @@ public:
   // Stores the flag and answers the old one; repaints when it changed. Selection changes go
   // through IconManager::SetSelected, which keeps the selection list in step.
   virtual bool Select(bool on);
-  // Lets go of both lists without deleting anything that another holder still uses.
-  virtual void DetachLists();
+  // Takes the other icon's attached and child lists; the other is left with none.
+  void TakeListsFrom(Icon& other);
   // Unites rect with every child's bounding rectangle; the parent follows when rect changed.
   virtual bool RecalcBounds();
   // A Windows colour value 0x00BBGGRR (see ColourFromWindowsValue).
@@ -161,6 +174,11 @@ public:
   static int GetLiveCount();
 
 protected:
+  // Drops an entry of the attached list without telling the other side (which still names
+  // the icon these lists were taken from).
+  void ForgetAttached(Icon* other) {
+    if (attached) attached->Remove(other);
+  }
   // Shows the outline (a closed rectangle) as drag feedback, or removes it.
   void ShowDragOutline(const Rect& r);
   void ClearDragOutline();

@@ -67,7 +67,10 @@ bool RoleText::HandleCommand(SlateWindow* slate, int command) {
 
 void RoleText::SetAnchor(RoleTextAnchor* a) { anchor = a; }
 
-void RoleText::ReadLocation(ObjInputStream& in) { in >> rect.left >> rect.top >> rect.right >> rect.bottom; }
+void RoleText::ReadLocation(ObjInputStream& in) {
+  in >> rect.left >> rect.top >> rect.right >> rect.bottom;
+  ClampStoredRect(rect);
+}
 
 void RoleText::WriteLocation(ObjOutputStream& out) {
   Rect a{};

@@ -4,9 +4,14 @@
 #include <cctype>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelState.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/Relationship.h"
+#include "model/elements/RoleText.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectState.h"
 #include "model/util/FileUtil.h"
@@ -78,6 +83,73 @@ std::unique_ptr<DiagramStream> WriteDiagram(ClassDiagram& diagram, bool text, in
   if (passes) *passes = count;
   return stream;
 }
+// The base links of an old diagram become its classes' links again and icons of the diagram
+// (which then owns them), each once; the upgrade's list is left empty.
+void AddUpgradedBaseLinks(ClassDiagram& diagram) {
+  std::vector<BaseClassRef*>& upgraded = GetUpgradedBaseLinks();
+  upgraded.clear();
+  IconArray* icons = diagram.GetIcons();
+  if (icons == nullptr) return;
+  std::vector<CClass*> classes;
+  std::unordered_set<Icon*> drawn;
+  for (Icon* icon : *icons) {
+    drawn.insert(icon);
+    if (auto* cls = dynamic_cast<CClass*>(icon)) classes.push_back(cls);
+  }
+  for (CClass* cls : classes) cls->UpgradeBaseClassLinks();
+  for (BaseClassRef* link : upgraded)
+    if (drawn.insert(link).second) diagram.AddIcon(link);
+  upgraded.clear();
+}
+// The icons of the diagram with all their children.
+std::unordered_set<const Icon*> HeldIcons(const ClassDiagram& diagram) {
+  std::unordered_set<const Icon*> held;
+  IconArray* icons = diagram.GetIcons();
+  if (icons == nullptr) return held;
+  std::vector<Icon*> pending(icons->begin(), icons->end());
+  while (!pending.empty()) {
+    Icon* icon = pending.back();
+    pending.pop_back();
+    if (icon == nullptr || !held.insert(icon).second) continue;
+    for (Icon* child : icon->GetChildren()) pending.push_back(child);
+  }
+  return held;
+}
+
+// In a damaged file a pointer between icons can lead to an object the read then dropped (one of
+// another class where a field wanted other data), which the stream frees with itself; these run
+// while the stream still holds such objects. A label whose end is not an icon of the diagram
+// names none.
+void ForgetLabelEndsOutsideTheDiagram(const ClassDiagram& diagram) {
+  const std::unordered_set<const Icon*> held = HeldIcons(diagram);
+  for (const Icon* icon : held) {
+    auto* label = dynamic_cast<RoleText*>(const_cast<Icon*>(icon));
+    if (label == nullptr) continue;
+    RoleTextAnchor* end = label->GetAnchor();
+    if (end != nullptr && held.count(end->RoleLabelIcon()) == 0) label->SetAnchor(nullptr);
+  }
+}
+
+// Whether every link, link end, base link and association label leads to an icon of the diagram.
+bool LinksStayInTheDiagram(const ClassDiagram& diagram) {
+  const std::unordered_set<const Icon*> held = HeldIcons(diagram);
+  auto inside = [&held](const Icon* icon) { return icon == nullptr || held.count(icon) != 0; };
+  for (const Icon* icon : held) {
+    for (const Icon* end : icon->GetAttachedIcons())
+      if (!inside(end)) return false;
+    if (auto* link = dynamic_cast<const BaseClassRef*>(icon)) {
+      if (!inside(link->GetSubclass()) || !inside(link->GetBaseClass())) return false;
+    } else if (auto* association = dynamic_cast<const AssociationChain*>(icon)) {
+      if (!inside(association->GetSource()) || !inside(association->GetTarget())) return false;
+    } else if (auto* anchor = dynamic_cast<const CardinalityAnchor*>(icon)) {
+      if (!inside(anchor->GetRoleText())) return false;
+    } else if (auto* cls = dynamic_cast<const CClass*>(icon); cls != nullptr && cls->GetBaseLinks() != nullptr) {
+      for (const Icon* link : *cls->GetBaseLinks())
+        if (!inside(link)) return false;
+    }
+  }
+  return true;
+}
 }  // namespace
 
 bool IsBinaryDiagramPath(const std::string& path) {
@@ -90,7 +162,8 @@ std::string BuildDiagramBytes(ClassDiagram& diagram, bool text, int* passes) {
 
 DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& path, int* passes) {
   // The bytes are compared first: an unchanged read-only (checked-in) file is simply left as it
-  // is; a changed one waits until the user makes it writable, and is then written.
+  // is; a changed one waits until the user makes it writable, and is then written. A user who
+  // chose not to has been asked already: nothing more is said about the file here.
   const auto stream = WriteDiagram(diagram, !IsBinaryDiagramPath(path), passes);
   switch (WriteFileIfChanged(path, stream->Bytes())) {
     case WriteOutcome::Unchanged:
@@ -98,22 +171,11 @@ DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& pat
     case WriteOutcome::Written:
       return DiagramSaveOutcome::Written;
     case WriteOutcome::ReadOnly:
-      break;
+      return DiagramSaveOutcome::ReadOnly;
     case WriteOutcome::Failed:
-      return DiagramSaveOutcome::Failed;
+      break;
   }
-  {
-    MessageBoxRequest box;
-    box.text = "The diagram file '" + path +
-               "' is currently read only. Please make it writeable.\n\rSome revision control systems use read "
-               "only files to avoid conflicts. If using such a revision control system you need to checkout any "
-               "diagram file before you change it. Users of CVS and Subversion do not experience this issue.";
-    box.caption = "Read only diagram file";
-    box.icon = MbIcon::Exclamation;
-    box.taskModal = true;
-    ShowMessageBox(box);
-  }
-  return DiagramSaveOutcome::ReadOnly;
+  return DiagramSaveOutcome::Failed;
 }
 
 DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::string& title) {
@@ -177,6 +239,13 @@ DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::stri
   if (diagram == nullptr) return result;
   std::unique_ptr<ClassDiagram> owned(diagram);
   owned->AdoptStreamRefMgr(in);
+  ForgetLabelEndsOutsideTheDiagram(*owned);
+  if (v < kBaseLinkIconsVersion) AddUpgradedBaseLinks(*owned);
+  if (!LinksStayInTheDiagram(*owned)) {
+    result.status = DiagramReadStatus::Damaged;
+    result.why = "Damaged data: a link leads to an object that is not part of the diagram";
+    return result;
+  }
   // Older files keep their class numbers as stored: they are the discriminators their
   // mappings were generated with.
   if (v >= 567) owned->FixUpAfterRead(v);

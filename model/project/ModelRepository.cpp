@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/PtrArrayStream.h"
@@ -58,16 +59,13 @@ void ShowProjectMessage(const std::string& text, const std::string& title) {
 }  // namespace
 
 ModelRepository::ModelRepository()
-    : diagrams_(new DiagramRefArray(3, 3, true)),
+    : diagrams_(std::make_unique<DiagramRefArray>(3, 3, true)),
       runOptions_(GetProjectCodeServices().MakeRunOptions()),
       refMgr_(NewProjectRefMgr(true)) {}
 
 ModelRepository::ModelRepository(ObjInputStream* in) : DiagramProject(in) {}
 
-ModelRepository::~ModelRepository() {
-  delete diagrams_;
-  diagrams_ = nullptr;
-}
+ModelRepository::~ModelRepository() { diagrams_.reset(); }
 
 void ModelRepository::SetDefaults() {
   autoPhaseChecking_ = true;
@@ -96,8 +94,7 @@ void ModelRepository::Write(ObjOutputStream& out) {
 Pobject* ModelRepository::Read(ObjInputStream& in) {
   DiagramProject::Read(in);
   const int16_t v = in.GetVersion(-1);
-  delete diagrams_;
-  diagrams_ = new DiagramRefArray(3, 3, true);
+  diagrams_ = std::make_unique<DiagramRefArray>(3, 3, true);
   runOptions_.reset();
   refMgr_.reset();
   if (v > 3) {
@@ -107,8 +104,11 @@ Pobject* ModelRepository::Read(ObjInputStream& in) {
     uint32_t width = 0;
     uint32_t height = 0;
     in >> width >> height;
-    appletWidth_ = static_cast<int32_t>(width);
-    appletHeight_ = static_cast<int32_t>(height);
+    // Stored unsigned, kept signed: a size beyond the signed range is held at its largest value
+    // rather than turning negative.
+    constexpr uint32_t kLargest = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
+    appletWidth_ = static_cast<int32_t>(std::min(width, kLargest));
+    appletHeight_ = static_cast<int32_t>(std::min(height, kLargest));
   } else {
     ResetDetails();
     SetDefaults();
@@ -185,6 +185,9 @@ bool ModelRepository::Save() {
   WriteOutcome outcome = WriteOutcome::Failed;
   if (!filePath_.empty() && !dirMissing) outcome = WriteFileIfChanged(filePath_, BuildProjectBytes());
   if (outcome == WriteOutcome::Unchanged || outcome == WriteOutcome::Written) return true;
+  // A read-only file: the user has just been asked to make it writable and chose not to, so
+  // the file is not written and nothing more is said about it here.
+  if (outcome == WriteOutcome::ReadOnly) return false;
   if (outcome != WriteOutcome::Failed || filePath_.empty() || dirMissing) {
     MessageBoxRequest box;
     box.text = "The project file '" + filePath_ +
@@ -244,9 +247,11 @@ std::unique_ptr<ModelRepository> ModelRepository::LoadProjectBytes(std::string b
   return project;
 }
 
-ModelRepository* ModelRepository::CreateProject(const std::string& path) {
+ModelRepository* ModelRepository::CreateProject(const std::string& path, const std::string& defaultPackage) {
   auto project = std::make_unique<ModelRepository>();
   project->SetFileName(path);
+  // Before any diagram is made: a new diagram takes the project's default package.
+  project->SetDefaultPackage(defaultPackage);
   project->Save();
   project->RefreshDiagramList();
   if (project->GetDiagramCount() == 0) project->AddDiagramFile(kUntitledDiagramFile, true);

@@ -45,7 +45,8 @@ public:
   // The same over the file's bytes; path names the project file.
   static std::unique_ptr<ModelRepository> LoadProjectBytes(std::string bytes, const std::string& path);
   // Makes, saves and opens a new project; the project controller owns it, the answer is a view.
-  static ModelRepository* CreateProject(const std::string& path);
+  // defaultPackage (path form) is the project's, and so that of the first diagram it makes.
+  static ModelRepository* CreateProject(const std::string& path, const std::string& defaultPackage = std::string());
 
   // DiagramProject
   void SetFileName(const std::string& path) override;
@@ -97,7 +98,7 @@ public:
   void SetSourceExtension(const std::string& ext) { sourceExtension_ = ext.substr(0, kSourceExtensionSize - 1); }
   const std::string& GetDirectory() const { return directory_; }
   const std::string& GetDrive() const { return drive_; }
-  DiagramRefArray* GetDiagrams() const { return diagrams_; }
+  DiagramRefArray* GetDiagrams() const { return diagrams_.get(); }
   Pobject* GetRunOptions() const { return runOptions_.get(); }
   RefMgr* GetRefMgr() const { return refMgr_.get(); }
   UoidRefMgr* GetUoidRefMgr();
@@ -122,7 +123,7 @@ private:
   std::string bindingClass_;
   std::string directory_;
   std::string drive_;
-  DiagramRefArray* diagrams_ = nullptr;  // owned, with its references
+  std::unique_ptr<DiagramRefArray> diagrams_;  // with its references
   std::unique_ptr<Pobject> runOptions_;
   std::unique_ptr<RefMgr> refMgr_;
 };

@@ -31,6 +31,7 @@ struct OpenBatch {
   std::vector<std::string> skipped;  // generated files not written, each with its reason
   bool quiet = true;                 // failures are reported unless every queued write asked for quiet
   bool generatedQuiet = true;        // the same for the generated files
+  bool silenced = false;             // the scope's owner reports a failure itself
 
   const std::string* Queued(const std::string& path) const {
     auto it = index.find(path);
@@ -216,7 +217,8 @@ bool FileWriteBatchScope::Commit() {
   } else {
     result = batch.Commit();
   }
-  if (!result && !done.quiet) {
+  error_ = result.ok ? std::string() : result.error;
+  if (!result && !done.quiet && !done.silenced) {
     std::string text = "The files were not written and keep their previous contents.\n\n" + result.error;
     ReportMessage(kLevelError, text.c_str());
   }
@@ -229,6 +231,10 @@ bool FileWriteBatchScope::Commit() {
   if (!done.generatedQuiet) ReportSkippedFiles(done.skipped);
   for (auto& callback : done.whenWritten) callback(result.ok);
   return result.ok;
+}
+
+void FileWriteBatchScope::Silence() {
+  if (outermost_ && openBatch != nullptr) openBatch->silenced = true;
 }
 
 bool ReadFileAsWritten(const std::string& path, std::string& bytes) {

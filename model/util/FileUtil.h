@@ -66,9 +66,14 @@ public:
   FileWriteBatchScope& operator=(const FileWriteBatchScope&) = delete;
   // Writes what is queued so far (the outermost scope only); false when the batch failed.
   bool Commit();
+  // The caller tells the user about a failed batch itself (the outermost scope only).
+  void Silence();
+  // Why the last Commit of this scope failed; empty when it did not.
+  const std::string& Error() const { return error_; }
 
 private:
   bool outermost_;
+  std::string error_;
 };
 
 // Reads a file as the open batch will leave it: the bytes queued for it, else the file's.

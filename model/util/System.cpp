@@ -3,6 +3,7 @@
 
 #include <wx/cursor.h>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "model/ModelServices.h"
@@ -34,7 +35,8 @@ SystemState& State() {
 bool SnapCoordinate(int32_t& c) {
   int32_t r = c % 10;  // truncating: the remainder takes the sign of c
   int32_t before = c;
-  if (r > 5)
+  // At the top of the range the next multiple of 10 cannot be held: such a value goes down.
+  if (r > 5 && c <= std::numeric_limits<int32_t>::max() - (10 - r))
     c += 10 - r;
   else
     c -= r;

@@ -46,6 +46,10 @@ namespace {
                            const std::function<void(ToodApp&, Failures&)>& body, const std::function<void()>& before,
                            int fd) {
   ::setenv("TESSARY_CONFIG_DIR", configDir.c_str(), 1);
+  // The query service's socket too: programs of other scenarios, or of the user, serve their own.
+  std::error_code ignored;
+  std::filesystem::create_directories(configDir + "/run", ignored);
+  ::setenv("XDG_RUNTIME_DIR", (configDir + "/run").c_str(), 1);
   Failures failures;
   if (before) before();
   std::vector<std::string> storage{"tessary"};

@@ -16,7 +16,8 @@ struct ScenarioResult {
 
 using Failures = std::vector<std::string>;
 
-// Starts ToodApp with args (the program name is added) and TESSARY_CONFIG_DIR = configDir,
+// Starts ToodApp with args (the program name is added), TESSARY_CONFIG_DIR = configDir and
+// XDG_RUNTIME_DIR = configDir/run (the query service's socket is the scenario's own),
 // lets it run, calls body, closes the main window, runs the shutdown and ends the child.
 // before runs in the child before the application is made (e.g. to install a recorder).
 ScenarioResult RunAppScenario(const std::vector<std::string>& args, const std::string& configDir,

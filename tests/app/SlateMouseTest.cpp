@@ -10,6 +10,7 @@
 #include "app/OODToolBar.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/print/DefaultPrinter.h"
 #include "app/slate/TSlate.h"
 #include "codegen/persist/PersistenceGenerators.h"
 #include "model/ModelServices.h"
@@ -188,8 +189,11 @@ TEST(SlateMouseTest, ShowingMovesFarContentToTheMarginAndDeletingNeedsOneSelecti
         g_boxes->Clear();
         slate->ProcessSelectedClasses(2, 0, true);
         SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "No class selected");
+        // Printing asks for the default printer first.
         slate->ProcessSelectedClasses(3, 0, true);
-        SCENARIO_CHECK(f, g_boxes->Count() == 2 && g_boxes->Last().caption == "No class selected");
+        SCENARIO_CHECK(
+            f, g_boxes->Count() == 2 &&
+                   g_boxes->Last().caption == (HasDefaultPrinter() ? "No class selected" : "No default printer"));
         // Regenerating runs in one package-metadata batch that ends before the run is reported.
         BatchRecorder code;
         ScopedModelServices seams;

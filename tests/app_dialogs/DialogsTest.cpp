@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/choicdlg.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -16,6 +17,7 @@
 #include "DialogHarness.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/CodeDialogs.h"
+#include "app/dialogs/DialogBases.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/DragListBox.h"
 #include "app/dialogs/ProjectDialogs.h"
@@ -256,6 +258,42 @@ TEST_F(ProjectDialogsTest, WizardOfAnAppletProjectEndsOnTheAppletPage) {
   EXPECT_EQ(RunModal(cancelled, [&] { Click(&cancelled, 2); }), wxID_CANCEL);
 }
 
+// The size is on the applet page only: a stored size out of range never keeps an application
+// project's wizard from closing, and stays as it was; on the applet page it is refused until
+// corrected.
+TEST_F(ProjectDialogsTest, AnOutOfRangeAppletSizeOnlyMattersWhereItIsShown) {
+  ProjectOptionsData data;
+  data.projectName = "Plain";
+  data.appletWidth = -5;
+  data.appletHeight = 200;
+  TProjectOptionDialog plain(nullptr, data, false);
+  EXPECT_EQ(RunModal(plain,
+                     [&] {
+                       EXPECT_EQ(LabelOf(&plain, 112), "&Finish");
+                       Click(&plain, 112);
+                     }),
+            wxID_OK);
+  EXPECT_EQ(boxes.Count(), 0u);
+  EXPECT_EQ(data.appletWidth, -5);
+
+  data.applet = true;
+  data.mainAppletClass = "Demo";
+  TProjectOptionDialog applet(nullptr, data, false);
+  EXPECT_EQ(RunModal(applet,
+                     [&] {
+                       Click(&applet, 112);
+                       EXPECT_EQ(LabelOf(&applet, 109), "Applet Details");
+                       EXPECT_EQ(LabelOf(&applet, 121), "-5");
+                       Click(&applet, 112);
+                       EXPECT_EQ(boxes.Count(), 1u);
+                       EXPECT_TRUE(applet.IsModal());
+                       SetText(&applet, 121, "320");
+                       Click(&applet, 112);
+                     }),
+            wxID_OK);
+  EXPECT_EQ(data.appletWidth, 320);
+}
+
 TEST_F(ProjectDialogsTest, DiagramPropertiesProposeTheFileNameAndStore) {
   ClassDiagramRef ref(project, "untitled");
   ref.CreateNewDiagram();
@@ -348,6 +386,20 @@ TEST_F(ProjectDialogsTest, BuildImportSpecAppendsLines) {
   EXPECT_EQ(ReadFile(Proj("x.imp")), "A \"src\" \"gui\" U\nB.test \"src\" \"gui\" U\n");
 }
 
+// A dialog whose contents are narrower than its title is widened, so that the window manager
+// can show the whole title beside its icon and buttons (about 100 pixels).
+TEST(DialogTitleTest, TheRelationshipChoiceShowsItsWholeTitle) {
+  wxArrayString entries;
+  entries.Add("Association");
+  entries.Add("Inheritance");
+  wxSingleChoiceDialog dialog(nullptr, "", "Type of relationship", entries);
+  WidenForTitle(&dialog);
+  EXPECT_GE(dialog.GetSize().x, dialog.GetTextExtent("Type of relationship").x + 100);
+  const int wide = dialog.GetSize().x;
+  WidenForTitle(&dialog);
+  EXPECT_EQ(dialog.GetSize().x, wide);
+}
+
 TEST(CompileRunOptionsDialogTest, OptionsAreStoredAndReadBack) {
   MessageBoxRecorder boxes;
   AppCompileRunOptionsDialog installed;
@@ -369,6 +421,10 @@ TEST(CompileRunOptionsDialogTest, OptionsAreStoredAndReadBack) {
   script([](wxDialog& d) {
     EXPECT_EQ(d.GetTitle(), "Compile and Run Options");
     EXPECT_TRUE(dynamic_cast<wxRadioButton*>(d.FindWindow(110))->GetValue());
+    // The group around the radio buttons is wide enough for its whole label.
+    wxWindow* group = d.FindWindow(110)->GetParent();
+    EXPECT_EQ(group->GetLabel(), "Compiler/SDK Version");
+    EXPECT_GE(group->GetSize().x, group->GetTextExtent(group->GetLabel()).x + 16);
     EXPECT_EQ(LabelOf(&d, 112), "Execute in parent directory (turn on if using ant or maven)");
     dynamic_cast<wxRadioButton*>(d.FindWindow(111))->SetValue(true);
     dynamic_cast<wxCheckBox*>(d.FindWindow(102))->SetValue(true);

@@ -11,8 +11,10 @@
 #include <wx/evtloop.h>
 #include <wx/fdrepdlg.h>
 #include <wx/init.h>
+#include <wx/menu.h>
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "app/editor/EditorInvoker.h"
@@ -248,6 +250,35 @@ TEST_F(EditorTest, TheSaveCommandFollowsTheSavePoint) {
   EXPECT_TRUE(editor.Execute(InBuiltEditor::kCmSaveCode));
   EXPECT_EQ(GetEditorResult(), kEditorSaved);
   EXPECT_EQ(text, "z");
+}
+
+// The menu and its keys act like the buttons, in the editor's own modal run: Edit > Select All
+// selects the whole text, and Ctrl+S, pressed on the keyboard, saves the change and ends the run.
+TEST_F(EditorTest, TheMenuAndItsKeysWorkInTheModalRun) {
+  EditorWriterUi editors;
+  std::string text = "class A {}";
+  bool selectedAll = false;
+  bool savedByKey = false;
+  InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
+    wxStyledTextCtrl* stc = editor.GetEditControl();
+    Type(editor, "x");
+    editor.DoMenuUpdates();
+    wxMenuItem* all = editor.GetMenuBar()->FindItem(InBuiltEditor::kCmSelectAll);
+    if (all != nullptr && all->GetMenu() != nullptr) all->GetMenu()->SendEvent(InBuiltEditor::kCmSelectAll, -1);
+    selectedAll = stc->GetLength() > 0 && stc->GetSelectionStart() == 0 && stc->GetSelectionEnd() == stc->GetLength();
+    stc->GotoPos(0);
+    wxUIActionSimulator keys;
+    keys.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(60, 40));
+    Pump();
+    keys.Char('s', wxMOD_CONTROL);
+    for (int i = 0; i < 25 && GetEditorResult() == kEditorRunning; ++i) Pump();
+    savedByKey = GetEditorResult() == kEditorSaved;
+    if (GetEditorResult() == kEditorRunning) editor.CmCancel();
+  });
+  EXPECT_EQ(editors.EditCode(nullptr, "KeepBeforeClass", text), DialogResult::Ok);
+  EXPECT_TRUE(selectedAll);
+  EXPECT_TRUE(savedByKey);
+  EXPECT_EQ(text, "xclass A {}");
 }
 
 // Only a code brace just before the caret is matched; its indentation guide lights up.

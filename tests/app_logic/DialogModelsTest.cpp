@@ -297,8 +297,8 @@ TEST_F(DiagramPropertiesTest, ConversionStopsWhenQdmExistsOrCannotBeWritten) {
   struct FailingSlate : SlateAccess {
     DiagramSaveOutcome SaveDiagram(ClassDiagram*, const std::string&) override { return DiagramSaveOutcome::Failed; }
   } slate;
-  ScopedModelServices seams;
-  seams->slate = &slate;
+  ScopedModelServices ownSeams;
+  ownSeams->slate = &slate;
   auto ref = NewRef("Old.qdw");
   DiagramPropertiesModel model(*ref, false);
   boxes.Clear();
@@ -309,7 +309,7 @@ TEST_F(DiagramPropertiesTest, ConversionStopsWhenQdmExistsOrCannotBeWritten) {
   EXPECT_NE(boxes.Last().caption, "New .qdm file saved");
   EXPECT_EQ(ref->GetFileName(), "Old.qdw");
   EXPECT_TRUE(std::filesystem::exists(Proj("Old.qdw")));
-  seams.Restore();
+  ownSeams.Restore();
 }
 
 // ----- list dialogs

@@ -2,6 +2,8 @@
 // sequence of the class documentation, page geometry, the mosaic and the preview's page order.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <algorithm>
 #include <memory>
 #include <sstream>
@@ -268,6 +270,29 @@ TEST(MosaicTest, PreviewOfTwoByTwoShowsPagesTwoThreeFourThenOne) {
   EXPECT_EQ(shown, (std::vector<int>{2, 3, 4, 1}));
   EXPECT_EQ(captions.front(), "Print Preview Page: 2");
   EXPECT_EQ(captions.back(), "Print Preview Page: 1");
+}
+
+// The date is written as ctime writes it: a one-digit day is padded with a blank, not a zero.
+TEST(PrintLookUpTest, TheDateTextPadsASingleDigitDayWithABlank) {
+  struct Case {
+    int day, hour, minute;
+    const char* text;
+  } cases[] = {
+      {5, 9, 7, "Sat Dec  5 09:07:03 2026"},
+      {15, 23, 59, "Tue Dec 15 23:59:03 2026"},
+  };
+  for (const Case& c : cases) {
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 11;
+    when.tm_mday = c.day;
+    when.tm_hour = c.hour;
+    when.tm_min = c.minute;
+    when.tm_sec = 3;
+    when.tm_isdst = -1;
+    std::mktime(&when);  // fills in the day of the week
+    EXPECT_EQ(DateText(when), c.text);
+  }
 }
 
 TEST(PrintLookUpTest, LookedUpTextsFollowTheTable) {

@@ -153,7 +153,61 @@ TEST_P(ObjectStreams, OwnedFieldRefusesABackReference) {
 
 INSTANTIATE_TEST_SUITE_P(AllForms, ObjectStreams,
                          ::testing::Values(Form{false, false}, Form{false, true}, Form{true, false}, Form{true, true}),
-                         [](const auto& info) { return Describe(info.param); });
+                         [](const auto& paramInfo) { return Describe(paramInfo.param); });
+
+// Two objects that came to hold one uoid (a stream that gave both the same) are still two
+// objects when written again: the second gets a uoid of its own in the manager's mode, and
+// every later pointer to either finds the right one.
+TEST(ObjectStreamFormat, ObjectsSharingAUoidAreWrittenAsTwo) {
+  RegisterTestClasses();
+  for (bool text : {false, true}) {
+    for (uint8_t mode : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
+      SCOPED_TRACE(std::string(text ? "text" : "binary") + " mode " + std::to_string(mode));
+      auto* a = new Node;
+      auto* b = new Node;
+      auto* c = new Node;
+      a->number = 1;
+      b->number = 2;
+      c->number = 3;
+      a->next = b;
+      b->next = c;
+      c->next = a;
+      a->other = b;
+      b->other = a;
+      a->SetUoid(7);
+      b->SetUoid(7);
+      c->SetUoid(8);  // the uoid mode 0 hands out next: b's new one meets c's later
+      auto buffer = std::make_unique<BufferOutputStream>(text);
+      BufferOutputStream* raw = buffer.get();
+      UoidRefMgr mgr(true, 8);
+      mgr.SetUoidMode(mode);
+      std::string bytes;
+      {
+        ObjOutputStream out(std::move(buffer), kMagic, std::make_unique<VersionManager>(5, 576), &mgr);
+        out.WriteObject(a);
+        bytes = raw->Contents();
+      }
+      EXPECT_EQ(a->GetUoid(), 7);
+      EXPECT_NE(b->GetUoid(), 7);
+      EXPECT_NE(b->GetUoid(), -1);
+      EXPECT_NE(b->GetUoid(), c->GetUoid());
+      EXPECT_NE(c->GetUoid(), 7);
+      ObjInputStream in(std::make_unique<MemoryInputStream>(bytes, text), kMagic);
+      auto* ra = in.ReadObjectAs<Node>();
+      ASSERT_NE(ra, nullptr);
+      ASSERT_NE(ra->next, nullptr);
+      ASSERT_NE(ra->next, ra);
+      Node* rb = ra->next;
+      ASSERT_NE(rb->next, nullptr);
+      EXPECT_EQ(rb->number, 2);
+      EXPECT_EQ(rb->next->number, 3);
+      EXPECT_EQ(rb->next->next, ra);
+      EXPECT_EQ(ra->other, rb);
+      EXPECT_EQ(rb->other, ra);
+      NodeTracker::FreeAll();
+    }
+  }
+}
 
 TEST(ObjectStreamFormat, TextHeaderWithNullObjectIsByteExact) {
   auto buffer = std::make_unique<BufferOutputStream>(true);

@@ -90,8 +90,14 @@ void ProjectOptionsWizard::Back() {
 
 bool ProjectOptionsWizard::Close(const ProjectOptionsControls& c) {
   // A size outside what is stored is refused rather than wrapped; nothing is stored meanwhile.
-  const std::optional<long long> width = ReadWholeNumber(c.width, 0, kMaxAppletSide);
-  const std::optional<long long> height = ReadWholeNumber(c.height, 0, kMaxAppletSide);
+  // Only the applet page shows the size: where it is never shown, the record's size stays as it
+  // came, whatever it is, and cannot keep the wizard from closing.
+  const bool sizeShown = lastPage_ == 4;
+  std::optional<long long> width = data_.appletWidth, height = data_.appletHeight;
+  if (sizeShown) {
+    width = ReadWholeNumber(c.width, 0, kMaxAppletSide);
+    height = ReadWholeNumber(c.height, 0, kMaxAppletSide);
+  }
   if (!width || !height) {
     ShowMessageBox(NumberRangeMessage(width ? "Height" : "Width", 0, kMaxAppletSide), kNumberRangeCaption,
                    MbIcon::Exclamation);

@@ -246,7 +246,7 @@ TEST_P(RecordTest, TruncatedRecordThrows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RecordTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 // Plays the user: records what the dialog was loaded with and changes it as told.
 class FakeDialog : public CompileRunOptionsDialog {
@@ -349,6 +349,42 @@ TEST_F(RunOptionsTest, LaunchPassesTheArgumentsUnexpandedToTheTerminal) {
   }
   EXPECT_EQ(ReadFile(log), "-e\n" + runner + "\njavac\n-d\n\"out dir\"\n$HOME/*.java\n-$w\n-$p\n");
   EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// Without any terminal program the runner works without a window: the user is told what runs
+// and where its output goes, and the output is there.
+TEST_F(RunOptionsTest, WithoutATerminalTheUserIsToldWhereTheOutputGoes) {
+  const std::string runner = GetProgramDirectory() + "/" + kRunnerName;
+  ASSERT_TRUE(fs::exists(runner)) << "tolvex is built beside the tests";
+  const fs::path project = dir / "project";
+  fs::create_directories(project);
+  const fs::path emptyBin = dir / "bin";
+  fs::create_directories(emptyBin);
+  WriteIni("[Options]\nterminal=no-such-terminal\ncompile=echo compiled\n");
+  const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  const fs::path oldCwd = fs::current_path();
+  setenv("PATH", emptyBin.c_str(), 1);      // neither x-terminal-emulator nor xterm
+  setenv("TOLVEX_VIEWER", "/bin/true", 1);  // nothing to show the file in
+  fs::current_path(project);
+
+  MessageBoxRecorder boxes;
+  MakeRunOptions o;
+  o.SetRedirectOutput(true);
+  o.Compile();
+  const fs::path output = dir / "_CommandOutput_.txt";  // the runner moves to the parent
+  for (int i = 0; i < 100 && (!fs::exists(output) || fs::file_size(output) == 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+  fs::current_path(oldCwd);
+  setenv("PATH", oldPath.c_str(), 1);
+  unsetenv("TOLVEX_VIEWER");
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Last().caption, "No terminal");
+  EXPECT_NE(boxes.Last().text.find("echo compiled"), std::string::npos) << boxes.Last().text;
+  EXPECT_EQ(boxes.Last().text.find("-$"), std::string::npos) << boxes.Last().text;
+  EXPECT_NE(boxes.Last().text.find(output.string()), std::string::npos) << boxes.Last().text;
+  EXPECT_NE(boxes.Last().text.find("[Options]"), std::string::npos);
+  EXPECT_EQ(ReadFile(output), "compiled\n");
 }
 
 }  // namespace

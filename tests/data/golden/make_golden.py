@@ -317,6 +317,92 @@ def diagram_bytes(v, text):
     return bytes(out.b)
 
 
+def old_base_links_diagram_bytes(text):
+    """A diagram of format 263, older than 264: its base links live only inside the records of
+    their subclasses, not among the diagram's icons. Book extends Item, which was drawn
+    before it; Magazine extends Periodical, which is drawn after it and so is written whole
+    inside the link. The link points are off the grid (format 263 is older than 268)."""
+    v = 263
+    out = Out(text)
+    out.header(DIAGRAM_MAGIC, 5, v, table=False, counter=0x40, sub_kind=1, mode=0)
+
+    def location(rect):
+        out.comment("Location")
+        for value in rect:
+            out.u32(value)
+
+    def link(uoid, base, sub, points):
+        def body():
+            location((0, 0, 0, 0))
+            out.array([])  # children
+            out.u16(len(points))
+            out.comment("Bend coords")
+            for x, y in points:
+                out.u32(x)
+                out.u32(y)
+            out.new_line()
+            out.u16(1)  # value16
+            out.u16(0)  # base index
+            base()
+            out.u8(0)  # flag
+            sub()
+            out.string("")  # template arguments
+            out.u8(0)
+            out.u8(127)
+        return lambda: out.obj("BaseClassRef", 107, uoid, body)
+
+    def cclass(uoid, name, rect, number, base_links):
+        def body():
+            location(rect)
+            out.array([])  # children
+            out.u8(0)  # member default
+            out.u16(number)
+            out.string(name)
+            out.string(name + ".java")
+            out.string("com.example.old")
+            out.string("The " + name)
+            out.string("h")
+            out.string("java")
+            out.u16(0)  # flags
+            out.string("")
+            out.u8(1)  # persistent
+            out.u16(1)  # access
+            out.u16(0)  # modifier kind
+            out.u8(0)  # library
+            out.u8(0)  # reserved flag
+            out.u16(2)  # phase
+            out.array(base_links)
+            out.array([])  # data members
+            out.array([])  # methods
+        return lambda: out.obj("CClass", 11, uoid, body)
+
+    item = cclass(0x25, "Item", (100, 40, 400, 140), 1, [])
+    periodical = cclass(0x2A, "Periodical", (600, 40, 900, 140), 4, [])
+    book = cclass(0x26, "Book", (100, 300, 400, 400), 2,
+                  [link(0x27, lambda: out.ref(0x25), lambda: out.ref(0x26), [(253, 296), (257, 176), (248, 144)])])
+    magazine = cclass(0x28, "Magazine", (600, 300, 900, 400), 3,
+                      [link(0x29, periodical, lambda: out.ref(0x28), [(746, 304), (754, 136)])])
+
+    def body():
+        out.string("Ada")
+        out.string("skipped title")
+        out.string("Golden %d" % v)
+        out.string("skipped note")
+        out.string("skipped one")
+        out.string("skipped two")
+
+        def generator():
+            def gen_body():
+                out.string("golden.db")
+                out.u16(1000)
+            out.obj("OODBGenerator", 1133, 0x24, gen_body)
+        generator()
+        out.array([item, book, magazine, lambda: out.ref(0x2A)])
+
+    out.obj("ClassDiagram", 10, 0x21, body)
+    return bytes(out.b)
+
+
 def main():
     for v in range(1, 8):
         with open(os.path.join(HERE, "project-v%d.qdtprj" % v), "wb") as f:
@@ -325,6 +411,9 @@ def main():
         for text in (True, False):
             with open(os.path.join(HERE, "diagram-%d.%s" % (v, "qdm" if text else "qdw")), "wb") as f:
                 f.write(diagram_bytes(v, text))
+    for text in (True, False):
+        with open(os.path.join(HERE, "diagram-263-base-links.%s" % ("qdm" if text else "qdw")), "wb") as f:
+            f.write(old_base_links_diagram_bytes(text))
 
 
 if __name__ == "__main__":

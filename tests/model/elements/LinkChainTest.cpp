@@ -2,6 +2,8 @@
 // segment, following the ends, the record and its damaged forms.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/classmodel/ClassModelState.h"
 #include "model/elements/ContextMenu.h"
 #include "model/classmodel/LinkChain.h"
@@ -145,6 +147,23 @@ TEST_F(LinkChainTest, DraggingASegmentInsertsABendAtThePressThenMovesIt) {
   link->Detach(nullptr);
 }
 
+TEST_F(LinkChainTest, TheNewBendStartsAtThePressNotAtTheFirstMovePoint) {
+  auto link = Link({0, 0}, {200, 0});
+  DragState& drag = GetDragState();
+  drag.buttonState = 1;
+  ASSERT_EQ(link->OnLButtonDown(100, 0, 0), kDragMove);
+  // The first move arrives 30 units below the press: the bend is still made at the press.
+  link->TrackDrag(100, 30, 0, 0, 0, 0, 30, kTrackDraw);
+  ASSERT_EQ(link->GetPointCount(), 3);
+  EXPECT_EQ(link->GetPoint(1), (Point{100, 0}));
+  drag.buttonState = 2;
+  link->TrackDrag(100, 80, 0, 0, 30, 0, 80, kTrackErase | kTrackDraw);
+  link->TrackDrag(100, 80, 0, 0, 80, 0, 80, kTrackErase | kTrackCommit);
+  // Carried by the whole drag from the press: it ends under the pointer.
+  EXPECT_EQ(link->GetPoint(1), (Point{100, 80}));
+  link->Detach(nullptr);
+}
+
 TEST_F(LinkChainTest, MovingAnEndClassMovesOnlyThatEnd) {
   auto link = Link({0, 0}, {300, 0}, {{150, 100}});
   GetSelection().SetSelected(&from, true);
@@ -194,6 +213,19 @@ public:
   uint16_t count;
 };
 
+// Writes a link record with the given coordinates, x and y of each point in turn, without
+// computing anything from them.
+class RawPointsLink : public LinkChain {
+public:
+  explicit RawPointsLink(std::vector<int32_t> xy) : LinkChain(nullptr, nullptr, 0, 0), values(std::move(xy)) {}
+  void Write(ObjOutputStream& out) override {
+    Icon::Write(out);
+    out << static_cast<uint16_t>(values.size() / 2);
+    for (int32_t v : values) out << v;
+  }
+  std::vector<int32_t> values;
+};
+
 class LinkChainRecord : public LinkChainTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LinkChainRecord, PointsRoundTripAndDamagedCountsAreRefused) {
@@ -236,10 +268,29 @@ TEST_P(LinkChainRecord, FilesBeforeFormat268AreSnappedToTheGrid) {
     EXPECT_EQ(back->GetPoint(1), (snapped ? Point{30, 50} : Point{33, 47}));
     EXPECT_EQ(back->GetLastPoint(), (snapped ? Point{310, 400} : Point{306, 404}));
   }
+
+  // Points at the ends of the int range, at both ends and on a bend, are held to the range of
+  // stored coordinates, in which snapping and the geometry built on the points stay in range.
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kLimit = kStoredCoordinateLimit;
+  RawPointsLink far({kMax, kMin, kMin, kMax - 3, kMax - 1, kLimit - 4});
+  const std::string farBytes = StreamBytes(text, [&](ObjOutputStream& out) { out.WriteObject(&far); });
+  for (int16_t version : {int16_t{267}, int16_t{268}}) {
+    FormatVersionScope reading(version);
+    auto in = OpenStream(farBytes, text);
+    std::unique_ptr<LinkChain> back(in->ReadObjectAs<LinkChain>());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPoint(0), (Point{kLimit, -kLimit}));
+    EXPECT_EQ(back->GetPoint(1), (Point{-kLimit, kLimit}));
+    EXPECT_EQ(back->GetLastPoint(), (Point{kLimit, version < 268 ? kLimit : kLimit - 4}));
+    EXPECT_TRUE(back->RecalcBounds());
+    EXPECT_EQ(back->RectValue(), (Rect{-kLimit - 16, -kLimit - 16, kLimit + 16, kLimit + 16}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, LinkChainRecord, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 }  // namespace
 

@@ -162,6 +162,11 @@ TEST_F(RelationshipTest, ClipToRectBorderLeavesThroughTheRightEdge) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(BaseClassRef::ClipToRectBorder(c.target, r), c.expected) << c.target.x << "," << c.target.y;
+  // A nearly flat line from the centre of a tall rectangle: where it would meet the bottom edge
+  // lies far beyond the int range; it leaves through the side.
+  const Rect tall{-10000000, 0, 10000000, 20000000};
+  EXPECT_EQ(BaseClassRef::ClipToRectBorder({9999999, 10000001}, tall), (Point{10000000, 10000001}));
+  EXPECT_EQ(BaseClassRef::ClipToRectBorder({-9999999, 9999999}, tall), (Point{-10000000, 9999998}));
 }
 
 TEST_F(RelationshipTest, InheritanceLinksAndTheirRefusals) {

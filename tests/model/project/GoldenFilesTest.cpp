@@ -1,13 +1,16 @@
-// Golden files: project files of versions 1 to 7 and diagram files of formats 512, 560, 563,
-// 564, 567 and 576 in both forms, made by tests/data/golden/make_golden.py from the documented
-// byte layout, not by our writer. Each is read and checked field by field; the current formats
-// are written back byte for byte.
+// Golden files: project files of versions 1 to 7 and diagram files of formats 263 (base links
+// inside the class records), 512, 560, 563, 564, 567 and 576 in both forms, made by
+// tests/data/golden/make_golden.py from the documented byte layout, not by our writer. Each is
+// read and checked field by field; the current formats are written back byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "ProjectTestSupport.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/TextBase.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
@@ -207,6 +210,109 @@ TEST_F(GoldenFilesTest, CurrentDiagramFormatIsWrittenBackByteForByte) {
     for (int save = 0; save < 2; ++save) {
       SaveDiagramFile(*result.diagram, path);
       EXPECT_EQ(ReadBytes(path), golden) << save;
+    }
+  }
+}
+
+// The current golden diagram with its class given the uoid of the note before it: a file that
+// opens with two icons under one uoid saves into a file that opens with both again, and that
+// saves to the same bytes.
+TEST_F(GoldenFilesTest, TwoObjectsUnderOneUoidStayTwoThroughASave) {
+  for (bool text : {true, false}) {
+    const std::string name = std::string("diagram-576") + (text ? ".qdm" : ".qdw");
+    SCOPED_TRACE(name);
+    std::string bytes = Golden(name);
+    // The class record's head: tag, class id 11 and uoid 0x25, made 0x22.
+    const std::string head = text ? "01 000b 00000025" : std::string("\x01\x00\x0b\x00\x00\x00\x25", 7);
+    const std::string shared = text ? "01 000b 00000022" : std::string("\x01\x00\x0b\x00\x00\x00\x22", 7);
+    const std::size_t at = bytes.find(head);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, head.size(), shared);
+    std::string saved;
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass);
+      DiagramReadResult result = ReadDiagramBytes(pass == 0 ? bytes : saved, text, name);
+      ASSERT_EQ(result.status, DiagramReadStatus::Loaded) << result.why;
+      ClassDiagram& d = *result.diagram;
+      ASSERT_EQ(d.GetIcons()->size(), 2u);
+      auto* note = dynamic_cast<Annotation*>((*d.GetIcons())[0]);
+      auto* cls = dynamic_cast<CClass*>((*d.GetIcons())[1]);
+      ASSERT_NE(note, nullptr);
+      ASSERT_NE(cls, nullptr);
+      EXPECT_EQ(note->GetUoid(), 0x22);
+      EXPECT_EQ(cls->GetNameText(), "Order");
+      if (pass == 1) {
+        EXPECT_NE(cls->GetUoid(), note->GetUoid());
+      }
+      const std::string again = BuildDiagramBytes(d, text);
+      if (pass == 1) {
+        EXPECT_EQ(again, saved);
+      }
+      saved = again;
+    }
+  }
+}
+
+// Format 263 kept the base links inside the records of their subclasses only. Book extends
+// Item, drawn before it; Magazine extends Periodical, which is written whole inside the link.
+// Both links open as icons of the diagram, laid out between their classes, and stay there
+// through a save and a second open.
+TEST_F(GoldenFilesTest, DiagramsBeforeFormat264OpenWithTheirBaseLinks) {
+  for (bool text : {true, false}) {
+    const std::string name = std::string("diagram-263-base-links") + (text ? ".qdm" : ".qdw");
+    SCOPED_TRACE(name);
+    std::string bytes = Golden(name);
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass == 0 ? "golden" : "saved");
+      DiagramReadResult result = ReadDiagramBytes(bytes, text, name);
+      ASSERT_EQ(result.status, DiagramReadStatus::Loaded) << result.why;
+      EXPECT_EQ(result.version, pass == 0 ? 263 : 576);
+      EXPECT_TRUE(GetUpgradedBaseLinks().empty());
+      ClassDiagram& d = *result.diagram;
+      std::map<std::string, CClass*> classes;
+      std::vector<BaseClassRef*> links;
+      for (Icon* icon : *d.GetIcons()) {
+        if (auto* cls = dynamic_cast<CClass*>(icon)) classes[cls->GetNameText()] = cls;
+        if (auto* link = dynamic_cast<BaseClassRef*>(icon)) links.push_back(link);
+      }
+      ASSERT_EQ(classes.size(), 4u);
+      ASSERT_EQ(links.size(), 2u);
+      EXPECT_EQ(d.GetIcons()->size(), 6u);
+      const struct {
+        const char* sub;
+        const char* base;
+        Point start;  // where the line leaves the subclass
+        Point end;    // where it meets the base class
+      } expected[] = {{"Book", "Item", {250, 300}, {250, 140}}, {"Magazine", "Periodical", {750, 300}, {750, 140}}};
+      for (const auto& e : expected) {
+        SCOPED_TRACE(e.sub);
+        CClass* sub = classes[e.sub];
+        CClass* base = classes[e.base];
+        ASSERT_NE(sub, nullptr);
+        ASSERT_NE(base, nullptr);
+        auto at = std::find_if(links.begin(), links.end(), [&](BaseClassRef* l) { return l->GetSubclass() == sub; });
+        ASSERT_NE(at, links.end());
+        BaseClassRef* link = *at;
+        EXPECT_EQ(link->GetBaseClass(), base);
+        ASSERT_NE(sub->GetBaseLinks(), nullptr);
+        ASSERT_EQ(sub->GetBaseLinks()->size(), 1u);
+        EXPECT_EQ((*sub->GetBaseLinks())[0], link);
+        EXPECT_TRUE(sub->InheritsFrom(base, false));
+        std::vector<CClass*> subclasses;
+        base->GetSubclasses(subclasses);
+        EXPECT_EQ(subclasses, std::vector<CClass*>{sub});
+        const auto& ends = link->GetAttachedIcons();
+        EXPECT_EQ(std::count(ends.begin(), ends.end(), sub), 1);
+        EXPECT_EQ(std::count(ends.begin(), ends.end(), base), 1);
+        ASSERT_EQ(link->GetPointCount(), 2);
+        EXPECT_EQ(link->GetPoint(0), e.start);
+        EXPECT_EQ(link->GetLastPoint(), e.end);
+      }
+      const std::string saved = BuildDiagramBytes(d, text);
+      if (pass == 1) {
+        EXPECT_EQ(saved, bytes) << "a second save writes the same bytes";
+      }
+      bytes = saved;
     }
   }
 }

@@ -2,8 +2,12 @@
 // owns every object once, never a crash, a double free or a leak (the sanitizer build checks).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ProjectTestSupport.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/Icon.h"
+#include "model/elements/RoleText.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/ModelRepository.h"
@@ -117,6 +121,35 @@ TEST_F(HostileFilesTest, EveryCutOfADiagramFreesWhatWasMade) {
       }
     }
     EXPECT_GT(refused, static_cast<int>(bytes.size()) / 2);
+  }
+}
+
+// Files in which a label's end, a link's end or a class met by a link is an object read where
+// a field wanted another class: the read drops such an object and frees it with the stream. The
+// diagram that opens keeps no pointer to it (a label names no end), or the file is refused.
+TEST_F(HostileFilesTest, LinksNeverLeadToObjectsTheReadDropped) {
+  for (const char* seed : {"label-end-dropped-text", "link-end-dropped-1-binary", "link-end-dropped-2-binary"}) {
+    SCOPED_TRACE(seed);
+    const std::string all = ReadBytes(std::string(TESSARY_TEST_DATA) + "/../../fuzz/corpus/diagram_file/" + seed);
+    ASSERT_FALSE(all.empty());
+    // The first byte picks the form, as for the fuzz entry point.
+    DiagramReadResult result = ReadDiagramBytes(all.substr(1), (all[0] & 1) != 0, "dropped.qdm");
+    if (result.status != DiagramReadStatus::Loaded) continue;
+    std::set<const Icon*> held;
+    std::vector<Icon*> pending(result.diagram->GetIcons()->begin(), result.diagram->GetIcons()->end());
+    while (!pending.empty()) {
+      Icon* icon = pending.back();
+      pending.pop_back();
+      if (!held.insert(icon).second) continue;
+      for (Icon* child : icon->GetChildren()) pending.push_back(child);
+    }
+    for (const Icon* icon : held) {
+      for (const Icon* end : icon->GetAttachedIcons()) EXPECT_EQ(held.count(end), 1u);
+      if (auto* label = dynamic_cast<const RoleText*>(icon); label != nullptr && label->GetAnchor() != nullptr)
+        EXPECT_EQ(held.count(dynamic_cast<const Icon*>(label->GetAnchor())), 1u);
+      if (auto* anchor = dynamic_cast<const CardinalityAnchor*>(icon); anchor != nullptr && anchor->GetRoleText())
+        EXPECT_EQ(held.count(anchor->GetRoleText()), 1u);
+    }
   }
 }
 

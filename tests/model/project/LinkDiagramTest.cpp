@@ -108,6 +108,6 @@ TEST_P(LinkDiagramTest, LinksSurviveSaveAndReopen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, LinkDiagramTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 }  // namespace

@@ -145,6 +145,34 @@ TEST_F(ProjectFileTest, SaveWithNewIdsWritesTwiceAndReloads) {
   EXPECT_EQ(passes, 1);
 }
 
+// The applet size is stored unsigned: a stored size beyond the signed range reads back as the
+// largest size, never as a negative one.
+TEST_F(ProjectFileTest, AnAppletSizeBeyondTheSignedRangeIsHeldAtTheLargest) {
+  ModelRepository p;
+  p.SetFileName(Proj("size.qdtprj"));
+  p.SetAppletSize(-1, 240);  // written as 0xffffffff
+  ASSERT_TRUE(p.Save());
+  std::unique_ptr<ModelRepository> back(ModelRepository::LoadProjectFile(Proj("size.qdtprj")));
+  ASSERT_NE(back, nullptr);
+  int32_t w = 0, h = 0;
+  back->GetAppletSize(w, h);
+  EXPECT_EQ(w, 2147483647);
+  EXPECT_EQ(h, 240);
+}
+
+// A new project's first diagram takes the project's default package (its new classes take the diagram's).
+TEST_F(ProjectFileTest, ANewProjectsFirstDiagramTakesItsDefaultPackage) {
+  ModelRepository* p = ModelRepository::CreateProject(Proj("pkg.qdtprj"), "com\\acme");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetDefaultPackage(), "com\\acme");
+  ASSERT_EQ(p->GetDiagramCount(), 1);
+  auto* ref = dynamic_cast<ClassDiagramRef*>((*p->GetDiagrams())[0]);
+  ASSERT_NE(ref, nullptr);
+  ClassDiagram* diagram = ref->GetClassDiagram();
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_EQ(diagram->GetDefaultPackage(), "com\\acme");
+}
+
 TEST_F(ProjectFileTest, OldVersionsRead) {
   for (int16_t v : {3, 4, 6, 7}) {
     SCOPED_TRACE(v);

@@ -1,6 +1,8 @@
 // Plane geometry: rounding, slopes and angles, gaps and corridors, arrowheads, grid snapping.
 #include <gtest/gtest.h>
+
 #include <cmath>
+#include <limits>
 
 #include "model/util/Geometry.h"
 #include "model/util/System.h"
@@ -95,7 +97,22 @@ TEST(Geometry, Arrowheads) {
 }
 
 TEST(Grid, SnapToGrid) {
-  const std::pair<int, int> cases[] = {{14, 10}, {15, 10}, {16, 20}, {-3, 0}, {-16, -10}, {0, 0}, {20, 20}, {-19, -10}};
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  constexpr int kMin = std::numeric_limits<int32_t>::min();
+  // At the top of the range the next multiple of 10 is out of reach: the value goes down.
+  const std::pair<int, int> cases[] = {{14, 10},
+                                       {15, 10},
+                                       {16, 20},
+                                       {-3, 0},
+                                       {-16, -10},
+                                       {0, 0},
+                                       {20, 20},
+                                       {-19, -10},
+                                       {kMax, kMax - 7},
+                                       {kMax - 1, kMax - 7},
+                                       {kMax - 2, kMax - 7},
+                                       {kMax - 8, kMax - 7},
+                                       {kMin, kMin + 8}};
   for (auto [in, expected] : cases) {
     Point p{in, in};
     EXPECT_EQ(System::SnapToGrid(p), in != expected) << in;

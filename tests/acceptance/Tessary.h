@@ -1,0 +1,47 @@
+// The built tessary program as a user runs it: a process on the private display with its own
+// home and settings, its error output kept in a file, and the gestures the walk is made of.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "XDisplay.h"
+
+namespace acceptance {
+
+namespace fs = std::filesystem;
+
+class Tessary {
+public:
+  explicit Tessary(XDisplay& x) : x_(x) {}
+  ~Tessary() { Kill(); }
+
+  // Starts the program in dir (its working directory) with args; path replaces PATH when not empty.
+  bool Start(const fs::path& dir, const fs::path& home, const std::vector<std::string>& args = {},
+             const std::string& path = "");
+  bool Running();
+  // Waits for the program to end; its exit status, or -1 when it did not end in time.
+  int WaitExit(int seconds = 15);
+  void Kill();
+  std::string Stderr() const;
+  // Faults the error output shows: GTK criticals, GLib warnings, scroll-bar warnings, sanitizer reports.
+  std::vector<std::string> StderrFaults() const;
+
+  // The main window (its title ends with the application's name).
+  bool Frame(TopWindow& out, int seconds = 15);
+  // Focuses the main window and opens a menu by its mnemonics ("alt+f", "p", "s").
+  void Menu(const std::vector<std::string>& keys);
+  // Right-clicks at (x, y) and chooses item index of the context menu (negative: from the end).
+  bool ContextMenu(int x, int y, int index, std::string& why);
+  // Waits for a window whose title holds text; false when none came.
+  bool Dialog(const std::string& text, TopWindow& out, int seconds = 15);
+
+private:
+  XDisplay& x_;
+  int pid_ = -1;
+  fs::path stderrFile_;
+  int status_ = -1;
+};
+
+}  // namespace acceptance

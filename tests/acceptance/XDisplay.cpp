@@ -1,0 +1,515 @@
+#include "XDisplay.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace acceptance {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int Channel(unsigned px, int shift) { return static_cast<int>((px >> shift) & 0xff); }
+
+int Distance(unsigned a, unsigned b) {
+  return std::abs(Channel(a, 16) - Channel(b, 16)) + std::abs(Channel(a, 8) - Channel(b, 8)) +
+         std::abs(Channel(a, 0) - Channel(b, 0));
+}
+
+// Starts argv with DISPLAY set (when display is not empty); stdout and stderr go to /dev/null.
+int Spawn(const std::vector<std::string>& argv, const std::string& display, int keepFd = -1) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  setpgid(0, 0);
+  int devnull = open("/dev/null", O_RDWR);
+  dup2(devnull, 0);
+  dup2(devnull, 1);
+  dup2(devnull, 2);
+  for (int fd = 3; fd < 256; ++fd) {
+    if (fd != keepFd) close(fd);
+  }
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+void Stop(int& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) {
+      pid = -1;
+      return;
+    }
+    Sleep(20);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+int Shot::CountDifferent(const Rect& r, unsigned background) const {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.height; ++y)
+    for (int x = r.x; x < r.x + r.width; ++x)
+      if (Distance(At(x, y), background) > 60) ++n;
+  return n;
+}
+
+int Shot::CountDark(const Rect& r) const {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.height; ++y)
+    for (int x = r.x; x < r.x + r.width; ++x) {
+      unsigned p = At(x, y);
+      if (Channel(p, 16) < 100 && Channel(p, 8) < 100 && Channel(p, 0) < 100) ++n;
+    }
+  return n;
+}
+
+bool Shot::SavePpm(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << w_ << " " << h_ << "\n255\n";
+  for (unsigned p : px_) {
+    char rgb[3] = {static_cast<char>(Channel(p, 16)), static_cast<char>(Channel(p, 8)),
+                   static_cast<char>(Channel(p, 0))};
+    out.write(rgb, 3);
+  }
+  return static_cast<bool>(out);
+}
+
+XDisplay::~XDisplay() {
+  if (dpy_ != nullptr) XCloseDisplay(dpy_);
+  Stop(wmPid_);
+  Stop(xvfbPid_);
+}
+
+bool XDisplay::Start(std::string& why) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    why = "pipe failed";
+    return false;
+  }
+  xvfbPid_ = Spawn(
+      {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+      "", fds[1]);
+  close(fds[1]);
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  auto until = Clock::now() + std::chrono::seconds(20);
+  while (Clock::now() < until && number.find('\n') == std::string::npos) {
+    if (poll(&p, 1, 200) > 0) {
+      char buf[32];
+      ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      number.append(buf, n);
+    }
+  }
+  close(fds[0]);
+  while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  if (number.empty()) {
+    why = "Xvfb did not report a display (is xvfb installed?)";
+    return false;
+  }
+  name_ = ":" + number;
+  dpy_ = XOpenDisplay(name_.c_str());
+  if (dpy_ == nullptr) {
+    why = "cannot open display " + name_;
+    return false;
+  }
+  XSetErrorHandler(IgnoreXErrors);
+  int ev, er, maj, min;
+  if (!XTestQueryExtension(dpy_, &ev, &er, &maj, &min)) {
+    why = "the X server has no XTEST extension";
+    return false;
+  }
+  wmPid_ = Spawn({"openbox", "--sm-disable"}, name_);
+  Atom check = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False);
+  bool ready = WaitFor([&] {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool ok = XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                 &after, &data) == Success &&
+              count == 1;
+    if (data) XFree(data);
+    return ok;
+  });
+  if (!ready) {
+    why = "openbox did not start (is openbox installed?)";
+    return false;
+  }
+  return true;
+}
+
+void XDisplay::Sync() { XSync(dpy_, False); }
+
+std::string XDisplay::Title(Window w) {
+  Atom utf8 = XInternAtom(dpy_, "UTF8_STRING", False);
+  Atom netName = XInternAtom(dpy_, "_NET_WM_NAME", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(dpy_, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    title.assign(reinterpret_cast<char*>(data), count);
+  }
+  if (data) XFree(data);
+  if (title.empty()) {
+    char* name = nullptr;
+    if (XFetchName(dpy_, w, &name) && name) {
+      title = name;
+      XFree(name);
+    }
+  }
+  return title;
+}
+
+Rect XDisplay::ClientRect(Window w) {
+  Rect r;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(dpy_, w, &a)) return r;
+  Window child;
+  XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &r.x, &r.y, &child);
+  r.width = a.width;
+  r.height = a.height;
+  return r;
+}
+
+std::vector<TopWindow> XDisplay::Windows() {
+  std::vector<TopWindow> out;
+  Atom list = XInternAtom(dpy_, "_NET_CLIENT_LIST", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  Sync();
+  if (XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), list, 0, 4096, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr) {
+    auto* ids = reinterpret_cast<Window*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(dpy_, ids[i], &a) || a.map_state != IsViewable) continue;
+      out.push_back({ids[i], Title(ids[i]), ClientRect(ids[i])});
+    }
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+bool XDisplay::HasWindow(const std::string& text) {
+  for (const auto& w : Windows())
+    if (w.title.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string XDisplay::Titles() {
+  std::string s;
+  for (const auto& w : Windows()) s += "[" + w.title + "] ";
+  return s;
+}
+
+bool XDisplay::WaitWindow(const std::string& text, TopWindow& out, std::chrono::milliseconds timeout) {
+  return WaitFor(
+      [&] {
+        for (const auto& w : Windows()) {
+          if (w.title.find(text) != std::string::npos && w.rect.width > 1) {
+            out = w;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeout);
+}
+
+bool XDisplay::WaitNoWindow(const std::string& text, std::chrono::milliseconds timeout) {
+  return WaitFor([&] { return !HasWindow(text); }, timeout);
+}
+
+Window XDisplay::Active() {
+  Atom active = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  Window w = 0;
+  if (XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), active, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr && count == 1) {
+    w = *reinterpret_cast<Window*>(data);
+  }
+  if (data) XFree(data);
+  return w;
+}
+
+bool XDisplay::Activate(const TopWindow& w) {
+  Atom active = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w.id;
+  e.xclient.message_type = active;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 2;  // from a pager: obeyed at once
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy_, DefaultRootWindow(dpy_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  Sync();
+  bool ok = WaitFor([&] { return Active() == w.id; }, std::chrono::seconds(5));
+  Settle(150);
+  return ok;
+}
+
+void XDisplay::Close(const TopWindow& w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w.id;
+  e.xclient.message_type = XInternAtom(dpy_, "_NET_CLOSE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = CurrentTime;
+  e.xclient.data.l[1] = 2;
+  XSendEvent(dpy_, DefaultRootWindow(dpy_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  Sync();
+  Settle(300);
+}
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  const char* keysym;
+};
+
+}  // namespace
+
+void XDisplay::Key(const std::string& combo) {
+  std::vector<std::string> parts;
+  std::stringstream ss(combo);
+  std::string part;
+  while (std::getline(ss, part, '+')) parts.push_back(part);
+  if (combo.size() > 1 && combo.back() == '+') parts.push_back("plus");
+  std::vector<KeyCode> mods;
+  KeyCode key = 0;
+  bool shiftNeeded = false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string p = parts[i];
+    bool last = i + 1 == parts.size();
+    if (!last) {
+      const char* sym = p == "ctrl" ? "Control_L" : p == "alt" ? "Alt_L" : p == "shift" ? "Shift_L" : nullptr;
+      if (sym) mods.push_back(XKeysymToKeycode(dpy_, XStringToKeysym(sym)));
+      continue;
+    }
+    KeySym ks = NoSymbol;
+    if (p.size() == 1) {
+      char c = p[0];
+      static const KeyName punct[] = {{".", "period"},       {",", "comma"},      {" ", "space"},
+                                      {"/", "slash"},        {"-", "minus"},      {"=", "equal"},
+                                      {";", "semicolon"},    {"'", "apostrophe"}, {"[", "bracketleft"},
+                                      {"]", "bracketright"}, {"\\", "backslash"}, {"`", "grave"}};
+      for (const auto& kn : punct)
+        if (p == kn.name) ks = XStringToKeysym(kn.keysym);
+      if (ks == NoSymbol) ks = XStringToKeysym(p.c_str());
+      if (c >= 'A' && c <= 'Z') shiftNeeded = true;
+    } else {
+      ks = XStringToKeysym(p.c_str());
+    }
+    key = XKeysymToKeycode(dpy_, ks);
+    if (key != 0 && p.size() == 1 && XkbKeycodeToKeysym(dpy_, key, 0, 0) != ks &&
+        XkbKeycodeToKeysym(dpy_, key, 0, 1) == ks)
+      shiftNeeded = true;
+  }
+  if (key == 0) return;
+  if (shiftNeeded) mods.push_back(XKeysymToKeycode(dpy_, XK_Shift_L));
+  for (KeyCode m : mods) XTestFakeKeyEvent(dpy_, m, True, 0);
+  XTestFakeKeyEvent(dpy_, key, True, 0);
+  XTestFakeKeyEvent(dpy_, key, False, 0);
+  for (auto it = mods.rbegin(); it != mods.rend(); ++it) XTestFakeKeyEvent(dpy_, *it, False, 0);
+  Sync();
+  Sleep(60);
+}
+
+void XDisplay::Keys(const std::vector<std::string>& combos) {
+  for (const auto& c : combos) Key(c);
+}
+
+void XDisplay::Type(const std::string& text) {
+  for (char c : text) {
+    static const KeyName names[] = {
+        {".", "period"},    {",", "comma"},      {" ", "space"},      {"/", "slash"},       {"-", "minus"},
+        {"=", "equal"},     {";", "semicolon"},  {"_", "underscore"}, {"(", "parenleft"},   {")", "parenright"},
+        {"{", "braceleft"}, {"}", "braceright"}, {"\"", "quotedbl"},  {"<", "less"},        {">", "greater"},
+        {"*", "asterisk"},  {":", "colon"},      {"+", "plus"},       {"[", "bracketleft"}, {"]", "bracketright"},
+        {"!", "exclam"},    {"'", "apostrophe"}, {"&", "ampersand"},  {"|", "bar"}};
+    std::string sym(1, c);
+    for (const auto& kn : names)
+      if (sym == kn.name) sym = kn.keysym;
+    if (c == '\n') sym = "Return";
+    KeySym ks = XStringToKeysym(sym.c_str());
+    KeyCode key = XKeysymToKeycode(dpy_, ks);
+    if (key == 0) continue;
+    bool shift = XkbKeycodeToKeysym(dpy_, key, 0, 0) != ks;
+    KeyCode shiftKey = XKeysymToKeycode(dpy_, XK_Shift_L);
+    if (shift) XTestFakeKeyEvent(dpy_, shiftKey, True, 0);
+    XTestFakeKeyEvent(dpy_, key, True, 0);
+    XTestFakeKeyEvent(dpy_, key, False, 0);
+    if (shift) XTestFakeKeyEvent(dpy_, shiftKey, False, 0);
+    Sync();
+    Sleep(15);
+  }
+  Sleep(60);
+}
+
+void XDisplay::Move(int x, int y) {
+  XTestFakeMotionEvent(dpy_, -1, x, y, 0);
+  Sync();
+  Sleep(30);
+}
+
+void XDisplay::Click(int x, int y, int button) {
+  Move(x, y);
+  XTestFakeButtonEvent(dpy_, button, True, 0);
+  Sync();
+  Sleep(40);
+  XTestFakeButtonEvent(dpy_, button, False, 0);
+  Sync();
+  Sleep(120);
+}
+
+void XDisplay::DoubleClick(int x, int y) {
+  Move(x, y);
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeButtonEvent(dpy_, 1, True, 0);
+    XTestFakeButtonEvent(dpy_, 1, False, 0);
+    Sync();
+    Sleep(40);
+  }
+  Sleep(150);
+}
+
+void XDisplay::Drag(int x1, int y1, int x2, int y2, int button) {
+  Move(x1, y1);
+  XTestFakeButtonEvent(dpy_, button, True, 0);
+  Sync();
+  Sleep(80);
+  const int steps = 12;
+  for (int i = 1; i <= steps; ++i) {
+    XTestFakeMotionEvent(dpy_, -1, x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps, 0);
+    Sync();
+    Sleep(25);
+  }
+  Sleep(80);
+  XTestFakeButtonEvent(dpy_, button, False, 0);
+  Sync();
+  Sleep(150);
+}
+
+Shot XDisplay::Grab() {
+  Sync();
+  Window root = DefaultRootWindow(dpy_);
+  XWindowAttributes a;
+  XGetWindowAttributes(dpy_, root, &a);
+  XImage* img = XGetImage(dpy_, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (img == nullptr) return {};
+  std::vector<unsigned> px(static_cast<std::size_t>(a.width) * a.height);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) px[y * a.width + x] = static_cast<unsigned>(XGetPixel(img, x, y)) & 0xffffff;
+  XDestroyImage(img);
+  return Shot(a.width, a.height, std::move(px));
+}
+
+namespace {
+
+std::vector<Rect> OverrideRedirectWindows(Display* dpy) {
+  std::vector<Rect> out;
+  Window root, parent, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n)) return out;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, children[i], &a)) continue;
+    if (a.map_state == IsViewable && a.override_redirect && a.width > 40 && a.height > 20)
+      out.push_back({a.x, a.y, a.width, a.height});
+  }
+  if (children) XFree(children);
+  return out;
+}
+
+}  // namespace
+
+bool XDisplay::PopupOpen() {
+  Sync();
+  return !OverrideRedirectWindows(dpy_).empty();
+}
+
+std::vector<std::pair<int, int>> XDisplay::PopupMenuItems(std::chrono::milliseconds timeout) {
+  std::vector<std::pair<int, int>> items;
+  std::vector<Rect> popups;
+  if (!WaitFor(
+          [&] {
+            Sync();
+            popups = OverrideRedirectWindows(dpy_);
+            return !popups.empty();
+          },
+          timeout))
+    return items;
+  Settle(250);  // the menu maps before it paints
+  popups = OverrideRedirectWindows(dpy_);
+  if (popups.empty()) return items;
+  Rect m = popups.back();
+  Shot s = Grab();
+  int start = -1;
+  for (int y = m.y + 2; y <= m.y + m.height - 2; ++y) {
+    int ink = 0;
+    for (int x = m.x + 4; x < m.x + m.width - 4; ++x) {
+      unsigned p = s.At(x, y);
+      if (Channel(p, 16) + Channel(p, 8) + Channel(p, 0) < 3 * 175) ++ink;
+    }
+    bool text = ink > 0 && y < m.y + m.height - 2;
+    if (text && start < 0) start = y;
+    if (!text && start >= 0) {
+      if (y - start >= 4) items.push_back({m.x + std::min(60, m.width / 3), (start + y) / 2});
+      start = -1;
+    }
+  }
+  return items;
+}
+
+unsigned XDisplay::PixelAt(int x, int y) { return Grab().At(x, y); }
+
+void XDisplay::Settle(int ms) { Sleep(ms); }
+
+bool XDisplay::WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
+  auto until = Clock::now() + timeout;
+  while (true) {
+    if (pred()) return true;
+    if (Clock::now() >= until) return false;
+    Sleep(100);
+  }
+}
+
+}  // namespace acceptance

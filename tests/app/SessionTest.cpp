@@ -1,0 +1,318 @@
+// A user's session on the running program: commands chosen from the menu, real dialogs answered
+// where they show, printing without a printer, the inbuilt editor over the members dialog, a new
+// project's package, and leaving a project whose files are read only.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "AppHarness.h"
+#include "app/OODToolBar.h"
+#include "app/TSplash.h"
+#include "app/ToodApp.h"
+#include "app/ToodFrame.h"
+#include "app/dialogs/MembersDialog.h"
+#include "app/editor/EditorServices.h"
+#include "app/editor/InBuiltEditor.h"
+#include "app/menu/CommandIds.h"
+#include "app/slate/TSlate.h"
+#include "model/classmodel/CClass.h"
+#include "model/elements/IconManager.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/ModelRepository.h"
+#include "model/project/ProjectState.h"
+#include "platform/MessageBox.h"
+#include "platform/TestSupport.h"
+
+namespace {
+
+MessageBoxRecorder* g_boxes = nullptr;
+void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
+
+void ExpectScenarioPassed(const ScenarioResult& r) {
+  EXPECT_TRUE(r.finished) << "the program did not finish in time";
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+}
+
+// Chooses a menu item as a click on it does.
+void ChooseMenu(ToodFrame& frame, int id) {
+  frame.DoMenuUpdates();
+  wxMenuItem* item = frame.GetMenuBar()->FindItem(id);
+  if (item != nullptr && item->GetMenu() != nullptr) item->GetMenu()->SendEvent(id, -1);
+}
+
+wxDialog* ShownModalDialog() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog != nullptr && dialog->IsModal() && dialog->IsShown())
+      return dialog;
+  return nullptr;
+}
+
+// Runs script on the first modal dialog shown within the time limit (the caller then starts
+// whatever shows it). The timer is left to the process: each scenario is a process of its own.
+void WhenModalShows(const std::function<void(wxDialog&)>& script, int limitMs = 10000) {
+  auto* timer = new wxTimer;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  timer->Bind(wxEVT_TIMER, [timer, script, end](wxTimerEvent&) {
+    if (wxDialog* dialog = ShownModalDialog()) {
+      timer->Stop();
+      script(*dialog);
+    } else if (std::chrono::steady_clock::now() > end) {
+      timer->Stop();
+    }
+  });
+  timer->Start(50);
+}
+
+void Press(wxWindow* dialog, int id) {
+  wxWindow* control = dialog->FindWindow(id);
+  wxCommandEvent event(wxEVT_BUTTON, id);
+  event.SetEventObject(control);
+  (control != nullptr ? control : dialog)->GetEventHandler()->ProcessEvent(event);
+}
+
+void CloseSplash() {
+  if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+  PumpEvents(100);
+}
+
+// A project made through the real wizard: name, default package and file typed in, Next to the
+// end (an application project).
+void NewProjectThroughTheWizard(ToodFrame& frame, const std::string& file, const std::string& package, Failures& f) {
+  bool seen = false;
+  WhenModalShows([&](wxDialog& wizard) {
+    seen = true;
+    auto text = [&wizard](int id, const std::string& value) {
+      if (auto* edit = dynamic_cast<wxTextCtrl*>(wizard.FindWindow(id))) edit->ChangeValue(wxString::FromUTF8(value));
+    };
+    text(103, "Session");
+    text(108, package);
+    Press(&wizard, 112);
+    text(114, file);
+    Press(&wizard, 112);
+    Press(&wizard, 112);
+    if (wizard.IsModal()) wizard.EndModal(wxID_CANCEL);
+  });
+  ChooseMenu(frame, cmd::NewProject);
+  SCENARIO_CHECK(f, seen);
+}
+
+}  // namespace
+
+// Without a default printer the print commands say so at once and print nothing; nothing
+// waits for a printer, and the window closes afterwards as always.
+TEST(SessionTest, PrintingWithoutADefaultPrinterSaysSoAndReturns) {
+  std::string dir = MakeTestDirectory("noprinter");
+  ScenarioResult r = RunAppScenario(
+      {}, dir,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        CloseSplash();
+        NewProjectThroughTheWizard(*frame, dir + "/print.qdtprj", "", f);
+        SCENARIO_CHECK(f, frame->HasProject());
+        for (int id : {cmd::PrintSlate, cmd::PrintAllClassDocs}) {
+          g_boxes->Clear();
+          const auto start = std::chrono::steady_clock::now();
+          ChooseMenu(*frame, id);
+          SCENARIO_CHECK(f, std::chrono::steady_clock::now() - start < std::chrono::seconds(10));
+          SCENARIO_CHECK(f, g_boxes->Count() == 1);
+          if (g_boxes->Count() == 1) {
+            SCENARIO_CHECK(f, g_boxes->Last().caption == "No default printer");
+            SCENARIO_CHECK(f,
+                           g_boxes->Last().text == "There is no default printer. Please add a printer and try again.");
+            SCENARIO_CHECK(f, g_boxes->Last().taskModal);
+          }
+        }
+        PumpEvents(200);
+      },
+      [] {
+        InstallRecorder();
+        // No CUPS server of this test's: the program must find no default printer.
+        setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+        unsetenv("LPDEST");
+        unsetenv("PRINTER");
+      },
+      60);
+  ExpectScenarioPassed(r);
+}
+
+// The default package typed into the wizard of a new project is the package of its first
+// diagram, and so of the classes made on it.
+TEST(SessionTest, ANewProjectsFirstDiagramTakesTheWizardsPackage) {
+  std::string dir = MakeTestDirectory("newpackage");
+  ScenarioResult r = RunAppScenario(
+      {}, dir,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        CloseSplash();
+        NewProjectThroughTheWizard(*frame, dir + "/pkg.qdtprj", "com.acme.shop", f);
+        SCENARIO_CHECK(f, frame->HasProject());
+        ClassDiagram* diagram = GetCurrentClassDiagram();
+        SCENARIO_CHECK(f, diagram != nullptr);
+        if (diagram == nullptr) return;
+        SCENARIO_CHECK(f, diagram->GetDefaultPackage() == "com\\acme\\shop");
+        CClass cls(frame->GetSlate(), "Basket", Rect{0, 0, 300, 100});
+        SCENARIO_CHECK(f, cls.GetPackage() == "com\\acme\\shop");
+      },
+      InstallRecorder, 60);
+  ExpectScenarioPassed(r);
+}
+
+// The phase-checking dialog as it shows: its third box reads "&Check Phase Consistency &Now".
+TEST(SessionTest, ThePhaseCheckingDialogShowsItsBoxes) {
+  std::string dir = MakeTestDirectory("phasedialog");
+  ScenarioResult r = RunAppScenario(
+      {}, dir,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        CloseSplash();
+        NewProjectThroughTheWizard(*frame, dir + "/phase.qdtprj", "", f);
+        std::string title, label;
+        WhenModalShows([&](wxDialog& dialog) {
+          title = dialog.GetTitle().utf8_string();
+          if (auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(109))) label = box->GetLabel().utf8_string();
+          dialog.EndModal(wxID_CANCEL);
+        });
+        ChooseMenu(*frame, cmd::PhaseMonitoring);
+        SCENARIO_CHECK(f, title == "Development Phase Consistency Checking");
+        SCENARIO_CHECK(f, label == "&Check Phase Consistency &Now");
+      },
+      InstallRecorder, 60);
+  ExpectScenarioPassed(r);
+}
+
+// The inbuilt editor opened from the members dialog leaves that dialog modal: a click on the
+// main window's Members button afterwards opens no second members dialog.
+TEST(SessionTest, TheMembersDialogStaysModalAfterTheInbuiltEditorCloses) {
+  std::string dir = MakeTestDirectory("membersmodal");
+  ScenarioResult r = RunAppScenario(
+      {}, dir,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        CloseSplash();
+        NewProjectThroughTheWizard(*frame, dir + "/modal.qdtprj", "", f);
+        SCENARIO_CHECK(f, frame->HasProject() && slate->GetDiagram() != nullptr);
+        if (!frame->HasProject() || slate->GetDiagram() == nullptr) return;
+        auto* cls = new CClass(slate, "Counter", Rect{100, 100, 400, 200});
+        slate->AddIcon(cls);
+        GetSelection().SelectIcons({cls});
+        frame->DoMenuUpdates();
+        PumpEvents(300);
+        OODToolBar* bar = frame->GetOODToolBar();
+        const wxRect tool = bar->GetToolRect(cmd::ClassMembers);
+        const wxPoint membersButton =
+            bar->ClientToScreen(tool.GetPosition() + wxPoint(tool.width / 2, tool.height / 2));
+
+        int dialogsSeen = 0;
+        int dialogsAtOnce = 0;
+        WhenModalShows([&](wxDialog& members) {
+          ++dialogsSeen;
+          // The Keep-section editor, as the class's Keep buttons open it, closed with Cancel.
+          InBuiltEditor::SetOpenHook([](InBuiltEditor& editor) { editor.CmCancel(); });
+          EditorWriterUi editors;
+          std::string text = "// kept";
+          editors.EditCode(&members, "KeepWithinClass", text);
+          InBuiltEditor::SetOpenHook(nullptr);
+          PumpEvents(300);
+          // A second members dialog would run its own modal loop: a watcher counts and ends it.
+          wxTimer watcher;
+          watcher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            int n = 0;
+            for (wxWindow* w : wxTopLevelWindows)
+              if (dynamic_cast<TFeatureDialog*>(w) != nullptr && w->IsShown()) ++n;
+            dialogsAtOnce = std::max(dialogsAtOnce, n);
+            for (wxWindow* w : wxTopLevelWindows)
+              if (auto* other = dynamic_cast<TFeatureDialog*>(w);
+                  other != nullptr && other != &members && other->IsModal())
+                other->EndModal(wxID_OK);
+          });
+          watcher.Start(50);
+          // A real click on the main window's Members button while the dialog is open.
+          wxUIActionSimulator mouse;
+          mouse.MouseMove(membersButton);
+          PumpEvents(100);
+          mouse.MouseClick();
+          PumpEvents(800);
+          watcher.Stop();
+          members.EndModal(wxID_OK);
+        });
+        ChooseMenu(*frame, cmd::ClassMembers);
+        PumpEvents(300);
+        SCENARIO_CHECK(f, dialogsSeen == 1);
+        SCENARIO_CHECK(f, dialogsAtOnce == 1);
+      },
+      InstallRecorder, 60);
+  ExpectScenarioPassed(r);
+}
+
+// Leaving a project whose files are read only asks once about each file, then says what was
+// not saved: No keeps the program open, Yes ends it.
+TEST(SessionTest, ExitWithReadOnlyFilesAsksOnceAboutEachAndSaysWhy) {
+  std::string dir = MakeTestDirectory("readonlyexit");
+  ScenarioResult r = RunAppScenario(
+      {}, dir,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        CloseSplash();
+        const std::string projectFile = dir + "/ro.qdtprj";
+        NewProjectThroughTheWizard(*frame, projectFile, "", f);
+        ModelRepository* repository = frame->GetModelRepository();
+        ClassDiagram* diagram = GetCurrentClassDiagram();
+        SCENARIO_CHECK(f, repository != nullptr && diagram != nullptr);
+        if (repository == nullptr || diagram == nullptr) return;
+        ChooseMenu(*frame, cmd::SaveProject);
+        const std::string diagramFile = dir + "/untitled.qdm";
+        SCENARIO_CHECK(f, std::filesystem::exists(diagramFile));
+        // Both files change, and both are checked in (read only).
+        repository->SetCompany("Changed Ltd");
+        diagram->SetName("Changed");
+        ReadOnlyGuard projectLock(projectFile);
+        ReadOnlyGuard diagramLock(diagramFile);
+        if (!projectLock.Ok() || !diagramLock.Ok()) {
+          f.push_back("cannot make a file read only here");
+          return;
+        }
+
+        g_boxes->Clear();
+        g_boxes->Script(MbAnswer::Cancel);  // the project file stays read only
+        g_boxes->Script(MbAnswer::Cancel);  // so does the diagram file
+        g_boxes->Script(MbAnswer::No);      // and the program stays
+        ChooseMenu(*frame, cmd::Exit);
+        PumpEvents(300);
+        SCENARIO_CHECK(f, GetMainFrame() == frame);
+        SCENARIO_CHECK(f, g_boxes->Count() == 3);
+        if (g_boxes->Count() == 3) {
+          const auto& boxes = g_boxes->Boxes();
+          SCENARIO_CHECK(f, boxes[0].text.rfind("File is read only: " + projectFile, 0) == 0);
+          SCENARIO_CHECK(f, boxes[1].text.rfind("File is read only: " + diagramFile, 0) == 0);
+          SCENARIO_CHECK(f, boxes[2].caption == "Exit");
+          SCENARIO_CHECK(f, boxes[2].buttons == MbButtons::YesNo);
+          SCENARIO_CHECK(f, boxes[2].text.find("read only") != std::string::npos);
+        }
+
+        g_boxes->Clear();
+        g_boxes->Script(MbAnswer::Cancel);
+        g_boxes->Script(MbAnswer::Cancel);
+        g_boxes->Script(MbAnswer::Yes);
+        ChooseMenu(*frame, cmd::Exit);
+        PumpEvents(300);
+        SCENARIO_CHECK(f, g_boxes->Count() == 3);
+        if (g_boxes->Count() != 3)
+          for (const MessageBoxRequest& box : g_boxes->Boxes()) f.push_back("box: " + box.caption + ": " + box.text);
+        SCENARIO_CHECK(f, GetMainFrame() == nullptr);
+      },
+      InstallRecorder, 60);
+  ExpectScenarioPassed(r);
+}
