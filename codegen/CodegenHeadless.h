@@ -10,6 +10,8 @@
 // the "Warning" box.
 CodegenServices HeadlessCodegenServices();
 
-// Resets the library's program-wide state (the new-class and new-method flags, the current
-// file kind) between tests.
+// Returns every piece of the library's program-wide state to the start: the new-class,
+// new-method and import-running flags, the member clipboards, the current file kind, the shared
+// member writers, the import's state and the parser's session and depth. The test programs call
+// it before each test.
 void ResetCodegenState();

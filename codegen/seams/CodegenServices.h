@@ -32,12 +32,3 @@ struct CodegenServices {
 CodegenServices& GetCodegenServices();
 
 using ScopedCodegenServices = ScopedServices<CodegenServices, GetCodegenServices>;
-<<<<<<< HEAD:codegen/seams/CodegenServices.h
-=======
-
-// Returns every piece of the library's program-wide state to the start: the new-class,
-// new-method and import-running flags, the member clipboards, the current file kind, the shared
-// member writers, the import's state and the parser's session and depth. The test programs call
-// it before each test.
-void ResetCodegenState();
->>>>>>> main:codegen/CodegenServices.h

@@ -1,26 +1,16 @@
 // The code-engineering library's services: a service nobody installed fails loudly with its name.
 #include <gtest/gtest.h>
 
-<<<<<<< HEAD
-#include "codegen/seams/CodegenServices.h"
-#include "codegen/CodegenHeadless.h"
-#include "codegen/seams/GrammarReport.h"
-=======
 #include "codegen/seams/CodegenServices.h"
 #include "codegen/CodegenHeadless.h"
 #include "codegen/seams/GrammarReport.h"
 #include "codegen/grammar/TokenStack.h"
->>>>>>> main
 #include "codegen/import/ImportServices.h"
 #include "codegen/import/ImportState.h"
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/JavaWriterServices.h"
-<<<<<<< HEAD
-#include "codegen/seams/SourceMessages.h"
-=======
 #include "codegen/seams/SourceMessages.h"
 #include "model/project/ProjectState.h"
->>>>>>> main
 #include "platform/ServiceCheck.h"
 
 TEST(CodegenServicesTest, AServiceNeverInstalledFailsWithItsName) {

@@ -4,16 +4,12 @@
 #include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
-<<<<<<< HEAD
-#include "model/classmodel/CardinalityAnchor.h"
-=======
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/DragState.h"
 #include "model/elements/ElementsState.h"
 #include "model/elements/IconManager.h"
 #include "model/classmodel/LinkChain.h"
->>>>>>> main
 #include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectSeams.h"
