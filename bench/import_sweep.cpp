@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "codegen/CodegenFactory.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/CodegenHeadless.h"
 #include "codegen/import/SourceImport.h"
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"

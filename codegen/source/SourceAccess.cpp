@@ -13,7 +13,7 @@
 
 #include <sys/stat.h>
 
-#include "codegen/source/SourceMessages.h"
+#include "codegen/seams/SourceMessages.h"
 #include "codegen/source/Token.h"
 #include "codegen/source/TokenArray.h"
 #include "codegen/source/WordTable.h"

@@ -4,8 +4,8 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/elements/IconManager.h"
-#include "model/elements/LinkChain.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/LinkChain.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/SlateWindow.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectSeams.h"
