@@ -3,6 +3,7 @@
 
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
+#include "model/classmodel/LinkChain.h"
 #include "model/elements/ElementsState.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/ProjectSeams.h"
@@ -34,6 +35,8 @@ void ResetModelState() {
   ResetProjectState();
   ResetClassModelState();
   ResetElementsState();
+  // The link chains' hit state lives with the classes they join, above the elements.
+  ResetLinkHitState();
   System::ResetState();
   ClearDiagramFonts();
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "codegen/grammar/CompositeToken.h"
-#include "codegen/grammar/GrammarReport.h"
+#include "codegen/seams/GrammarReport.h"
 #include "codegen/grammar/GrammarTable.h"
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/Token.h"

@@ -15,6 +15,8 @@ void ImportState::BeginFile() {
   firstClassEnded = false;
   initializersSeen = 0;
   headerText.clear();
+  staticItems.clear();
+  basesNamed.clear();
   for (std::ostringstream& capture : captures) capture.str(std::string());
 }
 

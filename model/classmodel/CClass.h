@@ -245,8 +245,15 @@ public:
     std::vector<std::string> extends;
     std::vector<std::string> implements;
     std::string permits;
-    bool IsEmpty() const { return modifiers.empty() && extends.empty() && implements.empty() && permits.empty(); }
+    // Comments between the name (or its type parameters) and the clauses.
+    std::string afterName;
+    bool IsEmpty() const {
+      return modifiers.empty() && extends.empty() && implements.empty() && permits.empty() && afterName.empty();
+    }
   };
+  // A clause entry as written is its type with the comments before and after it (blanks
+  // included); the type alone is what names a base.
+  static void SplitClauseEntry(const std::string& entry, std::string* before, std::string* type, std::string* after);
   const SourceDeclaration& GetSourceDeclaration() const { return sourceDeclaration_; }
   void SetSourceDeclaration(SourceDeclaration declaration);
   // A base whose inheritance link was deleted: its name leaves the source clause and is not

@@ -3,7 +3,6 @@
 
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
-#include "model/elements/LinkChain.h"
 
 ElementsState& GetElementsState() {
   static ElementsState state;
@@ -13,6 +12,5 @@ ElementsState& GetElementsState() {
 void ResetElementsState() {
   GetElementsState() = ElementsState{};
   GetDragState().Reset();
-  ResetLinkHitState();
   GetSelection().ForgetAll();
 }

@@ -41,7 +41,7 @@
 #include "model/controller/ProjectUiController.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/TextBase.h"
 #include "model/util/System.h"
 #include "platform/MessageBox.h"

@@ -19,7 +19,7 @@
 #include "app/dialogs/model/ProjectOptionsWizard.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/ModelServices.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"

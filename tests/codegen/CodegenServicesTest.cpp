@@ -1,14 +1,15 @@
 // The code-engineering library's services: a service nobody installed fails loudly with its name.
 #include <gtest/gtest.h>
 
-#include "codegen/CodegenServices.h"
-#include "codegen/grammar/GrammarReport.h"
+#include "codegen/seams/CodegenServices.h"
+#include "codegen/CodegenHeadless.h"
+#include "codegen/seams/GrammarReport.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/import/ImportServices.h"
 #include "codegen/import/ImportState.h"
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/JavaWriterServices.h"
-#include "codegen/source/SourceMessages.h"
+#include "codegen/seams/SourceMessages.h"
 #include "model/project/ProjectState.h"
 #include "platform/ServiceCheck.h"
 

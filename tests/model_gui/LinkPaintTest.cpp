@@ -8,9 +8,9 @@
 #include <wx/image.h>
 
 #include "model/classmodel/CClass.h"
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/Notation.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectState.h"
 #include "model/util/Geometry.h"

@@ -3,7 +3,7 @@
 // library's fresh state.
 #include <gtest/gtest.h>
 
-#include "codegen/CodegenServices.h"
+#include "codegen/CodegenHeadless.h"
 
 namespace {
 class HeadlessCodegenEnvironment : public ::testing::Environment {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "codegen/CodegenFactory.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/run/CompileRunOptionsDialog.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "codegen/run/RunnerLaunch.h"

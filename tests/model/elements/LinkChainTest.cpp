@@ -6,7 +6,7 @@
 
 #include "model/classmodel/ClassModelState.h"
 #include "model/elements/ContextMenu.h"
-#include "model/elements/LinkChain.h"
+#include "model/classmodel/LinkChain.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "tests/model/elements/ElementFakes.h"

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "model/classmodel/CClass.h"
-#include "model/elements/CardinalityAnchor.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
 #include "model/project/ProjectState.h"

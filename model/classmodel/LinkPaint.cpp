@@ -3,10 +3,10 @@
 
 #include <wx/dc.h>
 
-#include "model/elements/CardinalityAnchor.h"
-#include "model/elements/LinkChain.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/LinkChain.h"
 #include "model/elements/Notation.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/util/Geometry.h"
 
 namespace {

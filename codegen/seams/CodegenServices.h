@@ -3,8 +3,8 @@
 // library's program-wide state.
 #pragma once
 
-#include "codegen/grammar/GrammarReport.h"
-#include "codegen/source/SourceMessages.h"
+#include "codegen/seams/GrammarReport.h"
+#include "codegen/seams/SourceMessages.h"
 #include "platform/ScopedServices.h"
 
 class CodeInjectorDialogs;
@@ -31,16 +31,4 @@ struct CodegenServices {
 // The installed services (not owned).
 CodegenServices& GetCodegenServices();
 
-// The implementations that need no display: paths below the current directory, no generated
-// persistence code, dialogs and editors that fail loudly when reached, the import on the current
-// class diagram without a progress window, the lexer's warnings on stderr and the grammar's in
-// the "Warning" box.
-CodegenServices HeadlessCodegenServices();
-
 using ScopedCodegenServices = ScopedServices<CodegenServices, GetCodegenServices>;
-
-// Returns every piece of the library's program-wide state to the start: the new-class,
-// new-method and import-running flags, the member clipboards, the current file kind, the shared
-// member writers, the import's state and the parser's session and depth. The test programs call
-// it before each test.
-void ResetCodegenState();

@@ -1,6 +1,6 @@
 // CardinalityAnchor: placement on the class border, dragging, the role label, code templates,
 // descriptions and the record with its version gates.
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +16,7 @@
 #include "model/elements/ElementReport.h"
 #include "model/elements/ElementsState.h"
 #include "model/elements/Notation.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectState.h"
 #include "model/util/Geometry.h"

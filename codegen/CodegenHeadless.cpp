@@ -1,5 +1,5 @@
-// The code-engineering library's installed services, its headless ones and its state reset.
-#include "codegen/CodegenServices.h"
+// The code-engineering library's headless services and its state reset.
+#include "codegen/CodegenHeadless.h"
 
 #include <iostream>
 
@@ -11,11 +11,6 @@
 #include "codegen/java/MemberClipboard.h"
 #include "codegen/java/MemberPE.h"
 #include "platform/MessageBox.h"
-
-CodegenServices& GetCodegenServices() {
-  static CodegenServices services;
-  return services;
-}
 
 CodegenServices HeadlessCodegenServices() {
   static JavaProjectContext javaProject;

@@ -1,5 +1,5 @@
 // LinkChain: points and bends, hit tests, dragging, following the ends, and the record.
-#include "model/elements/LinkChain.h"
+#include "model/classmodel/LinkChain.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Relationships: the directives every relationship carries, inheritance links, and associations
 // with their ends, re-laying and reference-code expansion.
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/PersistenceDirectives.h"
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/ElementReport.h"
 #include "model/project/ModelRepository.h"
