@@ -323,7 +323,7 @@ int LinkChain::OnLButtonDown(int32_t x, int32_t y, unsigned) {
   return kDragNone;
 }
 
-int LinkChain::TrackDrag(int32_t x, int32_t y, unsigned, int32_t oldDx, int32_t oldDy, int32_t newDx, int32_t newDy,
+int LinkChain::TrackDrag(int32_t, int32_t, unsigned, int32_t oldDx, int32_t oldDy, int32_t newDx, int32_t newDy,
                          int flags) {
   DragState& drag = GetDragState();
   if (drag.buttonState == 0) return 0;
