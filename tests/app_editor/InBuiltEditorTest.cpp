@@ -3,6 +3,7 @@
 // reaching the managed file through it; the external editor's dialog.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -271,7 +272,9 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkInTheModalRun) {
     keys.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(60, 40));
     Pump();
     keys.Char('s', wxMOD_CONTROL);
-    for (int i = 0; i < 25 && GetEditorResult() == kEditorRunning; ++i) Pump();
+    // The key goes through the display server: wait for it, bounded, not for a count of rounds.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (GetEditorResult() == kEditorRunning && std::chrono::steady_clock::now() < until) Pump();
     savedByKey = GetEditorResult() == kEditorSaved;
     if (GetEditorResult() == kEditorRunning) editor.CmCancel();
   });
