@@ -11,7 +11,7 @@
 #include "app/slate/TSlate.h"
 
 #include "codegen/CodegenFactory.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/CodegenHeadless.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"

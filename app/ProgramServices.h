@@ -15,7 +15,7 @@
 #include "app/dialogs/ReferenceDialogs.h"
 #include "app/editor/EditorServices.h"
 #include "app/import/ImportProgressWindow.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/java/JavaClassModelUi.h"
 #include "codegen/persist/PackageMetaData.h"
 #include "codegen/project/JavaSampleApplet.h"

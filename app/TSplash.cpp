@@ -1,6 +1,8 @@
 // The splash box and its picture.
 #include "app/TSplash.h"
 
+#include <utility>
+
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
@@ -79,10 +81,11 @@ void TBitmapControl::OnPaint(wxPaintEvent&) {
   dc.DrawBitmap(bitmap_, r.x, r.y, false);
 }
 
-TSplash::TSplash(wxWindow* parent, bool autoClose)
+TSplash::TSplash(wxWindow* parent, bool autoClose, SplashTiming timing)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP),
       autoClose_(autoClose),
-      timer_(this, 1) {
+      timing_(std::move(timing)),
+      timer_(this, kTimerId) {
   SetBackgroundColour(wxColour(0xC0, 0xC0, 0xC0));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(new TBitmapControl(this, kPictureId, 0, MakePicture()), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 6);
@@ -101,7 +104,7 @@ TSplash::TSplash(wxWindow* parent, bool autoClose)
   // A click anywhere on the box closes it.
   Bind(wxEVT_LEFT_DOWN, &TSplash::OnLeftDown, this);
   for (wxWindow* child : GetChildren()) child->Bind(wxEVT_LEFT_DOWN, &TSplash::OnLeftDown, this);
-  Bind(wxEVT_TIMER, &TSplash::OnTimer, this, 1);
+  Bind(wxEVT_TIMER, &TSplash::OnTimer, this, kTimerId);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseSplash(); });
   // Once on screen the box captures the mouse, so that a click anywhere reaches it.
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
@@ -114,7 +117,8 @@ TSplash::TSplash(wxWindow* parent, bool autoClose)
   Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
   spaceFilter_ = std::make_unique<SpaceFilter>();
   g_current = this;
-  if (autoClose_) timer_.StartOnce(kAutoCloseMs);
+  shownAt_ = timing_.now();
+  if (autoClose_) timer_.StartOnce(timing_.autoCloseMs);
 }
 
 TSplash::~TSplash() {
@@ -168,6 +172,13 @@ void TSplash::CloseSplash() {
     Destroy();
 }
 
-void TSplash::OnTimer(wxTimerEvent&) { CloseSplash(); }
+void TSplash::OnTimer(wxTimerEvent&) {
+  if (!autoClose_ || closing_) return;
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(timing_.now() - shownAt_).count();
+  if (waited >= timing_.autoCloseMs)
+    CloseSplash();
+  else  // woken early: wait for the rest
+    timer_.StartOnce(static_cast<int>(timing_.autoCloseMs - waited));
+}
 
 void TSplash::OnLeftDown(wxMouseEvent&) { CloseSplash(); }

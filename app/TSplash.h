@@ -3,6 +3,8 @@
 // click or the Space key pressed anywhere in the program.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,15 +25,25 @@ private:
   wxBitmap bitmap_;
 };
 
+// How a splash that closes by itself keeps time: the wait, and the clock it reads when its timer
+// fires (the timer only wakes it; the clock decides). Tests put in their own.
+struct SplashTiming {
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  static constexpr int kStartupMs = 4000;
+  int autoCloseMs = kStartupMs;
+  Clock now = [] { return std::chrono::steady_clock::now(); };
+};
+
 class TSplash : public wxDialog {
 public:
-  static constexpr int kAutoCloseMs = 4000;
+  static constexpr int kAutoCloseMs = SplashTiming::kStartupMs;
   static constexpr int kPictureId = 9990;
   static constexpr int kVersionId = 104;
   static constexpr int kNoticeId = 105;
+  static constexpr int kTimerId = 1;
 
   // autoClose: the start-up splash (closes by itself); false for the About box.
-  TSplash(wxWindow* parent, bool autoClose);
+  TSplash(wxWindow* parent, bool autoClose, SplashTiming timing = {});
   ~TSplash() override;
 
   // "Tessary Ver 7.5.1.0"
@@ -40,6 +52,9 @@ public:
   static wxBitmap MakePicture();
 
   bool IsAutoClose() const { return autoClose_; }
+  int GetAutoCloseMs() const { return timing_.autoCloseMs; }
+  // Whether the timer that closes the box is running.
+  bool IsWaitingToClose() const { return timer_.IsRunning(); }
   // Closes the box: a modal one ends with 0, a modeless one is destroyed.
   void CloseSplash();
 
@@ -48,6 +63,8 @@ private:
   void OnLeftDown(wxMouseEvent& event);
 
   bool autoClose_;
+  SplashTiming timing_;
+  std::chrono::steady_clock::time_point shownAt_;
   bool closing_ = false;
   wxTimer timer_;
   std::unique_ptr<wxEventFilter> spaceFilter_;

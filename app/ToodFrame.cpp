@@ -15,13 +15,13 @@
 #include "app/menu/CommandIds.h"
 #include "app/menu/MenuBuilder.h"
 #include "app/menu/MenuTable.h"
-#include "app/print/Printouts.h"
+#include "app/slate/Printouts.h"
 #include "app/slate/TSlate.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/MemberPE.h"
 #include "model/ModelServices.h"
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/Notation.h"
 #include "model/project/DiagramProject.h"
 #include "model/project/DiagramRef.h"
@@ -189,8 +189,8 @@ void ToodFrame::InstallHandlers() {
   handlers_[cmd::NewInterface] = [this] { AddClassIcon(true, true); };
   handlers_[cmd::AddUnmanagedClass] = [this] { AddClassIcon(false, false); };
   handlers_[cmd::AddUnmanagedInterface] = [this] { AddClassIcon(true, false); };
-  handlers_[cmd::ClassDetails] = [this] { ShowSelectedClass(23003); };
-  handlers_[cmd::ClassMembers] = [this] { ShowSelectedClass(23004); };
+  handlers_[cmd::ClassDetails] = [this] { slate_->ShowClassDetails(); };
+  handlers_[cmd::ClassMembers] = [this] { slate_->ShowClassMembers(); };
   // View, print and import.
   handlers_[cmd::ResizeClassIcons] = [this] { slate_->ResizeClassIcons(); };
   handlers_[cmd::ShowPhaseIcons] = [this] { CmShowPhaseIcons(); };
@@ -224,6 +224,8 @@ void ToodFrame::SetupWindow(const std::string& commandFile) {
   System::LoadResources();
   // No name shows the placeholder's blank diagram.
   controller_.OpenProject(commandFile, std::string(), true);
+  // The window gets its real size only after this: the view follows it until first used.
+  slate_->FitUntilUsed();
   ShowSplash();
   if (Environment* env = GetEnvironment()) {
     wxMenuBar* bar = GetMenuBar();

@@ -93,8 +93,6 @@ public:
   void CmCompileRunOptions();
   // Class commands.
   void AddClassIcon(bool isInterface, bool managed);
-  // 23003 the selected class's properties, 23004 its members.
-  void ShowSelectedClass(int command);
   void CmShowPhaseIcons();
   void CmTileOptions();
   void CmBuildImportSpec();

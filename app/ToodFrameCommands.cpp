@@ -19,7 +19,6 @@
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
-#include "model/elements/IconManager.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
@@ -238,11 +237,8 @@ void ToodFrame::CmPhaseMonitoring() {
   if (!ok) return;
   repository->SetAutoPhaseChecking(autoChecking);
   repository->SetSilentPhaseChecking(silentChecking);
-  if (checkNow && slate_ && slate_->GetIcons()) {
-    // A copy: advancing a phase may repaint, but never changes the list; be safe anyway.
-    std::vector<Icon*> icons = *slate_->GetIcons();
-    for (Icon* icon : icons)
-      if (auto* cls = dynamic_cast<CClass*>(icon)) cls->SyncPhaseWithMembers(false);
+  if (checkNow && slate_) {
+    slate_->CheckPhaseConsistency();
     slate_->Refresh(false);
   }
 }
@@ -289,16 +285,6 @@ void ToodFrame::AddClassIcon(bool isInterface, bool managed) {
   }
   slate_->AddIcon(cls);
   slate_->Refresh(false);
-}
-
-void ToodFrame::ShowSelectedClass(int command) {
-  if (!slate_) return;
-  auto* cls = dynamic_cast<CClass*>(GetSelection().GetSingleSelection());
-  if (!cls) {
-    ReportResourceMessage(5, 217);
-    return;
-  }
-  cls->HandleCommand(slate_, command);
 }
 
 void ToodFrame::CmShowPhaseIcons() {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/CodegenServices.h"
+#include "codegen/CodegenHeadless.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"

@@ -17,7 +17,7 @@
 
 #include "bench/BenchSupport.h"
 #include "codegen/CodegenFactory.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/CodegenHeadless.h"
 #include "codegen/import/SourceImport.h"
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"

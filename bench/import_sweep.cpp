@@ -1,11 +1,12 @@
 // Imports each Java file below a directory into a fresh project of its own (as a managed class)
 // and checks what was written: no crash, no hang, a failure reported when nothing is written,
 // every member of the file's top-level type present, every member body and comment kept byte
-// for byte, and no javac syntax error that the source did not have. A file whose top-level type
-// the model cannot hold must be copied unchanged. Prints the failures by kind.
+// for byte, no javac syntax error that the source did not have, and the same file again when the
+// written file is imported once more. A file whose top-level type the model cannot hold must be
+// copied unchanged. Prints the failures by kind. --jobs runs that many imports at a time.
 //
 //   import_sweep <source directory> [work directory] [--timeout seconds] [--limit files]
-//                [--flags UTN] [--semantic module]
+//                [--flags UTN] [--semantic module] [--jobs n]
 //
 // --semantic java.base writes each file into its package's directory and compiles all written
 // files at once as sources of that module, comparing javac's errors with the sources'.
@@ -30,7 +31,7 @@
 #include <vector>
 
 #include "codegen/CodegenFactory.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/CodegenHeadless.h"
 #include "codegen/import/SourceImport.h"
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"
@@ -75,9 +76,8 @@ std::string TopLevelKind(const std::string& text, const std::string& name) {
   return "";
 }
 
-// Runs the import of one file in a child process, so that a crash or a hang is only that file's.
-void ImportOne(Result& r, int timeout) {
-  auto start = std::chrono::steady_clock::now();
+// Starts the import of one file in a child process, so that a crash or a hang is only that file's.
+pid_t StartImport(const Result& r, int timeout) {
   pid_t child = fork();
   if (child == 0) {
     if (chdir(r.project.c_str()) != 0) _exit(3);
@@ -95,16 +95,40 @@ void ImportOne(Result& r, int timeout) {
     std::fflush(nullptr);
     _exit(0);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return child;
+}
+
+void FinishImport(Result& r, int status, int timeout, const std::string& prefix = "") {
   if (WIFSIGNALED(status)) {
     if (WTERMSIG(status) == SIGALRM)
-      r.faults["hang"].push_back("no end after " + std::to_string(timeout) + " s");
+      r.faults[prefix + "hang"].push_back("no end after " + std::to_string(timeout) + " s");
     else
-      r.faults["crash"].push_back("signal " + std::to_string(WTERMSIG(status)));
+      r.faults[prefix + "crash"].push_back("signal " + std::to_string(WTERMSIG(status)));
   } else if (WEXITSTATUS(status) != 0) {
-    r.faults["crash"].push_back("exit " + std::to_string(WEXITSTATUS(status)));
+    r.faults[prefix + "crash"].push_back("exit " + std::to_string(WEXITSTATUS(status)));
+  }
+}
+
+// Imports the projects of the results, at most jobs at a time; done(result, status) after each.
+template <class Done>
+void ImportAll(std::vector<Result*>& todo, int jobs, int timeout, Done done) {
+  std::map<pid_t, std::pair<Result*, std::chrono::steady_clock::time_point>> running;
+  std::size_t next = 0, finished = 0;
+  while (finished < todo.size()) {
+    while (next < todo.size() && static_cast<int>(running.size()) < jobs) {
+      pid_t child = StartImport(*todo[next], timeout);
+      running[child] = {todo[next], std::chrono::steady_clock::now()};
+      ++next;
+    }
+    int status = 0;
+    pid_t child = waitpid(-1, &status, 0);
+    auto it = running.find(child);
+    if (it == running.end()) continue;
+    Result* r = it->second.first;
+    r->seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - it->second.second).count();
+    running.erase(it);
+    done(*r, status);
+    if (++finished % 250 == 0) std::fprintf(stderr, "%zu imports\n", finished);
   }
 }
 
@@ -196,6 +220,7 @@ int main(int argc, char** argv) {
   std::string flags = "UTN";
   std::string module;  // --semantic: compile the written files as this module's sources
   std::size_t limit = SIZE_MAX;
+  int jobs = 1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--timeout" && i + 1 < argc)
@@ -204,13 +229,16 @@ int main(int argc, char** argv) {
       module = argv[++i];
     else if (a == "--flags" && i + 1 < argc)
       flags = argv[++i];
+    else if (a == "--jobs" && i + 1 < argc)
+      jobs = std::max(1, std::atoi(argv[++i]));
     else if (a == "--limit" && i + 1 < argc)
       limit = std::strtoul(argv[++i], nullptr, 10);
     else
       positional.push_back(a);
   }
   if (positional.empty()) {
-    std::fprintf(stderr, "usage: import_sweep <source directory> [work directory] [--timeout s] [--limit n]\n");
+    std::fprintf(stderr,
+                 "usage: import_sweep <source directory> [work directory] [--timeout s] [--limit n] [--jobs n]\n");
     return 2;
   }
   RegisterModelClasses();
@@ -233,9 +261,10 @@ int main(int argc, char** argv) {
   std::sort(sources.begin(), sources.end());
   if (sources.size() > limit) sources.resize(limit);
 
-  std::vector<Result> results;
+  std::vector<Result> results(sources.size());
+  std::vector<Result*> todo;
   for (std::size_t i = 0; i < sources.size(); ++i) {
-    Result r;
+    Result& r = results[i];
     r.source = sources[i];
     r.name = fs::path(sources[i]).stem().string();
     r.project = work / std::to_string(i);
@@ -245,11 +274,46 @@ int main(int argc, char** argv) {
     fs::create_directories(r.project / r.destination);
     fs::copy_file(sources[i], r.project / "src" / (r.name + ".java"));
     std::ofstream(r.project / "import.spec") << r.name << " src " << r.destination << " " << flags << "\n";
-    ImportOne(r, timeout);
-    Check(r);
-    results.push_back(std::move(r));
-    if ((i + 1) % 250 == 0) std::fprintf(stderr, "%zu files\n", i + 1);
+    todo.push_back(&r);
   }
+  ImportAll(todo, jobs, timeout, [&](Result& r, int status) {
+    FinishImport(r, status, timeout);
+    Check(r);
+  });
+
+  // Importing a written file gives the same file: each is imported once more, in a project of
+  // its own below the first.
+  std::vector<Result> again(results.size());
+  std::vector<Result*> againTodo;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const Result& r = results[i];
+    fs::path written = r.project / r.destination / (r.name + ".java");
+    if (!fs::exists(written) || r.faults.count("crash") || r.faults.count("hang")) continue;
+    Result& a = again[i];
+    a.name = r.name;
+    a.destination = r.destination;
+    a.project = r.project / "again";
+    fs::remove_all(a.project);
+    fs::create_directories(a.project / "src");
+    fs::create_directories(a.project / a.destination);
+    fs::copy_file(written, a.project / "src" / (a.name + ".java"));
+    std::ofstream(a.project / "import.spec") << a.name << " src " << a.destination << " " << flags << "\n";
+    againTodo.push_back(&a);
+  }
+  ImportAll(againTodo, jobs, timeout, [&](Result& a, int status) {
+    Result& r = results[static_cast<std::size_t>(&a - again.data())];
+    FinishImport(r, status, timeout, "re-import ");
+    std::string once = ReadText(r.project / r.destination / (r.name + ".java"));
+    std::string twice = ReadText(a.project / a.destination / (a.name + ".java"));
+    if (once == twice) return;
+    std::size_t at = 0;
+    while (at < once.size() && at < twice.size() && once[at] == twice[at]) ++at;
+    std::size_t line =
+        static_cast<std::size_t>(std::count(once.begin(), once.begin() + static_cast<long>(at), '\n')) + 1;
+    r.faults["re-import differs"].push_back(
+        "line " + std::to_string(line) + ": " +
+        Shorten(twice.substr(twice.rfind('\n', at) == std::string::npos ? 0 : twice.rfind('\n', at) + 1, 120)));
+  });
 
   // javac: a written file may have no syntax error that its source has not.
   std::vector<std::string> originals, writtens;

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "codegen/CodegenFactory.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/CodegenHeadless.h"
 #include "codegen/grammar/JavaGrammarTable.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/source/SourceAccess.h"

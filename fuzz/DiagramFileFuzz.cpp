@@ -7,8 +7,8 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "model/classmodel/CClass.h"
-#include "model/elements/CardinalityAnchor.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/RoleText.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"

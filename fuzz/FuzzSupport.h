@@ -7,7 +7,7 @@
 #include <string>
 
 #include "codegen/CodegenFactory.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/CodegenHeadless.h"
 #include "model/ModelFactory.h"
 #include "model/ModelServices.h"
 #include "platform/MessageBox.h"

@@ -3,10 +3,12 @@
 
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
-#include "model/elements/TextBase.h"
+#include "model/classmodel/LinkChain.h"
+#include "model/elements/ElementsState.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectState.h"
+#include "model/util/DiagramFonts.h"
 
 ModelServices& GetModelServices() {
   static ModelServices services;
@@ -32,6 +34,9 @@ ModelServices HeadlessModelServices() {
 void ResetModelState() {
   ResetProjectState();
   ResetClassModelState();
+  ResetElementsState();
+  // The link chains' hit state lives with the classes they join, above the elements.
+  ResetLinkHitState();
   System::ResetState();
-  Annotation::ResetMoveHit();
+  ClearDiagramFonts();
 }

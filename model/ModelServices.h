@@ -46,6 +46,8 @@ ModelServices HeadlessModelServices();
 
 using ScopedModelServices = ScopedServices<ModelServices, GetModelServices>;
 
-// Resets the model's program-wide state (current diagram, format version being read, the
-// access-methods answer, the settings object's state, the annotation's move hit) between tests.
+// Returns every piece of the model's program-wide state to the start: the current diagram, the
+// format version being read, the access-methods answer, the class model's flags and cascade,
+// the elements' drag, hit and selection state, the settings object's state and the diagram
+// fonts. The test programs call it before each test.
 void ResetModelState();

@@ -2,13 +2,13 @@
 # Installs what the build and the tests need, only when something is missing.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libwxgtk3.2-dev xvfb xauth xdg-utils
+packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libwxgtk3.2-dev xvfb xauth xdg-utils
   openjdk-17-jdk-headless  # javac: the tests compile the Java files the writers and the import write
   libcereal-dev            # the stream benchmark compares with cereal's binary archive
   ghostscript              # the print tests render PostScript pages to images
   libxml2-dev              # the persistence tests parse the generated mapping files
-  openbox libxtst-dev      # the acceptance walk: its own display with a window manager, real input
-  poppler-utils xterm)     # it reads the printed PDF and runs the compile command in a terminal
+  openbox libxtst-dev      # a window manager and real input: the acceptance walk, the start-up fit test
+  poppler-utils xterm)     # the walk reads the printed PDF and runs the compile command in a terminal
 
 missing=()
 for p in "${packages[@]}"; do

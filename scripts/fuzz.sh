@@ -9,7 +9,8 @@ seconds="${1:-600}"
 parallel="${2:-2}"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSARY_FUZZ=ON -DTESSARY_GUI=OFF -DTESSARY_TESTS=OFF -DTESSARY_BENCH=OFF >/dev/null
-targets=(object_stream project_file diagram_file grammar_file tokenizer settings string_table managed_java source_import grammar_source query_topic query_framing)
+# The entry points are listed once, in fuzz/CMakeLists.txt, which writes their names here.
+mapfile -t targets <build-fuzz/fuzz_targets.txt
 cmake --build build-fuzz -j"$parallel" --target "${targets[@]/#/fuzz_}"
 run() {
   local t="$1"

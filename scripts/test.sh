@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Builds Tessary and runs every test: first the libraries under the sanitizers,
-# then the whole suite (GUI tests under a virtual display), then the acceptance walk.
+# Builds Tessary and runs every test twice: first the whole program under AddressSanitizer and
+# UndefinedBehaviorSanitizer (libraries, programs, display-free, GUI and acceptance tests), then
+# the optimised build that scripts/run.sh starts. GUI tests run under a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
-jobs=$(nproc)
+# TESSARY_JOBS: how many compilers and tests run at once (default: one per processor).
+jobs=${TESSARY_JOBS:-$(nproc)}
+display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_GUI=OFF -DTESSARY_BENCH=OFF
+# Any report fails the program that makes it, also a program a test starts (tessary, tolvex).
+# Leaks inside the toolkit's own libraries are not ours: tests/sanitizer/lsan.supp names them.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_BENCH=OFF
 cmake --build build-asan -j"$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j"$jobs" -LE gui)
+(cd build-asan && "${display[@]}" ctest --output-on-failure -j"$jobs")
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
-cd build
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs" -LE acceptance
-# The acceptance walk starts its own display and window manager.
-ctest --output-on-failure -L acceptance
+(cd build && "${display[@]}" ctest --output-on-failure -j"$jobs")

@@ -43,13 +43,26 @@ TDragListBox* TDragListBox::TargetAt(const wxPoint& screen) {
 }
 
 void TDragListBox::EvLButtonDown(wxMouseEvent& event) {
-  event.Skip();
   sourceRow_ = HitTest(event.GetPosition());
-  if (sourceRow_ == wxNOT_FOUND) return;
-  SetSelection(sourceRow_);
+  if (sourceRow_ == wxNOT_FOUND) {
+    event.Skip();
+    return;
+  }
+  // The press on a row is the list's own: left to the native list, it would start a drag of its
+  // own and take the pointer away on the first move. So the row is selected here, as a click
+  // does. The press's own pointer grab brings the moves and the release here; a capture of our
+  // own would break that grab.
+  SetFocus();
+  if (GetSelection() != sourceRow_) {
+    SetSelection(sourceRow_);
+    wxCommandEvent selected(wxEVT_LISTBOX, GetId());
+    selected.SetEventObject(this);
+    selected.SetInt(sourceRow_);
+    selected.SetString(GetString(static_cast<unsigned>(sourceRow_)));
+    ProcessWindowEvent(selected);
+  }
   dragging_ = true;
   target_ = nullptr;
-  if (!HasCapture()) CaptureMouse();
 }
 
 void TDragListBox::EvMouseMove(wxMouseEvent& event) {
@@ -166,9 +179,15 @@ void UserOrderedLister::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
   DrawMemberRow(dc, rect, rowAt_(n), IsSelected(n));
 }
 
+int UserOrderedLister::RowAt(const wxPoint& client) const {
+  // The row under the point (the window's own HitTest answers where in the window it lies).
+  if (!GetClientRect().Contains(client)) return wxNOT_FOUND;
+  return VirtualHitTest(client.y);
+}
+
 void UserOrderedLister::EvLButtonDown(wxMouseEvent& event) {
   event.Skip();
-  dragRow_ = HitTest(event.GetPosition());
+  dragRow_ = RowAt(event.GetPosition());
   if (dragRow_ != wxNOT_FOUND && !HasCapture()) CaptureMouse();
 }
 
@@ -179,8 +198,7 @@ void UserOrderedLister::EvLButtonUp(wxMouseEvent& event) {
   if (HasCapture()) ReleaseMouse();
   if (from == wxNOT_FOUND || from < 0) return;
   // Only a drop on another row of this list moves anything.
-  if (!GetClientRect().Contains(event.GetPosition())) return;
-  const int to = HitTest(event.GetPosition());
+  const int to = RowAt(event.GetPosition());
   if (to == wxNOT_FOUND || to == from || !onDrop_) return;
   onDrop_(from, to);
 }

@@ -90,6 +90,8 @@ protected:
   void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;
 
 private:
+  // The row at a client point, or wxNOT_FOUND.
+  int RowAt(const wxPoint& client) const;
   void EvLButtonDown(wxMouseEvent& event);
   void EvLButtonUp(wxMouseEvent& event);
 

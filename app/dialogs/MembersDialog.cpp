@@ -46,9 +46,9 @@ TFeatureDialog::TFeatureDialog(wxWindow* parent, int resourceId, CClass& cls)
   dataBox->Add(dataList_, 1, wxEXPAND | wxALL, 4);
   methodBox->Add(methodList_, 1, wxEXPAND | wxALL, 4);
 
-  auto buttonRow = [](wxWindow* parent, std::initializer_list<std::pair<int, const char*>> buttons) {
+  auto buttonRow = [](wxWindow* owner, std::initializer_list<std::pair<int, const char*>> buttons) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    for (const auto& [id, label] : buttons) row->Add(new wxButton(parent, id, label), 0, wxRIGHT, 4);
+    for (const auto& [id, label] : buttons) row->Add(new wxButton(owner, id, label), 0, wxRIGHT, 4);
     return row;
   };
   if (wide) {

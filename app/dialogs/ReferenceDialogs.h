@@ -8,7 +8,7 @@
 #include "app/dialogs/DialogBases.h"
 #include "app/dialogs/model/PersistenceDirectivesModel.h"
 #include "app/dialogs/model/ReferenceDialogModels.h"
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 
 class wxCheckBox;
 class wxChoice;

@@ -2,7 +2,7 @@
 #include "app/query/BaseLinkFacts.h"
 
 #include "model/classmodel/CClass.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 
 std::optional<BaseLinkFacts> GetBaseLinkFacts(const Icon& link) {
   auto* ref = dynamic_cast<const BaseClassRef*>(&link);

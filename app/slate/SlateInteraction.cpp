@@ -7,8 +7,8 @@
 #include "model/elements/DragState.h"
 #include "model/elements/Icon.h"
 #include "model/elements/IconManager.h"
-#include "model/elements/LinkChain.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/LinkChain.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/RoleText.h"
 #include "model/elements/TextBase.h"
 #include "model/util/ReportMessage.h"
@@ -265,6 +265,10 @@ void SlateInteraction::LButtonUp(Point p, unsigned keys) {
           downPoint_ = p;
           auto* target = dynamic_cast<CClass*>(HitTest(p));
           if (target) {
+            // The choice is a modal dialog that takes the pointer: the slate lets go of it first,
+            // and the chain is no longer one being drawn, so that nothing frees it meanwhile.
+            drawing_ = nullptr;
+            ReleaseCapture();
             MakeRelationship(chain, dynamic_cast<CClass*>(originIcon_), target);
           } else if (chain->AddBend(p.x, p.y, -1, true)) {
             goesOn = true;
@@ -291,6 +295,10 @@ void SlateInteraction::FinishIdle() {
   drag.buttonState = 0;
   drag.dragMode = 0;
   drawing_ = nullptr;
+  ReleaseCapture();
+}
+
+void SlateInteraction::ReleaseCapture() {
   if (captured_) {
     captured_ = false;
     host_.HostCaptureMouse(false);
@@ -313,7 +321,10 @@ void SlateInteraction::MakeRelationship(LinkChain* chain, CClass* source, CClass
   Icon* link = nullptr;
   if (source && target) {
     std::string chosen;
-    if (host_.HostChooseRelationship(MakeRelationshipChoice(*source, *target), chosen)) {
+    choosing_ = true;
+    const bool confirmed = host_.HostChooseRelationship(MakeRelationshipChoice(*source, *target), chosen);
+    choosing_ = false;
+    if (confirmed) {
       if (chosen.size() > kMaxChoiceText) chosen.resize(kMaxChoiceText);
       if (chosen == "Extends" || chosen == "Implements") {
         link = source->AddBaseClassLink(*chain, target, 1, false);
@@ -340,15 +351,22 @@ Icon* SlateInteraction::DoubleClick(Point p) {
   Icon* hit = host_.HostIcons() ? HitTest(p) : nullptr;
   targetIcon_ = hit;
   GetDragState().dragMode = 0;
-  if (captured_) {
-    captured_ = false;
-    host_.HostCaptureMouse(false);
-  }
+  ReleaseCapture();
   return hit;
+}
+
+bool SlateInteraction::CancelConnection() {
+  if (!drawing_) return false;
+  // A half-made link must not stay on the diagram (nor reach its file).
+  DropChain(drawing_);
+  FinishIdle();
+  return true;
 }
 
 void SlateInteraction::CaptureLost() {
   captured_ = false;
+  // A modal choice took the pointer on purpose; its caller still holds the chain.
+  if (choosing_) return;
   DragState& drag = GetDragState();
   if (drag.buttonState == 0) return;
   // Feedback goes; a connection in progress is dropped.
@@ -364,7 +382,11 @@ void SlateInteraction::Forget(const Icon* icon) {
   if (targetIcon_ == icon) targetIcon_ = nullptr;
   if (originIcon_ == icon) originIcon_ = nullptr;
   if (menuOwner_ == icon) menuOwner_ = nullptr;
-  if (hoverClass_ == icon) hoverClass_ = nullptr;
+  if (hoverClass_ == icon) {
+    // The tool bar must not go on naming a class that is gone.
+    hoverClass_ = nullptr;
+    host_.HostShowHoverClass(std::string());
+  }
   if (drawing_ == icon) drawing_ = nullptr;
 }
 
@@ -372,7 +394,10 @@ void SlateInteraction::Reset() {
   if (GetDragState().buttonState != 0 || captured_) FinishIdle();
   GetDragState().Reset();
   targetIcon_ = originIcon_ = menuOwner_ = nullptr;
-  hoverClass_ = nullptr;
+  if (hoverClass_) {
+    hoverClass_ = nullptr;
+    host_.HostShowHoverClass(std::string());
+  }
   drawing_ = nullptr;
 }
 

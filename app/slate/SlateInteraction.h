@@ -107,6 +107,8 @@ public:
   void LButtonUp(Point p, unsigned keys);
   // Answers the icon hit (null on empty surface) and ends any drag.
   Icon* DoubleClick(Point p);
+  // A connection being drawn is given up: its chain leaves the diagram. False when none was.
+  bool CancelConnection();
   // The mouse capture was taken away: whatever drag is going on ends without effect.
   void CaptureLost();
 
@@ -130,6 +132,7 @@ private:
   void ShowBand(Point to);
   void ClearBand();
   void FinishIdle();
+  void ReleaseCapture();
 
   SlateHost& host_;
   Point downPoint_{};
@@ -140,4 +143,6 @@ private:
   CClass* hoverClass_ = nullptr;
   LinkChain* drawing_ = nullptr;
   bool captured_ = false;
+  // The relationship choice is open.
+  bool choosing_ = false;
 };

@@ -10,18 +10,18 @@
 #include "app/ToodFrame.h"
 #include "app/menu/CommandIds.h"
 #include "app/service/OODService.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Phase.h"
 #include "model/controller/ProjectUiController.h"
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/DragState.h"
 #include "model/elements/FontSelect.h"
 #include "model/elements/IconManager.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
@@ -92,6 +92,18 @@ TSlate::TSlate(wxWindow* parent)
   Bind(wxEVT_RIGHT_DOWN, &TSlate::OnRightDown, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &TSlate::OnCaptureLost, this);
   Bind(wxEVT_MENU, &TSlate::OnMenuCommand, this, kFirstSlateCommand, kLastSlateCommand);
+  // Scrolling or wheeling is working the view: it is no longer fitted on resizing.
+  for (const auto* type :
+       {&wxEVT_SCROLLWIN_TOP, &wxEVT_SCROLLWIN_BOTTOM, &wxEVT_SCROLLWIN_LINEUP, &wxEVT_SCROLLWIN_LINEDOWN,
+        &wxEVT_SCROLLWIN_PAGEUP, &wxEVT_SCROLLWIN_PAGEDOWN, &wxEVT_SCROLLWIN_THUMBTRACK, &wxEVT_SCROLLWIN_THUMBRELEASE})
+    Bind(*type, [this](wxScrollWinEvent& event) {
+      fitOnSize_ = false;
+      event.Skip();
+    });
+  Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+    fitOnSize_ = false;
+    event.Skip();
+  });
   view_.SetClientSize(GetClientSize().x, GetClientSize().y);
   ApplyMapping();
   SetScrollRanges(0, 0);
@@ -206,11 +218,13 @@ void TSlate::ZoomToRect(const Rect& logicalRect, bool repaint) {
 }
 
 void TSlate::ZoomIn() {
+  fitOnSize_ = false;
   SyncScrollPosition();
   ZoomToRect(view_.ZoomInRect(), true);
 }
 
 void TSlate::ZoomOut() {
+  fitOnSize_ = false;
   SyncScrollPosition();
   if (!view_.CanZoomOut()) return;
   ZoomToRect(view_.ZoomOutRect(), true);
@@ -218,7 +232,13 @@ void TSlate::ZoomOut() {
 
 void TSlate::FitAll() { ZoomToRect(GetDiagramExtent(true), true); }
 
+void TSlate::FitUntilUsed() {
+  fitOnSize_ = true;
+  FitAll();
+}
+
 void TSlate::ShowEntireSlate() {
+  fitOnSize_ = false;
   ZoomToRect(Rect{0, 0, SlateView::kSurfaceSize, SlateView::kSurfaceSize}, true);
   Refresh(false);
 }
@@ -232,6 +252,11 @@ Rect TSlate::GetVisibleLogicalRect() {
 
 void TSlate::OnSize(wxSizeEvent& event) {
   event.Skip();
+  const wxSize c = GetClientSize();
+  if (fitOnSize_ && c.x > 0 && c.y > 0) {
+    FitAll();
+    return;
+  }
   SyncScrollPosition();
   ApplyMapping();
   SetScrollRanges(view_.ScrollX(), view_.ScrollY());
@@ -273,7 +298,8 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
                        ToWx(view_.ToDevice(Point{0, 0}))};
   dc.SetPen(wxPen(wxColour(170, 170, 170), 1, wxPENSTYLE_DOT));
   dc.DrawLines(5, border);
-  dc.SetPen(wxNullPen);
+  // Solid link lines draw with the context's pen: the window's default black one.
+  dc.SetPen(*wxBLACK_PEN);
   dc.SetBrush(wxNullBrush);
 
   // Icons paint in slate units: the DC maps them like the view.

@@ -70,6 +70,10 @@ public:
   bool AddIcon(Icon* icon) override;
   // Fits the view to the diagram and repaints.
   void FitAll() override;
+  // The view is fitted again whenever the window's size changes, until the user first works the
+  // view (a click, a zoom, a scroll): the window of a starting program gets its real size only
+  // after the command-line project is shown.
+  void FitUntilUsed();
   void Invalidate() override { Refresh(false); }
   void ZoomToRect(const Rect& rect) override { ZoomToRect(rect, true); }
   wxWindow* GetDialogOwner() override { return GetParent(); }
@@ -194,6 +198,7 @@ private:
   std::shared_ptr<ClassList> classList_;
   Rect extentBefore_{};
   int extentDepth_ = 0;
+  bool fitOnSize_ = false;
 };
 
 // Wraps what may move or resize icons: when the diagram's extent changed meanwhile, the mapping

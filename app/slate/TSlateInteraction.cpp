@@ -10,16 +10,16 @@
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/DialogBases.h"
 #include "app/dialogs/ProjectDialogs.h"
-#include "app/print/Printouts.h"
+#include "app/slate/Printouts.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/controller/ProjectUiController.h"
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
-#include "model/elements/LinkChain.h"
+#include "model/classmodel/LinkChain.h"
 #include "model/elements/TextBase.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
@@ -87,6 +87,7 @@ unsigned TSlate::EventKeys(const wxMouseEvent& event) {
 }
 
 void TSlate::OnLeftDown(wxMouseEvent& event) {
+  fitOnSize_ = false;
   SetFocus();
   interaction_.LButtonDown(EventPoint(event), EventKeys(event));
 }
@@ -97,6 +98,8 @@ void TSlate::OnMotion(wxMouseEvent& event) { interaction_.MouseMove(EventPoint(e
 
 void TSlate::OnLeftDClick(wxMouseEvent& event) {
   if (!icons_) return;
+  // A double click while a connection is drawn only gives the connection up.
+  if (interaction_.CancelConnection()) return;
   Icon* hit = interaction_.DoubleClick(EventPoint(event));
   if (!hit) {
     FitAll();
@@ -232,6 +235,7 @@ bool TSlate::HostCanGo(bool back, std::string& name) const {
 }
 
 void TSlate::OnRightDown(wxMouseEvent& event) {
+  fitOnSize_ = false;
   ContextMenu menu;
   const Point p = EventPoint(event);
   if (interaction_.RButtonDown(p, EventKeys(event), menu)) ShowContextMenu(menu, interaction_.LastPoint());

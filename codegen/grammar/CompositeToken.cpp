@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "codegen/grammar/GrammarReport.h"
+#include "codegen/seams/GrammarReport.h"
 
 void CompositeToken::DumpName(std::ostream& out) const { out << "Id: " << productionId_; }
 

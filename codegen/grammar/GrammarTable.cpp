@@ -7,7 +7,7 @@
 
 #include "codegen/grammar/CompositeToken.h"
 #include "codegen/grammar/GrammarIds.h"
-#include "codegen/grammar/GrammarReport.h"
+#include "codegen/seams/GrammarReport.h"
 #include "codegen/grammar/TokenSpec.h"
 #include "codegen/grammar/TokenStack.h"
 #include "platform/SystemPaths.h"

@@ -9,7 +9,7 @@
 
 #include "codegen/grammar/CompositeToken.h"
 #include "codegen/grammar/GrammarIds.h"
-#include "codegen/grammar/GrammarReport.h"
+#include "codegen/seams/GrammarReport.h"
 #include "codegen/grammar/GrammarTable.h"
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/source/WordTable.h"
@@ -527,3 +527,5 @@ Token* RepeatTokensSpec::Match(int p) {
   LeaveTry(saved, true, p);
   return repeat;
 }
+
+void ResetMatchDepth() { matchDepth = 0; }

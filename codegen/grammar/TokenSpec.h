@@ -183,3 +183,7 @@ private:
   TokenSpec* unused1_ = nullptr;
   TokenSpec* unused2_ = nullptr;
 };
+
+// Back to the start: the matcher's nesting depth 0 (a parse left by an exception may not have
+// unwound it in a test that stopped halfway).
+void ResetMatchDepth();

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "codegen/grammar/CompositeToken.h"
-#include "codegen/grammar/GrammarReport.h"
+#include "codegen/seams/GrammarReport.h"
 #include "codegen/grammar/GrammarTable.h"
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/Token.h"
@@ -184,3 +184,8 @@ Token* ReadToken() {
 uint16_t GetBraceDepth() { return Source().braceDepth; }
 
 void SetBraceDepth(uint16_t depth) { Source().braceDepth = depth; }
+
+void ResetParseSession() {
+  gSource = ParseSource{};
+  grammar_detail::currentStack = nullptr;
+}

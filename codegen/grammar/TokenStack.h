@@ -121,3 +121,6 @@ Token* ReadToken();
 // The brace-depth counter that the grammar actions keep and the any-token production reads.
 uint16_t GetBraceDepth();
 void SetBraceDepth(uint16_t depth);
+
+// Back to the start: no parse session, no source, brace depth 0.
+void ResetParseSession();

@@ -15,6 +15,8 @@ void ImportState::BeginFile() {
   firstClassEnded = false;
   initializersSeen = 0;
   headerText.clear();
+  staticItems.clear();
+  basesNamed.clear();
   for (std::ostringstream& capture : captures) capture.str(std::string());
 }
 
@@ -22,6 +24,8 @@ ImportState& GetImportState() {
   static ImportState state;
   return state;
 }
+
+void ResetImportState() { GetImportState() = ImportState{}; }
 
 void LogImport(const std::string& text) {
   ImportState& state = GetImportState();

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 class CClass;
+class Feature;
 class SourceAccess;
 
 struct ImportState {
@@ -55,12 +57,26 @@ struct ImportState {
   int initializersSeen = 0;
   // The declaration text of the last class header (after its comments).
   std::string headerText;
+  // The static initialisers and the static fields with an initial value of the class, in their
+  // order, each with the text it was read from and the members made of it.
+  struct StaticItem {
+    bool initializer = false;
+    std::string text;
+    std::vector<Feature*> members;
+  };
+  std::vector<StaticItem> staticItems;
+  // The simple names of the bases its clauses named so far.
+  std::vector<std::string> basesNamed;
+  // The progress window of a run is open (a second run is refused meanwhile).
+  bool windowOpen = false;
 
   // Clears what belongs to one file.
   void BeginFile();
 };
 
 ImportState& GetImportState();
+// Back to the start: no run, no file, empty captures.
+void ResetImportState();
 
 // Writes a line to the log and clears the no-warnings flag.
 void LogImportWarning(const std::string& text);

@@ -92,6 +92,15 @@ struct CommentSpan {
   std::size_t begin, end;
 };
 
+// Where the star and slash that close a block comment ending at close start (either may be
+// spelled as an escape).
+std::size_t ClosingStart(const std::string& text, std::size_t from, std::size_t close) {
+  std::size_t n = 0, m = 0;
+  for (std::size_t k = from; k < close; k += n)
+    if (JavaCharAt(text, k, &n) == '*' && JavaCharAt(text, k + n, &m) == '/' && k + n + m == close) return k;
+  return close >= 2 ? close - 2 : close;
+}
+
 // The comments that open text, up to where the declaration starts (*end).
 std::vector<CommentSpan> LeadingComments(const std::string& text, std::size_t* end) {
   std::vector<CommentSpan> spans;
@@ -99,13 +108,7 @@ std::vector<CommentSpan> LeadingComments(const std::string& text, std::size_t* e
   while (true) {
     while (i < text.size() && IsSpace(text[i])) ++i;
     std::size_t stop = std::string::npos;
-    if (text.compare(i, 2, "//") == 0) {
-      stop = text.find('\n', i);
-      if (stop == std::string::npos) stop = text.size();
-    } else if (text.compare(i, 2, "/*") == 0) {
-      std::size_t close = text.find("*/", i + 2);
-      if (close != std::string::npos) stop = close + 2;
-    }
+    if (text.compare(i, 2, "//") == 0 || text.compare(i, 2, "/*") == 0) stop = JavaCommentEnd(text, i);
     if (stop == std::string::npos) break;
     spans.push_back({i, stop});
     i = stop;
@@ -218,8 +221,7 @@ std::string TakeDescriptionComment(const std::string& text, std::size_t* end) {
   while (true) {
     while (i < text.size() && IsSpace(text[i])) ++i;
     if (text.compare(i, 2, "//") == 0) {
-      std::size_t nl = text.find('\n', i);
-      std::size_t stop = nl == std::string::npos ? text.size() : nl;
+      std::size_t stop = JavaCommentEnd(text, i);
       std::string comment = text.substr(i + 2, stop - i - 2);
       if (comment.find("-[") == std::string::npos) {
         std::size_t p = 0;
@@ -230,10 +232,12 @@ std::string TakeDescriptionComment(const std::string& text, std::size_t* end) {
       }
       i = stop;
     } else if (text.compare(i, 2, "/*") == 0) {
-      std::size_t close = text.find("*/", i + 2);
+      std::size_t close = JavaCommentEnd(text, i);
+      // The text inside, without the closing star and slash (however they are spelled).
       std::size_t stop = close == std::string::npos ? text.size() : close;
+      if (close != std::string::npos) stop = ClosingStart(text, i + 2, close);
       AddBlockComment(text.substr(i + 2, stop - i - 2), lines);
-      i = close == std::string::npos ? text.size() : close + 2;
+      i = close == std::string::npos ? text.size() : close;
     } else {
       break;
     }

@@ -10,10 +10,13 @@
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/WordTable.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/Data.h"
 #include "model/classmodel/Feature.h"
 #include "model/classmodel/Function.h"
 #include "model/util/ReportMessage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <sstream>
@@ -59,6 +62,28 @@ public:
   int word = -1;
 };
 
+// Finds the first token of a tree.
+class FirstTokenFinder : public Beaver {
+public:
+  int Visit(Token* t) override {
+    if (word != kNone) return 0;
+    if (t->IsComposite()) return 1;
+    word = WordOf(t);
+    return 0;
+  }
+  static constexpr int kNone = -2;
+  int word = kNone;  // its reserved word, -1 for any other token
+};
+
+// A managed file's section markers and what stands before them are the writer's: the text after
+// the last marker line.
+std::string AfterLastMarker(const std::string& text) {
+  std::size_t marker = text.rfind("// -[");
+  if (marker == std::string::npos) return text;
+  std::size_t nl = text.find('\n', marker);
+  return nl == std::string::npos ? std::string() : text.substr(nl + 1);
+}
+
 // Whether a tree holds a token of a production.
 class TypeFinder : public Beaver {
 public:
@@ -89,6 +114,44 @@ std::string TrimSource(const std::string& text) {
 
 bool HasComment(const std::string& gap) {
   return gap.find("//") != std::string::npos || gap.find("/*") != std::string::npos;
+}
+
+// Static initialisers and static field initialisers run in their textual order. The model writes
+// its fields before its methods, so when a static field with an initial value follows a static
+// initialiser, that initialiser and every static one after it (initialisers and fields with an
+// initial value) are kept as text at the end of the class body, in their order, and leave the
+// model.
+void KeepStaticInitialisationOrder() {
+  ImportState& s = GetImportState();
+  std::vector<ImportState::StaticItem> items = std::move(s.staticItems);
+  s.staticItems.clear();
+  CClass* cls = s.currentClass;
+  if (cls == nullptr || s.library || !cls->IsCodeManaged()) return;
+  std::size_t first = items.size();
+  for (std::size_t i = 0; i < items.size() && first == items.size(); ++i)
+    if (items[i].initializer)
+      for (std::size_t j = i + 1; j < items.size(); ++j)
+        if (!items[j].initializer) {
+          first = i;
+          break;
+        }
+  if (first == items.size()) return;
+  // Only what this import made can leave the model: an item merged into a member of an earlier
+  // import stays where it is.
+  for (std::size_t k = first; k < items.size(); ++k)
+    if (items[k].members.empty()) return;
+  for (std::size_t k = first; k < items.size(); ++k) {
+    for (Feature* member : items[k].members) {
+      bool detached = false;
+      if (auto* data = dynamic_cast<Data*>(member); data && cls->GetDataMembers())
+        detached = cls->GetDataMembers()->Detach(data);
+      else if (auto* method = dynamic_cast<Function*>(member); method && cls->GetMethods())
+        detached = cls->GetMethods()->Detach(method);
+      if (detached) delete member;
+    }
+    s.captures[ImportState::kClassEnd] << AfterLastMarker(items[k].text);
+  }
+  GetClassModelUi().RecalcLayout(*cls);
 }
 
 }  // namespace
@@ -179,18 +242,13 @@ void JavaImportGrammarTable::DoAction(Token* t, int rest) {
     case kInterfaceEnd: {
       int state = s.sectionState;
       std::string pending = lexer && state == 1 ? lexer->TakePendingText(all) : std::string();
+      if (state == 1) KeepStaticInitialisationOrder();
       DeclareImportedClass(false, nullptr, "", "", false);
       if (state == 1) {
         // What stands before the closing brace (comments) stays at the end of the class body.
         std::size_t close = pending.rfind('}');
         std::string before = pending.substr(0, close == std::string::npos ? 0 : close);
-        // A managed file's section markers and what stands before them are the writer's.
-        std::size_t marker = before.rfind("// -[");
-        if (marker != std::string::npos) {
-          std::size_t nl = before.find('\n', marker);
-          before = nl == std::string::npos ? std::string() : before.substr(nl + 1);
-        }
-        before = TrimSource(before);
+        before = TrimSource(AfterLastMarker(before));
         if (!before.empty()) s.captures[ImportState::kClassEnd] << "\n" << before << "\n";
       } else if (lexer) {
         // The end of a type kept whole is kept with it.
@@ -214,6 +272,7 @@ void JavaImportGrammarTable::DoAction(Token* t, int rest) {
           break;
         }
         ApplyClassHeaderText(s.currentClass, s.headerText, isInterface);
+        s.basesNamed.clear();
         if (Token* extends = header->GetChild(3)) {
           BaseBeaver walker;
           extends->Accept(walker);
@@ -246,12 +305,14 @@ void JavaImportGrammarTable::DoAction(Token* t, int rest) {
     }
     case kOtherMember:
       if (GetBraceDepth() == 0 && lexer) {
-        FirstWordFinder first;
+        // Only a member that opens with its block is an instance initialiser (a nested type's
+        // body is a block too).
+        FirstTokenFinder first;
         t->Accept(first);
         if (first.word == kWordLeftBrace && s.sectionState == 1) {
           // An instance initialiser runs with the field initialisers in their order; it is kept
           // at the end of the class body, after every field.
-          s.captures[ImportState::kClassEnd] << lexer->TakePendingText(all);
+          s.captures[ImportState::kClassEnd] << AfterLastMarker(lexer->TakePendingText(all));
         } else {
           lexer->Flush(all);
         }
@@ -304,6 +365,15 @@ int BaseBeaver::Visit(Token* t) {
     // base as the source did.
     CClass* current = GetImportState().currentClass;
     bool ownName = current != nullptr && current->GetNameText() == id->GetText();
+    // A second base of the same simple name (Policy.Parameters, Configuration.Parameters) is
+    // another type: it is not linked to the first one's class and keeps its qualified form in
+    // the clause, so no import line may claim the simple name for it.
+    std::vector<std::string>& named = GetImportState().basesNamed;
+    if (std::find(named.begin(), named.end(), id->GetText()) != named.end()) {
+      prefix_.clear();
+      return 0;
+    }
+    named.push_back(id->GetText());
     if (!prefix_.empty() && !std::isupper(static_cast<unsigned char>(prefix_[0])) && !ownName) {
       WriteImportOutput(0, "import " + prefix_ + id->GetText() + ";\n");
       prefix_.clear();
@@ -506,6 +576,9 @@ bool DataDeclaration::CreateMembers(int, int) {
     if (!to.empty()) to += '\n';
     to += comment;
   };
+  CClass* cls = GetImportState().currentClass;
+  ImportState::StaticItem item;
+  bool anyValue = false;
   for (std::size_t g = start; g < groups_.size(); ++g) {
     if (groups_[g].second != kDeclarator) {
       ReportMessage(kLevelError, "uc grp");
@@ -536,14 +609,23 @@ bool DataDeclaration::CreateMembers(int, int) {
         value = JoinTokens(assign ? from + 1 : from, to, true);
       ++g;
     }
+    std::size_t before = cls && cls->GetDataMembers() ? cls->GetDataMembers()->size() : 0;
     if (!AddImportedDataMember(nullptr, static_ != 0, isConst, typeText_.c_str(), name.c_str(), value.c_str(),
                                "Describe here", persistent_ != 0, &texts))
       ok = false;
     else
       added = true;
+    if (cls && cls->GetDataMembers() && cls->GetDataMembers()->size() > before)
+      item.members.push_back((*cls->GetDataMembers())[cls->GetDataMembers()->size() - 1]);
+    anyValue = anyValue || !value.empty();
     texts.description = "Describe here";
   }
-  if (!added || GetImportState().sectionState == 2) KeepUnmodelledText(pending);
+  if (!added || GetImportState().sectionState == 2) {
+    KeepUnmodelledText(pending);
+  } else if (static_ != 0 && anyValue && GetImportState().sectionState == 1) {
+    item.text = pending;
+    GetImportState().staticItems.push_back(std::move(item));
+  }
   return added ? ok : true;
 }
 
@@ -609,11 +691,21 @@ bool FunctionDeclaration::CreateMembers(int, int) {
     if (static_ != 0) {
       GetImportState().currentAccess = kAccessPublic;
       texts.body = body();
+      CClass* cls = GetImportState().currentClass;
+      std::size_t before = cls && cls->GetMethods() ? cls->GetMethods()->size() : 0;
       added = AddImportedMethod(nullptr, true, false, true, "", kKindMethod, "", "", false, "", 0, &texts);
+      if (added && GetImportState().sectionState == 1) {
+        ImportState::StaticItem item;
+        item.initializer = true;
+        item.text = pending;
+        if (cls && cls->GetMethods() && cls->GetMethods()->size() > before)
+          item.members.push_back((*cls->GetMethods())[cls->GetMethods()->size() - 1]);
+        GetImportState().staticItems.push_back(std::move(item));
+      }
     } else if (GetImportState().sectionState == 1) {
       // An instance initialiser runs with the field initialisers in their order; it is kept at
       // the end of the class body, after every field.
-      GetImportState().captures[ImportState::kClassEnd] << pending;
+      GetImportState().captures[ImportState::kClassEnd] << AfterLastMarker(pending);
       return true;
     }
     if (!added || GetImportState().sectionState == 2) KeepUnmodelledText(pending);
@@ -624,6 +716,12 @@ bool FunctionDeclaration::CreateMembers(int, int) {
   while (start < groups_.size() && groups_[start].second != kMemberName) ++start;
   if (start == groups_.size()) start = groups_.size() > 1 ? 1 : 0;
   ParseModifiers(0, groups_[start].first);
+  if (typeText_ == "record" && kind == kKindMethod) {
+    // A nested record declaration looks like a method returning "record": a nested type stays
+    // text of the class.
+    KeepUnmodelledText(pending);
+    return true;
+  }
   if (source.IsComplete()) typeText_ = VerbatimType(source, 0, groups_[start].first);
   std::string name, returnType = typeText_, throwsList, parameters;
   for (std::size_t g = start; g < groups_.size(); ++g) {

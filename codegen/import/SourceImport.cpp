@@ -36,8 +36,6 @@ constexpr std::size_t kMaxSpecLine = 398;
 constexpr std::size_t kMaxPathField = 299;
 constexpr std::size_t kMaxFlagsField = 9;
 
-bool windowOpen = false;
-
 std::string Format(const char* format, const std::string& a) {
   std::vector<char> buffer(std::strlen(format) + a.size() + 64);
   std::snprintf(buffer.data(), buffer.size(), format, a.c_str());
@@ -189,7 +187,7 @@ SpecLineStatus ParseImportSpecLine(const std::string& line, ImportSpecLine& out,
 
 // ---- the run ----------------------------------------------------------------------------------
 
-bool IsImportWindowOpen() { return windowOpen; }
+bool IsImportWindowOpen() { return GetImportState().windowOpen; }
 
 std::string GetImportBaseDirectory() {
   std::string dir = GetJavaProjectContext().GetProjectDirectory();
@@ -236,7 +234,7 @@ void RunImportSpecText(const std::string& specText, const std::string& specName)
 }
 
 ImportWin::ImportWin(std::string specPath) : specPath_(std::move(specPath)) {
-  windowOpen = true;
+  GetImportState().windowOpen = true;
   MarkImportRunning(true);
   GetImportState().currentAccess = kAccessProtected;
   GetImportProgress().Open();
@@ -245,7 +243,7 @@ ImportWin::ImportWin(std::string specPath) : specPath_(std::move(specPath)) {
 ImportWin::~ImportWin() {
   GetImportProgress().Close();
   MarkImportRunning(false);
-  windowOpen = false;
+  GetImportState().windowOpen = false;
 }
 
 bool ImportWin::CheckCanClose() { return CheckImportCanClose(); }

@@ -346,67 +346,64 @@ void ClassPEj::WriteClassDeclaration() {
   out << '\n';
   out << (c.IsInterface() ? "interface " : "class ") << c.GetNameText();
   if (c.IsTemplate() && !c.GetTemplateParameters().empty()) out << '<' << c.GetTemplateParameters() << ">\n";
+  if (!source.afterName.empty()) out << ' ' << source.afterName;
   std::vector<CClass*> bases = project.GetBaseClasses(c);
-  // A base named in the source clause is written from its link once there is one.
-  auto linked = [&](const std::string& name) {
-    for (CClass* base : bases) {
-      const std::string& b = base->GetNameText();
-      std::size_t lt = name.find('<');
-      std::string plain = name.substr(0, lt);
-      if (plain == b || (plain.size() > b.size() && plain.compare(plain.size() - b.size(), b.size(), b) == 0 &&
-                         plain[plain.size() - b.size() - 1] == '.'))
-        return true;
-    }
-    return false;
+  std::vector<bool> written(bases.size(), false);
+  // Whether a type of a source clause ("java.util.ArrayList<T>") names the base (ArrayList).
+  auto names = [](const std::string& type, const std::string& b) {
+    std::string plain = type.substr(0, type.find('<'));
+    while (!plain.empty() && (plain.back() == ' ' || plain.back() == '\t')) plain.pop_back();
+    return plain == b || (plain.size() > b.size() && plain.compare(plain.size() - b.size(), b.size(), b) == 0 &&
+                          plain[plain.size() - b.size() - 1] == '.');
   };
   // A linked base written without type arguments takes them from the source clause that named
   // it (HashMap<K, V>, java.util.HashMap<K, V>), so that the imported class still compiles; one
   // named through its outer type (Map.Entry<K, V>) is written as the source named it, since no
   // import line makes its own name visible.
-  auto baseText = [&](std::size_t i) {
+  auto baseText = [&](std::size_t i, const std::string& type) {
     std::string text;
     project.AppendBaseClassText(text, c, static_cast<int>(i));
-    if (text.find('<') != std::string::npos) return text;
-    for (const std::vector<std::string>* clause : {&source.extends, &source.implements})
-      for (const std::string& name : *clause) {
-        std::size_t lt = name.find('<');
-        std::string plain = name.substr(0, lt);
-        while (!plain.empty() && (plain.back() == ' ' || plain.back() == '\t')) plain.pop_back();
-        std::string arguments = lt == std::string::npos ? std::string() : name.substr(lt);
-        if (plain == text) return text + arguments;
-        bool qualified = plain.size() > text.size() &&
-                         plain.compare(plain.size() - text.size(), text.size(), text) == 0 &&
-                         plain[plain.size() - text.size() - 1] == '.';
-        if (qualified) return std::isupper(static_cast<unsigned char>(plain[0])) ? name : text + arguments;
-      }
+    if (text.find('<') != std::string::npos || type.empty()) return text;
+    std::size_t lt = type.find('<');
+    std::string plain = type.substr(0, lt);
+    while (!plain.empty() && (plain.back() == ' ' || plain.back() == '\t')) plain.pop_back();
+    std::string arguments = lt == std::string::npos ? std::string() : type.substr(lt);
+    if (plain == text) return text + arguments;
+    bool qualified = plain.size() > text.size() && plain.compare(plain.size() - text.size(), text.size(), text) == 0 &&
+                     plain[plain.size() - text.size() - 1] == '.';
+    if (qualified) return std::isupper(static_cast<unsigned char>(plain[0])) ? type : text + arguments;
     return text;
   };
-  bool first = true;
-  for (std::size_t i = 0; i < bases.size(); ++i) {
-    if (bases[i]->IsInterface() != c.IsInterface()) continue;
-    out << (first ? " extends " : ", ");
-    first = false;
-    out << baseText(i);
-  }
-  for (const std::string& name : source.extends) {
-    if (linked(name)) continue;
-    out << (first ? " extends " : ", ") << name;
-    first = false;
-  }
-  if (!c.IsInterface()) {
-    first = true;
+  // Each clause as the source wrote it, its comments in place: a type that a link names is
+  // written from that link (each link once; a second base of the same simple name keeps its
+  // qualified form), then the links that no clause names.
+  auto writeClause = [&](const char* keyword, const std::vector<std::string>& entries, bool interfaces) {
+    bool first = true;
+    for (const std::string& entry : entries) {
+      std::string before, type, after;
+      CClass::SplitClauseEntry(entry, &before, &type, &after);
+      std::size_t match = bases.size();
+      for (std::size_t i = 0; i < bases.size() && match == bases.size(); ++i)
+        if (!written[i] && names(type, bases[i]->GetNameText())) match = i;
+      out << (first ? keyword : ", ") << before;
+      first = false;
+      if (match < bases.size()) {
+        written[match] = true;
+        out << baseText(match, type);
+      } else {
+        out << type;
+      }
+      out << after;
+    }
     for (std::size_t i = 0; i < bases.size(); ++i) {
-      if (!bases[i]->IsInterface()) continue;
-      out << (first ? " implements " : ", ");
-      first = false;
-      out << baseText(i);
-    }
-    for (const std::string& name : source.implements) {
-      if (linked(name)) continue;
-      out << (first ? " implements " : ", ") << name;
+      if (written[i] || bases[i]->IsInterface() != interfaces) continue;
+      written[i] = true;
+      out << (first ? keyword : ", ") << baseText(i, "");
       first = false;
     }
-  }
+  };
+  writeClause(" extends ", source.extends, c.IsInterface());
+  if (!c.IsInterface()) writeClause(" implements ", source.implements, true);
   if (!source.permits.empty()) out << " permits " << source.permits;
   out << "\n{";
   if (!c.IsInterface()) GetJavaCodeGenerator().GenerateClassPersistence(out, c);

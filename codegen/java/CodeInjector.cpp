@@ -5,7 +5,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"

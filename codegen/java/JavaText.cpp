@@ -10,6 +10,7 @@
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/Token.h"
 #include "codegen/source/WordTable.h"
+#include "model/classmodel/Feature.h"
 
 namespace {
 void StartLine(std::string& out, int indent) {
@@ -99,15 +100,8 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 // The end of the comment starting at i (a "//" or "/*"), or npos when none starts there or a
 // block comment is not closed.
 std::size_t CommentEnd(const std::string& text, std::size_t i) {
-  if (text.compare(i, 2, "//") == 0) {
-    std::size_t nl = text.find('\n', i);
-    return nl == std::string::npos ? text.size() : nl;
-  }
-  if (text.compare(i, 2, "/*") == 0) {
-    std::size_t close = text.find("*/", i + 2);
-    return close == std::string::npos ? std::string::npos : close + 2;
-  }
-  return std::string::npos;
+  if (text.compare(i, 2, "//") != 0 && text.compare(i, 2, "/*") != 0) return std::string::npos;
+  return JavaCommentEnd(text, i);
 }
 }  // namespace
 
@@ -166,48 +160,7 @@ void WriteDescription(std::ostream& out, const char* text, int indent) {
   WriteCommentBlock(out, text, indent, true);
 }
 
-std::size_t AnnotationPrefixLength(const std::string& text) {
-  std::size_t i = 0, kept = 0;
-  auto skipSpace = [&] {
-    for (;;) {
-      while (i < text.size() && IsSpace(text[i])) ++i;
-      std::size_t end = i < text.size() ? CommentEnd(text, i) : std::string::npos;
-      if (end == std::string::npos) return;
-      i = end;
-    }
-  };
-  skipSpace();
-  while (i < text.size() && text[i] == '@' && text.compare(i, 10, "@interface") != 0) {
-    ++i;
-    skipSpace();
-    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '$' ||
-                               text[i] == '.' || static_cast<unsigned char>(text[i]) >= 128))
-      ++i;
-    std::size_t save = i;
-    skipSpace();
-    if (i < text.size() && text[i] == '(') {
-      int depth = 0;
-      for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '"' || c == '\'') {
-          for (++i; i < text.size() && text[i] != c; ++i)
-            if (text[i] == '\\') ++i;
-          continue;
-        }
-        if (c == '(') ++depth;
-        if (c == ')' && --depth == 0) {
-          ++i;
-          break;
-        }
-      }
-    } else {
-      i = save;
-    }
-    skipSpace();
-    kept = i;
-  }
-  return kept;
-}
+std::size_t AnnotationPrefixLength(const std::string& text) { return LeadingAnnotationsLength(text); }
 
 // ---- class headers as written -----------------------------------------------------------------
 
@@ -227,12 +180,20 @@ std::string TrimSource(const std::string& text) {
   return out;
 }
 
-// The pieces of a header's text between the commas at bracket depth 0.
+// The pieces of a header's text between the commas at bracket depth 0, each with the comments
+// around it (a comment after a comma goes with the type after it).
 std::vector<std::string> SplitTypes(const std::string& text) {
   std::vector<std::string> out;
   std::string piece;
   int depth = 0;
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    std::size_t end = CommentEnd(text, i);
+    if (end != std::string::npos) {
+      piece += text.substr(i, end - i);
+      i = end - 1;
+      continue;
+    }
     if (c == '<' || c == '(') ++depth;
     if (c == '>' || c == ')') --depth;
     if (c == ',' && depth == 0) {
@@ -244,6 +205,10 @@ std::vector<std::string> SplitTypes(const std::string& text) {
   }
   if (!TrimSource(piece).empty()) out.push_back(TrimSource(piece));
   return out;
+}
+
+bool HasCommentIn(const std::string& gap) {
+  return gap.find("//") != std::string::npos || gap.find("/*") != std::string::npos;
 }
 
 }  // namespace
@@ -295,12 +260,15 @@ bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
   out.access = access;
   if (i + 1 >= items.size()) return false;
   i += 2;  // the keyword and the name
-  auto textUpTo = [&](std::size_t from, std::size_t to) {
-    return from < items.size()
-               ? TrimSource(header.substr(items[from].begin,
-                                          (to < items.size() ? items[to].begin : header.size()) - items[from].begin))
-               : std::string();
+  // Comments after the name (and after its type parameters) stay there.
+  auto keepCommentsAfter = [&](std::size_t k) {
+    if (k + 1 >= items.size()) return;
+    std::string gap = header.substr(items[k].end, items[k + 1].begin - items[k].end);
+    if (!HasCommentIn(gap)) return;
+    if (!source.afterName.empty() && !EndsInLineComment(source.afterName)) source.afterName += ' ';
+    source.afterName += TrimSource(gap);
   };
+  keepCommentsAfter(i - 1);
   // Type parameters: "<" to the ">" that closes it.
   if (i < items.size() && WordOf(items[i].token.get()) == kWordLess) {
     int depth = 0;
@@ -317,6 +285,7 @@ bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
       // The last ">" of the closing word closes the parameters.
       out.templateParameters = header.substr(items[i].end, items[j].end - 1 - items[i].end);
       out.hasTemplateParameters = true;
+      keepCommentsAfter(j);
       i = j + 1;
     }
   }
@@ -337,7 +306,9 @@ bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
       auto* next = dynamic_cast<const Identifier*>(items[j].token.get());
       if (v == kWordImplements || v == kWordLeftBrace || (next && std::strcmp(next->GetText(), "permits") == 0)) break;
     }
-    std::string text = textUpTo(i + 1, j);
+    // From the keyword's end: a comment right after it goes with the first type.
+    std::string text =
+        TrimSource(header.substr(items[i].end, (j < items.size() ? items[j].begin : header.size()) - items[i].end));
     if (permits)
       source.permits = text;
     else if (w == kWordExtends)

@@ -1,11 +1,11 @@
 // The writers' headless seams and program-wide state.
 #include "codegen/java/JavaWriterServices.h"
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaText.h"
 #include "model/classmodel/CClass.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
 #include "model/project/ProjectState.h"
@@ -116,7 +116,6 @@ DialogResult JavaWriterUi::InvokeExternalEditor(wxWindow*, const std::string&) {
 
 bool IsNewMethodPending() { return newMethodPending; }
 void SetNewMethodPending(bool pending) { newMethodPending = pending; }
-int GetCurrentFileKind() { return currentFileKind; }
 void SetCurrentFileKind(int kind) { currentFileKind = kind; }
 
 bool IsImportRunning() { return importRunning; }

@@ -149,8 +149,7 @@ JavaWriterUi& GetJavaWriterUi();
 // Set by the members dialog while a method is being created.
 bool IsNewMethodPending();
 void SetNewMethodPending(bool pending);
-// The file kind of the last access (2: the Java source).
-int GetCurrentFileKind();
+// Records the file kind of the access being opened (2: the Java source).
 void SetCurrentFileKind(int kind);
 // True while an import run goes on (the run marks it; closing its window clears it): writers and
 // generators then add members without announcing them.

@@ -94,12 +94,11 @@ void FeaturePEj::WriteAccess(std::ostream& out) {
 void FeaturePEj::WriteDeclaration(std::ostream& out, bool withComment) {
   out << "\n\n";
   if (withComment) WriteDescription(out, feature_->GetDescription(), 0);
-  // Annotations that open the type text stand before the modifiers, where Java code has them.
-  std::string type = GetTypeText();
-  std::size_t annotations = AnnotationPrefixLength(type);
-  out << type.substr(0, annotations);
-  // A constructor's text may end at its annotations: the modifiers or the name follow apart.
-  if (annotations > 0 && !std::isspace(static_cast<unsigned char>(type[annotations - 1]))) out << ' ';
+  // The member's annotations stand before the modifiers, where Java code has them.
+  const std::string& annotations = feature_->GetAnnotations();
+  out << annotations;
+  // Annotations may end without a blank: the modifiers or the name follow apart.
+  if (!annotations.empty() && !std::isspace(static_cast<unsigned char>(annotations.back()))) out << ' ';
   WriteAccess(out);
   WriteStorage(out);
   WriteModifiers(out);
@@ -126,7 +125,6 @@ std::string FeaturePEj::GetTypeText() const {
 
 void FeaturePEj::WriteType(std::ostream& out) {
   std::string type = GetTypeText();
-  type.erase(0, AnnotationPrefixLength(type));
   if (!type.empty()) out << type << ' ';
 }
 
@@ -219,15 +217,13 @@ void MethodPEj::WriteModifiers(std::ostream& out) {
 
 std::string MethodPEj::GetTypeText() const {
   if (method_->GetKind() != kKindConstructor) return method_->GetType();
-  // A constructor has no type; the text it keeps there holds its annotations and type
-  // parameters, if any.
+  // A constructor has no type; the text it keeps there holds its type parameters, if any.
   std::string kept = method_->Feature::GetType();
   return kept == kConstructorNoType ? std::string() : kept;
 }
 
 void MethodPEj::WriteType(std::ostream& out) {
   std::string type = GetTypeText();
-  type.erase(0, AnnotationPrefixLength(type));
   if (!type.empty() || method_->GetKind() != kKindConstructor) out << type << ' ';
 }
 
@@ -299,6 +295,8 @@ std::string MethodPE::GetPrototypeText(bool withComment) {
   std::string text = scratch.str();
   std::size_t start = text.find_first_not_of(" \t\r\n\v\f");
   if (start == std::string::npos) return std::string();
+  // The prototype shown is the declaration itself: the member's annotations are no part of it.
+  if (!withComment) start += AnnotationPrefixLength(text.substr(start));
   std::size_t end = text.find_first_of("\r\n", start);
   return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }

@@ -32,7 +32,7 @@ public:
   virtual void WriteModifiers(std::ostream& out);
   virtual void WriteStorage(std::ostream& out);
   virtual void WriteType(std::ostream& out);
-  // The member's type text as kept in the model (annotations first, when it has any).
+  // The member's type text as kept in the model (its annotations apart).
   virtual std::string GetTypeText() const;
 
   void SetFeature(Feature* feature);

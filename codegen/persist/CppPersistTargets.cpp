@@ -9,7 +9,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectState.h"
 #include "model/util/FileUtil.h"

@@ -1,6 +1,6 @@
 // The installed compile and run options dialog.
 #include "codegen/run/CompileRunOptionsDialog.h"
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 
 CompileRunOptionsDialog* GetCompileRunOptionsDialog() { return GetCodegenServices().runOptionsDialog; }

@@ -13,7 +13,7 @@
 
 #include <sys/stat.h>
 
-#include "codegen/source/SourceMessages.h"
+#include "codegen/seams/SourceMessages.h"
 #include "codegen/source/Token.h"
 #include "codegen/source/TokenArray.h"
 #include "codegen/source/WordTable.h"
@@ -113,6 +113,46 @@ double RealValue(const std::string& text) {
 }
 
 }  // namespace
+
+int JavaCharAt(const std::string& text, std::size_t i, std::size_t* length) {
+  *length = 1;
+  if (i >= text.size()) return -1;
+  int c = static_cast<unsigned char>(text[i]);
+  if (c != '\\' || i + 1 >= text.size() || text[i + 1] != 'u') return c;
+  std::size_t before = 0;
+  while (before < i && text[i - 1 - before] == '\\') ++before;
+  if (before % 2 != 0) return c;
+  std::size_t k = i + 1;
+  while (k < text.size() && text[k] == 'u') ++k;
+  if (k + 4 > text.size()) return c;
+  int value = 0;
+  for (std::size_t h = k; h < k + 4; ++h) {
+    int d = text[h];
+    int digit = d >= '0' && d <= '9'   ? d - '0'
+                : d >= 'a' && d <= 'f' ? d - 'a' + 10
+                : d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                       : -1;
+    if (digit < 0) return c;
+    value = value * 16 + digit;
+  }
+  *length = k + 4 - i;
+  return value;
+}
+
+std::size_t JavaCommentEnd(const std::string& text, std::size_t i) {
+  std::size_t n = 0, m = 0;
+  if (JavaCharAt(text, i, &n) != '/') return std::string::npos;
+  int kind = JavaCharAt(text, i + n, &m);
+  if (kind != '/' && kind != '*') return std::string::npos;
+  for (std::size_t k = i + n + m; k < text.size();) {
+    int c = JavaCharAt(text, k, &n);
+    // A line end spelled as an escape belongs to the comment; a real one does not.
+    if (kind == '/' && (c == '\n' || c == '\r')) return n > 1 ? k + n : k;
+    if (kind == '*' && c == '*' && JavaCharAt(text, k + n, &m) == '/') return k + n + m;
+    k += n;
+  }
+  return kind == '/' ? text.size() : std::string::npos;
+}
 
 SourceAccess::SourceAccess(std::istream* input, std::ostream* output, LineCallback lineCallback)
     : lineCallback_(std::move(lineCallback)), output_(output), noInput_(input ? 0 : 1) {
@@ -379,6 +419,15 @@ Token* SourceAccess::NextToken() {
         if (IsBlank(c)) continue;
         break;
       }
+      if (c == '\\') {
+        // An escape in a comment may end it: read it as the character it spells.
+        std::size_t length = 1;
+        int spelled = JavaCharAt(text_, pos_ - 1, &length);
+        if (length > 1 && pos_ - 1 + length <= lineEnd_) {
+          pos_ += length - 1;
+          c = spelled;
+        }
+      }
       if (commentState_ == 1) {
         if (c == '\r' || c == '\n') {
           commentState_ = 0;
@@ -406,13 +455,13 @@ Token* SourceAccess::NextToken() {
         continue;
       }
       // block comment
-      if (c == '*') {
-        int d = NextChar();
-        if (d == '/') {
+      if (c == '*' && pos_ < lineEnd_) {
+        std::size_t length = 1;
+        if (JavaCharAt(text_, pos_, &length) == '/' && pos_ + length <= lineEnd_) {
+          pos_ += length;
           commentState_ = 0;
           continue;
         }
-        if (d >= 0) UngetChar();
       }
     }
 
@@ -490,9 +539,9 @@ void SourceAccess::SkipQuietChars() {
   if (commentState_ == 0) {
     while (at < end && (kClasses.of[static_cast<unsigned char>(*at)] & kBlankClass) != 0) ++at;
   } else if (commentState_ == 1) {
-    while (at < end && *at != '\n' && *at != '\r' && (ignoreMarkers_ || *at != '-')) ++at;
+    while (at < end && *at != '\n' && *at != '\r' && *at != '\\' && (ignoreMarkers_ || *at != '-')) ++at;
   } else {
-    while (at < end && *at != '*') ++at;
+    while (at < end && *at != '*' && *at != '\\') ++at;
   }
   pos_ = static_cast<size_t>(at - text_.data());
 }

@@ -12,6 +12,16 @@
 class Token;
 class TokenArray;
 
+// Java reads Unicode escapes before anything else ("\u002a" is a "*", "\u000a" a line end). The
+// character that text spells at i (-1 past its end) and, in *length, how many characters spell
+// it: 1 for a plain character, 6 or more for an escape. A backslash after an odd number of
+// backslashes starts no escape.
+int JavaCharAt(const std::string& text, std::size_t i, std::size_t* length);
+// Where the comment that starts at i ends: after its closing star and slash, or at the line end
+// of a line comment (after it when it is spelled as an escape; escapes read as Java reads them). npos when no comment
+// starts at i or a block comment is not closed.
+std::size_t JavaCommentEnd(const std::string& text, std::size_t i);
+
 class SourceAccess {
 public:
   // Called with the new line number each time a line is read (the import's progress).

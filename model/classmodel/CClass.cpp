@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
@@ -29,17 +30,19 @@ std::string Truncated(const std::string& s) { return CutToBytes(s, kMaxClassName
 
 // Code injector class ids: only such objects are taken into the injector list of a class.
 bool IsCodeInjectorId(int32_t id) { return id >= 14100 && id < 14200; }
+// Bumped by every change of a class name (see GetNameGeneration).
+uint64_t g_nameGeneration = 0;
 }  // namespace
 
 void CClass::MakeLists(std::size_t baseRoom) {
-  baseLinks_ = new BaseLinkArray(baseRoom, 3, false);
-  dataMembers_ = new DataArray(3, 3, true);
-  methods_ = new FunctionArray(3, 3, true);
-  injectors_ = new InjectorArray(1, 3, true);
+  baseLinks_ = std::make_unique<BaseLinkArray>(baseRoom, 3, false);
+  dataMembers_ = std::make_unique<DataArray>(3, 3, true);
+  methods_ = std::make_unique<FunctionArray>(3, 3, true);
+  injectors_ = std::make_unique<InjectorArray>(1, 3, true);
 }
 
-CClass::CClass(SlateWindow* window, const char* name, const Rect& rect)
-    : Icon(window, nullptr),
+CClass::CClass(SlateWindow* slateWindow, const char* name, const Rect& bounds)
+    : Icon(slateWindow, nullptr),
       name_(Truncated(name ? name : "")),
       fileName_("RENAME"),
       package_(GetClassModelContext().GetDefaultPackage()),
@@ -48,13 +51,13 @@ CClass::CClass(SlateWindow* window, const char* name, const Rect& rect)
       headerExtension_(GetClassModelContext().GetHeaderExtension()),
       sourceExtension_(GetClassModelContext().GetSourceExtension()) {
   MakeLists(7);
-  this->rect = rect;
+  this->rect = bounds;
 }
 
-CClass::CClass(SlateWindow* window, const char* name, const char* fileName, const char* package,
+CClass::CClass(SlateWindow* slateWindow, const char* name, const char* fileName, const char* package,
                const char* description, bool isAbstract, bool persistent, bool library, const char* headerExtension,
                const char* sourceExtension, bool isInterface, const char* templateParameters)
-    : Icon(window, nullptr),
+    : Icon(slateWindow, nullptr),
       name_(Truncated(name ? name : "")),
       fileName_(Truncated(fileName ? fileName : "")),
       package_(package ? package : ""),
@@ -111,24 +114,7 @@ CClass::CClass(const CClass& other)
 
 CClass::CClass(ObjInputStream* in) : Icon(in), flags_(0) { MakeLists(3); }
 
-CClass::~CClass() {
-  delete baseLinks_;
-  delete dataMembers_;
-  delete methods_;
-  delete injectors_;
-}
-
-void CClass::DetachLists() {
-  Icon::DetachLists();
-  baseLinks_ = nullptr;
-  dataMembers_ = nullptr;
-  methods_ = nullptr;
-  injectors_ = nullptr;
-  description_.clear();
-  headerExtension_.clear();
-  sourceExtension_.clear();
-  templateParameters_.clear();
-}
+CClass::~CClass() {}
 
 void CClass::Write(ObjOutputStream& out) {
   Icon::Write(out);
@@ -166,6 +152,7 @@ Pobject* CClass::Read(ObjInputStream& in) {
   }
   classNumberFixPending_ = v < 568;
   name_ = in.ReadStringMax(kMaxClassNameLength + 1);
+  ++g_nameGeneration;
   fileName_ = in.ReadStringMax(kMaxClassNameLength + 1);
   package_ = in.ReadString();
   description_ = in.ReadString();
@@ -217,8 +204,7 @@ Pobject* CClass::Read(ObjInputStream& in) {
     // The list owns what it read until the entries are sorted out, so that a read failing
     // half-way through the list frees them.
     auto list = std::make_unique<PtrArray<Pobject>>(3, 3, true);
-    PtrArray<Pobject>* read = list.get();
-    ReadPointerArray(in, read, true);
+    ReadPointerArray(in, list, true);
     list->OwnsElements(false);
     for (Pobject* object : *list) {
       if (!IsCodeInjectorId(object->GetClassIdAsInt()) || injectors_->HasMember(object)) {
@@ -273,7 +259,7 @@ Pobject* CClass::GetCodeInjector(int index) const {
 }
 
 void CClass::SetCodeInjector(Pobject* injector) {
-  if (injectors_ == nullptr) injectors_ = new InjectorArray(1, 3, true);
+  if (injectors_ == nullptr) injectors_ = std::make_unique<InjectorArray>(1, 3, true);
   injectors_->Flush();
   if (injector != nullptr) injectors_->Add(injector);
 }
@@ -288,14 +274,20 @@ std::string CClass::GetInheritanceStrategyName(int strategy) {
   return strategy >= 0 && strategy <= 3 ? names[strategy] : "";
 }
 
-void CClass::SetName(const std::string& name) { name_ = Truncated(name); }
+uint64_t CClass::GetNameGeneration() { return g_nameGeneration; }
+
+void CClass::SetName(const std::string& name) {
+  std::string truncated = Truncated(name);
+  if (truncated != name_) ++g_nameGeneration;
+  name_ = std::move(truncated);
+}
 void CClass::SetFileName(const std::string& fileName) { fileName_ = Truncated(fileName); }
 
 void CClass::SetAttributes(SlateWindow*, const char* name, const char* fileName, const char* package,
                            const char* description, bool isAbstract, bool persistent, bool library,
                            const char* headerExtension, const char* sourceExtension, bool isInterface,
                            const char* templateParameters) {
-  name_ = Truncated(name ? name : "");
+  SetName(name ? name : "");
   fileName_ = Truncated(fileName ? fileName : "");
   package_ = package ? package : "";
   headerExtension_ = headerExtension ? headerExtension : "";
@@ -341,14 +333,14 @@ std::string CClass::GetFieldText(int index) const {
 
 void CClass::AddDataMember(Data* member) {
   if (member == nullptr) return;
-  if (dataMembers_ == nullptr) dataMembers_ = new DataArray(3, 3, true);
+  if (dataMembers_ == nullptr) dataMembers_ = std::make_unique<DataArray>(3, 3, true);
   member->SetOwnerClass(this);
   dataMembers_->Add(member);
 }
 
 void CClass::AddMethod(Function* method) {
   if (method == nullptr) return;
-  if (methods_ == nullptr) methods_ = new FunctionArray(3, 3, true);
+  if (methods_ == nullptr) methods_ = std::make_unique<FunctionArray>(3, 3, true);
   method->SetOwnerClass(this);
   methods_->Add(method);
 }

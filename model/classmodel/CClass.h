@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,6 @@ public:
 
   // Icon
   // Forgets the four lists without deleting them and drops the texts a working copy holds.
-  void DetachLists() override;
   uint32_t GetColour() const override { return 0xFFFFFF; }
   std::string GetName() const override { return name_; }
   // A base link leaving the class gives the remaining ones their new positions.
@@ -174,10 +174,10 @@ public:
   bool IsLibraryClass() const { return library_; }
   void SetLibraryClass(bool library) { library_ = library; }
   bool GetReservedFlag() const { return reservedFlag_; }
-  DataArray* GetDataMembers() const { return dataMembers_; }
-  FunctionArray* GetMethods() const { return methods_; }
-  InjectorArray* GetCodeInjectors() const { return injectors_; }
-  BaseLinkArray* GetBaseLinks() const { return baseLinks_; }
+  DataArray* GetDataMembers() const { return dataMembers_.get(); }
+  FunctionArray* GetMethods() const { return methods_.get(); }
+  InjectorArray* GetCodeInjectors() const { return injectors_.get(); }
+  BaseLinkArray* GetBaseLinks() const { return baseLinks_.get(); }
   Pobject* GetCodeInjector(int index) const;
   // Adds an injector (owned); a class holds at most one, so one held before is deleted.
   void SetCodeInjector(Pobject* injector);
@@ -197,6 +197,8 @@ public:
   const std::string& GetNameText() const { return name_; }
   const std::string& GetFileName() const { return fileName_; }
   void SetName(const std::string& name);
+  // Counts the name changes of all classes, so that an index by name knows when it went stale.
+  static uint64_t GetNameGeneration();
   void SetFileName(const std::string& fileName);
   void SetPackage(const std::string& package) { package_ = package; }
   std::string GetPackage() const { return package_; }
@@ -225,8 +227,15 @@ public:
     std::vector<std::string> extends;
     std::vector<std::string> implements;
     std::string permits;
-    bool IsEmpty() const { return modifiers.empty() && extends.empty() && implements.empty() && permits.empty(); }
+    // Comments between the name (or its type parameters) and the clauses.
+    std::string afterName;
+    bool IsEmpty() const {
+      return modifiers.empty() && extends.empty() && implements.empty() && permits.empty() && afterName.empty();
+    }
   };
+  // A clause entry as written is its type with the comments before and after it (blanks
+  // included); the type alone is what names a base.
+  static void SplitClauseEntry(const std::string& entry, std::string* before, std::string* type, std::string* after);
   const SourceDeclaration& GetSourceDeclaration() const { return sourceDeclaration_; }
   void SetSourceDeclaration(SourceDeclaration declaration);
   // A base whose inheritance link was deleted: its name leaves the source clause and is not
@@ -289,11 +298,11 @@ private:
   std::vector<std::string> forgottenSourceBases_;  // kept in memory only, like the clause
   uint32_t classNumber_ = 0;
   uint8_t memberDefault_ = 0;
-  BaseLinkArray* baseLinks_ = nullptr;
-  DataArray* dataMembers_ = nullptr;
-  FunctionArray* methods_ = nullptr;
+  std::unique_ptr<BaseLinkArray> baseLinks_;
+  std::unique_ptr<DataArray> dataMembers_;
+  std::unique_ptr<FunctionArray> methods_;
   std::unique_ptr<PersistenceDirectives> directives_;
-  InjectorArray* injectors_ = nullptr;
+  std::unique_ptr<InjectorArray> injectors_;
   uint8_t inheritanceStrategy_ = 0;
   std::string headerExtension_;
   std::string sourceExtension_;

@@ -284,11 +284,11 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
   }
 }
 
-DialogResult CClass::EditProperties(wxWindow* parent) {
+DialogResult CClass::EditProperties(wxWindow* owner) {
   ClassModelUi& ui = GetClassModelUi();
   auto copy = std::make_unique<CClass>(*this);
   const bool newClassPending = ui.IsNewClassPending();
-  const DialogResult result = ui.RunClassDialog(parent, *this);
+  const DialogResult result = ui.RunClassDialog(owner, *this);
   if (!newClassPending) {
     const bool changed = name_ != copy->name_ || CompareNoCase(package_, copy->package_) != 0 ||
                          CompareNoCase(fileName_, copy->fileName_) != 0 ||
@@ -300,13 +300,12 @@ DialogResult CClass::EditProperties(wxWindow* parent) {
                        "Class name or package/path changed.", MbIcon::Question, MbButtons::YesNo) == MbAnswer::Yes)
       GetClassModelContext().PropagateClassChange(*copy, name_, package_, fileName_);
   }
-  copy->DetachLists();
   return result;
 }
 
-int CClass::ShowMembersDialog(wxWindow* parent) {
+int CClass::ShowMembersDialog(wxWindow* owner) {
   ClassModelUi& ui = GetClassModelUi();
-  ui.ShowMembersDialog(parent, *this,
+  ui.ShowMembersDialog(owner, *this,
                        ui.GetScreenWidth() < kNarrowScreenWidth ? kMembersTemplateNarrow : kMembersTemplateWide);
   return 1;
 }
@@ -377,9 +376,9 @@ bool CClass::HasAbstractMethod() const {
                      [](Function* f) { return f != nullptr && f->GetModifierKind() == kModifierAbstract; });
 }
 
-void CClass::UpdateAbstractState(wxWindow* window) {
+void CClass::UpdateAbstractState(wxWindow* owner) {
   if (modifierKind_ == kModifierAbstract || !HasAbstractMethod()) return;
-  if (window != nullptr)
+  if (owner != nullptr)
     ShowMessageBox("This class has one or more abstract methods. The class will now be marked as abstract.",
                    "Abstract Class", MbIcon::Information);
   modifierKind_ = kModifierAbstract;

@@ -4,8 +4,8 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/elements/IconManager.h"
-#include "model/elements/LinkChain.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/LinkChain.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/SlateWindow.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectSeams.h"
@@ -26,7 +26,9 @@ std::vector<BaseClassRef*>& GetUpgradedBaseLinks() {
 namespace {
 // Whether a name of a source clause ("java.util.ArrayList<T>") names the class (ArrayList).
 bool NamesClass(const std::string& clauseName, const std::string& cls) {
-  std::string plain = clauseName.substr(0, clauseName.find('<'));
+  std::string type;
+  CClass::SplitClauseEntry(clauseName, nullptr, &type, nullptr);
+  std::string plain = type.substr(0, type.find('<'));
   while (!plain.empty() && (plain.back() == ' ' || plain.back() == '\t')) plain.pop_back();
   if (plain == cls) return true;
   return plain.size() > cls.size() && plain.compare(plain.size() - cls.size(), cls.size(), cls) == 0 &&
@@ -65,6 +67,33 @@ int CClass::RemoveRelationships() {
     if (surface != nullptr) surface->RemoveIcon(link);
   }
   return -1;
+}
+
+void CClass::SplitClauseEntry(const std::string& entry, std::string* before, std::string* type, std::string* after) {
+  // Comments are skipped from the front; the type ends after its last character outside them.
+  auto commentEnd = [&](std::size_t i) {
+    if (entry.compare(i, 2, "//") == 0) return std::min(entry.find('\n', i), entry.size());
+    if (entry.compare(i, 2, "/*") == 0) return std::min(entry.find("*/", i + 2) + 2, entry.size());
+    return std::string::npos;
+  };
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; };
+  std::size_t begin = std::string::npos, end = 0;
+  for (std::size_t i = 0; i < entry.size();) {
+    std::size_t skip = commentEnd(i);
+    if (skip != std::string::npos) {
+      i = std::max(skip, i + 1);
+      continue;
+    }
+    if (!isSpace(entry[i])) {
+      if (begin == std::string::npos) begin = i;
+      end = i + 1;
+    }
+    ++i;
+  }
+  if (begin == std::string::npos) begin = end = entry.size();
+  if (before) *before = entry.substr(0, begin);
+  if (type) *type = entry.substr(begin, end - begin);
+  if (after) *after = entry.substr(end);
 }
 
 void CClass::SetSourceDeclaration(SourceDeclaration declaration) {
@@ -111,7 +140,7 @@ BaseClassRef* CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind,
     drawn.Detach(this);
     return nullptr;
   }
-  if (baseLinks_ == nullptr) baseLinks_ = new BaseLinkArray(7, 3, false);
+  if (baseLinks_ == nullptr) baseLinks_ = std::make_unique<BaseLinkArray>(7, 3, false);
   std::unique_ptr<BaseClassRef> link =
       BaseClassRef::Make(drawn, base, static_cast<uint16_t>(baseLinks_->size()), static_cast<uint16_t>(kind), flag);
   if (!link) {

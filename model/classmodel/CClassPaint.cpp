@@ -9,9 +9,6 @@
 #include "model/util/System.h"
 
 namespace {
-// Whether the last class hit test lay in a launch strip.
-bool launchStripHit = false;
-
 constexpr int kNameFont = 0;
 constexpr int kItalicFont = 5;
 constexpr int kUnderlinedFont = 6;
@@ -55,11 +52,11 @@ void DrawLine(wxDC& dc, const std::string& text, const Rect& box, int fontSlot) 
 }
 }  // namespace
 
-bool CClass::IsLaunchStripHit() { return launchStripHit; }
+bool CClass::IsLaunchStripHit() { return GetLaunchStripHit(); }
 
 Icon* CClass::HitTest(int32_t x, int32_t y) {
   Icon* hit = Icon::HitTest(x, y);
-  launchStripHit = hit == this && y < rect.top + kLaunchStripHeight;
+  SetLaunchStripHit(hit == this && y < rect.top + kLaunchStripHeight);
   return hit;
 }
 
@@ -76,6 +73,8 @@ void CClass::Paint(wxDC& dc, const Rect& /*paintRect*/) {
   if (!IsVisible()) return;
   const int32_t l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
   const bool printing = IsPrintingDiagram();
+  // The pen the caller chose stays for what paints after this class (the links' lines).
+  const wxPen previousPen = dc.GetPen();
   wxFont previousFont = SelectDiagramFont(dc, kNameFont);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
@@ -125,7 +124,10 @@ void CClass::Paint(wxDC& dc, const Rect& /*paintRect*/) {
   dc.SetTextForeground(*wxBLACK);
   if (previousFont.IsOk()) dc.SetFont(previousFont);
   dc.SetBrush(wxNullBrush);
-  dc.SetPen(wxNullPen);
+  dc.SetPen(previousPen);
 
-  if (IsSelected() && !printing) DrawHandles(dc);
+  if (IsSelected() && !printing) {
+    DrawHandles(dc);
+    dc.SetPen(previousPen);
+  }
 }

@@ -1,7 +1,7 @@
 // The installed seams of the class model and their neutral (headless) bodies.
 #include "model/classmodel/ClassModelHooks.h"
 
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 
 #include <cctype>
 #include <sstream>

@@ -6,6 +6,7 @@ int16_t formatVersionBeingRead = kCurrentFormatVersion;
 int memberChangeMask = 0;
 CascadePosition cascade;
 bool printingDiagram = false;
+bool launchStripHit = false;
 }  // namespace
 
 int16_t GetFormatVersionBeingRead() { return formatVersionBeingRead; }
@@ -22,7 +23,11 @@ void ResetClassModelState() {
   memberChangeMask = 0;
   cascade = CascadePosition();
   printingDiagram = false;
+  launchStripHit = false;
 }
 
 bool IsPrintingDiagram() { return printingDiagram; }
 void SetPrintingDiagram(bool printing) { printingDiagram = printing; }
+
+bool GetLaunchStripHit() { return launchStripHit; }
+void SetLaunchStripHit(bool hit) { launchStripHit = hit; }

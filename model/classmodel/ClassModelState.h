@@ -42,6 +42,10 @@ struct CascadePosition {
 };
 CascadePosition& ClassCascadePosition();
 
+// Whether the last class hit test lay in a launch strip.
+bool GetLaunchStripHit();
+void SetLaunchStripHit(bool hit);
+
 void ResetClassModelState();
 
 // True while a diagram is being printed: the icons then draw their monochrome forms and no

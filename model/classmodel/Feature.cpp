@@ -17,6 +17,57 @@ const char* const kModifierKindNames[] = {"Normal - can be overridden", "Abstrac
 uint16_t NewMemberPhase() { return GetClassModelContext().IsImportWindowOpen() ? 4 : 0; }
 }  // namespace
 
+std::size_t LeadingAnnotationsLength(const std::string& text) {
+  std::size_t i = 0, kept = 0;
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  auto skipSpace = [&] {
+    for (;;) {
+      while (i < text.size() && isSpace(text[i])) ++i;
+      if (text.compare(i, 2, "//") == 0) {
+        std::size_t nl = text.find('\n', i);
+        i = nl == std::string::npos ? text.size() : nl;
+      } else if (text.compare(i, 2, "/*") == 0) {
+        std::size_t close = text.find("*/", i + 2);
+        if (close == std::string::npos) return;
+        i = close + 2;
+      } else {
+        return;
+      }
+    }
+  };
+  skipSpace();
+  while (i < text.size() && text[i] == '@' && text.compare(i, 10, "@interface") != 0) {
+    ++i;
+    skipSpace();
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '$' ||
+                               text[i] == '.' || static_cast<unsigned char>(text[i]) >= 128))
+      ++i;
+    std::size_t save = i;
+    skipSpace();
+    if (i < text.size() && text[i] == '(') {
+      int depth = 0;
+      for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"' || c == '\'') {
+          for (++i; i < text.size() && text[i] != c; ++i)
+            if (text[i] == '\\') ++i;
+          continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) {
+          ++i;
+          break;
+        }
+      }
+    } else {
+      i = save;
+    }
+    skipSpace();
+    kept = i;
+  }
+  return kept;
+}
+
 int CompareNoCase(const std::string& a, const std::string& b) {
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -42,16 +93,17 @@ Feature::Feature(CClass* owner, const char* type, const char* name, const char* 
     : access_(access),
       isStatic_(isStatic),
       isConst_(isConst),
-      type_(type ? type : ""),
       name_(name ? name : ""),
       description_(description ? description : ""),
       phase_(NewMemberPhase()),
       owner_(owner),
-      shownInIcon_(true) {}
+      shownInIcon_(true) {
+  SetType(type);
+}
 
 void Feature::Write(ObjOutputStream& out) {
   out << access_ << isStatic_ << isConst_;
-  out.WriteString(type_);
+  out.WriteString(annotations_ + type_);
   out.WriteString(name_);
   out.WriteString(description_);
   out << phase_ << shownInIcon_;
@@ -59,7 +111,8 @@ void Feature::Write(ObjOutputStream& out) {
 
 Pobject* Feature::Read(ObjInputStream& in) {
   in >> access_ >> isStatic_ >> isConst_;
-  type_ = in.ReadString();
+  annotations_.clear();
+  SetType(in.ReadString().c_str());
   name_ = in.ReadString();
   description_ = in.ReadString();
   in >> phase_ >> shownInIcon_;
@@ -68,7 +121,12 @@ Pobject* Feature::Read(ObjInputStream& in) {
 
 const char* Feature::GetName() const { return name_.empty() ? "static init" : name_.c_str(); }
 void Feature::SetName(const char* name) { name_ = name ? name : ""; }
-void Feature::SetType(const char* type) { type_ = type ? type : ""; }
+void Feature::SetType(const char* type) {
+  std::string text = type ? type : "";
+  std::size_t annotations = LeadingAnnotationsLength(text);
+  if (annotations > 0) annotations_ = text.substr(0, annotations);
+  type_ = text.substr(annotations);
+}
 void Feature::SetDescription(const char* description) { description_ = description ? description : ""; }
 
 std::string Feature::GetCapitalizedName() const {

@@ -42,8 +42,14 @@ public:
   // The name, or "static init" for a member without a name (a static initialiser).
   virtual const char* GetName() const;
   virtual void SetName(const char* name);
+  // The type alone: what the icon, the printouts and the query service show.
   virtual const char* GetType() const { return type_.c_str(); }
+  // A text that opens with annotations sets them and the type; without any, the type only.
   virtual void SetType(const char* type);
+  // The annotations written before the member (with the blanks and comments after them, as the
+  // source had them); the writer puts them back in front of the declaration.
+  const std::string& GetAnnotations() const { return annotations_; }
+  void SetAnnotations(std::string annotations) { annotations_ = std::move(annotations); }
   virtual std::string GetCapitalizedName() const;
   virtual bool IsShownInIcon() const { return shownInIcon_; }
   virtual DialogResult EditProperties(wxWindow* parent, int mode) = 0;
@@ -84,6 +90,7 @@ protected:
   bool isStatic_ = false;
   bool isConst_ = false;
   std::string type_;
+  std::string annotations_;  // stored in front of the type, as one text
   std::string name_;
   std::string description_;
   uint16_t phase_ = 0;
@@ -93,6 +100,10 @@ protected:
 
 // Reads an object reference; an object that is not a Feature reads as null.
 ObjInputStream& operator>>(ObjInputStream& in, Feature*& feature);
+
+// The length of the annotations (with the blanks and comments after them) that open a
+// declaration's text; 0 when it opens with none.
+std::size_t LeadingAnnotationsLength(const std::string& text);
 
 // Text comparison without regard to case (ASCII), as the member lists and duplicates use it.
 int CompareNoCase(const std::string& a, const std::string& b);

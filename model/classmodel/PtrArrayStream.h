@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/classmodel/PtrArray.h"
@@ -32,7 +33,7 @@ void WritePointerArray(ObjOutputStream& out, const PtrArray<T>* array) {
 // entries through the owned-object read, so it never takes an object owned elsewhere; the
 // entries of a non-owning array must be owned by someone else in the same read.
 template <class T, class OnEntry>
-void ReadPointerArray(ObjInputStream& in, PtrArray<T>*& array, bool owningWhenMade, OnEntry onEntry) {
+void ReadPointerArray(ObjInputStream& in, std::unique_ptr<PtrArray<T>>& array, bool owningWhenMade, OnEntry onEntry) {
   const bool owning = array != nullptr ? array->OwnsElements() : owningWhenMade;
   auto readEntry = [&]() -> T* { return owning ? in.ReadOwnedObjectAs<T>() : in.ReadReferenceAs<T>(); };
   constexpr std::size_t kSearchedListLength = 16;
@@ -40,7 +41,7 @@ void ReadPointerArray(ObjInputStream& in, PtrArray<T>*& array, bool owningWhenMa
   bool seeded = false;
   auto add = [&](T* item) {
     if (item == nullptr) return;
-    if (array == nullptr) array = new PtrArray<T>(3, 3, owningWhenMade);
+    if (array == nullptr) array = std::make_unique<PtrArray<T>>(3, 3, owningWhenMade);
     if (array->OwnsElements()) {
       // A short list is searched; a long one keeps its entries in a hash set, since a search
       // of the array for every entry would make a long list's read quadratic.
@@ -80,6 +81,11 @@ void ReadPointerArray(ObjInputStream& in, PtrArray<T>*& array, bool owningWhenMa
 }
 
 template <class T>
-void ReadPointerArray(ObjInputStream& in, PtrArray<T>*& array, bool owningWhenMade = true) {
+void ReadPointerArray(ObjInputStream& in, std::unique_ptr<PtrArray<T>>& array, bool owningWhenMade = true) {
   ReadPointerArray(in, array, owningWhenMade, [](T*) {});
+}
+
+template <class T>
+void WritePointerArray(ObjOutputStream& out, const std::unique_ptr<PtrArray<T>>& array) {
+  WritePointerArray(out, array.get());
 }

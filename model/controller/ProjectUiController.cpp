@@ -195,6 +195,9 @@ void ProjectUiController::SetCurrentDiagram(DiagramRef* ref, bool addToHistory) 
   if (ref != placeholderRef && addToHistory) {
     Environment* env = GetEnvironment();
     DiagramProject* owner = ref->GetProject();
+    // A diagram made just now (a new project's) has its name only in the diagram yet; the
+    // history would otherwise offer the way back to it under no name.
+    if (ref->GetName().empty()) ref->SyncNameFromDiagram();
     if (env != nullptr && owner != nullptr)
       env->AddRecentDiagram(owner->GetFileName(), ref->GetFileName(), ref->GetName());
   }

@@ -7,6 +7,7 @@
 #include "model/elements/ContextMenu.h"
 #include "model/elements/DragState.h"
 #include "model/elements/ElementReport.h"
+#include "model/elements/ElementsState.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/SlateWindow.h"
 #include "zeps/ObjInputStream.h"
@@ -14,13 +15,8 @@
 #include "zeps/ZepsException.h"
 
 namespace {
+// Counts the icons alive, not state: a reset cannot bring back or free an icon.
 int liveIcons = 0;
-// Attach and Detach call the other side, which calls back; these stop the echo at depth 2.
-int attachDepth = 0;
-int detachDepth = 0;
-
-// Icons whose Read is running: a damaged file may name one of them as its own descendant.
-std::vector<const Icon*> readingIcons;
 
 const std::vector<Icon*>& NoIcons() {
   static const std::vector<Icon*> none;
@@ -52,10 +48,8 @@ Icon::Icon(const Icon& other)
     : Pobject(other),
       rect(other.rect),
       window(other.window),
-      attached(other.attached),
       visible(other.visible),
       parent(other.parent),
-      children(other.children),
       selected(other.selected) {
   ++liveIcons;
 }
@@ -78,9 +72,9 @@ bool Icon::Select(bool on) {
   return old;
 }
 
-void Icon::DetachLists() {
-  attached.reset();
-  children.reset();
+void Icon::TakeListsFrom(Icon& other) {
+  attached = std::move(other.attached);
+  children = std::move(other.children);
 }
 
 bool Icon::RecalcBounds() {
@@ -181,12 +175,12 @@ int Icon::HitHandle(const DeviceMapping& mapping, int32_t x, int32_t y) {
 }
 
 void Icon::Attach(Icon* other) {
-  if (other == nullptr || attachDepth >= 2) return;
-  ++attachDepth;
+  if (other == nullptr || GetElementsState().attachDepth >= 2) return;
+  ++GetElementsState().attachDepth;
   if (!attached) attached = std::make_shared<IconList>(false);
   attached->Add(other);
   other->Attach(this);
-  --attachDepth;
+  --GetElementsState().attachDepth;
 }
 
 void Icon::Detach(Icon* other) {
@@ -194,11 +188,11 @@ void Icon::Detach(Icon* other) {
     ReportMessage(5, "#Err: Invalid Im");
     return;
   }
-  if (detachDepth >= 2) return;
-  ++detachDepth;
+  if (GetElementsState().detachDepth >= 2) return;
+  ++GetElementsState().detachDepth;
   if (attached) attached->Remove(other);
   other->Detach(this);
-  --detachDepth;
+  --GetElementsState().detachDepth;
 }
 
 int Icon::GetAttachedCount() const { return attached ? static_cast<int>(attached->Size()) : 0; }
@@ -276,17 +270,17 @@ void Icon::Write(ObjOutputStream& out) {
 Pobject* Icon::Read(ObjInputStream& in) {
   ReadLocation(in);
   in.CheckInput();
-  readingIcons.push_back(this);
+  std::vector<const Icon*>& reading = GetElementsState().readingIcons;
+  reading.push_back(this);
   struct PopOnExit {
-    ~PopOnExit() { readingIcons.pop_back(); }
+    ~PopOnExit() { GetElementsState().readingIcons.pop_back(); }
   } popOnExit;
-  auto take = [this, &in]() {
+  auto take = [this, &in, &reading]() {
     Icon* child = in.ReadOwnedObjectAs<Icon>();
     if (child == nullptr) return;
     // A reference to an icon that already has an owner, or to one still being read (itself or
     // an ancestor), would be owned twice: damaged data, the reference is dropped.
-    if (child->parent != nullptr || std::find(readingIcons.begin(), readingIcons.end(), child) != readingIcons.end())
-      return;
+    if (child->parent != nullptr || std::find(reading.begin(), reading.end(), child) != reading.end()) return;
     if (!children) children = std::make_shared<IconList>(true);
     children->Add(child);
     child->SetParent(this);

@@ -90,10 +90,9 @@ public:
   static constexpr Rect kNewIconRect{-500, -500, 500, 500};
 
   Icon(SlateWindow* window, Icon* parent);
-  // Copies every field. The two lists are shared with the original, and each list lives
-  // while any icon still holds it, so neither side can free it twice; DetachLists makes
-  // one side let go (a relationship made from a drawn link keeps them, the link forgets
-  // them; a working copy of a class forgets them before it is destroyed).
+  // Copies every field but the two lists, which stay with the original: a copy never shares
+  // what the original owns. TakeListsFrom moves them explicitly (a relationship made from a
+  // drawn link takes the link's).
   Icon(const Icon& other);
   Icon& operator=(const Icon&) = delete;
   // For reading: window and parent null, no lists, visible.
@@ -109,8 +108,8 @@ public:
   // Stores the flag and answers the old one; repaints when it changed. Selection changes go
   // through IconManager::SetSelected, which keeps the selection list in step.
   virtual bool Select(bool on);
-  // Lets go of both lists without deleting anything that another holder still uses.
-  virtual void DetachLists();
+  // Takes the other icon's attached and child lists; the other is left with none.
+  void TakeListsFrom(Icon& other);
   // Unites rect with every child's bounding rectangle; the parent follows when rect changed.
   virtual bool RecalcBounds();
   // A Windows colour value 0x00BBGGRR (see ColourFromWindowsValue).
@@ -175,6 +174,11 @@ public:
   static int GetLiveCount();
 
 protected:
+  // Drops an entry of the attached list without telling the other side (which still names
+  // the icon these lists were taken from).
+  void ForgetAttached(Icon* other) {
+    if (attached) attached->Remove(other);
+  }
   // Shows the outline (a closed rectangle) as drag feedback, or removes it.
   void ShowDragOutline(const Rect& r);
   void ClearDragOutline();

@@ -28,6 +28,8 @@ public:
   bool Contains(const Icon* icon) const;
   // Drops an icon that is going away, without touching it.
   void Forget(const Icon* icon);
+  // Drops every icon without touching any.
+  void ForgetAll() { icons_.clear(); }
 
 private:
   std::vector<Icon*> icons_;

@@ -6,15 +6,11 @@
 #include "model/ModelServices.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/DragState.h"
+#include "model/elements/ElementsState.h"
 #include "model/elements/TextEditorService.h"
 #include "model/elements/TextLayout.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
-
-namespace {
-// Set by Annotation::HitTest: true when the press was outside the resize strip.
-bool annotationMoveHit = true;
-}  // namespace
 
 TextEditorService* GetTextEditorService() { return GetModelServices().textEditor; }
 
@@ -92,8 +88,8 @@ Annotation::Annotation(ObjInputStream* in) : TextBase(in) {
   format = kAnnotationFormat;
 }
 
-bool Annotation::IsMoveHit() { return annotationMoveHit; }
-void Annotation::ResetMoveHit() { annotationMoveHit = true; }
+bool Annotation::IsMoveHit() { return GetElementsState().annotationMoveHit; }
+void Annotation::ResetMoveHit() { GetElementsState().annotationMoveHit = true; }
 
 Rect Annotation::GetResizeStrip() const {
   return Rect{rect.right - kResizeStripWidth, rect.top, rect.right, rect.bottom};
@@ -101,13 +97,13 @@ Rect Annotation::GetResizeStrip() const {
 
 Icon* Annotation::HitTest(int32_t x, int32_t y) {
   if (!RectContains(rect, x, y)) return nullptr;
-  annotationMoveHit = !RectContains(GetResizeStrip(), x, y);
+  GetElementsState().annotationMoveHit = !RectContains(GetResizeStrip(), x, y);
   return this;
 }
 
 int Annotation::TrackDrag(int32_t x, int32_t y, unsigned keys, int32_t oldDx, int32_t oldDy, int32_t newDx,
                           int32_t newDy, int flags) {
-  if (annotationMoveHit) return Icon::TrackDrag(x, y, keys, oldDx, oldDy, newDx, newDy, flags);
+  if (GetElementsState().annotationMoveHit) return Icon::TrackDrag(x, y, keys, oldDx, oldDy, newDx, newDy, flags);
   if (GetDragState().buttonState == 0) return 0;
   Rect bounds;
   GetBoundingRect(bounds);
@@ -117,7 +113,7 @@ int Annotation::TrackDrag(int32_t x, int32_t y, unsigned keys, int32_t oldDx, in
   if (flags & kTrackErase) ClearDragOutline();
   if (flags & kTrackDraw) ShowDragOutline(Rect{bounds.left, bounds.top, bounds.right + newDx, bounds.bottom});
   if (flags & kTrackCommit) {
-    annotationMoveHit = true;
+    GetElementsState().annotationMoveHit = true;
     Invalidate();
     SetRect(Rect{rect.left, rect.top, rect.right + newDx, rect.bottom});
     RecalcBounds();

@@ -7,6 +7,7 @@ void ClassIconIndex::Rebuild(const std::vector<Icon*>& icons) {
   byName_.clear();
   icons_ = &icons;
   indexed_ = 0;
+  nameGeneration_ = CClass::GetNameGeneration();
   Extend(icons);
 }
 
@@ -19,7 +20,8 @@ void ClassIconIndex::Extend(const std::vector<Icon*>& icons) {
 }
 
 CClass* ClassIconIndex::Find(const std::vector<Icon*>& icons, const std::string& name) {
-  if (&icons != icons_ || icons.size() < indexed_ || (indexed_ > 0 && icons[indexed_ - 1] != last_))
+  if (&icons != icons_ || icons.size() < indexed_ || (indexed_ > 0 && icons[indexed_ - 1] != last_) ||
+      nameGeneration_ != CClass::GetNameGeneration())
     Rebuild(icons);
   else
     Extend(icons);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,8 +11,9 @@
 class CClass;
 class Icon;
 
-// The index follows the icon list as it grows; when the list shrank or changed under it, it is
-// built again, so a class that left the list is never answered.
+// The index follows the icon list as it grows; when the list shrank or changed under it, or a
+// class was renamed, it is built again, so a class that left the list is never answered and a
+// renamed class is found by its new name.
 class ClassIconIndex {
 public:
   // The first class of that name in icons, or null.
@@ -28,5 +30,6 @@ private:
   const std::vector<Icon*>* icons_ = nullptr;
   std::size_t indexed_ = 0;
   Icon* last_ = nullptr;
+  uint64_t nameGeneration_ = 0;
   std::unordered_map<std::string, Entry> byName_;
 };

@@ -27,11 +27,13 @@ std::unique_ptr<UoidRefMgr> NewDiagramRefMgr(bool autoAssign) {
 // ---- Diagram --------------------------------------------------------------------------------
 
 Diagram::Diagram()
-    : name_("Untitled"), icons_(new IconArray(kIconRoom, kIconGrowth, true)), refMgr_(NewDiagramRefMgr(true)) {}
+    : name_("Untitled"),
+      icons_(std::make_unique<IconArray>(kIconRoom, kIconGrowth, true)),
+      refMgr_(NewDiagramRefMgr(true)) {}
 
 Diagram::Diagram(ObjInputStream*) {}
 
-Diagram::~Diagram() { delete icons_; }
+Diagram::~Diagram() = default;
 
 void Diagram::Write(ObjOutputStream& out) {
   out.WriteString(name_);
@@ -44,8 +46,7 @@ void Diagram::Write(ObjOutputStream& out) {
 void Diagram::ReadIconList(ObjInputStream& in) { ReadPointerArray(in, icons_, true); }
 
 Pobject* Diagram::Read(ObjInputStream& in) {
-  delete icons_;
-  icons_ = new IconArray(kIconRoom, kIconGrowth, true);
+  icons_ = std::make_unique<IconArray>(kIconRoom, kIconGrowth, true);
   if (in.GetVersion(-1) < 564) return this;
   in >> name_ >> description_ >> notes_ >> analyst_;
   ReadIconList(in);
@@ -60,7 +61,7 @@ void Diagram::FixUpAfterRead(int16_t formatVersion) {
 }
 
 void Diagram::AddIcon(Icon* icon) {
-  if (icons_ == nullptr) icons_ = new IconArray(kIconRoom, kIconGrowth, true);
+  if (icons_ == nullptr) icons_ = std::make_unique<IconArray>(kIconRoom, kIconGrowth, true);
   icons_->Add(icon);
 }
 
@@ -96,8 +97,7 @@ ClassDiagram::ClassDiagram(ObjInputStream* in) : Diagram(in) {}
 
 ClassDiagram::~ClassDiagram() {
   // Classes still name this diagram as their owner while they are deleted with the icon list.
-  delete icons_;
-  icons_ = nullptr;
+  icons_.reset();
 }
 
 void ClassDiagram::Write(ObjOutputStream& out) {

@@ -40,7 +40,7 @@ public:
   virtual void SetDescription(const std::string& text) { description_ = text; }
   virtual std::string GetNotes() const { return notes_; }
   virtual void SetNotes(const std::string& text) { notes_ = text; }
-  virtual IconArray* GetIcons() const { return icons_; }
+  virtual IconArray* GetIcons() const { return icons_.get(); }
   virtual void AddIcon(Icon* icon);
   // Hands the classes to the visitor (library classes only when it visits them) until it is done.
   virtual void VisitClasses(DiagramProjectVisitor& visitor);
@@ -61,7 +61,7 @@ protected:
   std::string description_;
   std::string notes_;
   std::string analyst_;
-  IconArray* icons_ = nullptr;  // owned
+  std::unique_ptr<IconArray> icons_;
   std::unique_ptr<RefMgr> refMgr_;
 };
 

@@ -29,9 +29,8 @@ void DiagramCategory::Write(ObjOutputStream& out) {
 Pobject* DiagramCategory::Read(ObjInputStream& in) {
   diagrams_.clear();
   auto list = std::make_unique<PtrArray<DiagramRef>>(3, 3, false);
-  PtrArray<DiagramRef>* read = list.get();
-  ReadPointerArray(in, read, false);
-  diagrams_ = read->Items();
+  ReadPointerArray(in, list, false);
+  diagrams_ = list->Items();
   Sort();
   return this;
 }

@@ -9,8 +9,8 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelState.h"
-#include "model/elements/CardinalityAnchor.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/RoleText.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectState.h"

@@ -8,15 +8,14 @@
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 
-SoftwareProject::SoftwareProject() : assets_(new AssetArray(3, 3, true)) {}
+SoftwareProject::SoftwareProject() : assets_(std::make_unique<AssetArray>(3, 3, true)) {}
 SoftwareProject::SoftwareProject(ObjInputStream* in) : SoftwareAsset(in) {}
-SoftwareProject::~SoftwareProject() { delete assets_; }
+SoftwareProject::~SoftwareProject() = default;
 
 void SoftwareProject::Write(ObjOutputStream& out) { WritePointerArray(out, assets_); }
 
 Pobject* SoftwareProject::Read(ObjInputStream& in) {
-  delete assets_;
-  assets_ = new AssetArray(3, 3, true);
+  assets_ = std::make_unique<AssetArray>(3, 3, true);
   if (in.GetVersion(-1) >= 3) ReadPointerArray(in, assets_, true);
   return this;
 }

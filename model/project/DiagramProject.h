@@ -2,6 +2,7 @@
 // DiagramProject (file path, details, and the operations every project answers).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "model/classmodel/PtrArray.h"
@@ -40,10 +41,10 @@ public:
   void Write(ObjOutputStream& out) override;
   Pobject* Read(ObjInputStream& in) override;
 
-  AssetArray* GetAssets() const { return assets_; }
+  AssetArray* GetAssets() const { return assets_.get(); }
 
 protected:
-  AssetArray* assets_ = nullptr;  // owned
+  std::unique_ptr<AssetArray> assets_;
 };
 
 class DiagramProject : public SoftwareProject {

@@ -59,16 +59,13 @@ void ShowProjectMessage(const std::string& text, const std::string& title) {
 }  // namespace
 
 ModelRepository::ModelRepository()
-    : diagrams_(new DiagramRefArray(3, 3, true)),
+    : diagrams_(std::make_unique<DiagramRefArray>(3, 3, true)),
       runOptions_(GetProjectCodeServices().MakeRunOptions()),
       refMgr_(NewProjectRefMgr(true)) {}
 
 ModelRepository::ModelRepository(ObjInputStream* in) : DiagramProject(in) {}
 
-ModelRepository::~ModelRepository() {
-  delete diagrams_;
-  diagrams_ = nullptr;
-}
+ModelRepository::~ModelRepository() { diagrams_.reset(); }
 
 void ModelRepository::SetDefaults() {
   autoPhaseChecking_ = true;
@@ -97,8 +94,7 @@ void ModelRepository::Write(ObjOutputStream& out) {
 Pobject* ModelRepository::Read(ObjInputStream& in) {
   DiagramProject::Read(in);
   const int16_t v = in.GetVersion(-1);
-  delete diagrams_;
-  diagrams_ = new DiagramRefArray(3, 3, true);
+  diagrams_ = std::make_unique<DiagramRefArray>(3, 3, true);
   runOptions_.reset();
   refMgr_.reset();
   if (v > 3) {

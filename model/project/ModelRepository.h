@@ -98,7 +98,7 @@ public:
   void SetSourceExtension(const std::string& ext) { sourceExtension_ = ext.substr(0, kSourceExtensionSize - 1); }
   const std::string& GetDirectory() const { return directory_; }
   const std::string& GetDrive() const { return drive_; }
-  DiagramRefArray* GetDiagrams() const { return diagrams_; }
+  DiagramRefArray* GetDiagrams() const { return diagrams_.get(); }
   Pobject* GetRunOptions() const { return runOptions_.get(); }
   RefMgr* GetRefMgr() const { return refMgr_.get(); }
   UoidRefMgr* GetUoidRefMgr();
@@ -123,7 +123,7 @@ private:
   std::string bindingClass_;
   std::string directory_;
   std::string drive_;
-  DiagramRefArray* diagrams_ = nullptr;  // owned, with its references
+  std::unique_ptr<DiagramRefArray> diagrams_;  // with its references
   std::unique_ptr<Pobject> runOptions_;
   std::unique_ptr<RefMgr> refMgr_;
 };

@@ -6,7 +6,7 @@
 
 #include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/CompileRunOptions.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"

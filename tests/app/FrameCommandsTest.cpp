@@ -15,7 +15,7 @@
 #include "app/menu/CommandIds.h"
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/persist/PersistenceGenerators.h"
 #include "model/classmodel/CClass.h"
 #include "model/controller/ControllerApplication.h"

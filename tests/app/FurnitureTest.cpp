@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -91,24 +92,49 @@ TEST(FurnitureTest, TheSplashClosesAfterFourSecondsOrOnSpaceAndTheAboutBoxWaits)
   std::string dir = MakeTestDirectory("splash");
   ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
     ToodFrame* frame = app.GetFrame();
-    // The start-up splash is on show and closes by itself.
+    // The start-up splash is on show and waits four seconds to close by itself.
     TSplash* startup = GetCurrentSplash();
     SCENARIO_CHECK(f, startup != nullptr && startup->IsAutoClose() && startup->IsShown());
-    PumpEvents(4300);
-    SCENARIO_CHECK(f, GetCurrentSplash() == nullptr);
+    if (startup) {
+      SCENARIO_CHECK(f, startup->GetAutoCloseMs() == 4000 && startup->IsWaitingToClose());
+      startup->CloseSplash();
+    }
 
-    auto* splash = new TSplash(frame, true);
+    // The clock decides, not the timer: a tick a millisecond early leaves the box up and waiting.
+    const auto start = std::chrono::steady_clock::now();
+    auto now = start;
+    const SplashTiming fake{4000, [&now] { return now; }};
+    auto tick = [](TSplash* box) {
+      wxTimer source(box, TSplash::kTimerId);
+      wxTimerEvent event(source);
+      box->GetEventHandler()->ProcessEvent(event);
+    };
+    auto* splash = new TSplash(frame, true, fake);
     splash->Show();
     SCENARIO_CHECK(f, splash->FindWindow(TSplash::kVersionId)->GetLabel() == "Tessary Ver 7.5.1.0");
-    PumpEvents(3600);
-    SCENARIO_CHECK(f, GetCurrentSplash() == splash);
-    PumpEvents(800);
+    now = start + std::chrono::milliseconds(3999);
+    tick(splash);
+    SCENARIO_CHECK(f, GetCurrentSplash() == splash && splash->IsWaitingToClose());
+    now = start + std::chrono::milliseconds(4000);
+    tick(splash);
+    SCENARIO_CHECK(f, GetCurrentSplash() == nullptr);
+    PumpEvents(50);
+
+    // With the real clock and timer a short wait closes it by itself.
+    new TSplash(frame, true, SplashTiming{30});
+    SCENARIO_CHECK(f, GetCurrentSplash() != nullptr);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (GetCurrentSplash() != nullptr && std::chrono::steady_clock::now() < limit) PumpEvents(20);
     SCENARIO_CHECK(f, GetCurrentSplash() == nullptr);
 
-    // A box that does not close by itself still closes on Space, pressed in any window.
-    auto* about = new TSplash(frame, false);
+    // A box that does not close by itself keeps no timer and ignores one; it closes on Space,
+    // pressed in any window.
+    auto* about = new TSplash(frame, false, fake);
     about->Show();
-    PumpEvents(4300);
+    SCENARIO_CHECK(f, !about->IsWaitingToClose());
+    now += std::chrono::hours(1);
+    tick(about);
+    PumpEvents(50);
     SCENARIO_CHECK(f, GetCurrentSplash() == about);
     wxKeyEvent space(wxEVT_KEY_DOWN);
     space.m_keyCode = WXK_SPACE;

@@ -15,7 +15,7 @@
 #include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/elements/Notation.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"

@@ -17,7 +17,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectSeams.h"
 #include "platform/AtomicFile.h"

@@ -2,6 +2,7 @@
 // off, lies outside the dialog or overlaps another. A PNG of each is kept with the test's files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -20,11 +21,27 @@
 
 namespace {
 
-constexpr int kPaintDelayMs = 700;
+// Counts the paint events a window gets, and passes each on.
+class PaintWatch {
+public:
+  explicit PaintWatch(wxWindow* window) : window_(window) { window_->Bind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
+  ~PaintWatch() { window_->Unbind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
+  int Count() const { return count_; }
 
-// Lets the display map and paint the window before it is read back: the test runs no main
-// loop of its own, so one is made for the wait.
+private:
+  void OnPaint(wxPaintEvent& event) {
+    ++count_;
+    event.Skip();
+  }
+  wxWindow* window_;
+  int count_ = 0;
+};
+
+// Lets the display map and paint the window before it is read back: waits (at most ten seconds)
+// for the window's paint event, whose drawing also draws its controls. The test runs no main loop
+// of its own, so one is made for the wait.
 void Settle(wxWindow* window) {
+  PaintWatch paints(window);
   window->Raise();
   window->Refresh();
   wxGUIEventLoop own;
@@ -34,12 +51,14 @@ void Settle(wxWindow* window) {
     activator = std::make_unique<wxEventLoopActivator>(&own);
     loop = &own;
   }
-  for (int i = 0; i < kPaintDelayMs / 10; ++i) {
-    while (loop->Pending()) loop->Dispatch();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (paints.Count() == 0 && std::chrono::steady_clock::now() < limit) {
+    loop->DispatchTimeout(50);
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
-    wxMilliSleep(10);
   }
+  while (loop->Pending()) loop->Dispatch();
+  ASSERT_GT(paints.Count(), 0) << "the window was not painted within ten seconds";
 }
 
 std::string ShotDirectory(const TempDir& dir) {

@@ -22,7 +22,7 @@
 #include "app/dialogs/DragListBox.h"
 #include "app/dialogs/ProjectDialogs.h"
 #include "app/dialogs/model/DialogText.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"

@@ -10,7 +10,7 @@
 #include "DialogHarness.h"
 #include "app/ProgramServices.h"
 #include "app/dialogs/InjectorDialogs.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "platform/MessageBox.h"

@@ -19,7 +19,7 @@
 #include "app/dialogs/model/ProjectOptionsWizard.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/ModelServices.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
@@ -297,8 +297,8 @@ TEST_F(DiagramPropertiesTest, ConversionStopsWhenQdmExistsOrCannotBeWritten) {
   struct FailingSlate : SlateAccess {
     DiagramSaveOutcome SaveDiagram(ClassDiagram*, const std::string&) override { return DiagramSaveOutcome::Failed; }
   } slate;
-  ScopedModelServices seams;
-  seams->slate = &slate;
+  ScopedModelServices ownSeams;
+  ownSeams->slate = &slate;
   auto ref = NewRef("Old.qdw");
   DiagramPropertiesModel model(*ref, false);
   boxes.Clear();
@@ -309,7 +309,7 @@ TEST_F(DiagramPropertiesTest, ConversionStopsWhenQdmExistsOrCannotBeWritten) {
   EXPECT_NE(boxes.Last().caption, "New .qdm file saved");
   EXPECT_EQ(ref->GetFileName(), "Old.qdw");
   EXPECT_TRUE(std::filesystem::exists(Proj("Old.qdw")));
-  seams.Restore();
+  ownSeams.Restore();
 }
 
 // ----- list dialogs

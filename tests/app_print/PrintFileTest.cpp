@@ -13,7 +13,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
-#include "app/print/Printouts.h"
+#include "app/slate/Printouts.h"
 #include "app/slate/TSlate.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"

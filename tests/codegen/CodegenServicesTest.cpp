@@ -1,11 +1,16 @@
 // The code-engineering library's services: a service nobody installed fails loudly with its name.
 #include <gtest/gtest.h>
 
-#include "codegen/CodegenServices.h"
-#include "codegen/grammar/GrammarReport.h"
+#include "codegen/seams/CodegenServices.h"
+#include "codegen/CodegenHeadless.h"
+#include "codegen/seams/GrammarReport.h"
+#include "codegen/grammar/TokenStack.h"
 #include "codegen/import/ImportServices.h"
+#include "codegen/import/ImportState.h"
+#include "codegen/import/SourceImport.h"
 #include "codegen/java/JavaWriterServices.h"
-#include "codegen/source/SourceMessages.h"
+#include "codegen/seams/SourceMessages.h"
+#include "model/project/ProjectState.h"
 #include "platform/ServiceCheck.h"
 
 TEST(CodegenServicesTest, AServiceNeverInstalledFailsWithItsName) {
@@ -43,4 +48,33 @@ TEST(CodegenServicesTest, AScopePutsBackTheServicesItFound) {
     EXPECT_EQ(&GetJavaWriterUi(), &fake);
   }
   EXPECT_EQ(&GetJavaWriterUi(), before);
+}
+
+// A test that changed the library's program-wide state leaves nothing behind once the library
+// is reset: the next test in the same process sees a fresh library.
+TEST(CodegenServicesTest, ResetReturnsEveryPieceOfStateToTheStart) {
+  SetNewClassPending(true);
+  SetNewMethodPending(true);
+  MarkImportRunning(true);
+  SetBraceDepth(9);
+  ImportState& import = GetImportState();
+  import.windowOpen = true;
+  import.sectionState = 2;
+  import.fileName = "Dog.java";
+  import.captures[ImportState::kWithinClass] << "// kept";
+  import.initializersSeen = 3;
+
+  ResetCodegenState();
+
+  EXPECT_FALSE(IsNewClassPending());
+  EXPECT_FALSE(IsNewMethodPending());
+  EXPECT_FALSE(IsImportRunning());
+  EXPECT_EQ(GetBraceDepth(), 0);
+  EXPECT_EQ(CurrentTokenStack(), nullptr);
+  EXPECT_FALSE(GetImportState().windowOpen);
+  EXPECT_FALSE(IsImportWindowOpen());
+  EXPECT_EQ(GetImportState().sectionState, 0);
+  EXPECT_TRUE(GetImportState().fileName.empty());
+  EXPECT_TRUE(GetImportState().captures[ImportState::kWithinClass].str().empty());
+  EXPECT_EQ(GetImportState().initializersSeen, 0);
 }

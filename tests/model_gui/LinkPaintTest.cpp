@@ -8,9 +8,9 @@
 #include <wx/image.h>
 
 #include "model/classmodel/CClass.h"
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/Notation.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectState.h"
 #include "model/util/Geometry.h"
@@ -114,6 +114,41 @@ TEST(LinkPaint, LinesArrowheadsAndDashesLandOnTheirGeometry) {
   wxImage none = blank.ConvertToImage();
   EXPECT_TRUE(White(none, 80, 110));
   EXPECT_TRUE(White(none, 250, 140));
+  SetCurrentClassDiagram(nullptr);
+}
+
+// The slate paints the classes first and the links after them, on a context whose pen a class
+// may have left unset: the solid lines are drawn all the same, the dashed one too.
+TEST(LinkPaint, SolidLinesAfterTheClassesAreDrawnWholeOnAContextWithoutAPen) {
+  NotationManager notation;
+  ClassDiagram d;
+  CurrentDiagramScope current(&d);
+  CClass* base = Class(d, "Base", {20, 20, 140, 80});
+  CClass* sub = Class(d, "Sub", {20, 200, 140, 260});
+  CClass* a = Class(d, "A", {200, 20, 300, 80});
+  CClass* b = Class(d, "B", {200, 200, 300, 260});
+  BaseClassRef* inherit = sub->AddBaseClass(base, 1, false);
+  ASSERT_NE(inherit, nullptr);
+  d.AddIcon(inherit);
+  AssociationChain* uses = Associate(d, a, b, 2, false);
+
+  for (bool nullPen : {false, true}) {
+    wxBitmap bitmap(400, 300, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      dc.SetPen(nullPen ? wxNullPen : *wxBLACK_PEN);
+      const Rect all{0, 0, 400, 300};
+      for (Icon* icon : {static_cast<Icon*>(base), static_cast<Icon*>(sub), static_cast<Icon*>(a),
+                         static_cast<Icon*>(b), static_cast<Icon*>(inherit), static_cast<Icon*>(uses)})
+        icon->Paint(dc, all);
+    }
+    wxImage image = bitmap.ConvertToImage();
+    // Along the middle of each line, clear of the arrowhead and the end symbols.
+    for (int y = 140; y < 190; y += 5) EXPECT_TRUE(Dark(image, 80, y)) << "inheritance at " << y << " " << nullPen;
+    for (int y = 105; y < 175; y += 5) EXPECT_TRUE(Dark(image, 250, y)) << "association at " << y << " " << nullPen;
+  }
   SetCurrentClassDiagram(nullptr);
 }
 

@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"missing section", "", "S", "k", nullptr},
                       ReadCase{"byte order mark", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "v"},
                       ReadCase{"tab around key", "[S]\n\tk\t=\tv\t\n", "S", "k", "v"}),
-    [](const auto& info) {
-      std::string n = info.param.name;
+    [](const auto& paramInfo) {
+      std::string n = paramInfo.param.name;
       for (char& ch : n) {
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       }

@@ -11,7 +11,7 @@
 #include "model/ModelFactory.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelState.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/ModelRepository.h"
 

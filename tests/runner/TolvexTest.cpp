@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
@@ -107,6 +109,31 @@ protected:
 
   fs::path root, project, bin;
 };
+
+// Waits (at most ten seconds) until the child has taken everything written to its stdin pipe and
+// is blocked reading its stdin for more. Answers "" then, else what it did instead; a child that
+// ended is left for waitpid.
+std::string WaitUntilReadingStdinAgain(pid_t pid, int stdinWrite) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const std::string syscallFile = "/proc/" + std::to_string(pid) + "/syscall";
+  std::string seen;
+  while (std::chrono::steady_clock::now() < limit) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+      return "it ended";
+    int unread = -1;
+    if (ioctl(stdinWrite, FIONREAD, &unread) != 0) return "the pipe cannot be asked";
+    // "<number> <first argument> ...": the call the child is blocked in, or "running".
+    std::ifstream in(syscallFile);
+    if (!in) return "no " + syscallFile;
+    std::string number, firstArgument;
+    in >> number >> firstArgument;
+    seen = number + " " + firstArgument;
+    if (unread == 0 && number == std::to_string(SYS_read) && firstArgument == "0x0") return "";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return "still not waiting for input after ten seconds (last seen: " + seen + ")";
+}
 
 TEST_F(TolvexTest, PrintsBannerAndFlagLinesAndDropsFlagsFromTheCommand) {
   struct Case {
@@ -225,9 +252,7 @@ TEST_F(TolvexTest, PromptWaitsForAWholeLine) {
   int in = -1;
   pid_t pid = Start({"true", "-$w"}, project, &in);
   ASSERT_EQ(write(in, "xy", 2), 2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  int status = 0;
-  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "tolvex ended before Enter";
+  EXPECT_EQ(WaitUntilReadingStdinAgain(pid, in), "") << "tolvex ended before Enter";
   ASSERT_EQ(write(in, "\nmore\n", 6), 6);
   close(in);
   Result r = Finish(pid);

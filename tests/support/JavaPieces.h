@@ -32,6 +32,23 @@ struct Piece {
   std::string text;
 };
 
+// The character spelled at i, reading a Unicode escape as Java does ("\u002a" is "*"); *n is
+// how many characters spell it.
+inline int SpelledAt(const std::string& s, std::size_t i, std::size_t* n) {
+  *n = 1;
+  if (i >= s.size()) return -1;
+  if (s[i] != '\\' || i + 1 >= s.size() || s[i + 1] != 'u') return static_cast<unsigned char>(s[i]);
+  std::size_t slashes = 0;
+  while (slashes < i && s[i - 1 - slashes] == '\\') ++slashes;
+  std::size_t k = i + 1;
+  while (k < s.size() && s[k] == 'u') ++k;
+  if (slashes % 2 != 0 || k + 4 > s.size()) return '\\';
+  for (std::size_t h = k; h < k + 4; ++h)
+    if (!std::isxdigit(static_cast<unsigned char>(s[h]))) return '\\';
+  *n = k + 4 - i;
+  return std::stoi(s.substr(k, 4), nullptr, 16);
+}
+
 inline std::vector<Piece> Scan(const std::string& s) {
   std::vector<Piece> out;
   std::size_t i = 0;
@@ -44,14 +61,22 @@ inline std::vector<Piece> Scan(const std::string& s) {
       continue;
     }
     if (s.compare(i, 2, "//") == 0) {
-      i = s.find('\n', i);
-      if (i == std::string::npos) i = s.size();
+      std::size_t n = 1;
+      for (i += 2; i < s.size(); i += n) {
+        int d = SpelledAt(s, i, &n);
+        if (d == '\n' || d == '\r') break;
+      }
       out.push_back({Piece::Comment, start, i, s.substr(start, i - start)});
       continue;
     }
     if (s.compare(i, 2, "/*") == 0) {
-      std::size_t close = s.find("*/", i + 2);
-      i = close == std::string::npos ? s.size() : close + 2;
+      std::size_t n = 1, m = 1;
+      for (i += 2; i < s.size(); i += n)
+        if (SpelledAt(s, i, &n) == '*' && SpelledAt(s, i + n, &m) == '/') {
+          i += n + m;
+          break;
+        }
+      i = std::min(i, s.size());
       out.push_back({Piece::Comment, start, i, s.substr(start, i - start)});
       continue;
     }

@@ -9,7 +9,7 @@
 #include "codegen/CodegenFactory.h"
 #include "model/ModelFactory.h"
 #include "model/classmodel/CClass.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"

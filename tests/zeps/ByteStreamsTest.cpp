@@ -199,7 +199,7 @@ TEST_P(BothForms, LongTextsReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, BothForms, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 TEST(ByteStreams, TextTokensSkipCommentsAndEndAtEof) {
   MemoryInputStream in("/note/ 1f [ ] { } word", true);

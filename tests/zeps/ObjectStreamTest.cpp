@@ -153,7 +153,7 @@ TEST_P(ObjectStreams, OwnedFieldRefusesABackReference) {
 
 INSTANTIATE_TEST_SUITE_P(AllForms, ObjectStreams,
                          ::testing::Values(Form{false, false}, Form{false, true}, Form{true, false}, Form{true, true}),
-                         [](const auto& info) { return Describe(info.param); });
+                         [](const auto& paramInfo) { return Describe(paramInfo.param); });
 
 // Two objects that came to hold one uoid (a stream that gave both the same) are still two
 // objects when written again: the second gets a uoid of its own in the manager's mode, and

@@ -3,7 +3,7 @@
 
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/model/OrderedList.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/util/ReportMessage.h"
 
 std::string BaseLinkAccess::GetBaseClassName(Icon* link) {

@@ -6,8 +6,8 @@
 
 #include "app/dialogs/model/DialogText.h"
 #include "model/classmodel/CClass.h"
-#include "model/elements/CardinalityAnchor.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
 #include "model/project/ProjectState.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/grammar/CompositeToken.h"
-#include "codegen/grammar/GrammarReport.h"
+#include "codegen/seams/GrammarReport.h"
 #include "codegen/grammar/JavaGrammarTable.h"
 #include "codegen/grammar/TokenSpec.h"
 #include "codegen/grammar/TokenStack.h"

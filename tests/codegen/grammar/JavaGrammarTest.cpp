@@ -162,9 +162,9 @@ TEST_P(JavaSnippet, ParsesToTheEndWithItsDeclarations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Constructs, JavaSnippet, ::testing::ValuesIn(kSnippets),
-                         [](const ::testing::TestParamInfo<Snippet>& info) {
+                         [](const ::testing::TestParamInfo<Snippet>& paramInfo) {
                            std::string name;
-                           for (const char* c = info.param.name; *c != 0; ++c)
+                           for (const char* c = paramInfo.param.name; *c != 0; ++c)
                              name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                            return name;
                          });

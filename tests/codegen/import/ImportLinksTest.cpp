@@ -2,11 +2,11 @@
 // them on the current diagram; the managed file keeps the clauses through them.
 #include "ImportTestUtil.h"
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/import/ImportServices.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 
 TEST_F(ImportTest, BasesAndInterfacesBecomeInheritanceLinksOnTheDiagram) {

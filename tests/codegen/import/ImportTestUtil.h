@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/import/ImportServices.h"
 #include "model/ModelServices.h"
 #include "model/project/Diagram.h"

@@ -9,6 +9,8 @@
 #include "codegen/import/JavaGrammarActions.h"
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaClassModelUi.h"
+#include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
 #include "model/project/ProjectState.h"
 
@@ -272,6 +274,81 @@ TEST_F(ImportTest, ReimportingAManagedFileGivesTheSameModelAndFile) {
   EXPECT_EQ(ReadFile("again/shapes/Shape.java"), managed);
   slate_.Clear();
   SetCurrentClassDiagram(diagram_.get());
+}
+
+TEST_F(ImportTest, AnnotationsStayInTheWrittenJavaButOutOfTheModelsTypes) {
+  WriteFile("src/Noise.java",
+            "package n;\n"
+            "public class Noise {\n"
+            "  @Deprecated @SuppressWarnings(\"unused\")\n"
+            "  protected static int level = 1;\n"
+            "\n"
+            "  @Override\n"
+            "  public String toString() {\n"
+            "    return \"sound\";\n"
+            "  }\n"
+            "\n"
+            "  @SuppressWarnings({\"a\", \"b\"}) /* why */ @Deprecated\n"
+            "  java.util.List<String> names() {\n"
+            "    return null;\n"
+            "  }\n"
+            "\n"
+            "  @Deprecated\n"
+            "  Noise() {\n"
+            "  }\n"
+            "}\n");
+  boxes_->Script(MbAnswer::Yes);
+  RunSpec("Noise src n UPN\n");
+  CClass* noise = FindClass("Noise");
+  ASSERT_NE(noise, nullptr);
+  ASSERT_EQ(noise->GetDataMembers()->size(), 1u);
+  Data* level = (*noise->GetDataMembers())[0];
+  EXPECT_STREQ(level->GetType(), "int");
+  EXPECT_EQ(level->GetAnnotations(), "@Deprecated @SuppressWarnings(\"unused\")\n  ");
+  struct Row {
+    const char* name;
+    const char* type;
+    const char* annotations;
+    const char* signature;  // what the documentation and the query service's "dec" show
+  };
+  const Row rows[] = {
+      {"toString", "String", "@Override\n  ", "public String toString()"},
+      {"names", "java.util.List<String>", "@SuppressWarnings({\"a\", \"b\"}) /* why */ @Deprecated\n  ",
+       "java.util.List<String> names()"},
+      {"Constructor", "", "@Deprecated", "Noise()"},
+  };
+  ASSERT_EQ(noise->GetMethods()->size(), std::size(rows));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Function* f = nullptr;
+    for (Function* m : *noise->GetMethods())
+      if (std::string(m->GetName()) == row.name) f = m;
+    ASSERT_NE(f, nullptr);
+    EXPECT_STREQ(f->GetType(), row.type);
+    EXPECT_EQ(f->GetAnnotations(), row.annotations);
+    EXPECT_EQ(MethodPE::GetInstance(f)->GetPrototypeText(false), row.signature);
+    EXPECT_EQ(JavaClassModelUi().GetSignatureText(*f), row.signature);
+    EXPECT_EQ(f->GetFieldText(0).find('@'), std::string::npos) << f->GetFieldText(0);
+  }
+  // The class icon's lines: name and type.
+  Function* toString = nullptr;
+  for (Function* m : *noise->GetMethods())
+    if (std::string(m->GetName()) == "toString") toString = m;
+  ASSERT_NE(toString, nullptr);
+  EXPECT_EQ(std::string(toString->GetName()) + ": " + toString->GetType(), "toString: String");
+  EXPECT_EQ(toString->GetFieldText(5), "String");
+
+  // The written Java keeps each annotation before its member.
+  std::string written = ReadFile("n/Noise.java");
+  std::erase(written, '\r');
+  EXPECT_NE(written.find("@Deprecated @SuppressWarnings(\"unused\")\n  protected static int level = 1;"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("@Override\n  public String toString()"), std::string::npos) << written;
+  EXPECT_NE(written.find("@SuppressWarnings({\"a\", \"b\"}) /* why */ @Deprecated\n  java.util.List<String> names()"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("@Deprecated Noise()"), std::string::npos) << written;
 }
 
 namespace {

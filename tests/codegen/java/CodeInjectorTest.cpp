@@ -219,17 +219,17 @@ TEST_F(InjectorTest, RecordsRoundTripWithTheClass) {
     EXPECT_EQ(WriteRoots({back.get()}, text), bytes);
 
     // Held by a class: the list is saved and read with it, one of each kind.
-    JavaClassModelUi ui;
+    JavaClassModelUi classUi;
     for (int kind : {kInjectorTxnManagerProxy, kInjectorCustomProxy, kInjectorLogger}) {
       CClass cls(nullptr, "Holder", Rect{0, 0, 100, 100});
-      Pobject* made = ui.MakeCodeInjector(kind);
+      Pobject* made = classUi.MakeCodeInjector(kind);
       ASSERT_NE(made, nullptr);
       cls.SetCodeInjector(made);
       std::string classBytes = WriteRoots({&cls}, text);
       auto readClass = ReadRoot<CClass>(classBytes, text);
       ASSERT_TRUE(readClass);
       ASSERT_EQ(readClass->GetCodeInjectors()->size(), 1u);
-      EXPECT_EQ(ui.GetCodeInjectorKind(readClass->GetCodeInjector(0)), kind);
+      EXPECT_EQ(classUi.GetCodeInjectorKind(readClass->GetCodeInjector(0)), kind);
       EXPECT_EQ(WriteRoots({readClass.get()}, text), classBytes);
     }
   }
@@ -290,13 +290,13 @@ TEST_F(InjectorTest, ConfigureStoresEveryTextOnOkAndNoneOnCancel) {
     EXPECT_EQ(txn.GetHelpContext(), 44);
   }
   // Through the class model's hook.
-  JavaClassModelUi ui;
+  JavaClassModelUi classUi;
   CClass cls(nullptr, "Holder", Rect{0, 0, 100, 100});
   TxnManagerProxyCodeInjector txn;
   dialogs.ok = true;
-  EXPECT_EQ(ui.ConfigureCodeInjector(nullptr, cls, &txn), DialogResult::Ok);
+  EXPECT_EQ(classUi.ConfigureCodeInjector(nullptr, cls, &txn), DialogResult::Ok);
   dialogs.ok = false;
-  EXPECT_EQ(ui.ConfigureCodeInjector(nullptr, cls, &txn), DialogResult::Cancel);
+  EXPECT_EQ(classUi.ConfigureCodeInjector(nullptr, cls, &txn), DialogResult::Cancel);
 
   // The logger has nothing to configure and says so.
   LoggerCodeInjector logger;

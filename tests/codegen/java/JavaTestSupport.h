@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "codegen/CodegenFactory.h"
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/run/CompileRunOptionsDialog.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "codegen/run/RunnerLaunch.h"
@@ -246,7 +246,7 @@ TEST_P(RecordTest, TruncatedRecordThrows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RecordTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 // Plays the user: records what the dialog was loaded with and changes it as told.
 class FakeDialog : public CompileRunOptionsDialog {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "codegen/source/SourceAccess.h"
-#include "codegen/source/SourceMessages.h"
+#include "codegen/seams/SourceMessages.h"
 #include "codegen/source/Token.h"
 
 // "R88" reserved word, "I:name" identifier, "N:value:text" integer, "C:value:text" character,

@@ -208,6 +208,7 @@ TEST_F(Classes, WorkingCopyAndDestruction) {
     c->AddDataMember(new Data(c.get()));
     c->AddMethod(new FConstructor(c.get()));
     c->GetBaseLinks()->Add(link);
+    c->Attach(link);
     c->SetCodeInjector(new FakeInjector(1));
     c->GetPersistenceDirectives();
     {
@@ -220,10 +221,13 @@ TEST_F(Classes, WorkingCopyAndDestruction) {
       EXPECT_EQ(copy.GetDataMembers(), nullptr);
       EXPECT_EQ(copy.GetMethods(), nullptr);
       EXPECT_FALSE(copy.HasPersistenceDirectives());
-      copy.DetachLists();
-      copy.DetachLists();  // safe twice, and on a copy without lists
-      EXPECT_EQ(copy.GetTemplateParameters(), "");
+      // The copy shares none of the original's lists: dying, it takes nothing with it.
+      EXPECT_EQ(copy.GetAttachedCount(), 0);
+      EXPECT_TRUE(copy.GetChildren().empty());
     }
+    EXPECT_EQ(c->GetAttachedCount(), 1);
+    EXPECT_EQ(link->GetAttachedCount(), 1);
+    c->Detach(link);
     EXPECT_EQ(c->GetDataMembers()->size(), 1u);
     EXPECT_EQ(c->GetTemplateParameters(), "K, V");
     EXPECT_EQ(c->GetDataMembers()->At(0)->GetOwnerClass(), c.get());

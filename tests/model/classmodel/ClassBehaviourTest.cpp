@@ -416,16 +416,16 @@ TEST_F(ClassBehaviour, PhaseRule) {
   int i = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(i++);
-    MessageBoxRecorder boxes;  // a fresh script for each case
+    MessageBoxRecorder caseBoxes;  // a fresh script for each case
     CClass* cls = Make("Account");
     cls->SetPhase(c.phase);
     for (uint16_t p : c.members) AddData(cls, "x", "int")->SetPhase(p);
     context.autoPhase = c.autoPhase;
     context.silent = c.silent;
-    boxes.Script(c.answer);
+    caseBoxes.Script(c.answer);
     EXPECT_EQ(cls->SyncPhaseWithMembers(c.force), c.unchanged);
     EXPECT_EQ(cls->GetPhase(), c.expected);
-    EXPECT_EQ(boxes.Count(), c.boxCount);
+    EXPECT_EQ(caseBoxes.Count(), c.boxCount);
   }
   boxes.Clear();
   CClass* testing = Make("Account");

@@ -59,6 +59,48 @@ TEST_F(MemberRecords, EveryKindRoundTripsByteExactInBothForms) {
   EXPECT_FALSE(data->IsShownInIcon());
 }
 
+TEST_F(MemberRecords, AnnotationsAreStoredBeforeTheTypeButAreNoPartOfIt) {
+  CClass owner(nullptr, "Owner", Rect{0, 0, 10, 10});
+  struct Row {
+    const char* stored;
+    const char* annotations;
+    const char* type;
+  };
+  const Row rows[] = {
+      {"@Override\n    String", "@Override\n    ", "String"},
+      {"@A(x = \")\") /* c */ @b.C int[]", "@A(x = \")\") /* c */ @b.C ", "int[]"},
+      {"@Deprecated", "@Deprecated", ""},
+      {"java.util.@A List<String>", "", "java.util.@A List<String>"},
+      {"@interface", "", "@interface"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    auto f = std::make_unique<Function>(&owner, row.stored, "m", "", "d", kKindMethod, false, false, false, true, true,
+                                        false, 1, "");
+    EXPECT_STREQ(f->GetType(), row.type);
+    EXPECT_EQ(f->GetAnnotations(), row.annotations);
+    for (bool text : {false, true}) {
+      // Stored as one text, as before: older files read into the two parts too.
+      std::string bytes = WriteRoots({f.get()}, text);
+      if (!text) {
+        EXPECT_NE(bytes.find(row.stored), std::string::npos);
+      }
+      auto back = ReadRoot<Function>(bytes, text);
+      ASSERT_TRUE(back);
+      EXPECT_STREQ(back->GetType(), row.type);
+      EXPECT_EQ(back->GetAnnotations(), row.annotations);
+    }
+  }
+  // A type set alone (the members dialog) keeps the annotations; one with annotations sets both.
+  Data d(&owner, "@Deprecated long", "n", "d", false, false, 1, "");
+  d.SetType("int");
+  EXPECT_STREQ(d.GetType(), "int");
+  EXPECT_EQ(d.GetAnnotations(), "@Deprecated ");
+  d.SetType("@A @B short");
+  EXPECT_STREQ(d.GetType(), "short");
+  EXPECT_EQ(d.GetAnnotations(), "@A @B ");
+}
+
 TEST_F(MemberRecords, TheMemberClipboardCarriesTheMethodBody) {
   Function f(nullptr, "void", "run", "", "", kKindMethod, false, false, false, true, false, false, 1, nullptr);
   f.SetBodyText("{\n  go();\n}\n");

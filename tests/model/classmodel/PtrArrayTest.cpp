@@ -1,6 +1,8 @@
 // The pointer array: ownership, and its stream form in both encodings.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "model/classmodel/PtrArrayStream.h"
 #include "tests/model/classmodel/ClassModelTestUtil.h"
 #include "zeps/ClassRegistry.h"
@@ -31,7 +33,6 @@ public:
   static constexpr int16_t kClassId = 30602;
   Holder() = default;
   explicit Holder(ObjInputStream*) {}
-  ~Holder() override { delete items; }
   int16_t GetClassId() const override { return kClassId; }
   const char* GetClassName() const override { return "Holder"; }
   void Write(ObjOutputStream& out) override { WritePointerArray(out, items); }
@@ -39,7 +40,7 @@ public:
     ReadPointerArray(in, items, true);
     return this;
   }
-  PtrArray<Item>* items = nullptr;
+  std::unique_ptr<PtrArray<Item>> items;
 };
 
 class PtrArrays : public ClassModelTest {
@@ -91,7 +92,7 @@ TEST_F(PtrArrays, DestroyDeletesOnlyWhenOwning) {
 TEST_F(PtrArrays, StreamFormIsBracesInTextAndACountInBinary) {
   for (int n : {0, 2}) {
     Holder h;
-    h.items = new PtrArray<Item>();
+    h.items = std::make_unique<PtrArray<Item>>();
     for (int i = 0; i < n; ++i) h.items->Add(new Item(0x11223344 + i));
     // The same record laid out by hand: text braces with nothing else, binary count first.
     HandRecord textLayout(Holder::kClassId, "Holder", [&](ObjOutputStream& out) {
@@ -109,7 +110,7 @@ TEST_F(PtrArrays, StreamFormIsBracesInTextAndACountInBinary) {
   // A missing array streams as an empty one.
   Holder none;
   Holder empty;
-  empty.items = new PtrArray<Item>();
+  empty.items = std::make_unique<PtrArray<Item>>();
   EXPECT_EQ(WriteRoots({&none}, true), WriteRoots({&empty}, true));
   EXPECT_EQ(WriteRoots({&none}, false), WriteRoots({&empty}, false));
   std::string binary = WriteRoots({&none}, false);
@@ -119,7 +120,7 @@ TEST_F(PtrArrays, StreamFormIsBracesInTextAndACountInBinary) {
 TEST_F(PtrArrays, RoundTripInBothFormsMakesTheMissingArray) {
   for (bool text : {false, true}) {
     Holder h;
-    h.items = new PtrArray<Item>();
+    h.items = std::make_unique<PtrArray<Item>>();
     for (int i = 0; i < 5; ++i) h.items->Add(new Item(i * 10));
     std::string bytes = WriteRoots({&h}, text);
     auto back = ReadRoot<Holder>(bytes, text);

@@ -84,7 +84,7 @@ TEST_P(IconRecord, DamagedRecordsThrowInsteadOfCrashing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, IconRecord, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 TEST_F(IconTest, ACycleOfChildReferencesIsNotOwnedTwice) {
   // Binary: an icon whose child list names the icon itself (reference 0).
@@ -278,24 +278,29 @@ TEST_F(IconTest, ADeletedIconLeavesTheSelection) {
   EXPECT_EQ(GetSelection().Size(), 0u);
 }
 
-TEST_F(IconTest, ACopySharesTheListsAndNeitherSideFreesThemTwice) {
+TEST_F(IconTest, ACopySharesNoListAndTakingThemIsExplicit) {
   const int before = Icon::GetLiveCount();
   Icon other(nullptr, nullptr);
   {
     auto drawn = std::make_unique<Icon>(nullptr, nullptr);
     drawn->AddChild(new Icon(nullptr, drawn.get()));
     drawn->Attach(&other);
+    // A copy dying takes nothing of the original with it.
+    std::make_unique<Icon>(*drawn).reset();
+    EXPECT_EQ(drawn->GetChildCount(), 1);
+    EXPECT_EQ(drawn->GetAttached(0), &other);
+
     auto made = std::make_unique<Icon>(*drawn);
+    EXPECT_EQ(made->GetAttachedCount(), 0);
+    EXPECT_EQ(made->GetChildCount(), 0);
+    made->TakeListsFrom(*drawn);
     EXPECT_EQ(made->GetAttached(0), &other);
     EXPECT_EQ(made->GetChildCount(), 1);
-    drawn->DetachLists();
     EXPECT_EQ(drawn->GetAttachedCount(), 0);
+    EXPECT_EQ(drawn->GetChildCount(), 0);
     drawn.reset();
     EXPECT_EQ(made->GetChildCount(), 1);
-    // Even a copy that never lets go is safe.
-    auto careless = std::make_unique<Icon>(*made);
-    careless.reset();
-    EXPECT_EQ(made->GetChildCount(), 1);
+    made->Detach(&other);
   }
   EXPECT_EQ(Icon::GetLiveCount(), before + 1);
 }

@@ -6,7 +6,7 @@
 
 #include "model/classmodel/ClassModelState.h"
 #include "model/elements/ContextMenu.h"
-#include "model/elements/LinkChain.h"
+#include "model/classmodel/LinkChain.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "tests/model/elements/ElementFakes.h"
@@ -147,6 +147,23 @@ TEST_F(LinkChainTest, DraggingASegmentInsertsABendAtThePressThenMovesIt) {
   link->Detach(nullptr);
 }
 
+TEST_F(LinkChainTest, TheNewBendStartsAtThePressNotAtTheFirstMovePoint) {
+  auto link = Link({0, 0}, {200, 0});
+  DragState& drag = GetDragState();
+  drag.buttonState = 1;
+  ASSERT_EQ(link->OnLButtonDown(100, 0, 0), kDragMove);
+  // The first move arrives 30 units below the press: the bend is still made at the press.
+  link->TrackDrag(100, 30, 0, 0, 0, 0, 30, kTrackDraw);
+  ASSERT_EQ(link->GetPointCount(), 3);
+  EXPECT_EQ(link->GetPoint(1), (Point{100, 0}));
+  drag.buttonState = 2;
+  link->TrackDrag(100, 80, 0, 0, 30, 0, 80, kTrackErase | kTrackDraw);
+  link->TrackDrag(100, 80, 0, 0, 80, 0, 80, kTrackErase | kTrackCommit);
+  // Carried by the whole drag from the press: it ends under the pointer.
+  EXPECT_EQ(link->GetPoint(1), (Point{100, 80}));
+  link->Detach(nullptr);
+}
+
 TEST_F(LinkChainTest, MovingAnEndClassMovesOnlyThatEnd) {
   auto link = Link({0, 0}, {300, 0}, {{150, 100}});
   GetSelection().SetSelected(&from, true);
@@ -273,7 +290,7 @@ TEST_P(LinkChainRecord, FilesBeforeFormat268AreSnappedToTheGrid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, LinkChainRecord, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 }  // namespace
 

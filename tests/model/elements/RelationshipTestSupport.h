@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "model/classmodel/CClass.h"
-#include "model/elements/CardinalityAnchor.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
 #include "model/project/ProjectState.h"
@@ -68,6 +68,9 @@ protected:
     std::unique_ptr<AssociationChain> made = AssociationChain::Make(nullptr, drawn, b, kind, bidirectional);
     if (!made) return nullptr;
     diagram->AddIcon(made.get());
+    fprintf(stderr, "DBG att=%d src=%p tgt=%p a=%p b=%p a0=%p a1=%p children=%d aAtt=%d\n", made->GetAttachedCount(),
+            (void*)made->GetSource(), (void*)made->GetTarget(), (void*)a, (void*)b, (void*)made->GetAttached(0),
+            (void*)made->GetAttached(1), made->GetChildCount(), a->GetAttachedCount());
     return made.release();
   }
   BaseClassRef* Inherit(CClass* sub, CClass* base) {

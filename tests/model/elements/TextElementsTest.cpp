@@ -237,7 +237,7 @@ TEST_P(TextRecord, RoleLabelLocationIsRelativeToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, TextRecord, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 }  // namespace
 

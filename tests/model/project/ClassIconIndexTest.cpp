@@ -37,6 +37,17 @@ TEST(ClassIconIndexTest, FindsTheFirstClassOfANameAsTheListChanges) {
   EXPECT_EQ(index.Find(icons, "B"), nullptr);
   EXPECT_EQ(index.Find(icons, "D"), icons[0]);
 
+  // Renamed: found by the new name only; of two classes of a name the first still answers.
+  ASSERT_EQ(index.Find(icons, "A"), a2);
+  a2->SetName("Ay");
+  EXPECT_EQ(index.Find(icons, "Ay"), a2);
+  EXPECT_EQ(index.Find(icons, "A"), nullptr);
+  c->SetName("Ay");
+  EXPECT_EQ(index.Find(icons, "Ay"), a2);
+  EXPECT_EQ(index.Find(icons, "C"), nullptr);
+  a2->SetName("Z");
+  EXPECT_EQ(index.Find(icons, "Ay"), c);
+
   std::vector<Icon*> other{b};  // another list: its own classes
   EXPECT_EQ(index.Find(other, "B"), b);
   EXPECT_EQ(index.Find(other, "A"), nullptr);

@@ -10,7 +10,7 @@
 
 #include "ProjectTestSupport.h"
 #include "model/classmodel/CClass.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/TextBase.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"

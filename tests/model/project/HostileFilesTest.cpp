@@ -5,7 +5,7 @@
 #include <set>
 
 #include "ProjectTestSupport.h"
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/Icon.h"
 #include "model/elements/RoleText.h"
 #include "model/project/Diagram.h"

@@ -1,8 +1,8 @@
 // A diagram holding an inheritance link, an association with both ends and a dependency is saved
 // and opened again in both file forms, and saved again byte for byte the same.
 #include "ProjectTestSupport.h"
-#include "model/elements/CardinalityAnchor.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/DiagramFile.h"
 
 namespace {
@@ -108,6 +108,6 @@ TEST_P(LinkDiagramTest, LinksSurviveSaveAndReopen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, LinkDiagramTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 }  // namespace

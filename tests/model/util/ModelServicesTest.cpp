@@ -4,9 +4,17 @@
 #include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/ClassModelState.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/elements/DragState.h"
+#include "model/elements/ElementsState.h"
+#include "model/elements/IconManager.h"
+#include "model/classmodel/LinkChain.h"
 #include "model/elements/TextLayout.h"
+#include "model/project/Diagram.h"
 #include "model/project/ProjectSeams.h"
+#include "model/project/ProjectState.h"
+#include "model/util/System.h"
 #include "platform/ServiceCheck.h"
 
 TEST(ModelServicesTest, AServiceNeverInstalledFailsWithItsName) {
@@ -76,4 +84,61 @@ TEST(ModelServicesTest, AScopePutsBackTheServicesItFound) {
     EXPECT_EQ(&GetSlateAccess(), &fake);
   }
   EXPECT_EQ(GetModelServices().slate, before);
+}
+
+// A test that changed every piece of the model's program-wide state leaves nothing behind once
+// the model is reset: the next test in the same process sees a fresh library.
+TEST(ModelServicesTest, ResetReturnsEveryPieceOfStateToTheStart) {
+  ClassDiagram diagram;
+  SetCurrentClassDiagram(&diagram);
+  SetAutoAccessMethodsAnswer(true);
+  SetNewClassPending(true);
+  SetFormatVersionBeingRead(260);
+  AddMemberChangeFlags(kChangedAbstract);
+  ClassCascadePosition() = CascadePosition{300, 400, 2};
+  SetPrintingDiagram(true);
+  SetLaunchStripHit(true);
+  ElementsState& elements = GetElementsState();
+  elements.attachDepth = 1;
+  elements.detachDepth = 1;
+  elements.anchorDragRect = Rect{1, 2, 3, 4};
+  elements.anchorDragSide = 3;
+  elements.annotationMoveHit = false;
+  Icon icon(nullptr, nullptr);
+  elements.readingIcons.push_back(&icon);
+  GetDragState().buttonState = 2;
+  GetDragState().dragMode = 4;
+  GetDragState().outlines[nullptr] = {DragOutline::FromRect(Rect{0, 0, 5, 5})};
+  GetLinkHitState().hitIndex = 3;
+  GetLinkHitState().insertBendOnDrag = true;
+  GetSelection().SetSelected(&icon, true);
+  System::SetPrintPageNumber(7);
+  SetNewProjectFlag(true);
+
+  ResetModelState();
+
+  EXPECT_EQ(GetCurrentClassDiagram(), nullptr);
+  EXPECT_FALSE(GetAutoAccessMethodsAnswer());
+  EXPECT_FALSE(IsNewClassPending());
+  EXPECT_EQ(GetFormatVersionBeingRead(), kCurrentFormatVersion);
+  EXPECT_EQ(GetMemberChangeMask(), 0);
+  EXPECT_EQ(ClassCascadePosition().x, 10);
+  EXPECT_EQ(ClassCascadePosition().y, 10);
+  EXPECT_EQ(ClassCascadePosition().pass, 0);
+  EXPECT_FALSE(IsPrintingDiagram());
+  EXPECT_FALSE(GetLaunchStripHit());
+  EXPECT_EQ(elements.attachDepth, 0);
+  EXPECT_EQ(elements.detachDepth, 0);
+  EXPECT_TRUE(elements.readingIcons.empty());
+  EXPECT_EQ(elements.anchorDragRect.right, 0);
+  EXPECT_EQ(elements.anchorDragSide, 0);
+  EXPECT_TRUE(elements.annotationMoveHit);
+  EXPECT_EQ(GetDragState().buttonState, 0);
+  EXPECT_EQ(GetDragState().dragMode, 0);
+  EXPECT_TRUE(GetDragState().outlines.empty());
+  EXPECT_EQ(GetLinkHitState().hitIndex, -1);
+  EXPECT_FALSE(GetLinkHitState().insertBendOnDrag);
+  EXPECT_EQ(GetSelection().Size(), 0u);
+  EXPECT_EQ(System::GetPrintPageNumber(), 0);
+  EXPECT_FALSE(GetNewProjectFlag());
 }

@@ -15,9 +15,9 @@ protected:
     if (!std::filesystem::exists(path)) WriteFileAtomically(path, "");
     return path;
   }
-  static std::vector<std::string> Diagrams(const Environment& env) {
+  static std::vector<std::string> Diagrams(const Environment& environment) {
     std::vector<std::string> out;
-    for (const auto& e : env.GetRecentDiagrams()) out.push_back(e.GetDiagramFile());
+    for (const auto& e : environment.GetRecentDiagrams()) out.push_back(e.GetDiagramFile());
     return out;
   }
 };
@@ -90,13 +90,13 @@ TEST_F(SettingsTest, EnvironmentIsProgramWideAndReadsItsSwitches) {
   WriteIni("[System]\nShowDepends=0\nshowassociations=2\n");
   EXPECT_EQ(GetEnvironment(), nullptr);
   {
-    Environment env;
-    EXPECT_EQ(GetEnvironment(), &env);
-    EXPECT_TRUE(env.GetShowInheritance());
-    EXPECT_TRUE(env.GetShowAssociations());
-    EXPECT_FALSE(env.GetShowDepends());
-    env.SetShowInheritance(false);
-    env.SetShowDepends(true);
+    Environment environment;
+    EXPECT_EQ(GetEnvironment(), &environment);
+    EXPECT_TRUE(environment.GetShowInheritance());
+    EXPECT_TRUE(environment.GetShowAssociations());
+    EXPECT_FALSE(environment.GetShowDepends());
+    environment.SetShowInheritance(false);
+    environment.SetShowDepends(true);
   }
   EXPECT_EQ(GetEnvironment(), nullptr);
   ProfileFile ini = ProfileFile::Parse(Ini());
@@ -106,7 +106,7 @@ TEST_F(SettingsTest, EnvironmentIsProgramWideAndReadsItsSwitches) {
 }
 
 TEST_F(SettingsTest, MissingTemplatesAreWrittenWithTheirDefaults) {
-  { Environment env; }
+  { Environment environment; }
   EXPECT_EQ(Ini(),
             "[CustomCodeGenRef_1]\n"
             "1=Object,%c %r%s\n"
@@ -126,129 +126,129 @@ TEST_F(SettingsTest, MissingTemplatesAreWrittenWithTheirDefaults) {
 
 TEST_F(SettingsTest, ExistingTemplatesAreKept) {
   WriteIni("[customcodegenref_1]\n1=Mine,%c\n");
-  { Environment env; }
+  { Environment environment; }
   ProfileFile ini = ProfileFile::Parse(Ini());
   EXPECT_EQ(ini.Get("CustomCodeGenRef_1", "1"), "Mine,%c");
   EXPECT_FALSE(ini.HasSection("CustomCodeGenRef_m"));
 }
 
 TEST_F(SettingsTest, UniqueIdFromAFixedDateAndDraw) {
-  Environment env;
+  Environment environment;
   // 2024-01-01 00:00:05 UTC: day 19723 since 1970, 5325 since 2009-06-03.
   std::vector<int> draws = {0x7FFB /* a = 3 */, 0x11234 /* b = 0x1234 */};
   std::size_t next = 0;
-  env.SetIdSources([] { return int64_t{19723} * 86400 + 5; }, [&] { return draws[next++ % draws.size()]; });
-  EXPECT_EQ(env.GenerateUniqueId(), ((5325u * 8 + 3) << 15) | 0x1234u);
-  EXPECT_EQ(env.GenerateUniqueId(), 1396019764u);
+  environment.SetIdSources([] { return int64_t{19723} * 86400 + 5; }, [&] { return draws[next++ % draws.size()]; });
+  EXPECT_EQ(environment.GenerateUniqueId(), ((5325u * 8 + 3) << 15) | 0x1234u);
+  EXPECT_EQ(environment.GenerateUniqueId(), 1396019764u);
 }
 
 TEST_F(SettingsTest, NewIdsAvoidIdsOfThisRunAndOfLoadedModels) {
-  Environment env;
+  Environment environment;
   std::vector<int> draws = {1, 10, 1, 10, 2, 20, 1, 10, 1, 10, 3, 30};
   std::size_t next = 0;
-  env.SetIdSources([] { return int64_t{14399} * 86400; }, [&] { return draws[next++]; });
+  environment.SetIdSources([] { return int64_t{14399} * 86400; }, [&] { return draws[next++]; });
   auto id = [](uint32_t a, uint32_t b) { return ((8u + a) << 15) | b; };
-  EXPECT_EQ(env.NewUniqueId(), id(1, 10));
-  EXPECT_EQ(env.NewUniqueId(), id(2, 20));  // the repeated draw is skipped
-  env.RegisterUsedId(id(1, 10) + 0);
-  EXPECT_TRUE(env.IsIdInUse(id(2, 20)));
-  EXPECT_EQ(env.NewUniqueId(), id(3, 30));
+  EXPECT_EQ(environment.NewUniqueId(), id(1, 10));
+  EXPECT_EQ(environment.NewUniqueId(), id(2, 20));  // the repeated draw is skipped
+  environment.RegisterUsedId(id(1, 10) + 0);
+  EXPECT_TRUE(environment.IsIdInUse(id(2, 20)));
+  EXPECT_EQ(environment.NewUniqueId(), id(3, 30));
   Environment::Clock clock = [] { return int64_t{14399} * 86400; };
-  env.SetIdSources(clock, [] { return 0; });
-  env.RegisterUsedId(id(0, 0));  // as read from a file: the same draw must not come again
-  uint32_t fresh = env.NewUniqueId();
+  environment.SetIdSources(clock, [] { return 0; });
+  environment.RegisterUsedId(id(0, 0));  // as read from a file: the same draw must not come again
+  uint32_t fresh = environment.NewUniqueId();
   EXPECT_NE(fresh, id(0, 0));
   EXPECT_FALSE(fresh == id(1, 10) || fresh == id(2, 20) || fresh == id(3, 30));
 }
 
 TEST_F(SettingsTest, CategoriesByCode) {
-  Environment env;
-  ASSERT_EQ(env.GetCategories().size(), 17u);
-  EXPECT_EQ(env.FindCategory("0ALL")->GetName(), "All");
-  EXPECT_EQ(env.FindCategory("MODEL")->GetName(), "Model: General");
-  EXPECT_EQ(env.FindCategory("model")->GetName(), "Default");
-  EXPECT_EQ(env.FindCategory("")->GetName(), "Default");
-  EXPECT_EQ(env.FindCategory("VIEWF")->GetDescription(),
+  Environment environment;
+  ASSERT_EQ(environment.GetCategories().size(), 17u);
+  EXPECT_EQ(environment.FindCategory("0ALL")->GetName(), "All");
+  EXPECT_EQ(environment.FindCategory("MODEL")->GetName(), "Model: General");
+  EXPECT_EQ(environment.FindCategory("model")->GetName(), "Default");
+  EXPECT_EQ(environment.FindCategory("")->GetName(), "Default");
+  EXPECT_EQ(environment.FindCategory("VIEWF")->GetDescription(),
             "Classes that implement higher level elements such as forms, windows, pages etc, ");
-  for (const auto& c : env.GetCategories()) EXPECT_NE(c->GetCode(), "0ALL");
+  for (const auto& c : environment.GetCategories()) EXPECT_NE(c->GetCode(), "0ALL");
 }
 
 TEST_F(SettingsTest, HistoryAddRemoveAndNavigate) {
-  Environment env;
+  Environment environment;
   std::string p = Project("p.tpj");
-  env.AddRecentDiagram(p, "a", "A");
-  env.AddRecentDiagram(p, "b", "B");
-  env.AddRecentDiagram(p, "c", "C");
-  EXPECT_EQ(Diagrams(env), (std::vector<std::string>{"a", "b", "c"}));
-  env.AddRecentDiagram(p, "c", "C");
-  EXPECT_EQ(Diagrams(env), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(env.GetCurrentIndex(), 2);
+  environment.AddRecentDiagram(p, "a", "A");
+  environment.AddRecentDiagram(p, "b", "B");
+  environment.AddRecentDiagram(p, "c", "C");
+  EXPECT_EQ(Diagrams(environment), (std::vector<std::string>{"a", "b", "c"}));
+  environment.AddRecentDiagram(p, "c", "C");
+  EXPECT_EQ(Diagrams(environment), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(environment.GetCurrentIndex(), 2);
 
   std::string proj, diag, name;
-  EXPECT_FALSE(env.CanGoForward());
-  EXPECT_TRUE(env.GoBack(proj, diag, name, true));
+  EXPECT_FALSE(environment.CanGoForward());
+  EXPECT_TRUE(environment.GoBack(proj, diag, name, true));
   EXPECT_EQ(diag, "b");
-  EXPECT_EQ(env.GetCurrentIndex(), 2);  // peek
-  EXPECT_TRUE(env.GoBack(proj, diag, name, false));
-  EXPECT_TRUE(env.GoBack(proj, diag, name, false));
+  EXPECT_EQ(environment.GetCurrentIndex(), 2);  // peek
+  EXPECT_TRUE(environment.GoBack(proj, diag, name, false));
+  EXPECT_TRUE(environment.GoBack(proj, diag, name, false));
   EXPECT_EQ(name, "A");
-  EXPECT_FALSE(env.CanGoBack());
-  EXPECT_FALSE(env.GoBack(proj, diag, name, false));
+  EXPECT_FALSE(environment.CanGoBack());
+  EXPECT_FALSE(environment.GoBack(proj, diag, name, false));
 
   // Current is "a": adding "c" moves it to just after the current entry.
-  env.AddRecentDiagram(p, "c", "C");
-  EXPECT_EQ(Diagrams(env), (std::vector<std::string>{"a", "c", "b"}));
-  EXPECT_TRUE(env.GoForward(proj, diag, name, false));
+  environment.AddRecentDiagram(p, "c", "C");
+  EXPECT_EQ(Diagrams(environment), (std::vector<std::string>{"a", "c", "b"}));
+  EXPECT_TRUE(environment.GoForward(proj, diag, name, false));
   EXPECT_EQ(diag, "b");
-  EXPECT_TRUE(env.GetCurrentDiagram(proj, diag));
+  EXPECT_TRUE(environment.GetCurrentDiagram(proj, diag));
   EXPECT_EQ(proj, p);
 
-  env.RemoveRecentDiagram(p, "zz");  // not there
-  env.RemoveRecentDiagram(p, "b");   // current, not first: the first becomes current
-  EXPECT_EQ(env.GetCurrentIndex(), 0);
-  env.RemoveRecentDiagram(p, "a");  // current and first: the next becomes current
-  EXPECT_EQ(Diagrams(env), (std::vector<std::string>{"c"}));
-  EXPECT_EQ(env.GetCurrentIndex(), 0);
-  env.RemoveRecentDiagram(p, "c");
-  EXPECT_FALSE(env.HasCurrentDiagram());
-  EXPECT_FALSE(env.GetCurrentDiagram(proj, diag));
+  environment.RemoveRecentDiagram(p, "zz");  // not there
+  environment.RemoveRecentDiagram(p, "b");   // current, not first: the first becomes current
+  EXPECT_EQ(environment.GetCurrentIndex(), 0);
+  environment.RemoveRecentDiagram(p, "a");  // current and first: the next becomes current
+  EXPECT_EQ(Diagrams(environment), (std::vector<std::string>{"c"}));
+  EXPECT_EQ(environment.GetCurrentIndex(), 0);
+  environment.RemoveRecentDiagram(p, "c");
+  EXPECT_FALSE(environment.HasCurrentDiagram());
+  EXPECT_FALSE(environment.GetCurrentDiagram(proj, diag));
 }
 
 TEST_F(SettingsTest, HistoryKeepsFiftyEntries) {
-  Environment env;
+  Environment environment;
   std::string p = Project("p.tpj");
-  for (int i = 0; i < 51; ++i) env.AddRecentDiagram(p, "d" + std::to_string(i), "n");
-  ASSERT_EQ(env.GetRecentDiagrams().size(), 50u);
-  EXPECT_EQ(env.GetRecentDiagrams().front().GetDiagramFile(), "d1");
-  EXPECT_EQ(env.GetCurrentIndex(), 49);
+  for (int i = 0; i < 51; ++i) environment.AddRecentDiagram(p, "d" + std::to_string(i), "n");
+  ASSERT_EQ(environment.GetRecentDiagrams().size(), 50u);
+  EXPECT_EQ(environment.GetRecentDiagrams().front().GetDiagramFile(), "d1");
+  EXPECT_EQ(environment.GetCurrentIndex(), 49);
 }
 
 TEST_F(SettingsTest, LastDiagramOfAProjectPrefersTheNearerAndThenTheEarlier) {
-  Environment env;
+  Environment environment;
   std::string p = Project("p.tpj"), q = Project("q.tpj"), r = Project("r.tpj");
   std::string d;
-  env.FindLastDiagramOfProject(d, p);
+  environment.FindLastDiagramOfProject(d, p);
   EXPECT_EQ(d, "");
-  env.AddRecentDiagram(p, "p1", "");
-  env.AddRecentDiagram(q, "q1", "");
-  env.AddRecentDiagram(q, "q2", "");
-  env.AddRecentDiagram(r, "r1", "");
-  env.AddRecentDiagram(q, "q3", "");
-  env.AddRecentDiagram(p, "p2", "");
+  environment.AddRecentDiagram(p, "p1", "");
+  environment.AddRecentDiagram(q, "q1", "");
+  environment.AddRecentDiagram(q, "q2", "");
+  environment.AddRecentDiagram(r, "r1", "");
+  environment.AddRecentDiagram(q, "q3", "");
+  environment.AddRecentDiagram(p, "p2", "");
   std::string a, b, c;
-  env.GoBack(a, b, c, false);
-  env.GoBack(a, b, c, false);
-  env.GoBack(a, b, c, false);  // current: q2, in the middle
-  env.FindLastDiagramOfProject(d, p);
+  environment.GoBack(a, b, c, false);
+  environment.GoBack(a, b, c, false);
+  environment.GoBack(a, b, c, false);  // current: q2, in the middle
+  environment.FindLastDiagramOfProject(d, p);
   EXPECT_EQ(d, "p1");  // 2 back against 3 forward
-  env.FindLastDiagramOfProject(d, q);
+  environment.FindLastDiagramOfProject(d, q);
   EXPECT_EQ(d, "q2");
-  env.FindLastDiagramOfProject(d, r);
+  environment.FindLastDiagramOfProject(d, r);
   EXPECT_EQ(d, "r1");
-  env.GoForward(a, b, c, false);  // current: r1; q2 one back, q3 one forward
-  env.FindLastDiagramOfProject(d, q);
+  environment.GoForward(a, b, c, false);  // current: r1; q2 one back, q3 one forward
+  environment.FindLastDiagramOfProject(d, q);
   EXPECT_EQ(d, "q2");
-  env.FindLastDiagramOfProject(d, "none");
+  environment.FindLastDiagramOfProject(d, "none");
   EXPECT_EQ(d, "");
 }
 
@@ -256,12 +256,12 @@ TEST_F(SettingsTest, HistorySavedAndLoaded) {
   std::string p = Project("p.tpj");
   std::string gone = dir.File("gone.tpj");
   {
-    Environment env;
-    env.AddRecentDiagram(p, "a.tcd", "A");
-    env.AddRecentDiagram(gone, "b.tcd", "B");
-    env.AddRecentDiagram(p, "c.tcd", "C");
+    Environment environment;
+    environment.AddRecentDiagram(p, "a.tcd", "A");
+    environment.AddRecentDiagram(gone, "b.tcd", "B");
+    environment.AddRecentDiagram(p, "c.tcd", "C");
     std::string x, y, z;
-    env.GoBack(x, y, z, false);  // current: b.tcd
+    environment.GoBack(x, y, z, false);  // current: b.tcd
   }
   ProfileFile ini = ProfileFile::Parse(Ini());
   EXPECT_EQ(ini.Keys("Recent Diagram List"), (std::vector<std::string>{"Count", "CurrentIdx", "pfn0", "dfn0", "dn0",
@@ -272,9 +272,9 @@ TEST_F(SettingsTest, HistorySavedAndLoaded) {
   EXPECT_EQ(ini.Get("Recent Diagram List", "dn2"), "C");
 
   // The current entry names a project that no longer exists: it is dropped, with no current.
-  Environment env;
-  EXPECT_EQ(Diagrams(env), (std::vector<std::string>{"a.tcd", "c.tcd"}));
-  EXPECT_FALSE(env.HasCurrentDiagram());
+  Environment environment;
+  EXPECT_EQ(Diagrams(environment), (std::vector<std::string>{"a.tcd", "c.tcd"}));
+  EXPECT_FALSE(environment.HasCurrentDiagram());
 }
 
 TEST_F(SettingsTest, HistoryLoadSurvivesOddEntries) {
@@ -292,12 +292,12 @@ TEST_F(SettingsTest, HistoryLoadSurvivesOddEntries) {
       "\ndfn2=c\n"  // name missing: "-"
       "pfn3=" +
       p + "\ndfn3=d\ndn3=D\n");
-  Environment env;
-  EXPECT_EQ(Diagrams(env), (std::vector<std::string>{"a", "c", "d"}));
+  Environment environment;
+  EXPECT_EQ(Diagrams(environment), (std::vector<std::string>{"a", "c", "d"}));
   std::string x, y;
-  ASSERT_TRUE(env.GetCurrentDiagram(x, y));
+  ASSERT_TRUE(environment.GetCurrentDiagram(x, y));
   EXPECT_EQ(y, "c");
-  EXPECT_EQ(std::next(env.GetRecentDiagrams().begin())->GetDiagramName(), "-");
+  EXPECT_EQ(std::next(environment.GetRecentDiagrams().begin())->GetDiagramName(), "-");
 }
 
 }  // namespace

@@ -38,6 +38,6 @@ TEST_P(StereotypeStream, RoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, StereotypeStream, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Text" : "Binary"; });
 
 }  // namespace

@@ -3,10 +3,10 @@
 
 #include <wx/dc.h>
 
-#include "model/elements/CardinalityAnchor.h"
-#include "model/elements/LinkChain.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/LinkChain.h"
 #include "model/elements/Notation.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/util/Geometry.h"
 
 namespace {
@@ -21,7 +21,12 @@ constexpr int32_t kBendMarkHalf = 16;
 
 void LinkChain::PaintLine(wxDC& dc) {
   const wxPen previous = dc.GetPen();
-  if (GetPenStyle() != 0) dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SHORT_DASH));
+  if (GetPenStyle() != 0)
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SHORT_DASH));
+  else if (!previous.IsOk() || !previous.IsNonTransparent())
+    // A solid line takes the context's pen; a context left without one draws with the default
+    // black pen rather than not at all.
+    dc.SetPen(*wxBLACK_PEN);
   std::vector<wxPoint> line;
   for (int i = 0; i < pointCount; ++i) line.emplace_back(At(i).x, At(i).y);
   dc.DrawLines(static_cast<int>(line.size()), line.data());

@@ -1,6 +1,6 @@
 // CardinalityAnchor: placement on the class border, dragging, the role label, code templates,
 // descriptions and the record with its version gates.
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,8 +14,9 @@
 #include "model/elements/ContextMenu.h"
 #include "model/elements/DragState.h"
 #include "model/elements/ElementReport.h"
+#include "model/elements/ElementsState.h"
 #include "model/elements/Notation.h"
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/ProjectSeams.h"
 #include "model/project/ProjectState.h"
 #include "model/util/Geometry.h"
@@ -26,10 +27,6 @@
 #include "zeps/ZepsException.h"
 
 namespace {
-// The placement saved at the start of a drag and after each step.
-Rect dragRect;
-uint8_t dragSide = 0;
-
 constexpr int16_t kPersistentVersion = 521;
 constexpr int16_t kVisibilityVersion = 528;
 constexpr int16_t kDroppedStringVersion = 533;
@@ -241,14 +238,16 @@ int CardinalityAnchor::TrackDrag(int32_t x, int32_t y, unsigned, int32_t oldDx, 
                                  int32_t newDy, int flags) {
   if (GetDragState().buttonState == 0) return 0;
   if (oldDx == 0 && oldDy == 0 && !(flags & kTrackCommit)) {
-    dragRect = rect;
-    dragSide = side;
+    GetElementsState().anchorDragRect = rect;
+    GetElementsState().anchorDragSide = side;
   }
   Rect r = OffsetRect(rect, newDx, newDy);
-  uint8_t s = dragSide;
+  uint8_t s = GetElementsState().anchorDragSide;
   PlaceFacing(x, y, r, s);
   if (flags & kTrackErase) ClearDragOutline();
-  if (flags & kTrackDraw) GetDragState().SetOutlines(this, {DragOutline::FromRect(dragRect), DragOutline::FromRect(r)});
+  if (flags & kTrackDraw)
+    GetDragState().SetOutlines(this,
+                               {DragOutline::FromRect(GetElementsState().anchorDragRect), DragOutline::FromRect(r)});
   if (flags & kTrackCommit) {
     ClearDragOutline();
     const bool sideChanged = s != side;
@@ -262,8 +261,8 @@ int CardinalityAnchor::TrackDrag(int32_t x, int32_t y, unsigned, int32_t oldDx, 
     }
     if (sideChanged) PlaceRoleText();
   }
-  dragRect = r;
-  dragSide = s;
+  GetElementsState().anchorDragRect = r;
+  GetElementsState().anchorDragSide = s;
   return 0;
 }
 
@@ -351,8 +350,8 @@ void CardinalityAnchor::RegenerateMemberHolders() {
   // also change the other end's member (its bidirectional partner), so both classes are written.
   std::vector<CClass*> holders;
   if (AssociationChain* association = GetAssociation()) {
-    for (int end = 0; end < 2; ++end)
-      if (CardinalityAnchor* anchor = association->GetAnchor(end))
+    for (int which = 0; which < 2; ++which)
+      if (CardinalityAnchor* anchor = association->GetAnchor(which))
         if (CClass* cls = association->GetClassAt(anchor, false))
           if (std::find(holders.begin(), holders.end(), cls) == holders.end()) holders.push_back(cls);
   } else if (CClass* cls = GetConnectedClass()) {

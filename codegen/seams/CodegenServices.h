@@ -3,8 +3,8 @@
 // library's program-wide state.
 #pragma once
 
-#include "codegen/grammar/GrammarReport.h"
-#include "codegen/source/SourceMessages.h"
+#include "codegen/seams/GrammarReport.h"
+#include "codegen/seams/SourceMessages.h"
 #include "platform/ScopedServices.h"
 
 class CodeInjectorDialogs;
@@ -31,14 +31,4 @@ struct CodegenServices {
 // The installed services (not owned).
 CodegenServices& GetCodegenServices();
 
-// The implementations that need no display: paths below the current directory, no generated
-// persistence code, dialogs and editors that fail loudly when reached, the import on the current
-// class diagram without a progress window, the lexer's warnings on stderr and the grammar's in
-// the "Warning" box.
-CodegenServices HeadlessCodegenServices();
-
 using ScopedCodegenServices = ScopedServices<CodegenServices, GetCodegenServices>;
-
-// Resets the library's program-wide state (the new-class and new-method flags, the current
-// file kind) between tests.
-void ResetCodegenState();

@@ -23,6 +23,8 @@ struct LinkHitState {
   int hitIndex = -1;
   int hitKind = 1;  // 1 a bend, 2 a segment
   bool insertBendOnDrag = false;
+  // Where the press that set insertBendOnDrag went down: the new bend goes there.
+  Point pressPoint;
 };
 LinkHitState& GetLinkHitState();
 void ResetLinkHitState();

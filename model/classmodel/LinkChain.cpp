@@ -1,5 +1,5 @@
 // LinkChain: points and bends, hit tests, dragging, following the ends, and the record.
-#include "model/elements/LinkChain.h"
+#include "model/classmodel/LinkChain.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -317,6 +317,7 @@ int LinkChain::OnLButtonDown(int32_t x, int32_t y, unsigned) {
     s.hitIndex = i;
     selectOnly();
     s.insertBendOnDrag = true;
+    s.pressPoint = Point{x, y};
     return kDragMove;
   }
   return kDragNone;
@@ -331,7 +332,8 @@ int LinkChain::TrackDrag(int32_t x, int32_t y, unsigned, int32_t oldDx, int32_t 
   Point newOff = Snapped(Point{newDx, newDy});
   if (flags & kTrackErase) ClearDragOutline();
   if (drag.buttonState == 1 && s.insertBendOnDrag) {
-    AddBend(x, y, s.hitIndex, false);
+    // At the press, not at the first move: the drag offsets count from the press.
+    AddBend(s.pressPoint.x, s.pressPoint.y, s.hitIndex, false);
     s.insertBendOnDrag = false;
   }
   int k = s.hitIndex;

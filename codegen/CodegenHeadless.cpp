@@ -1,17 +1,16 @@
-// The code-engineering library's installed services, its headless ones and its state reset.
-#include "codegen/CodegenServices.h"
+// The code-engineering library's headless services and its state reset.
+#include "codegen/CodegenHeadless.h"
 
 #include <iostream>
 
+#include "codegen/grammar/TokenSpec.h"
+#include "codegen/grammar/TokenStack.h"
 #include "codegen/import/ImportServices.h"
+#include "codegen/import/ImportState.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberClipboard.h"
+#include "codegen/java/MemberPE.h"
 #include "platform/MessageBox.h"
-
-CodegenServices& GetCodegenServices() {
-  static CodegenServices services;
-  return services;
-}
 
 CodegenServices HeadlessCodegenServices() {
   static JavaProjectContext javaProject;
@@ -36,6 +35,12 @@ CodegenServices HeadlessCodegenServices() {
 void ResetCodegenState() {
   SetNewClassPending(false);
   SetNewMethodPending(false);
+  MarkImportRunning(false);
   ResetMemberClipboards();
   SetCurrentFileKind(2);
+  DataPEj::ReleaseInstance();
+  MethodPEj::ReleaseInstance();
+  ResetImportState();
+  ResetParseSession();
+  ResetMatchDepth();
 }

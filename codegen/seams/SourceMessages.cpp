@@ -1,7 +1,7 @@
 // The lexer's reporter (CodegenServices).
-#include "codegen/source/SourceMessages.h"
+#include "codegen/seams/SourceMessages.h"
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "platform/ServiceCheck.h"
 
 void SourceReport(int level, const std::string& text) {

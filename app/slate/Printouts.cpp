@@ -1,6 +1,6 @@
 // The printouts on wx devices: measuring and replaying the recorded pages with explicit scales
 // and origins, the diagram drawn tile by tile, the preview window and the print commands.
-#include "app/print/Printouts.h"
+#include "app/slate/Printouts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "model/elements/LinkChain.h"
+#include "model/classmodel/LinkChain.h"
 
 class CClass;
 class CardinalityAnchor;

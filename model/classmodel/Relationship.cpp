@@ -1,6 +1,6 @@
 // Relationships: the directives every relationship carries, inheritance links, and associations
 // with their ends, re-laying and reference-code expansion.
-#include "model/elements/Relationship.h"
+#include "model/classmodel/Relationship.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/PersistenceDirectives.h"
-#include "model/elements/CardinalityAnchor.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/ElementReport.h"
 #include "model/project/ModelRepository.h"
@@ -106,12 +106,14 @@ std::unique_ptr<BaseClassRef> BaseClassRef::Make(LinkChain& drawn, CClass* base,
 BaseClassRef::BaseClassRef(LinkChain& drawn, CClass* base, CClass* sub, uint16_t index, uint16_t v16, bool f)
     : Relationship(drawn), value16(v16), baseIndex(index), baseClass(base), flag(f) {
   drawn.Invalidate();
-  // The subclass stays element 0 and the base element 1 of the shared list.
+  // The relationship takes the drawn link's place at the subclass: the subclass becomes
+  // element 0 and the base element 1 of the list taken from the link.
+  TakeListsFrom(drawn);
+  ForgetAttached(sub);
   drawn.Detach(sub);
   subclass = sub;
   sub->Attach(this);
   Attach(base);
-  drawn.DetachLists();
   Reroute(true, false);
 }
 
@@ -261,9 +263,11 @@ AssociationChain::AssociationChain(SlateWindow* w, LinkChain& drawn, CClass* src
                                    bool bidirectional)
     : Relationship(drawn), target(tgt), source(src) {
   window = w != nullptr ? w : window;
+  // The association takes the drawn link's place at the source.
+  TakeListsFrom(drawn);
+  ForgetAttached(src);
   drawn.Detach(src);
   src->Attach(this);
-  drawn.DetachLists();
   Attach(tgt);
   if (kind < 0 || kind >= kAssociationKindCount) kind = 0;
   const bool depends = kind == kAssociationDepends;

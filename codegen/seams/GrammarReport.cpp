@@ -1,7 +1,7 @@
 // The grammar engine's reporter (CodegenServices).
-#include "codegen/grammar/GrammarReport.h"
+#include "codegen/seams/GrammarReport.h"
 
-#include "codegen/CodegenServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "platform/ServiceCheck.h"
 
 void GrammarReport(int level, const std::string& text) {

@@ -1,0 +1,584 @@
+// The slate worked with the user's own mouse (the display's pointer and button): relationships
+// drawn between classes and answered in the real "Type of relationship" dialog with Cancel and
+// with OK, their solid lines painted, a link's segment dragged into a bend, a connection given
+// up with a double click, and the tool bar's class name following a deleted class. The diagram
+// written on closing holds exactly what was made.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <typeinfo>
+
+#include <wx/button.h>
+#include <wx/choicdlg.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "AppHarness.h"
+#include "app/OODToolBar.h"
+#include "app/TSplash.h"
+#include "app/ToodApp.h"
+#include "app/ToodFrame.h"
+#include "app/dialogs/ClassDialogs.h"
+#include "app/menu/CommandIds.h"
+#include "app/slate/TSlate.h"
+#include "model/classmodel/CClass.h"
+#include "model/controller/ControllerApplication.h"
+#include "model/controller/ProjectOptions.h"
+#include "model/controller/ProjectUiController.h"
+#include "model/elements/DragState.h"
+#include "model/elements/IconManager.h"
+#include "model/classmodel/Relationship.h"
+#include "model/elements/TextBase.h"
+#include "model/util/System.h"
+#include "platform/MessageBox.h"
+#include "support/ProjectFixture.h"
+#include "support/RealPointer.h"
+
+namespace {
+
+MessageBoxRecorder* g_boxes = nullptr;
+void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
+
+// Runs act from the event loop (also a modal dialog's) until it answers true.
+class WhenShown {
+public:
+  explicit WhenShown(std::function<bool()> act) : act_(std::move(act)) {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (busy_ || done_) return;
+      busy_ = true;
+      done_ = act_();
+      busy_ = false;
+      if (done_) timer_.Stop();
+    });
+    timer_.Start(50);
+  }
+  bool Done() const { return done_; }
+
+private:
+  std::function<bool()> act_;
+  wxTimer timer_;
+  bool busy_ = false;
+  bool done_ = false;
+};
+
+wxSingleChoiceDialog* ShownChoice() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* d = dynamic_cast<wxSingleChoiceDialog*>(w); d != nullptr && d->IsShown() && d->IsModal()) return d;
+  return nullptr;
+}
+
+template <class T>
+T* FindChild(wxWindow* parent) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+    if (T* deeper = FindChild<T>(child)) return deeper;
+  }
+  return nullptr;
+}
+
+wxPoint Centre(wxWindow* w) { return wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2); }
+
+// Answers the relationship dialog with the user's mouse: the entry (none: the preselected one),
+// then the button.
+bool AnswerChoice(RealPointer& mouse, const std::string& entry, int button, std::vector<std::string>* seen = nullptr) {
+  wxSingleChoiceDialog* dialog = ShownChoice();
+  if (dialog == nullptr) return false;
+  PumpPointerEvents(150);
+  auto* list = FindChild<wxListBox>(dialog);
+  if (seen != nullptr && list != nullptr)
+    for (unsigned i = 0; i < list->GetCount(); ++i) seen->push_back(list->GetString(i).utf8_string());
+  if (!entry.empty() && list != nullptr) {
+    const int row = list->FindString(wxString::FromUTF8(entry), true);
+    list->EnsureVisible(row);
+    PumpPointerEvents(100);
+    const wxSize size = list->GetClientSize();
+    for (int y = 0; y < size.y; ++y) {
+      if (list->HitTest(wxPoint(size.x / 2, y)) != row) continue;
+      mouse.MoveTo(list, wxPoint(size.x / 2, y + 4));
+      mouse.Click();
+      break;
+    }
+  }
+  if (wxWindow* b = dialog->FindWindow(button)) {
+    mouse.MoveTo(b, Centre(b));
+    mouse.Click();
+  }
+  return true;
+}
+
+wxPoint Device(TSlate& slate, Point logical) {
+  const Point d = slate.ToDevice(logical);
+  return wxPoint(d.x, d.y);
+}
+
+// Presses at from and releases at to (slate units), moving in steps between.
+void DragOnSlate(RealPointer& mouse, TSlate& slate, Point from, Point to) {
+  mouse.Drag(&slate, Device(slate, from), Device(slate, to));
+}
+
+// Drawn chains (not yet relationships), inheritance links and associations on the slate.
+struct LinkCount {
+  int chains = 0, inherits = 0, associations = 0;
+};
+LinkCount CountLinks(TSlate& slate) {
+  LinkCount n;
+  for (Icon* icon : *slate.GetIcons()) {
+    if (typeid(*icon) == typeid(LinkChain)) ++n.chains;
+    if (dynamic_cast<BaseClassRef*>(icon)) ++n.inherits;
+    if (dynamic_cast<AssociationChain*>(icon)) ++n.associations;
+  }
+  return n;
+}
+
+template <class T>
+T* FirstOf(TSlate& slate) {
+  for (Icon* icon : *slate.GetIcons())
+    if (auto* found = dynamic_cast<T*>(icon)) return found;
+  return nullptr;
+}
+
+bool Dark(const wxImage& image, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int px = x + dx, py = y + dy;
+      if (px < 0 || py < 0 || px >= image.GetWidth() || py >= image.GetHeight()) continue;
+      // A thin line is smoothed into greys; the background, grid and border are lighter.
+      if (image.GetRed(px, py) < 150 && image.GetGreen(px, py) < 150 && image.GetBlue(px, py) < 150) return true;
+    }
+  return false;
+}
+
+// How many of the samples along the link's longest segment are drawn dark.
+int DarkSamplesAlong(TSlate& slate, const wxImage& image, const LinkChain& link, int samples) {
+  int longest = 0;
+  auto length = [&](int i) {
+    const Point p = link.GetPoint(i), q = link.GetPoint(i + 1);
+    return std::abs(q.x - p.x) + std::abs(q.y - p.y);
+  };
+  for (int i = 1; i + 1 < link.GetPointCount(); ++i)
+    if (length(i) > length(longest)) longest = i;
+  const Point a = link.GetPoint(longest), b = link.GetPoint(longest + 1);
+  int dark = 0;
+  for (int i = 0; i < samples; ++i) {
+    // 15% to 45% of the way from its start: clear of the end symbols and the arrowhead.
+    const double t = 0.15 + 0.3 * i / (samples - 1);
+    const Point p{static_cast<int32_t>(a.x + (b.x - a.x) * t), static_cast<int32_t>(a.y + (b.y - a.y) * t)};
+    const wxPoint d = Device(slate, p);
+    dark += Dark(image, d.x, d.y);
+  }
+  return dark;
+}
+
+Point Snapped(Point p) {
+  System::SnapToGrid(p);
+  return p;
+}
+
+}  // namespace
+
+TEST(SlateGestureTest, RelationshipsAreDrawnCancelledBentAndGivenUpWithTheMouse) {
+  std::string dir = MakeTestDirectory("slategesture");
+  std::string config = dir + "/config";
+  std::string folder = dir + "/work";
+  // Class0 .. Class5 of 200 by 80 units, 300 apart, from (30, 30).
+  std::string project = BuildFixtureProject(folder, config, {{"gesture.qdm", "Gesture", 6, 30, 30}}, "gesture.qdm");
+
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        frame->Raise();
+        PumpPointerEvents(300);
+        CClass* c[6] = {};
+        for (int i = 0; i < 6; ++i) c[i] = slate->FindClassIcon("Class" + std::to_string(i));
+        SCENARIO_CHECK(f, std::all_of(std::begin(c), std::end(c), [](CClass* k) { return k != nullptr; }));
+        if (!std::all_of(std::begin(c), std::end(c), [](CClass* k) { return k != nullptr; })) return;
+        // No source files to keep: the classes are library classes. The new diagram's hint
+        // goes, so that every launch strip is free.
+        for (CClass* k : c) k->SetLibraryClass(true);
+        if (auto* note = FirstOf<Annotation>(*slate)) {
+          GetSelection().ClearSelection();
+          GetSelection().SetSelected(note, true);
+          slate->DeleteSelection();
+        }
+        GetSelection().ClearSelection();
+        PumpPointerEvents(200);
+        RealPointer mouse;
+        const int attached2 = c[2]->GetAttachedCount(), attached3 = c[3]->GetAttachedCount();
+        auto strip = [&](int i) { return Point{c[i]->RectValue().left + 100, c[i]->RectValue().top + 8}; };
+        auto body = [&](int i) { return Point{c[i]->RectValue().left + 100, c[i]->RectValue().top + 60}; };
+
+        // Cancel: nothing of the drawn link stays.
+        std::vector<std::string> offered;
+        {
+          WhenShown answer([&] { return AnswerChoice(mouse, "", wxID_CANCEL, &offered); });
+          DragOnSlate(mouse, *slate, strip(2), body(3));
+          SCENARIO_CHECK(f, answer.Done());
+        }
+        SCENARIO_CHECK(f, offered.size() == 14 && offered[0] == "Extends");
+        LinkCount n = CountLinks(*slate);
+        SCENARIO_CHECK(f, n.chains == 0 && n.inherits == 0 && n.associations == 0);
+        SCENARIO_CHECK(f, c[2]->GetAttachedCount() == attached2 && c[3]->GetAttachedCount() == attached3);
+        SCENARIO_CHECK(f, GetDragState().buttonState == 0 && !slate->HasCapture());
+
+        // OK on the preselected "Extends": Class2 inherits from Class3.
+        {
+          WhenShown answer([&] { return AnswerChoice(mouse, "", wxID_OK); });
+          DragOnSlate(mouse, *slate, strip(2), body(3));
+          SCENARIO_CHECK(f, answer.Done());
+        }
+        n = CountLinks(*slate);
+        SCENARIO_CHECK(f, n.chains == 0 && n.inherits == 1 && n.associations == 0);
+        SCENARIO_CHECK(f, GetDragState().buttonState == 0 && !slate->HasCapture());
+
+        // OK on "1 to m": an association from Class4 to Class5.
+        {
+          WhenShown answer([&] { return AnswerChoice(mouse, "1 to m", wxID_OK); });
+          DragOnSlate(mouse, *slate, strip(4), body(5));
+          SCENARIO_CHECK(f, answer.Done());
+        }
+        n = CountLinks(*slate);
+        SCENARIO_CHECK(f, n.chains == 0 && n.inherits == 1 && n.associations == 1);
+        auto* inherit = FirstOf<BaseClassRef>(*slate);
+        auto* uses = FirstOf<AssociationChain>(*slate);
+        if (!inherit || !uses) return;
+
+        // Both solid lines are painted along their length, not only their ends.
+        {
+          const wxSize size = slate->GetClientSize();
+          wxBitmap bitmap(size.x, size.y, 24);
+          {
+            wxMemoryDC dc(bitmap);
+            slate->PaintSlate(dc, Rect{0, 0, size.x, size.y});
+          }
+          const wxImage image = bitmap.ConvertToImage();
+          SCENARIO_CHECK(f, DarkSamplesAlong(*slate, image, *inherit, 8) == 8);
+          SCENARIO_CHECK(f, DarkSamplesAlong(*slate, image, *uses, 8) == 8);
+        }
+
+        // A segment dragged becomes a bend where the button went down, carried by the drag.
+        {
+          SCENARIO_CHECK(f, inherit->GetPointCount() == 2);
+          const Point a = inherit->GetPoint(0), b = inherit->GetPoint(1);
+          const Point press{a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3};
+          const wxPoint from = Device(*slate, press);
+          const wxPoint to(from.x, from.y + 120);
+          mouse.Drag(slate, from, to);
+          const Point up = slate->View().ToLogical(Point{to.x, to.y});
+          const Point down = slate->View().ToLogical(Point{from.x, from.y});
+          const Point pressSnapped = Snapped(down), releaseSnapped = Snapped(up);
+          const Point expected{pressSnapped.x + (releaseSnapped.x - pressSnapped.x),
+                               pressSnapped.y + (releaseSnapped.y - pressSnapped.y)};
+          SCENARIO_CHECK(f, inherit->GetPointCount() == 3);
+          SCENARIO_CHECK(f, inherit->GetPoint(1) == expected);
+          SCENARIO_CHECK(f, GetDragState().buttonState == 0 && !slate->HasCapture());
+        }
+
+        // A double click while connecting gives the connection up: no chain stays.
+        const int attached4 = c[4]->GetAttachedCount();
+        {
+          const Point empty{body(4).x, body(4).y + 300};
+          DragOnSlate(mouse, *slate, strip(4), empty);
+          SCENARIO_CHECK(f, GetDragState().buttonState == 2 && CountLinks(*slate).chains == 1);
+          mouse.MoveTo(slate, Device(*slate, Point{empty.x, empty.y + 100}));
+          mouse.DoubleClick();
+          PumpPointerEvents(200);
+        }
+        n = CountLinks(*slate);
+        SCENARIO_CHECK(f, n.chains == 0 && n.inherits == 1 && n.associations == 1);
+        SCENARIO_CHECK(f, c[4]->GetAttachedCount() == attached4);
+        SCENARIO_CHECK(f, GetDragState().buttonState == 0 && !slate->HasCapture());
+
+        // The tool bar names the class under the pointer, and stops naming it once it is gone.
+        OODToolBar* bar = frame->GetOODToolBar();
+        mouse.MoveTo(slate, Device(*slate, body(1)));
+        SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: Class1");
+        mouse.Click();
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(c[1], true);
+        wxCommandEvent del(wxEVT_MENU, cmd::Delete);
+        frame->GetEventHandler()->ProcessEvent(del);
+        PumpPointerEvents(100);
+        SCENARIO_CHECK(f, slate->FindClassIcon("Class1") == nullptr);
+        SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: none");
+      },
+      InstallRecorder, 90);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  DiagramSummary after = ReadDiagramSummary(folder + "/gesture.qdm");
+  ASSERT_TRUE(after.loaded);
+  EXPECT_EQ(after.classNames.size(), 5u);
+  ASSERT_EQ(after.associations.size(), 1u);
+  EXPECT_EQ(after.associations[0], (std::pair<std::string, std::string>{"Class4", "Class5"}));
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// A window manager on the test display for the length of a test, as on a desktop: it places,
+// sizes and maximises the main window after the program has shown it. When the display has a
+// manager already, the one started here gives way at once and that one serves.
+class WindowManager {
+public:
+  WindowManager() {
+    char name[] = "openbox";
+    char* argv[] = {name, nullptr};
+    if (::posix_spawnp(&pid_, "openbox", nullptr, nullptr, argv, environ) != 0) {
+      pid_ = 0;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) pid_ = 0;
+    available_ = true;
+  }
+  ~WindowManager() {
+    if (pid_ == 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool Available() const { return available_; }
+
+private:
+  pid_t pid_ = 0;
+  bool available_ = false;
+};
+
+}  // namespace
+
+TEST(SlateGestureTest, AProjectOnTheCommandLineIsFittedToTheWindowItGets) {
+  WindowManager manager;
+  if (!manager.Available()) GTEST_SKIP() << "no window manager (openbox) to size the main window";
+  std::string dir = MakeTestDirectory("startfit");
+  std::string config = dir + "/config";
+  std::string folder = dir + "/work";
+  // Two rows of ten classes: 2900 by 230 units.
+  std::string project = BuildFixtureProject(folder, config, {{"wide.qdm", "Wide", 20, 30, 30}}, "wide.qdm");
+  ScenarioResult r = RunAppScenario({project}, config, [](ToodApp& app, Failures& f) {
+    TSlate* slate = app.GetFrame()->GetSlate();
+    PumpEvents(300);
+    const wxSize client = slate->GetClientSize();
+    SCENARIO_CHECK(f, client.x > 200 && client.y > 200);
+    int shown = 0, classes = 0;
+    for (Icon* icon : *slate->GetIcons()) {
+      if (!dynamic_cast<CClass*>(icon)) continue;
+      ++classes;
+      const Rect r = icon->RectValue();
+      const Point tl = slate->ToDevice(Point{r.left, r.top}), br = slate->ToDevice(Point{r.right, r.bottom});
+      shown += tl.x >= 0 && tl.y >= 0 && br.x <= client.x && br.y <= client.y;
+    }
+    SCENARIO_CHECK(f, classes == 20);
+    SCENARIO_CHECK(f, shown == classes);
+  });
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SlateGestureTest, ClassDetailsFromTheMenuFollowTheClassesNewSizeAndName) {
+  std::string dir = MakeTestDirectory("detailsrange");
+  std::string config = dir + "/config";
+  std::string folder = dir + "/work";
+  std::string project = BuildFixtureProject(folder, config, {{"details.qdm", "Details", 2, 30, 30}}, "details.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        CClass* right = slate->FindClassIcon("Class1");
+        SCENARIO_CHECK(f, right != nullptr);
+        if (!right) return;
+        right->SetLibraryClass(true);
+        const int rangeBefore = slate->View().RangeX();
+        const int32_t widthBefore = right->RectValue().Width();
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(right, true);
+        RealPointer mouse;
+        // The real class dialog: a much longer name, then OK with the mouse.
+        WhenShown answer([&] {
+          ClassDialog* dialog = nullptr;
+          for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<ClassDialog*>(w); d != nullptr && d->IsShown() && d->IsModal()) dialog = d;
+          if (dialog == nullptr) return false;
+          PumpPointerEvents(150);
+          if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101)))
+            name->SetValue("AClassWhoseNameIsMuchLongerThanTheIconItStartedWithWasWide");
+          if (wxWindow* ok = dialog->FindWindow(1)) {
+            mouse.MoveTo(ok, Centre(ok));
+            mouse.Click();
+          }
+          return true;
+        });
+        wxCommandEvent details(wxEVT_MENU, cmd::ClassDetails);
+        frame->GetEventHandler()->ProcessEvent(details);
+        PumpPointerEvents(200);
+        SCENARIO_CHECK(f, answer.Done());
+        SCENARIO_CHECK(f, right->GetNameText() == "AClassWhoseNameIsMuchLongerThanTheIconItStartedWithWasWide");
+        SCENARIO_CHECK(f, right->RectValue().Width() > widthBefore);
+        // The scroll range follows the wider diagram at once.
+        SCENARIO_CHECK(f, slate->View().RangeX() > rangeBefore);
+
+        // The class is known by its new name: a new class may not take it, and the import
+        // finds the class instead of making a second one.
+        const std::string renamed = right->GetNameText();
+        SCENARIO_CHECK(f, slate->FindClassIcon(renamed) == right);
+        std::size_t boxesBefore = g_boxes->Count();
+        bool refused = false;
+        WhenShown second([&] {
+          ClassDialog* dialog = nullptr;
+          for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<ClassDialog*>(w); d != nullptr && d->IsShown() && d->IsModal()) dialog = d;
+          if (dialog == nullptr) return false;
+          PumpPointerEvents(150);
+          if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101)))
+            name->SetValue(wxString::FromUTF8(renamed));
+          if (wxWindow* ok = dialog->FindWindow(1)) {
+            mouse.MoveTo(ok, Centre(ok));
+            mouse.Click();
+          }
+          refused = dialog->IsShown() && g_boxes->Count() > boxesBefore &&
+                    g_boxes->Last().text == "A class of that name already exists";
+          if (wxWindow* cancel = dialog->FindWindow(2)) {
+            mouse.MoveTo(cancel, Centre(cancel));
+            mouse.Click();
+          }
+          return true;
+        });
+        wxCommandEvent newClass(wxEVT_MENU, cmd::NewClass);
+        frame->GetEventHandler()->ProcessEvent(newClass);
+        PumpPointerEvents(200);
+        SCENARIO_CHECK(f, second.Done() && refused);
+        int named = 0;
+        for (Icon* icon : *slate->GetIcons())
+          if (auto* k = dynamic_cast<CClass*>(icon)) named += k->GetNameText() == renamed;
+        SCENARIO_CHECK(f, named == 1);
+        ImportedClassAttributes imported;
+        imported.name = renamed;
+        SCENARIO_CHECK(f, slate->FindOrCreateClassIcon(imported) == right);
+      },
+      InstallRecorder, 60);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The project options answered: a new project in projectFile.
+class NewProjectDialogs : public ProjectDialogs {
+public:
+  std::string projectFile;
+  DialogResult RunDiagramProperties(wxWindow*, ClassDiagramRef&, bool) override { return DialogResult::Cancel; }
+  DialogResult RunProjectOptions(wxWindow*, ProjectOptionsData& data, bool newProject) override {
+    if (!newProject) return DialogResult::Cancel;
+    data.projectFile = projectFile;
+    data.projectName = "Fresh";
+    return DialogResult::Ok;
+  }
+};
+
+struct MenuEntry {
+  std::string text;
+  bool enabled = false;
+};
+
+// Right-clicks the empty slate with the user's mouse and reads the back and forward entries of
+// the menu that opens; Escape closes it.
+bool ReadHistoryEntries(TSlate& slate, RealPointer& mouse, MenuEntry& back, MenuEntry& forward) {
+  bool opened = false;
+  auto read = [&](wxMenuEvent& event) {
+    event.Skip();
+    wxMenu* menu = event.GetMenu();
+    if (menu == nullptr || opened) return;
+    for (auto [id, entry] : {std::pair<int, MenuEntry*>{23032, &back}, {23033, &forward}})
+      if (wxMenuItem* item = menu->FindItem(id)) {
+        entry->text = item->GetItemLabelText().utf8_string();
+        entry->enabled = item->IsEnabled();
+      }
+    opened = true;
+  };
+  slate.Bind(wxEVT_MENU_OPEN, read);
+  WhenShown close([&] {
+    if (!opened) return false;
+    wxUIActionSimulator keys;
+    keys.Char(WXK_ESCAPE);
+    PumpPointerEvents(100);
+    return true;
+  });
+  mouse.MoveTo(&slate, wxPoint(slate.GetClientSize().x - 40, slate.GetClientSize().y - 40));
+  wxUIActionSimulator button;
+  button.MouseClick(wxMOUSE_BTN_RIGHT);
+  PumpPointerEvents(400);
+  slate.Unbind(wxEVT_MENU_OPEN, read);
+  return opened && close.Done();
+}
+
+}  // namespace
+
+TEST(SlateGestureTest, TheSlateMenuOffersOnlyARealWayBack) {
+  std::string dir = MakeTestDirectory("wayback");
+  std::string config = dir + "/config";
+  std::string work = dir + "/work";
+  std::filesystem::create_directories(work);
+  ScenarioResult r = RunAppScenario(
+      {}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        frame->Raise();
+        PumpPointerEvents(200);
+        RealPointer mouse;
+        MenuEntry back, forward;
+        SCENARIO_CHECK(f, ReadHistoryEntries(*slate, mouse, back, forward));
+        SCENARIO_CHECK(f, back.text == "< Back" && !back.enabled && forward.text == "> Forward" && !forward.enabled);
+
+        // A first project: nothing to go back to yet. A second one: back to the first's new
+        // diagram, under its name.
+        NewProjectDialogs dialogs;
+        frame->GetController()->SetDialogs(&dialogs);
+        for (const char* name : {"a", "b"}) {
+          std::filesystem::create_directories(work + "/" + name);
+          dialogs.projectFile = work + "/" + name + "/fresh.qdtprj";
+          wxCommandEvent create(wxEVT_MENU, cmd::NewProject);
+          frame->GetEventHandler()->ProcessEvent(create);
+          PumpPointerEvents(200);
+          SCENARIO_CHECK(f, frame->HasProject());
+          back = forward = MenuEntry{};
+          SCENARIO_CHECK(f, ReadHistoryEntries(*slate, mouse, back, forward));
+          if (name[0] == 'a')
+            SCENARIO_CHECK(f, back.text == "< Back" && !back.enabled);
+          else
+            SCENARIO_CHECK(f, back.text == "< Back to: 'Untitled'" && back.enabled);
+          SCENARIO_CHECK(f, forward.text == "> Forward" && !forward.enabled);
+        }
+        frame->GetController()->SetDialogs(nullptr);
+      },
+      InstallRecorder, 60);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}

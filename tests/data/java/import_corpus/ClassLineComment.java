@@ -1,0 +1,10 @@
+package corpus;
+
+class ClassLineComment   // package-private
+{
+  int size;
+
+  int size() {
+    return size;
+  }
+}
