@@ -277,7 +277,7 @@ void ToodFrame::AddClassIcon(bool isInterface, bool managed) {
   if (!managed) cls->SetLibraryClass(true);
   SetNewClassPending(true);
   // The class dialog opens at once; a managed class writes its source on OK.
-  bool kept = cls->HandleCommand(slate_, 23003);
+  bool kept = cls->HandleCommand(slate_, CClass::kCmClassProperties);
   SetNewClassPending(false);
   if (!kept) {
     delete cls;

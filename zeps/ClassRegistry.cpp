@@ -36,8 +36,6 @@ void RegisterPersistentClass(int32_t classId, PobjectMaker make) {
 
 void UnregisterPersistentClass(int32_t classId) { RegisterPersistentClass(classId, nullptr); }
 
-bool IsPersistentClassRegistered(int32_t classId) { return Find(classId) != nullptr; }
-
 Pobject* CreatePersistentObject(int32_t classId, ObjInputStream* in) {
   PobjectMaker make = Find(classId);
   if (make == nullptr) return nullptr;

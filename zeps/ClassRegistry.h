@@ -11,7 +11,6 @@ using PobjectMaker = Pobject* (*)(ObjInputStream* in);
 
 void RegisterPersistentClass(int32_t classId, PobjectMaker make);
 void UnregisterPersistentClass(int32_t classId);
-bool IsPersistentClassRegistered(int32_t classId);
 
 // An empty object of the class, or null for an id nobody registered (or when allocation fails).
 Pobject* CreatePersistentObject(int32_t classId, ObjInputStream* in);

@@ -99,7 +99,7 @@ void SControl::Paint(DrawOps& ops, PrintMeasurer&, int32_t dx, int32_t dy) { Pai
 void SControl::PaintFrame(DrawOps& ops, int32_t dx, int32_t dy) const {
   if (frame_ == 0) return;
   if (frame_ != 1 && frame_ != 2) {
-    ReportMessage(5, "E10");
+    ReportMessage(kLevelError, "E10");
     return;
   }
   const uint32_t first = frame_ == 1 ? 0x000000 : 0xFFFFFF;
@@ -165,7 +165,7 @@ Rect LookUp::Layout(int& progress, bool& more, PrintMeasurer& m, int32_t width, 
   const int32_t h = m.Extent("ABC", font).y;
   if (h <= 0) {
     // A font that cannot be measured: the control takes no lines rather than dividing by zero.
-    ReportMessage(5, "E9");
+    ReportMessage(kLevelError, "E9");
     progress = 0;
     more = false;
     return l;

@@ -60,14 +60,6 @@ bool SameWord(const std::string& a, const char* b) { return ::strcasecmp(a.c_str
 
 // The classes of a diagram as the class list orders them: by name without regard to case,
 // equal names in diagram order.
-std::vector<const void*> ClassListOf(const ClassDiagram* diagram) {
-  std::vector<CClass*> classes;
-  if (diagram && diagram->GetIcons())
-    for (Icon* icon : diagram->GetIcons()->Items())
-      if (auto* cls = dynamic_cast<CClass*>(icon)) classes.push_back(cls);
-  std::stable_sort(classes.begin(), classes.end(), [](CClass* a, CClass* b) { return a->IsLessThan(*b); });
-  return {classes.begin(), classes.end()};
-}
 
 template <class T>
 std::vector<const void*> IdsOf(const PtrArray<T>* array) {
@@ -88,6 +80,16 @@ T* FindIn(const PtrArray<T>* array, const void* id) {
 }
 
 }  // namespace
+
+std::vector<CClass*> QueryModelSource::GetClassesOnShow() {
+  std::vector<CClass*> classes;
+  ClassDiagram* diagram = GetDiagramOnShow();
+  if (diagram && diagram->GetIcons())
+    for (Icon* icon : diagram->GetIcons()->Items())
+      if (auto* cls = dynamic_cast<CClass*>(icon)) classes.push_back(cls);
+  std::stable_sort(classes.begin(), classes.end(), [](CClass* a, CClass* b) { return a->IsLessThan(*b); });
+  return classes;
+}
 
 OODTopic::OODTopic(QueryModelSource& source) : source_(source) { diagram_ = source_.GetDiagramOnShow(); }
 
@@ -220,7 +222,8 @@ bool OODTopic::Execute(const std::string& text) {
 
 bool OODTopic::ExecuteCategory(int command) {
   if (command != kItClass) return false;
-  classes_ = Walk{true, ClassListOf(diagram_), 0};
+  const std::vector<CClass*> classes = diagram_ ? source_.GetClassesOnShow() : std::vector<CClass*>();
+  classes_ = Walk{true, {classes.begin(), classes.end()}, 0};
   SetCurrentClass(classes_.ids.empty() ? nullptr : classes_.ids.front());
   return currentClass_ != nullptr;
 }

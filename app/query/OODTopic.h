@@ -27,6 +27,9 @@ public:
   virtual ~QueryModelSource() = default;
   virtual ClassDiagram* GetDiagramOnShow() = 0;
   virtual DiagramProject* GetOpenProject() = 0;
+  // The classes of the diagram on show in name order (the slate answers from its class list;
+  // without one they are sorted here).
+  virtual std::vector<CClass*> GetClassesOnShow();
 };
 
 class OODTopic : public QueryConversation {

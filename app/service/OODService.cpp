@@ -67,6 +67,15 @@ ClassDiagram* OODService::GetDiagramOnShow() {
   return frame && frame->GetSlate() ? frame->GetSlate()->GetDiagram() : nullptr;
 }
 
+std::vector<CClass*> OODService::GetClassesOnShow() {
+  ToodFrame* frame = GetMainFrame();
+  if (!frame || !frame->GetSlate()) return {};
+  std::vector<CClass*> classes;
+  std::unique_ptr<ClassIterator> it = frame->GetSlate()->GetClassIterator();
+  while (CClass* cls = it->Next()) classes.push_back(cls);
+  return classes;
+}
+
 DiagramProject* OODService::GetOpenProject() {
   ToodFrame* frame = GetMainFrame();
   return frame ? frame->GetController()->GetProject() : nullptr;

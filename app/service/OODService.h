@@ -34,6 +34,7 @@ public:
   // QueryModelSource: what the main window shows.
   ClassDiagram* GetDiagramOnShow() override;
   DiagramProject* GetOpenProject() override;
+  std::vector<CClass*> GetClassesOnShow() override;
 
 private:
   QueryServer server_;

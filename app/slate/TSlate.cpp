@@ -10,18 +10,18 @@
 #include "app/ToodFrame.h"
 #include "app/menu/CommandIds.h"
 #include "app/service/OODService.h"
-#include "codegen/seams/CodegenServices.h"
 #include "codegen/java/JavaWriterServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Phase.h"
+#include "model/classmodel/Relationship.h"
 #include "model/controller/ProjectUiController.h"
-#include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/DragState.h"
 #include "model/elements/FontSelect.h"
 #include "model/elements/IconManager.h"
-#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
@@ -30,7 +30,6 @@
 #include "model/util/Environment.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/System.h"
-#include "resources/images/memberpic.xpm"
 
 namespace {
 
@@ -114,11 +113,6 @@ TSlate::~TSlate() {
   if (GetModelServices().slate == this) GetModelServices().slate = HeadlessModelServices().slate;
   Brushes().reset();
   FreePhaseImages();
-}
-
-const wxBitmap& TSlate::GetMemberPicture() {
-  static const wxBitmap picture(memberpic_xpm);
-  return picture;
 }
 
 void TSlate::SetShowPhaseIcons(bool show) {
@@ -447,11 +441,11 @@ bool TSlate::RemoveIcon(Icon* icon) {
   if (!diagram_ || !icon || !diagram_->GetIcons()) return false;
   // The selection would keep pointing at the deleted icon: callers deselect first.
   if (icon->IsSelected()) {
-    ReportMessage(5, "Err: Icon Selected");
+    ReportMessage(kLevelError, "Err: Icon Selected");
     return false;
   }
   if (!diagram_->GetIcons()->Detach(icon)) {
-    ReportMessage(5, "Not detached");
+    ReportMessage(kLevelError, "Not detached");
     return false;
   }
   icons_ = &diagram_->GetIcons()->Items();

@@ -102,8 +102,6 @@ public:
   // Sizes every class icon to its texts at the largest scale a fit allows, re-routes the links
   // and fits the view to the diagram.
   void ResizeClassIcons();
-  // The member-row picture: 20 by 20 cells (access 0-4 and 10-12, modifiers 5-7, phases 13-17).
-  static const wxBitmap& GetMemberPicture();
 
   // Rebuilds the three brushes from the colour settings (after a colour change).
   static void UpdateBackgroundBrush();
@@ -112,8 +110,6 @@ public:
   // Paints the slate as the paint handler does, on any DC (the device rectangle given).
   void PaintSlate(wxDC& dc, const Rect& updateDevice);
 
-  // The icon under the last press (or the link being drawn) repaints itself.
-  void InvalidateTarget();
   // A new class (or interface, managed or not) at r, kept when its properties dialog is
   // confirmed; answers it, or null when cancelled.
   CClass* CreateClassIcon(const Rect& r, bool isInterface, bool managed);

@@ -68,10 +68,6 @@ ScrollManager::~ScrollManager() {
   slate_.Refresh(false);
 }
 
-void TSlate::InvalidateTarget() {
-  if (Icon* target = interaction_.TargetIcon()) target->Invalidate();
-}
-
 Point TSlate::EventPoint(const wxMouseEvent& event) const {
   SyncScrollPosition();
   return view_.ToLogical(Point{event.GetX(), event.GetY()});
@@ -105,9 +101,9 @@ void TSlate::OnLeftDClick(wxMouseEvent& event) {
     FitAll();
   } else if (dynamic_cast<CClass*>(hit)) {
     ScrollManager scope(*this);
-    hit->HandleCommand(this, 23004);
+    hit->HandleCommand(this, CClass::kCmClassMembers);
   } else if (dynamic_cast<CardinalityAnchor*>(hit)) {
-    hit->HandleCommand(this, 23003);
+    hit->HandleCommand(this, CClass::kCmClassProperties);
   }
 }
 
@@ -269,7 +265,7 @@ void TSlate::ShowContextMenu(const ContextMenu& model, Point logical) {
   }
   SyncScrollPosition();
   const Point d = view_.ToDevice(logical);
-  if (!PopupMenu(&menu, d.x, d.y)) ReportMessage(5, "CM");
+  if (!PopupMenu(&menu, d.x, d.y)) ReportMessage(kLevelError, "CM");
 }
 
 void TSlate::OnMenuCommand(wxCommandEvent& event) {
@@ -287,7 +283,7 @@ CClass* TSlate::CreateClassIcon(const Rect& r, bool isInterface, bool managed) {
   if (isInterface) cls->ConvertToInterface();
   if (!managed) cls->SetLibraryClass(true);
   SetNewClassPending(true);
-  const bool confirmed = cls->HandleCommand(this, 23003);
+  const bool confirmed = cls->HandleCommand(this, CClass::kCmClassProperties);
   if (!confirmed) {
     delete cls;
     cls = nullptr;
@@ -308,7 +304,7 @@ void TSlate::DeleteSelection() {
   IconManager& selection = GetSelection();
   Icon* icon = selection.GetSingleSelection();
   if (!icon) {
-    ReportMessage(5, "Select one item only");
+    ReportMessage(kLevelError, "Select one item only");
     return;
   }
   if (auto* cls = dynamic_cast<CClass*>(icon)) {
@@ -341,21 +337,21 @@ void TSlate::DeleteSelection() {
 void TSlate::ShowClassDetails() {
   auto* cls = dynamic_cast<CClass*>(GetSelection().GetSingleSelection());
   if (!cls) {
-    ReportResourceMessage(5, kStringOneClassOnly);
+    ReportResourceMessage(kLevelError, kStringOneClassOnly);
     return;
   }
   ScrollManager scope(*this);
-  cls->HandleCommand(this, 23003);
+  cls->HandleCommand(this, CClass::kCmClassProperties);
 }
 
 void TSlate::ShowClassMembers() {
   auto* cls = dynamic_cast<CClass*>(GetSelection().GetSingleSelection());
   if (!cls) {
-    ReportResourceMessage(5, kStringOneClassOnly);
+    ReportResourceMessage(kLevelError, kStringOneClassOnly);
     return;
   }
   ScrollManager scope(*this);
-  cls->HandleCommand(this, 23004);
+  cls->HandleCommand(this, CClass::kCmClassMembers);
 }
 
 void TSlate::ProcessSelectedClasses(int action, int scope, bool showMessage) {
@@ -435,11 +431,11 @@ void TSlate::ShowClassList() {
   ClassListActions actions;
   actions.details = [this](CClass& cls, wxWindow*) {
     ScrollManager scope(*this);
-    return cls.HandleCommand(this, 23003);
+    return cls.HandleCommand(this, CClass::kCmClassProperties);
   };
   actions.members = [this](CClass& cls, wxWindow*) {
     ScrollManager scope(*this);
-    cls.HandleCommand(this, 23004);
+    cls.HandleCommand(this, CClass::kCmClassMembers);
   };
   actions.zoomTo = [this](const Rect& r) { ZoomToRect(r, true); };
   actions.rebuild = [this]() { return RebuildClassList(); };

@@ -59,8 +59,6 @@ void GrammarTable::Clear() {
   loaded_ = 0;
 }
 
-std::string GrammarTable::GetProductionName(int id) { return "Id: " + std::to_string(id); }
-
 void GrammarTable::DoAction(Token*, int) {}
 
 bool GrammarTable::Load() {

@@ -18,8 +18,6 @@ public:
   GrammarTable(const GrammarTable&) = delete;
   GrammarTable& operator=(const GrammarTable&) = delete;
 
-  // "Id: %d".
-  virtual std::string GetProductionName(int id);
   // Called the first time a token is reduced; rest is the number of tokens read beyond it.
   virtual void DoAction(Token* t, int rest);
   // True when the action took from the token all that anyone will need of its children: the

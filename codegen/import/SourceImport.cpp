@@ -228,11 +228,6 @@ void RunImportSpec(const char* specFile) {
   window.ImportSpecFile();
 }
 
-void RunImportSpecText(const std::string& specText, const std::string& specName) {
-  ImportWin window(specName);
-  window.ImportSpecText(specText);
-}
-
 ImportWin::ImportWin(std::string specPath) : specPath_(std::move(specPath)) {
   GetImportState().windowOpen = true;
   MarkImportRunning(true);

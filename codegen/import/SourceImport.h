@@ -24,8 +24,6 @@ SpecLineStatus ParseImportSpecLine(const std::string& line, ImportSpecLine& out,
 
 // Runs the specification file: opens the progress window, imports every line, closes it.
 void RunImportSpec(const char* specFile);
-// The same for a specification held in memory (specName names it in messages).
-void RunImportSpecText(const std::string& specText, const std::string& specName);
 
 // The progress window's operations.
 class ImportWin {

@@ -42,6 +42,24 @@ constexpr int32_t kSlateSurfaceSize = 20000;
 class CClass : public Icon, public PersistenceDirectivesProvider {
 public:
   static constexpr int16_t kClassId = 11;
+  // The commands of the class's context menu (also sent by the slate and the frame).
+  static constexpr int kCmClassProperties = 23003;  // "Properties..."
+  static constexpr int kCmClassMembers = 23004;  // "Attributes/Methods..."
+  static constexpr int kCmClassBases = 23005;  // "Extends/Implements..."
+  static constexpr int kCmKeepBeforeClass = 23006;  // "Auxiliary imports..."
+  static constexpr int kCmKeepWithinClass = 23007;  // "Auxiliary code within class dec..."
+  static constexpr int kCmShowAllMembers = 23010;  // "Make all members visible in class icon"
+  static constexpr int kCmConvertToInterface = 23013;  // "Convert to Interface"
+  static constexpr int kCmConvertToClass = 23014;  // "Convert to Implementation class"
+  static constexpr int kCmViewSource = 23015;  // "View class source file..."
+  static constexpr int kCmViewMapping = 23016;  // "View mapping file..."
+  static constexpr int kCmClassAssociations = 23017;  // "Associations..."
+  static constexpr int kCmInjectorProperties = 23020;  // "Properties..." of the code wizards
+  static constexpr int kCmInjectorNone = 23021;  // "None"
+  static constexpr int kCmInjectorTxnProxy = 23022;  // "Transaction Managing Proxy"
+  static constexpr int kCmInjectorCustomProxy = 23023;  // "Custom Proxy"
+  static constexpr int kCmInjectorLogger = 23024;  // "Log4J Logging"
+  static constexpr int kCmHideAccessors = 23030;  // "Hide getters/setters in class icon"
 
   // A new class drawn by the user.
   CClass(SlateWindow* window, const char* name, const Rect& rect);

@@ -137,37 +137,37 @@ void CClass::RerouteAttachedLinks() {
 }
 
 bool CClass::BuildContextMenu(ContextMenu& menu) {
-  menu.Append(23003, "Properties...");
-  menu.Append(23004, "Attributes/Methods...");
+  menu.Append(kCmClassProperties, "Properties...");
+  menu.Append(kCmClassMembers, "Attributes/Methods...");
   menu.AppendSeparator();
   const std::string keep = "Edit 'Keep' section";
-  menu.AppendTo(keep, 23006, "Auxiliary imports...");
-  menu.AppendTo(keep, 23007, "Auxiliary code within class dec...");
+  menu.AppendTo(keep, kCmKeepBeforeClass, "Auxiliary imports...");
+  menu.AppendTo(keep, kCmKeepWithinClass, "Auxiliary code within class dec...");
   menu.AppendSeparator();
-  menu.Append(23005, "Extends/Implements...");
-  menu.Append(23017, "Associations...");
+  menu.Append(kCmClassBases, "Extends/Implements...");
+  menu.Append(kCmClassAssociations, "Associations...");
   menu.AppendSeparator();
   const std::string actions = "Actions";
   if (IsInterface())
-    menu.AppendTo(actions, 23014, "Convert to Implementation class");
+    menu.AppendTo(actions, kCmConvertToClass, "Convert to Implementation class");
   else
-    menu.AppendTo(actions, 23013, "Convert to Interface");
-  menu.AppendTo(actions, 23010, "Make all members visible in class icon");
-  menu.AppendTo(actions, 23030, "Hide getters/setters in class icon");
+    menu.AppendTo(actions, kCmConvertToInterface, "Convert to Interface");
+  menu.AppendTo(actions, kCmShowAllMembers, "Make all members visible in class icon");
+  menu.AppendTo(actions, kCmHideAccessors, "Hide getters/setters in class icon");
   const std::size_t count = injectors_ != nullptr ? injectors_->size() : 0;
   if (count > 1)
     ShowMessageBox("Assert failed: 0 or 1 code injectors: " + std::to_string(count), "Too many pattern wizards");
   const int kind = count > 0 ? GetClassModelUi().GetCodeInjectorKind(GetCodeInjector(0)) : kInjectorNone;
   const std::string wizards = "Code injection wizards";
-  menu.AppendTo(wizards, 23020, "Properties...");
+  menu.AppendTo(wizards, kCmInjectorProperties, "Properties...");
   menu.AppendTo(wizards, 0, "");
-  menu.AppendTo(wizards, 23021, "None", count == 0);
-  menu.AppendTo(wizards, 23022, "Transaction Managing Proxy", count > 0 && kind == kInjectorTxnManagerProxy);
-  menu.AppendTo(wizards, 23023, "Custom Proxy", count > 0 && kind == kInjectorCustomProxy);
-  menu.AppendTo(wizards, 23024, "Log4J Logging", count > 0 && kind == kInjectorLogger);
+  menu.AppendTo(wizards, kCmInjectorNone, "None", count == 0);
+  menu.AppendTo(wizards, kCmInjectorTxnProxy, "Transaction Managing Proxy", count > 0 && kind == kInjectorTxnManagerProxy);
+  menu.AppendTo(wizards, kCmInjectorCustomProxy, "Custom Proxy", count > 0 && kind == kInjectorCustomProxy);
+  menu.AppendTo(wizards, kCmInjectorLogger, "Log4J Logging", count > 0 && kind == kInjectorLogger);
   menu.AppendSeparator();
-  menu.Append(23015, "View class source file...");
-  if (persistent_ && GetClassModelContext().HasMappingFiles()) menu.Append(23016, "View mapping file...");
+  menu.Append(kCmViewSource, "View class source file...");
+  if (persistent_ && GetClassModelContext().HasMappingFiles()) menu.Append(kCmViewMapping, "View mapping file...");
   return true;
 }
 
@@ -182,12 +182,12 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
     Invalidate();
   };
   switch (command) {
-    case 23003:
+    case kCmClassProperties:
       return Confirmed(EditProperties(GetSlateAccess().GetDialogOwner())) ? 1 : 0;
-    case 23004:
+    case kCmClassMembers:
       ShowMembersDialog(GetSlateAccess().GetDialogOwner());
       return 1;
-    case 23005:
+    case kCmClassBases:
       if (baseLinks_ == nullptr || baseLinks_->IsEmpty()) {
         ShowMessageBox(kNoBaseLinksText, "Inheritance Properties", MbIcon::Information);
       } else if (Confirmed(ui.RunInheritanceDialog(GetSlateAccess().GetDialogOwner(), *this))) {
@@ -195,34 +195,34 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
         ui.UpdateGeneralization(*this);
       }
       return 1;
-    case 23006:
-    case 23007:
+    case kCmKeepBeforeClass:
+    case kCmKeepWithinClass:
       if (library_)
         ShowMessageBox(kLibraryClassText, "Library class", MbIcon::Exclamation);
       else
-        ui.EditKeepSection(*this, command == 23006 ? "KeepBeforeClass" : "KeepWithinClass");
+        ui.EditKeepSection(*this, command == kCmKeepBeforeClass ? "KeepBeforeClass" : "KeepWithinClass");
       return 0;
-    case 23010:
+    case kCmShowAllMembers:
       if (dataMembers_ != nullptr)
         for (Data* d : *dataMembers_) d->SetShownInIcon(true);
       if (methods_ != nullptr)
         for (Function* f : *methods_) f->SetShownInIcon(true);
       relayout();
       return 0;
-    case 23030:
+    case kCmHideAccessors:
       if (methods_ != nullptr)
         for (Function* f : *methods_)
           if (StartsWithGetOrSet(f->GetName())) f->SetShownInIcon(false);
       relayout();
       return 0;
-    case 23013:
-    case 23014:
-      if (command == 23013 ? ConvertToInterface() : ConvertToClass()) {
+    case kCmConvertToInterface:
+    case kCmConvertToClass:
+      if (command == kCmConvertToInterface ? ConvertToInterface() : ConvertToClass()) {
         relayout();
         RegenerateSource();
       }
       return 0;
-    case 23015: {
+    case kCmViewSource: {
       std::string path = context.MakeClassFilePath(package_, name_, "java");
       if (IsFileReadable(path))
         ShellOpenFile(GetSlateAccess().GetDialogOwner(), path);
@@ -231,7 +231,7 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
                        "Source file not found", MbIcon::Exclamation);
       return 0;
     }
-    case 23016: {
+    case kCmViewMapping: {
       std::string path;
       if (!context.GetMappingFilePath(*this, path))
         ShowMessageBox("The current persistence setting does not require meta data", "Meta data not applicable",
@@ -243,10 +243,10 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
                        "Mapping File not found", MbIcon::Exclamation);
       return 0;
     }
-    case 23017:
+    case kCmClassAssociations:
       ShowMessageBox(kAssociationsText, "Associations", MbIcon::Information);
       return 0;
-    case 23020: {
+    case kCmInjectorProperties: {
       Pobject* injector = GetCodeInjector(0);
       if (injector == nullptr) {
         ShowMessageBox(kNoInjectorText, "No Pattern Wizard selected", MbIcon::Information);
@@ -258,18 +258,18 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
       }
       return 2;
     }
-    case 23021: {
+    case kCmInjectorNone: {
       Pobject* injector = GetCodeInjector(0);
       if (injector == nullptr) return 0;
       RemoveCodeInjector(injector);
       RegenerateSource();
       return 1;
     }
-    case 23022:
-    case 23023:
-    case 23024: {
-      const int kind = command == 23022   ? kInjectorTxnManagerProxy
-                       : command == 23023 ? kInjectorCustomProxy
+    case kCmInjectorTxnProxy:
+    case kCmInjectorCustomProxy:
+    case kCmInjectorLogger: {
+      const int kind = command == kCmInjectorTxnProxy   ? kInjectorTxnManagerProxy
+                       : command == kCmInjectorCustomProxy ? kInjectorCustomProxy
                                           : kInjectorLogger;
       Pobject* held = GetCodeInjector(0);
       if (held != nullptr && ui.GetCodeInjectorKind(held) == kind) return 0;

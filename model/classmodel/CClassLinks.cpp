@@ -122,7 +122,7 @@ void CClass::Detach(Icon* other) {
 
 BaseClassRef* CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag) {
   if (base == this) {
-    ReportMessage(5, "A class can not extend or inherit from itself");
+    ReportMessage(kLevelError, "A class can not extend or inherit from itself");
     drawn.Detach(this);
     return nullptr;
   }
@@ -131,12 +131,12 @@ BaseClassRef* CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind,
     return nullptr;
   }
   if (InheritsFrom(base, false)) {
-    ReportResourceMessage(5, kStringAlreadyInherits);
+    ReportResourceMessage(kLevelError, kStringAlreadyInherits);
     drawn.Detach(this);
     return nullptr;
   }
   if (base->InheritsFrom(this, true)) {
-    ReportResourceMessage(5, kStringCyclicInheritance);
+    ReportResourceMessage(kLevelError, kStringCyclicInheritance);
     drawn.Detach(this);
     return nullptr;
   }

@@ -50,8 +50,6 @@ void SetReferenceOptionIndex(uint16_t& option, int index) {
   option = static_cast<uint16_t>((option & ~0xFFu) | (static_cast<unsigned>(index) & 0x7F));
 }
 
-void ClearReferenceOption(uint8_t& option) { option = 0; }
-
 const char* GetCardinalityText(int cardinality) {
   switch (cardinality) {
     case 0:
@@ -150,8 +148,8 @@ void CardinalityAnchor::SetRoleName(const char* name) {
 
 void CardinalityAnchor::PlaceOnSide(Rect& r, int s, const Rect& c) const {
   if (s < 0 || s > 3) {
-    ReportMessage(5, "InvOr1");
-    ReportMessage(5, "InvOr2");
+    ReportMessage(kLevelError, "InvOr1");
+    ReportMessage(kLevelError, "InvOr2");
     return;
   }
   if (s == 0 || s == 2) {
@@ -185,7 +183,7 @@ bool CardinalityAnchor::PlaceFacing(int32_t x, int32_t y, Rect& r, uint8_t& s) {
   const bool first = s == kNoSide;
   Icon* icon = GetConnectedIcon();
   if (icon == nullptr) {
-    ReportMessage(5, "#5");
+    ReportMessage(kLevelError, "#5");
     return false;
   }
   Rect R;
@@ -267,10 +265,20 @@ int CardinalityAnchor::TrackDrag(int32_t x, int32_t y, unsigned, int32_t oldDx, 
 }
 
 void CardinalityAnchor::CreateRoleText(CardinalityAnchor* anchor) {
+  // The association owns the label as its child: without one nothing could own it.
   AssociationChain* association = GetAssociation();
+  if (association == nullptr) return;
   roleText = new RoleText(window, association, anchor != nullptr ? anchor : this);
-  if (association != nullptr) association->AddChild(roleText);
+  association->AddChild(roleText);
   roleText->RecalcBounds();
+}
+
+void CardinalityAnchor::DropForeignRoleText() {
+  if (roleText == nullptr) return;
+  AssociationChain* association = GetAssociation();
+  const std::vector<Icon*>* siblings = association != nullptr ? &association->GetChildren() : nullptr;
+  if (siblings == nullptr || std::find(siblings->begin(), siblings->end(), roleText) == siblings->end())
+    roleText = nullptr;
 }
 
 void CardinalityAnchor::PlaceRoleText() {

@@ -35,7 +35,6 @@ constexpr int kCmEndProperties = 23003;
 // The kind of a reference option byte: 2 built-in (bit 7), 1 custom template (low 7 bits), 0 none.
 int GetReferenceOptionKind(uint8_t option);
 void SetReferenceOptionIndex(uint16_t& option, int index);
-void ClearReferenceOption(uint8_t& option);
 // "0..1", "0..m", "1", "1..m"; "??" otherwise.
 const char* GetCardinalityText(int cardinality);
 
@@ -110,7 +109,11 @@ public:
   // Empty when the end is not navigable.
   virtual std::string GetRoleName() const;
   virtual RoleText* GetRoleText() const { return roleText; }
+  // Makes the label as a child of the association (nothing without an association).
   virtual void CreateRoleText(CardinalityAnchor* anchor);
+  // A damaged file may name a label that is not a child of this end's association: the end
+  // forgets it rather than keep a label that another owns or nobody does.
+  void DropForeignRoleText();
   virtual void PlaceRoleText();
   // Regenerates every class whose file holds a member of this end's association.
   void RegenerateMemberHolders();

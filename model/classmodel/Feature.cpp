@@ -184,7 +184,7 @@ int Feature::GetModifierKindFromName(const char* name) {
   if (name != nullptr)
     for (int i = 0; i < 3; ++i)
       if (CompareNoCase(name, kModifierKindNames[i]) == 0) return i;
-  ReportMessage(5, "E23");
+  ReportMessage(kLevelError, "E23");
   return 0;
 }
 

@@ -111,11 +111,11 @@ bool LinkChain::RecalcBounds() {
 
 bool LinkChain::AddBend(int32_t x, int32_t y, int after, bool redraw) {
   if (pointCount >= kMaxLinkPoints) {
-    ReportMessage(5, "Exceeded maximum number of bends");
+    ReportMessage(kLevelError, "Exceeded maximum number of bends");
     return false;
   }
   if (after >= 0 && after >= pointCount - 1) {
-    ReportMessage(5, "AS: Index Rnge Err");
+    ReportMessage(kLevelError, "AS: Index Rnge Err");
     return false;
   }
   if (redraw) Invalidate();
@@ -278,7 +278,7 @@ bool LinkChain::HandleCommand(SlateWindow* slate, int command) {
     if (pointCount >= 3)
       DeleteBend(s.hitIndex);
     else
-      ReportMessage(5, "HOI1");
+      ReportMessage(kLevelError, "HOI1");
     return true;
   }
   if (command == kCmLinkBend && s.hitKind == 2) {
@@ -323,7 +323,7 @@ int LinkChain::OnLButtonDown(int32_t x, int32_t y, unsigned) {
   return kDragNone;
 }
 
-int LinkChain::TrackDrag(int32_t x, int32_t y, unsigned, int32_t oldDx, int32_t oldDy, int32_t newDx, int32_t newDy,
+int LinkChain::TrackDrag(int32_t, int32_t, unsigned, int32_t oldDx, int32_t oldDy, int32_t newDx, int32_t newDy,
                          int flags) {
   DragState& drag = GetDragState();
   if (drag.buttonState == 0) return 0;

@@ -131,10 +131,6 @@ PhaseManager& GetPhaseManager() {
   return manager;
 }
 
-void DrawPhaseItem(wxDC& dc, const Rect& r, unsigned itemState, int phase) {
-  GetPhaseManager().DrawItem(dc, r, itemState, phase);
-}
-
 void DrawPhaseIcon(wxDC& dc, const Rect& r, unsigned itemState, int phase) {
   GetPhaseManager().DrawIcon(dc, r, itemState, phase);
 }

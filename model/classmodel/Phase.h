@@ -52,5 +52,4 @@ public:
 };
 
 PhaseManager& GetPhaseManager();
-void DrawPhaseItem(wxDC& dc, const Rect& r, unsigned itemState, int phase);
 void DrawPhaseIcon(wxDC& dc, const Rect& r, unsigned itemState, int phase);

@@ -97,7 +97,7 @@ std::unique_ptr<BaseClassRef> BaseClassRef::Make(LinkChain& drawn, CClass* base,
     return nullptr;
   }
   if (sub == base) {
-    ReportMessage(5, "fst bs");
+    ReportMessage(kLevelError, "fst bs");
     return nullptr;
   }
   return std::unique_ptr<BaseClassRef>(new BaseClassRef(drawn, base, sub, baseIndex, value16, flag));
@@ -208,7 +208,7 @@ std::string BaseClassRef::GetTemplateArgs() const {
 
 std::string BaseClassRef::EditTemplateArgs() {
   if (baseClass == nullptr || !baseClass->IsTemplate()) {
-    ReportMessage(5, "Base class is not a template class");
+    ReportMessage(kLevelError, "Base class is not a template class");
     return std::string();
   }
   std::string args = templateArgs;
@@ -247,12 +247,12 @@ Pobject* BaseClassRef::Read(ObjInputStream& in) {
 std::unique_ptr<AssociationChain> AssociationChain::Make(SlateWindow* w, LinkChain& drawn, CClass* target, int kind,
                                                          bool bidirectional) {
   if (drawn.GetAttachedCount() == 0) {
-    ReportMessage(5, "A9");
+    ReportMessage(kLevelError, "A9");
     return nullptr;
   }
   auto* source = dynamic_cast<CClass*>(drawn.GetAttached(0));
   if (source == nullptr) {
-    ReportMessage(5, "#6");
+    ReportMessage(kLevelError, "#6");
     return nullptr;
   }
   if (target == nullptr) return nullptr;
@@ -301,14 +301,9 @@ AssociationChain::~AssociationChain() = default;
 
 CClass* AssociationChain::GetOtherEnd(CClass* cls) const { return cls == source ? target : source; }
 
-void AssociationChain::GetEnds(CClass*& s, CClass*& t) const {
-  s = source;
-  t = target;
-}
-
 CardinalityAnchor* AssociationChain::GetAnchor(int e) const {
   if (!children) {
-    ReportMessage(5, "AE: NF");
+    ReportMessage(kLevelError, "AE: NF");
     return nullptr;
   }
   for (Icon* child : GetChildren())
@@ -341,7 +336,7 @@ void AssociationChain::RelayEnd(int e, bool relay, bool& sideChanged) {
   Icon* own = GetEnd(e);
   Icon* other = GetEnd(e == 0 ? 1 : 0);
   if (own == nullptr || other == nullptr) {
-    ReportMessage(5, "#5");
+    ReportMessage(kLevelError, "#5");
     return;
   }
   if (relay) {
@@ -494,6 +489,8 @@ Pobject* AssociationChain::Read(ObjInputStream& in) {
   selfToggle = 0;
   if (source != nullptr) Attach(source);
   if (target != nullptr) Attach(target);
+  for (Icon* child : GetChildren())
+    if (auto* end = dynamic_cast<CardinalityAnchor*>(child)) end->DropForeignRoleText();
   return this;
 }
 
@@ -595,7 +592,7 @@ void AssociationChain::ExpandReferenceCode(std::ostream& out, const char* templa
         message += code;
         message += "' in reference code generation string: ";
         message += templateText;
-        ReportMessage(5, message.c_str());
+        ReportMessage(kLevelError, message.c_str());
         break;
       }
     }

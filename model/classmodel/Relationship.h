@@ -155,7 +155,6 @@ public:
   // The code of the end forClass refers to, for a code section kind. xmlValues: the names put in
   // for the %-codes are escaped for XML (a mapping file's template).
   virtual void WriteReferenceCode(std::ostream& out, CClass* forClass, int kind, bool xmlValues = false);
-  virtual void GetEnds(CClass*& sourceOut, CClass*& targetOut) const;
   virtual CardinalityAnchor* GetAnchor(int end) const;
   virtual CClass* GetClassAt(const CardinalityAnchor* anchor, bool own) const;
   virtual bool IsSame(const void* other) const { return other == this; }

@@ -185,7 +185,7 @@ void Icon::Attach(Icon* other) {
 
 void Icon::Detach(Icon* other) {
   if (other == nullptr) {
-    ReportMessage(5, "#Err: Invalid Im");
+    ReportMessage(kLevelError, "#Err: Invalid Im");
     return;
   }
   if (GetElementsState().detachDepth >= 2) return;

@@ -75,7 +75,7 @@ void NotationImage::Orient(int orientation) {
       RotatePoint(p2, orientation);
       prim = {kPrimLine, p1.x, p1.y, p2.x, p2.y};
     } else {
-      ReportMessage(5, "Unknown graph prim type");
+      ReportMessage(kLevelError, "Unknown graph prim type");
     }
   }
 }
@@ -88,7 +88,7 @@ void NotationImage::Draw(NotationCanvas& canvas, int32_t x, int32_t y) const {
     } else if (prim.type == kPrimLine) {
       canvas.Line(Point{prim.a + x, prim.b + y}, Point{prim.c + x, prim.d + y});
     } else {
-      ReportMessage(5, "grp prm?");
+      ReportMessage(kLevelError, "grp prm?");
     }
   }
 }

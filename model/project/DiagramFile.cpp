@@ -144,8 +144,8 @@ bool LinksStayInTheDiagram(const ClassDiagram& diagram) {
     } else if (auto* anchor = dynamic_cast<const CardinalityAnchor*>(icon)) {
       if (!inside(anchor->GetRoleText())) return false;
     } else if (auto* cls = dynamic_cast<const CClass*>(icon); cls != nullptr && cls->GetBaseLinks() != nullptr) {
-      for (const Icon* link : *cls->GetBaseLinks())
-        if (!inside(link)) return false;
+      for (const Icon* baseLink : *cls->GetBaseLinks())
+        if (!inside(baseLink)) return false;
     }
   }
   return true;

@@ -31,10 +31,6 @@ DiagramRef::~DiagramRef() {
   if (diagram_ && static_cast<Diagram*>(GetCurrentClassDiagram()) == diagram_.get()) SetCurrentClassDiagram(nullptr);
 }
 
-bool DiagramRef::IsNotAfter(const DiagramRef& other) const {
-  return strcasecmp(GetName().c_str(), other.GetName().c_str()) <= 0;
-}
-
 bool DiagramRef::IsBefore(const DiagramRef& other) const {
   return strcasecmp(GetName().c_str(), other.GetName().c_str()) < 0;
 }

@@ -34,8 +34,6 @@ public:
   // The loaded diagram, without loading it.
   virtual Diagram* GetDiagram() { return nullptr; }
   virtual std::string GetFileName() const { return "NoDiagFilename"; }
-  // Display-name order, ignoring case.
-  virtual bool IsNotAfter(const DiagramRef& other) const;
   virtual bool IsBefore(const DiagramRef& other) const;
   // True when the file now holds the diagram (or there was nothing to write).
   virtual bool Save() { return true; }

@@ -55,13 +55,6 @@ wxFont* GetDiagramFont(int slot) {
   return t.fonts[i].get();
 }
 
-void SetDiagramFont(int slot, std::unique_ptr<wxFont> font) {
-  if (slot < 0 || slot >= kDiagramFontSlots) return;
-  auto i = static_cast<std::size_t>(slot);
-  Table().fonts[i] = std::move(font);
-  Table().tried[i] = true;
-}
-
 void ClearDiagramFonts() {
   FontTable& t = Table();
   for (auto& f : t.fonts) f.reset();

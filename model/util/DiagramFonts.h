@@ -11,7 +11,5 @@ inline constexpr int kDiagramFontSlots = 10;
 // The font of the slot (made on first use for slots 0 to 6), or null for an empty slot or one
 // whose font could not be made (reported once with string 20).
 wxFont* GetDiagramFont(int slot);
-// Puts a font in a slot; null empties the slot. A slot out of range leaves the table as it is.
-void SetDiagramFont(int slot, std::unique_ptr<wxFont> font);
 // Deletes every font; slots 0 to 6 are made again on next use.
 void ClearDiagramFonts();

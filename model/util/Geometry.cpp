@@ -1,7 +1,6 @@
 // Plane geometry for links, arrowheads and rubber bands.
 #include "model/util/Geometry.h"
 
-#include <wx/dc.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -150,12 +149,3 @@ bool CalcArrowhead(Point out[3], int x1, int y1, int tipX, int tipY, int halfWid
   return true;
 }
 
-void DrawXorRect(wxDC& dc, const Rect& r) {
-  wxRasterOperationMode oldMode = dc.GetLogicalFunction();
-  wxBrush oldBrush = dc.GetBrush();
-  dc.SetLogicalFunction(wxINVERT);
-  dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  dc.DrawRectangle(r.left, r.top, r.Width(), r.Height());
-  dc.SetBrush(oldBrush);
-  dc.SetLogicalFunction(oldMode);
-}

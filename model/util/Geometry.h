@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-class wxDC;
 
 struct Point {
   int32_t x = 0;
@@ -46,5 +45,3 @@ Point GetMidpointOfCentres(const Rect& a, const Rect& b);
 // false (and a 10-unit vertical stroke at the tip) when the two points coincide.
 bool CalcArrowhead(Point out[3], int x1, int y1, int tipX, int tipY, int halfWidth, int length);
 
-// Draws the outline with the inverting mix (a second call removes it) and restores the mix.
-void DrawXorRect(wxDC& dc, const Rect& r);

@@ -1,7 +1,6 @@
 // System: program-wide settings and shared drawing resources.
 #include "model/util/System.h"
 
-#include <wx/cursor.h>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -23,7 +22,6 @@ struct SystemState {
                                    System::kDefaultColours[3]};
   int editorLeft = 10, editorTop = 10, editorWidth = 620, editorHeight = 400;
   std::array<Colour, 16> customColours = {};
-  std::unique_ptr<wxCursor> cursors[2];
   bool newProjectFlag = false;
 };
 
@@ -107,27 +105,12 @@ std::array<Colour, 16>& System::GetCustomColours() { return State().customColour
 
 void System::LoadResources() {
   SystemState& s = State();
-  s.cursors[0].reset();
-  s.cursors[1].reset();
   ClearDiagramFonts();
   std::string dim = GetPrivateProfileString(kSection, "ibdim", "10 10 620 400", 39, kSettingsFile);
   std::sscanf(dim.c_str(), "%d %d %d %d", &s.editorLeft, &s.editorTop, &s.editorWidth, &s.editorHeight);
 }
 
-void System::FreeResources() {
-  SystemState& s = State();
-  s.cursors[0].reset();
-  s.cursors[1].reset();
-  ClearDiagramFonts();
-}
-
-wxCursor* System::GetCursor(SystemCursor which) {
-  auto& slot = State().cursors[which == SystemCursor::NoDrop ? 0 : 1];
-  if (!slot) {
-    slot = std::make_unique<wxCursor>(which == SystemCursor::NoDrop ? wxCURSOR_NO_ENTRY : wxCURSOR_MAGNIFIER);
-  }
-  return slot.get();
-}
+void System::FreeResources() { ClearDiagramFonts(); }
 
 void System::GetEditorWindowRect(Rect& r) {
   const SystemState& s = State();

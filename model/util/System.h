@@ -1,5 +1,5 @@
 // System: the program-wide settings read from "tessary.ini" ([System] section) and the shared
-// drawing resources (colours, editor placement, cursors, print page, grid snapping).
+// drawing resources (colours, editor placement, print page, grid snapping).
 #pragma once
 
 #include <array>
@@ -10,7 +10,6 @@
 #include "model/util/Geometry.h"
 #include "zeps/Pobject.h"
 
-class wxCursor;
 class wxWindow;
 
 // A colour as 0x00BBGGRR; a high byte of 2 marks a palette-relative colour.
@@ -18,8 +17,6 @@ using Colour = uint32_t;
 
 // The settings file, named without a directory (it lives in the settings directory).
 inline constexpr const char* kSettingsFile = "tessary.ini";
-
-enum class SystemCursor { NoDrop, Magnify };
 
 // The colour dialog as System needs it (installed by the application, faked by tests):
 // initial colour and the sixteen custom colours in; true with chosen set on OK.
@@ -49,12 +46,10 @@ public:
   static int ChooseColour(wxWindow* owner, int index);
   static std::array<Colour, 16>& GetCustomColours();
 
-  // Forgets the cursors and the diagram fonts (both are made again on first use) and reads
+  // Forgets the diagram fonts (made again on first use) and reads
   // the editor placement ([System] "ibdim").
   static void LoadResources();
   static void FreeResources();
-  // Made on first use, so that nothing needs a display before drawing.
-  static wxCursor* GetCursor(SystemCursor which);
 
   static void GetEditorWindowRect(Rect& r);
   static void SaveEditorWindowRect(int left, int top, int width, int height);

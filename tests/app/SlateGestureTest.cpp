@@ -382,8 +382,8 @@ TEST(SlateGestureTest, AProjectOnTheCommandLineIsFittedToTheWindowItGets) {
     for (Icon* icon : *slate->GetIcons()) {
       if (!dynamic_cast<CClass*>(icon)) continue;
       ++classes;
-      const Rect r = icon->RectValue();
-      const Point tl = slate->ToDevice(Point{r.left, r.top}), br = slate->ToDevice(Point{r.right, r.bottom});
+      const Rect box = icon->RectValue();
+      const Point tl = slate->ToDevice(Point{box.left, box.top}), br = slate->ToDevice(Point{box.right, box.bottom});
       shown += tl.x >= 0 && tl.y >= 0 && br.x <= client.x && br.y <= client.y;
     }
     SCENARIO_CHECK(f, classes == 20);

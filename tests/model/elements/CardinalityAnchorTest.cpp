@@ -292,3 +292,41 @@ TEST_F(CardinalityAnchorTest, AnEndAsTheRootOfADiagramFileIsRefusedAndFreed) {
 }
 
 }  // namespace
+
+// An end never keeps a label that nothing owns: without an association there is none, and a
+// label that a file names but does not give to the end's association is dropped.
+TEST_F(CardinalityAnchorTest, AnEndKeepsOnlyALabelItsAssociationOwns) {
+  const int before = Icon::GetLiveCount();
+  {
+    CardinalityAnchor loose(nullptr, nullptr, 0, 1, kNavNone, false);
+    loose.CreateRoleText(nullptr);
+    EXPECT_EQ(loose.GetRoleText(), nullptr);
+  }
+  EXPECT_EQ(Icon::GetLiveCount(), before);
+
+  CClass* a = Class("A", {0, 0, 400, 100});
+  CClass* b = Class("B", {1000, 0, 1200, 100});
+  Associate(a, b, 0);
+  std::string bytes = StreamBytes(true, [&](ObjOutputStream& out) { out.WriteObject(diagram.get()); });
+  // The association's child list names both labels after its two ends; leave the first out.
+  const std::string children = "/ObjIdx/ 02 00000005 /ObjIdx/ 02 00000007";
+  const std::size_t at = bytes.find(children);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, children.size(), "/ObjIdx/ 02 00000007");
+  std::unique_ptr<ClassDiagram> back;
+  try {
+    auto in = OpenStream(bytes, true);
+    back.reset(in->ReadObjectAs<ClassDiagram>());
+    if (back) in->HandOver();
+  } catch (const ZepsException&) {
+    return;  // refused as damaged: as good
+  }
+  ASSERT_NE(back, nullptr);
+  for (Icon* icon : *back->GetIcons())
+    if (auto* association = dynamic_cast<AssociationChain*>(icon)) {
+      EXPECT_EQ(association->GetAnchor(0)->GetRoleText(), nullptr);
+      ASSERT_NE(association->GetAnchor(1)->GetRoleText(), nullptr);
+      // What loaded saves again without touching a freed label.
+      StreamBytes(true, [&](ObjOutputStream& out) { out.WriteObject(back.get()); });
+    }
+}

@@ -145,10 +145,12 @@ TEST_F(HostileFilesTest, LinksNeverLeadToObjectsTheReadDropped) {
     }
     for (const Icon* icon : held) {
       for (const Icon* end : icon->GetAttachedIcons()) EXPECT_EQ(held.count(end), 1u);
-      if (auto* label = dynamic_cast<const RoleText*>(icon); label != nullptr && label->GetAnchor() != nullptr)
+      if (auto* label = dynamic_cast<const RoleText*>(icon); label != nullptr && label->GetAnchor() != nullptr) {
         EXPECT_EQ(held.count(dynamic_cast<const Icon*>(label->GetAnchor())), 1u);
-      if (auto* anchor = dynamic_cast<const CardinalityAnchor*>(icon); anchor != nullptr && anchor->GetRoleText())
+      }
+      if (auto* anchor = dynamic_cast<const CardinalityAnchor*>(icon); anchor != nullptr && anchor->GetRoleText()) {
         EXPECT_EQ(held.count(anchor->GetRoleText()), 1u);
+      }
     }
   }
 }
