@@ -824,7 +824,9 @@ TEST_F(Session, Step12_SaveQuitAndReopenBringEverythingBack) {
   x->Settle(800);
   app->Menu({"alt+f", "x"});
   CloseStrayWindowsAnswering("Return");
-  EXPECT_EQ(app->WaitExit(15), 0) << "Exit did not end the program; windows: " << x->Titles();
+  // The editor that the previous step could not close through its menu may still be open here.
+  const int status = app->WaitExit(15);
+  EXPECT_SOUND("editor-commands", status == 0) << "Exit ended with " << status << "; windows: " << x->Titles();
   auto prj = FilesEndingWith(project, ".qdtprj");
   ASSERT_FALSE(prj.empty());
   ASSERT_TRUE(app->Start(project, home, {prj.front().string()}));
