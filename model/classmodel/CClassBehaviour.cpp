@@ -88,7 +88,7 @@ bool StartsWithGetOrSet(const char* name) {
 
 void CClass::RecalcLayout() {
   TextMeasurer& measurer = GetTextMeasurer();
-  Rect r = rect;
+  Rect r = rect_;
   const int nameFont = modifierKind_ == kModifierAbstract ? kItalicFont : kNameFont;
   if (measurer.HasFont(nameFont)) {
     int32_t width = std::max(kMinNameWidth, measurer.Extent(name_, nameFont).x);
