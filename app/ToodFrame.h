@@ -11,6 +11,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include "app/seams/MainFrameSeams.h"
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectUiController.h"
 #include "model/elements/RectOps.h"
@@ -43,7 +44,7 @@ struct FrameDialogHooks {
   std::function<bool(int id)> beforeCommand;
 };
 
-class ToodFrame : public wxFrame, public ControllerApplication {
+class ToodFrame : public wxFrame, public ControllerApplication, public MainFrameSeams {
 public:
   // Control ids of the frame's own small dialogs: phase checking and the tiling options.
   static constexpr int kIdAutoPhaseChecking = 107, kIdSilentPhaseChecking = 108, kIdCheckPhaseNow = 109;
@@ -68,9 +69,9 @@ public:
   // The diagram on show and the project file with the title; the title alone without a project.
   void UpdateCaption() override;
 
-  TSlate* GetSlate() const { return slate_; }
+  TSlate* GetSlate() const override { return slate_; }
   OODToolBar* GetOODToolBar() const { return toolBar_; }
-  ProjectUiController* GetController() { return &controller_; }
+  ProjectUiController* GetController() override { return &controller_; }
   // The open project, null while the placeholder is on show.
   ModelRepository* GetModelRepository() const { return controller_.GetRepository(); }
   bool HasProject() const;
@@ -110,7 +111,11 @@ public:
   bool IsEnabled(int id) const;
 
   // Runs the handler of a command as the menu would (only when it is enabled).
-  bool Execute(int id);
+  bool Execute(int id) override;
+
+  // MainFrameSeams
+  wxFrame* GetFrameWindow() override { return this; }
+  void SetToolBarClassName(const std::string& name) override;
 
 private:
   void OnCommand(wxCommandEvent& event);
@@ -143,8 +148,6 @@ private:
   std::unique_ptr<LinkDialogs> linkDialogs_;
 };
 
-// The main frame, or null before it exists and after it is destroyed.
+// The main frame, or null before it exists and after it is destroyed. (IsFrameClosing is with
+// the seams.)
 ToodFrame* GetMainFrame();
-// Set once the close check has agreed; stays set until the process ends or a new main window
-// is made.
-bool IsFrameClosing();
