@@ -225,7 +225,7 @@ TEST(FrameCommandsTest, DiagramCommandsActOnTheDiagramOnShow) {
         const std::string before = FileBytes(work + "/first.qdm");
         frame->DialogHooks().persistenceOptions = [](const PersistenceOptionsModel& model, PersistenceOptionsData& d) {
           for (std::size_t i = 0; i < model.Targets().size(); ++i)
-            if (model.Targets()[i].controlId == 107) d.target = static_cast<int>(i);
+            if (model.Targets()[i].controlId == PersistenceTargetChoice::kIdHibernate) d.target = static_cast<int>(i);
           d.joinTableForOneToMany = true;
           d.lockColumn = "STAMP";
           return DialogResult::Ok;
