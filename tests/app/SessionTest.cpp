@@ -301,14 +301,14 @@ TEST(SessionTest, EscapeClosesTheMembersDialogAlsoAfterAnEdit) {
                   }
               });
               confirm.Start(100);
-              if (auto* list = dynamic_cast<wxVListBox*>(members.FindWindow(101))) {
+              if (auto* list = dynamic_cast<wxVListBox*>(members.FindWindow(TFeatureDialog::kIdDataList))) {
                 list->SetSelection(0);
-                wxCommandEvent selected(wxEVT_LISTBOX, 101);
+                wxCommandEvent selected(wxEVT_LISTBOX, TFeatureDialog::kIdDataList);
                 selected.SetEventObject(list);
                 selected.SetInt(0);
                 list->GetEventHandler()->ProcessEvent(selected);
               }
-              Press(&members, 1042);
+              Press(&members, TFeatureDialog::kIdDataProperties);
               confirm.Stop();
               SCENARIO_CHECK(f, confirmed == 1);
               PumpEvents(300);
