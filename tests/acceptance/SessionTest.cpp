@@ -125,9 +125,6 @@ const std::map<std::string, std::string> kOpenFaults = {
     {"link-lines", "the solid line of a link is not drawn, only its arrowhead"},
     {"drag-reorder", "dragging a row in the members dialog does not reorder the members"},
     {"bend", "a bend made by dragging a link segment is drawn displaced"},
-    {"reopen-layout",
-     "once links are drawn, Exit ends with status 1 under the sanitizers and the walk finds two classes moved "
-     "after reopening (not yet explained; the unit tests see positions come back)"},
     {"editor-commands", "the inbuilt editor's menu bar and shortcuts do nothing"},
     {"move-drag",
      "the walk's drag of a selected class does not move it (a slower hand-made drag does; not yet explained)"},
@@ -861,11 +858,19 @@ TEST_F(Session, Step12_SaveQuitAndReopenBringEverythingBack) {
   CloseStrayWindowsAnswering("Return");
   const int status = app->WaitExit(15);
   EXPECT_SOUND("reopen-layout", status == 0) << "Exit ended with " << status << "; windows: " << x->Titles();
+  // What the ended program wrote at exit (a sanitizer's report comes last) is in its own file,
+  // which the step's closing check no longer reads once the program is started again.
+  const std::string ended = app->Stderr();
+  for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "GLib-"})
+    EXPECT_EQ(ended.find(mark), std::string::npos) << "error output of the ended program:\n" << ended;
   auto prj = FilesEndingWith(project, ".qdtprj");
   ASSERT_FALSE(prj.empty());
   ASSERT_TRUE(app->Start(project, home, {prj.front().string()}));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
+  // The splash shows over the slate, and may come only after the main window: the icons are
+  // read once it has gone by itself.
+  EXPECT_TRUE(x->WaitFor([&] { return x->Windows().size() == 1; }, 12s)) << "still open: " << x->Titles();
   CloseStrayWindows();
   x->Settle(800);
   auto after = Icons();
