@@ -232,8 +232,8 @@ TEST(AppStartupTest, ExitReleasesTheTextHeldForBothSelections) {
   std::string dir = MakeTestDirectory("selections");
   ScenarioResult r = RunAppScenario({}, dir, [](ToodApp&, Failures& f) {
     for (bool primary : {true, false}) {
-      const std::string note = std::string("the text of the ") + (primary ? "primary" : "clipboard") +
-                               " selection was not released at exit";
+      const std::string note =
+          std::string("the text of the ") + (primary ? "primary" : "clipboard") + " selection was not released at exit";
       f.push_back(note);
       wxTheClipboard->UsePrimarySelection(primary);
       SCENARIO_CHECK(f, wxTheClipboard->Open());
