@@ -868,8 +868,9 @@ TEST_F(Session, Step12_SaveQuitAndReopenBringEverythingBack) {
   ASSERT_TRUE(app->Start(project, home, {prj.front().string()}));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
-  // The splash shows over the slate, and may come only after the main window: the icons are
-  // read once it has gone by itself.
+  // The splash shows over the slate once the project is open, a while after the main window
+  // (longer under the sanitizers): the icons are read once it has come and gone by itself.
+  x->WaitFor([&] { return x->Windows().size() > 1; }, 10s);
   EXPECT_TRUE(x->WaitFor([&] { return x->Windows().size() == 1; }, 12s)) << "still open: " << x->Titles();
   CloseStrayWindows();
   x->Settle(800);
