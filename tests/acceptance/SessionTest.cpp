@@ -1228,6 +1228,11 @@ TEST_F(Session, Step12_SaveQuitAndReopenBringEverythingBack) {
   for (const char* text : {"price", "name", "Product", "Item"})
     EXPECT_NE(diagram.find(text), std::string::npos) << text << " is not in the saved diagram";
   EXPECT_SOUND("rename-menu", diagram.find("Purchase") != std::string::npos) << "Purchase is not in the saved diagram";
+  // The splash of the program started again may still cover the slate (it is slow to come under
+  // the sanitizers, after the stray windows were closed).
+  x->WaitFor([&] { return x->Windows().size() == 1; }, 12s);
+  x->Settle(300);
+  RefreshIcons();
   // The links are drawn again (to Order, when an earlier step could not rename it); the
   // association keeps the bend made earlier, so it is followed rather than measured straight.
   auto drawn = LinkDrawn("Product", icons.count("Purchase") ? "Purchase" : "Order", nullptr, false);
