@@ -19,6 +19,7 @@
 #include "app/HtmlHelpViewer.h"
 #include "app/OODToolBar.h"
 #include "app/TSplash.h"
+#include "app/menu/CommandIds.h"
 
 #include <wx/uiaction.h>
 #include "app/ToodApp.h"
@@ -164,7 +165,7 @@ TEST(FurnitureTest, TheHelpWindowOpensTheContextsPage) {
   ScenarioResult r = RunAppScenario({}, dir, [](ToodApp&, Failures& f) {
     if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
     HtmlHelpViewer viewer;
-    const HelpCall call = *GetHelpMenuCall(1901);
+    const HelpCall call = *GetHelpMenuCall(cmd::TechnicalSupport);
     SCENARIO_CHECK(f, viewer.Show(GetHelpBookPath(call.file, GetProgramDirectory()), call.command, call.data));
     PumpEvents(300);
     wxHtmlHelpWindow* window = viewer.GetController()->GetHelpWindow();
