@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "Tessary.h"
@@ -121,13 +124,7 @@ std::vector<Rect> LaunchBars(const Shot& s, const Rect& area, unsigned barColour
 // Faults of the program that the walk shows and whose mends have not reached this branch yet: a
 // check tied to one of them marks its step skipped, naming the fault, instead of failing it.
 // Delete a fault's row when its mend lands, and its checks fail again wherever it comes back.
-const std::map<std::string, std::string> kOpenFaults = {
-    {"link-lines", "the solid line of a link is not drawn, only its arrowhead"},
-    {"drag-reorder", "dragging a row in the members dialog does not reorder the members"},
-    {"bend", "a bend made by dragging a link segment is drawn displaced"},
-    {"move-drag",
-     "the walk's drag of a selected class does not move it (a slower hand-made drag does; not yet explained)"},
-};
+const std::map<std::string, std::string> kOpenFaults = {};
 
 std::vector<std::string>& FaultNotes() {
   static std::vector<std::string> notes;
@@ -390,6 +387,232 @@ protected:
 
   fs::path Java(const std::string& cls) { return FindFile(project, cls + ".java"); }
 
+  // ---- Where classes and links really are on the screen ----
+
+  // Ink: the pixels of lines, arrowheads and text, smoothed edges included (the slate is light grey).
+  // Grey only: the grid's dots and the class icons are coloured.
+  static bool IsInk(unsigned p) {
+    const int hi = std::max({Colour(p, 16), Colour(p, 8), Colour(p, 0)});
+    const int lo = std::min({Colour(p, 16), Colour(p, 8), Colour(p, 0)});
+    return hi < 160 && hi - lo < 60;
+  }
+
+  // The slate's own colour: the most common colour of the slate's area.
+  static unsigned Background(const Shot& s, const Rect& area) {
+    std::map<unsigned, int> count;
+    for (int y = area.y; y < area.y + area.height; y += 7)
+      for (int x = area.x; x < area.x + area.width; x += 7) ++count[s.At(x, y) & 0xffffff];
+    unsigned best = 0;
+    int most = -1;
+    for (const auto& [c, n] : count)
+      if (n > most) most = n, best = c;
+    return best;
+  }
+
+  // The whole box of the class whose launch bar is bar, border and compartments included. The
+  // selection handles cover the bar's corners, so the box is found from the slate's colour around
+  // it; each edge is where most of the rows (or columns) along it meet the slate, as a link that
+  // ends on the box touches only a few of them.
+  static Rect ClassBox(const Shot& s, const Rect& bar, unsigned slate) {
+    auto onSlate = [&](int x, int y) { return Near(s.At(x, y), slate, 6); };
+    auto mostCommon = [](const std::vector<int>& v) {
+      std::map<int, int> n;
+      for (int e : v) ++n[e];
+      int best = v.empty() ? 0 : v.front(), most = 0;
+      for (const auto& [e, c] : n)
+        if (c > most) most = c, best = e;
+      return best;
+    };
+    std::vector<int> lefts, rights, tops, bottoms;
+    for (int y = bar.y; y < bar.y + bar.height; ++y) {
+      int l = bar.x, r = bar.x + bar.width - 1;
+      while (l > 0 && !onSlate(l - 1, y)) --l;
+      while (r < s.Width() - 1 && !onSlate(r + 1, y)) ++r;
+      lefts.push_back(l), rights.push_back(r);
+    }
+    const int left = mostCommon(lefts), right = mostCommon(rights);
+    for (int x = left + 2; x <= right - 2; x += 3) {
+      int t = bar.y, b = bar.y + bar.height - 1;
+      while (t > 0 && !onSlate(x, t - 1)) --t;
+      while (b < s.Height() - 1 && !onSlate(x, b + 1)) ++b;
+      tops.push_back(t), bottoms.push_back(b);
+    }
+    const int top = mostCommon(tops), bottom = mostCommon(bottoms);
+    return {left, top, right - left + 1, bottom - top + 1};
+  }
+
+  // The boxes of every class on the screen.
+  std::vector<Rect> ClassBoxes(const Shot& s) {
+    std::vector<Rect> out;
+    const unsigned slate = Background(s, SlateRect());
+    for (const Rect& bar : LaunchBars(s, SlateRect(), barColour)) out.push_back(ClassBox(s, bar, slate));
+    return out;
+  }
+
+  // The box of a named class (found by its last known launch bar).
+  bool BoxOf(const Shot& s, const std::string& name, Rect& out) {
+    auto it = icons.find(name);
+    if (it == icons.end()) return false;
+    int best = 1 << 30;
+    for (const Rect& b : ClassBoxes(s)) {
+      int d = std::abs(b.x - it->second.x) + std::abs(b.y - it->second.y);
+      if (d < best) best = d, out = b;
+    }
+    return best < 60;
+  }
+
+  static bool Inside(const Rect& r, int px, int py, int grow = 0) {
+    return px >= r.x - grow && py >= r.y - grow && px < r.x + r.width + grow && py < r.y + r.height + grow;
+  }
+
+  // A link on the screen: the ink connected to the border of one class outside every class box,
+  // and where it touches the border of another class.
+  struct Trace {
+    bool reaches = false;                // the ink runs from one class to the other
+    int ax = 0, ay = 0, bx = 0, by = 0;  // where it leaves the first class and meets the second
+    Rect a, b;                           // the boxes of the two classes
+    std::vector<std::pair<int, int>> pixels;
+    // Where the link runs 55 pixels off box r (past the arrowhead or the end's symbol there): the
+    // ink of the trace at that distance from r nearest to (tx, ty). False when there is none.
+    bool EndNear(const Rect& r, int tx, int ty, int& ex, int& ey) const {
+      int best = 1 << 30;
+      for (auto [px, py] : pixels) {
+        int off = std::max({r.x - px, px - (r.x + r.width - 1), r.y - py, py - (r.y + r.height - 1)});
+        if (off < 52 || off > 58) continue;
+        int d = std::abs(px - tx) + std::abs(py - ty);
+        if (d < best) best = d, ex = px, ey = py;
+      }
+      return best < (1 << 30);
+    }
+    // The ink pixel of the trace nearest to (px, py), and its distance.
+    int Nearest(int px, int py, int* nx = nullptr, int* ny = nullptr) const {
+      int best = 1 << 30;
+      for (auto [x, y] : pixels) {
+        int d = std::max(std::abs(x - px), std::abs(y - py));
+        if (d < best) {
+          best = d;
+          if (nx) *nx = x;
+          if (ny) *ny = y;
+        }
+      }
+      return best;
+    }
+  };
+
+  // Follows the ink that leaves class box a (a ring of 3 pixels around it), through pixels outside
+  // every class box, and tells whether it meets the ring around box b.
+  Trace TraceLink(const Shot& s, const Rect& a, const Rect& b) {
+    Trace t;
+    t.a = a, t.b = b;
+    const auto boxes = ClassBoxes(s);
+    const Rect area = SlateRect();
+    auto free = [&](int px, int py) {
+      if (!Inside(area, px, py) || !IsInk(s.At(px, py))) return false;
+      return std::none_of(boxes.begin(), boxes.end(), [&](const Rect& r) { return Inside(r, px, py); });
+    };
+    std::vector<char> seen(static_cast<std::size_t>(s.Width()) * s.Height(), 0);
+    std::vector<std::pair<int, int>> stack;
+    for (int py = a.y - 3; py < a.y + a.height + 3; ++py)
+      for (int px = a.x - 3; px < a.x + a.width + 3; ++px)
+        if (!Inside(a, px, py) && free(px, py)) {
+          seen[py * s.Width() + px] = 1;
+          stack.push_back({px, py});
+        }
+    while (!stack.empty()) {
+      auto [cx, cy] = stack.back();
+      stack.pop_back();
+      t.pixels.push_back({cx, cy});
+      if (!t.reaches && Inside(b, cx, cy, 3) && !Inside(b, cx, cy)) {
+        t.reaches = true;
+        t.bx = cx, t.by = cy;
+      }
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int nx = cx + dx, ny = cy + dy;
+          if (nx < 0 || ny < 0 || nx >= s.Width() || ny >= s.Height() || seen[ny * s.Width() + nx]) continue;
+          if (!free(nx, ny)) continue;
+          seen[ny * s.Width() + nx] = 1;
+          stack.push_back({nx, ny});
+        }
+    }
+    if (t.reaches) {
+      // The point where the link leaves a: the ink on a's ring nearest to where it meets b.
+      int best = 1 << 30;
+      for (auto [px, py] : t.pixels)
+        if (Inside(a, px, py, 3)) {
+          int d = std::abs(px - t.bx) + std::abs(py - t.by);
+          if (d < best) best = d, t.ax = px, t.ay = py;
+        }
+    }
+    return t;
+  }
+
+  // The share (in percent) of points along the straight segment between two points, leaving out
+  // margin at both ends, that have ink of the trace within 4 pixels: the segment is drawn there.
+  static int TraceAlong(const Trace& t, int x1, int y1, int x2, int y2, int margin) {
+    int len = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    int hits = 0, samples = 0;
+    for (int i = margin; i <= len - margin; i += 3) {
+      ++samples;
+      if (t.Nearest(x1 + (x2 - x1) * i / len, y1 + (y2 - y1) * i / len) <= 4) ++hits;
+    }
+    return samples == 0 ? 0 : hits * 100 / samples;
+  }
+
+  // The link between two named classes is drawn: ink runs from one box to the other, and the
+  // straight stretch between its ends (55 pixels off each box, past arrowheads and end symbols)
+  // is drawn along its length, not only an arrowhead at an end.
+  // A link with bends is only followed (straight is false): its segments are checked by the caller.
+  ::testing::AssertionResult LinkDrawn(const std::string& from, const std::string& to, Trace* out = nullptr,
+                                       bool straight = true) {
+    Shot s = x->Grab();
+    Rect a, b;
+    if (!BoxOf(s, from, a) || !BoxOf(s, to, b))
+      return ::testing::AssertionFailure() << "no box found for " << from << " or " << to;
+    Trace t = TraceLink(s, a, b);
+    if (out) *out = t;
+    if (!t.reaches) {
+      std::ostringstream boxes;
+      for (const Rect& r : ClassBoxes(s)) boxes << " " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+      return ::testing::AssertionFailure()
+             << "no line runs from " << from << " (" << a.x << "," << a.y << " " << a.width << "x" << a.height
+             << ") to " << to << " (" << b.x << "," << b.y << " " << b.width << "x" << b.height << "); the ink from "
+             << from << " covers " << t.pixels.size() << " pixels; class boxes:" << boxes.str();
+    }
+    if (!straight) return ::testing::AssertionSuccess();
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    if (!t.EndNear(a, t.bx, t.by, ax, ay) || !t.EndNear(b, ax, ay, bx, by) || !t.EndNear(a, bx, by, ax, ay))
+      return ::testing::AssertionFailure()
+             << "the line from " << from << " to " << to << " does not run 55 pixels clear of both classes";
+    const int along = TraceAlong(t, ax, ay, bx, by, 3);
+    if (along < 80)
+      return ::testing::AssertionFailure()
+             << "the line from " << from << " at " << ax << "," << ay << " to " << to << " at " << bx << "," << by
+             << " is drawn along " << along << "% of its length";
+    return ::testing::AssertionSuccess();
+  }
+
+  // The classes' places in the saved diagrams (logical units), by name.
+  std::map<std::string, Rect> SavedClassPlaces() {
+    std::map<std::string, Rect> out;
+    for (const auto& q : FilesEndingWith(project, ".qdm")) {
+      const std::string text = ReadFile(q);
+      for (std::size_t at = text.find("/{ class CClass/"); at != std::string::npos;
+           at = text.find("/{ class CClass/", at + 1)) {
+        std::size_t loc = text.find("/Location/", at);
+        if (loc == std::string::npos) break;
+        unsigned l = 0, t = 0, r = 0, b = 0;
+        if (std::sscanf(text.c_str() + loc + 10, "%x %x %x %x", &l, &t, &r, &b) != 4) continue;
+        std::size_t q1 = text.find('"', loc), q2 = q1 == std::string::npos ? q1 : text.find('"', q1 + 1);
+        if (q2 == std::string::npos) continue;
+        out[text.substr(q1 + 1, q2 - q1 - 1)] = {
+            static_cast<int>(static_cast<int32_t>(l)), static_cast<int>(static_cast<int32_t>(t)),
+            static_cast<int>(static_cast<int32_t>(r - l)), static_cast<int>(static_cast<int32_t>(b - t))};
+      }
+    }
+    return out;
+  }
+
   std::size_t stderrBefore = 0;
 };
 
@@ -429,7 +652,9 @@ TEST_F(Session, Step03_ClassesFromTheSlatesContextMenu) {
   EnsureRunning();
   Rect s = SlateRect();
   NewClass(s.x + 200, s.y + 330, "Product");
-  NewClass(s.x + 700, s.y + 330, "Item");
+  // Item stands well apart from Product (which grows with its members), so that the line between
+  // them is longer than the arrowhead.
+  NewClass(s.x + 950, s.y + 330, "Item");
   NewClass(s.x + 800, s.y + 630, "Order");
   for (const char* cls : {"Product", "Item", "Order"}) {
     fs::path j = Java(cls);
@@ -507,12 +732,15 @@ TEST_F(Session, Step04_MembersThroughTheMembersDialog) {
   ASSERT_TRUE(x->WaitNoWindow("Data: Product::name"));
   EXPECT_TRUE(x->WaitFor([&] { return ReadFile(j).find("name = \"none\";") != std::string::npos; })) << ReadFile(j);
 
-  // Reorder: drag the second row above the first.
+  // Reorder: drag the second row onto the first. The class's file takes the new order when the
+  // dialog closes (Close regenerates it), so the walk closes the dialog to see it and opens it again.
   x->Activate(m);
   auto [fx, fy] = at(L::kRowX, L::kRow0Y + L::kRowH);
-  auto [tx, ty] = at(L::kRowX, L::kRow0Y - 6);
+  auto [tx, ty] = at(L::kRowX, L::kRow0Y);
   x->Drag(fx, fy, tx, ty);
   x->Settle(500);
+  click(L::kCloseX, L::kCloseY);
+  ASSERT_TRUE(x->WaitNoWindow("Members of class")) << x->Titles();
   EXPECT_SOUND("drag-reorder", x->WaitFor(
                                    [&] {
                                      std::string src = ReadFile(j);
@@ -522,8 +750,15 @@ TEST_F(Session, Step04_MembersThroughTheMembersDialog) {
                                    5s))
       << "dragging the second attribute to the top did not reorder the source:\n"
       << ReadFile(j);
+  x->Settle(300);
+  {
+    Rect bar;
+    if (IconNear(p.x, p.y, bar)) p = bar;
+  }
+  x->DoubleClick(p.x + p.width / 2, p.y + 40);
+  ASSERT_TRUE(app->Dialog("Members of class: Product", m)) << "the members dialog did not open again: " << x->Titles();
 
-  // Cut the price attribute and paste it back.
+  // Cut the price attribute (its row is where the source has it) and paste it back.
   std::string before = ReadFile(j);
   int priceRow = before.find("String name") < before.find("double price;") ? 1 : 0;
   click(L::kRowX, L::kRow0Y + priceRow * L::kRowH);
@@ -533,8 +768,7 @@ TEST_F(Session, Step04_MembersThroughTheMembersDialog) {
     x->Activate(q);
     x->Key("Return");
   }
-  // The row is picked from the source's order, which a drag has not reached yet.
-  EXPECT_SOUND("drag-reorder", x->WaitFor([&] { return ReadFile(j).find("double price;") == std::string::npos; }, 5s))
+  EXPECT_TRUE(x->WaitFor([&] { return ReadFile(j).find("double price;") == std::string::npos; }, 5s))
       << "cut left the attribute in the source:\n"
       << ReadFile(j);
   click(L::kPasteX, L::kButtonsY);
@@ -567,8 +801,7 @@ TEST_F(Session, Step04_MembersThroughTheMembersDialog) {
 
 TEST_F(Session, Step05_InheritanceLinkDrawnWithTheMouse) {
   EnsureRunning();
-  Rect item = icons["Item"], product = icons["Product"];
-  ASSERT_GT(item.width, 0);
+  ASSERT_GT(icons["Item"].width, 0);
   Connect("Item", "Product");
   TopWindow d;
   ASSERT_TRUE(app->Dialog("Type of relationship", d)) << x->Titles();
@@ -580,17 +813,15 @@ TEST_F(Session, Step05_InheritanceLinkDrawnWithTheMouse) {
   ASSERT_SOUND("links-crash", app->Running() && !warned5);
   fs::path j = Java("Item");
   EXPECT_SOUND("links-crash", x->WaitFor([&] { return ReadFile(j).find("extends Product") != std::string::npos; }, 5s));
-  // The line itself is drawn between the two icons, not only its arrowhead.
-  EXPECT_SOUND("link-lines",
-               InkBetween(item.x - 10, item.y + 30, product.x + product.width + 10, product.y + 30, 25) >= 70)
-      << "no line between Item and Product";
+  // The line itself is drawn between the two classes, not only its arrowhead.
+  auto drawn = LinkDrawn("Item", "Product");
+  EXPECT_SOUND("link-lines", drawn) << drawn.message();
   EXPECT_TRUE(JavaCompiles(project));
   Save();
 }
 
 TEST_F(Session, Step06_OneToManyAssociationDrawnWithTheMouse) {
   EnsureRunning();
-  Rect product = icons["Product"], order = icons["Order"];
   Connect("Product", "Order");
   TopWindow d;
   ASSERT_SOUND("links-crash", app->Dialog("Type of relationship", d));
@@ -604,9 +835,8 @@ TEST_F(Session, Step06_OneToManyAssociationDrawnWithTheMouse) {
   ASSERT_SOUND("links-crash", app->Running() && !warned6);
   fs::path j = Java("Product");
   EXPECT_SOUND("links-crash", x->WaitFor([&] { return ReadFile(j).find("Order") != std::string::npos; }, 5s));
-  EXPECT_SOUND("link-lines",
-               InkBetween(product.x + product.width + 10, product.y + 40, order.x - 10, order.y + 20, 25) >= 70)
-      << "no line between Product and Order";
+  auto drawn = LinkDrawn("Product", "Order");
+  EXPECT_SOUND("link-lines", drawn) << drawn.message();
   EXPECT_TRUE(JavaCompiles(project));
   Save();
 }
@@ -655,33 +885,170 @@ TEST_F(Session, Step08_DoubleClickDuringAConnectionLeavesNoHalfLink) {
   EXPECT_SOUND("connection-dblclick", idle) << "the slate still draws a connection after the double click";
 }
 
+namespace {
+
+// The slate snaps every point of a gesture to its grid of 10 units, as this does.
+int SnapToGrid(int c) {
+  int r = c % 10;
+  return r > 5 ? c + 10 - r : c - r;
+}
+
+// What a drag from device d1 to d2 moves a class by, in slate units, on an axis whose units map to
+// device pixels as device = offset + unit * scale: the difference of the two snapped points. The
+// mapping is measured from the screen to a pixel or two, so every move that a mapping within two
+// units of it gives is taken.
+std::set<int> SnappedMoves(int d1, int d2, double offset, double scale) {
+  std::set<int> out;
+  for (double e = -2; e <= 2; e += 0.25)
+    out.insert(SnapToGrid(static_cast<int>(std::lround((d2 - offset) / scale + e))) -
+               SnapToGrid(static_cast<int>(std::lround((d1 - offset) / scale + e))));
+  return out;
+}
+
+std::string Join(const std::set<int>& values) {
+  std::string out;
+  for (int v : values) out += (out.empty() ? "" : " or ") + std::to_string(v);
+  return out;
+}
+
+}  // namespace
+
 TEST_F(Session, Step09_MovingAClassAndALinkSegment) {
   EnsureRunning();
-  Rect order = icons["Order"], product = icons["Product"];
-  ASSERT_GT(order.width, 0);
+  Shot start = x->Grab();
+  Rect order, product, item;
+  ASSERT_TRUE(BoxOf(start, "Order", order) && BoxOf(start, "Product", product) && BoxOf(start, "Item", item))
+      << "the classes are not where the walk saw them last";
+  // Where the slate draws its units: from the saved places of the classes and their boxes.
+  auto saved = SavedClassPlaces();
+  ASSERT_TRUE(saved.count("Order") && saved.count("Product") && saved.count("Item"))
+      << "the saved diagram lacks a class";
+  ASSERT_NE(saved["Item"].x, saved["Product"].x);
+  ASSERT_NE(saved["Order"].y, saved["Product"].y);
+  const double sx = double(item.x - product.x) / (saved["Item"].x - saved["Product"].x);
+  const double sy = double(order.y - product.y) / (saved["Order"].y - saved["Product"].y);
+  const double ox = product.x - saved["Product"].x * sx, oy = product.y - saved["Product"].y * sy;
+
   // The class body, below its launch bar, selects the class and then moves it.
-  x->Click(order.x + order.width / 2, order.y + 30);
+  const Rect orderBar = icons["Order"];
+  const int gx = orderBar.x + orderBar.width / 2, gy = orderBar.y + 30;
+  x->Click(gx, gy);
   x->Settle(800);  // longer than a double click takes
-  x->Drag(order.x + order.width / 2, order.y + 30, order.x + order.width / 2 + 80, order.y + 30 + 60);
+  x->Drag(gx, gy, gx + 80, gy + 60);
   x->Settle(500);
-  Rect moved;
-  ASSERT_TRUE(IconNear(order.x + 80, order.y + 60, moved)) << "Order is gone";
-  EXPECT_SOUND("move-drag", std::abs(moved.x - (order.x + 80)) <= 12 && std::abs(moved.y - (order.y + 60)) <= 12)
-      << "Order is at " << moved.x << "," << moved.y << ", was at " << order.x << "," << order.y;
-  icons["Order"] = moved;
+  // It lands where the pointer let go, on the slate's grid.
+  const std::set<int> mx = SnappedMoves(gx, gx + 80, ox, sx), my = SnappedMoves(gy, gy + 60, oy, sy);
+  Shot after = x->Grab();
+  Rect moved{};
+  int best = 1 << 30;
+  for (const Rect& b : ClassBoxes(after)) {
+    int d = std::abs(b.x - order.x - 80) + std::abs(b.y - order.y - 60);
+    if (d < best) best = d, moved = b;
+  }
+  ASSERT_LT(best, 60) << "Order is gone";
+  auto landed = [](int at, int from, const std::set<int>& moves, double scale) {
+    return std::any_of(moves.begin(), moves.end(),
+                       [&](int m) { return std::abs(at - from - static_cast<int>(std::lround(m * scale))) <= 2; });
+  };
+  EXPECT_SOUND("move-drag", landed(moved.x, order.x, mx, sx) && landed(moved.y, order.y, my, sy))
+      << "Order is at " << moved.x << "," << moved.y << ", was at " << order.x << "," << order.y
+      << "; the drag of 80,60 pixels moves it by " << Join(mx) << " by " << Join(my) << " units at " << sx << "," << sy
+      << " pixels a unit";
+  {
+    Rect bar;
+    if (IconNear(moved.x, moved.y, bar)) icons["Order"] = bar;
+  }
   // The association follows the class.
-  int px = product.x + product.width, py = product.y + 40;
-  int ox = moved.x, oy = moved.y + 20;
-  EXPECT_SOUND("link-lines", InkBetween(px + 10, py, ox - 10, oy, 25) >= 70)
-      << "the association did not follow the moved class";
+  Trace link;
+  auto follows = LinkDrawn("Product", "Order", &link);
+  EXPECT_SOUND("link-lines", follows) << "the association did not follow the moved class: " << follows.message();
+
   // Dragging the link's middle makes a bend there: the line runs through the new point.
-  int mx = (px + ox) / 2, my = (py + oy) / 2;
-  x->Click(mx, my);
+  if (link.reaches) {
+    int lx = 0, ly = 0;
+    link.Nearest((link.ax + link.bx) / 2, (link.ay + link.by) / 2, &lx, &ly);
+    x->Click(lx, ly);
+    x->Settle(800);  // longer than a double click takes
+    x->Drag(lx, ly, lx, ly + 90);
+    x->Settle(500);
+    // A click on the empty slate lets go of the link, whose selection marks cover its ends.
+    const Rect slate = SlateRect();
+    x->Click(slate.x + 60, slate.y + slate.height - 40);
+    x->Settle(800);
+    Trace bent;
+    auto whole = LinkDrawn("Product", "Order", &bent, false);
+    EXPECT_SOUND("bend", whole) << "the link is broken after the bend: " << whole.message();
+    int bx = 0, by = 0;
+    // The bend is on the grid point nearest to where the pointer let go, and straight lines run
+    // to it from both classes.
+    const int off = bent.Nearest(lx, ly + 90, &bx, &by);
+    EXPECT_SOUND("bend", bent.reaches && off <= 1 + static_cast<int>(std::ceil(5 * std::max(sx, sy))))
+        << "the link runs " << off << " pixels from where its middle was dropped (" << lx << "," << ly + 90 << ")";
+    int ax = 0, ay = 0, cx = 0, cy = 0;
+    const bool ends = bent.reaches && bent.EndNear(bent.a, bx, by, ax, ay) && bent.EndNear(bent.b, bx, by, cx, cy);
+    EXPECT_SOUND("bend", ends && TraceAlong(bent, ax, ay, bx, by, 3) >= 80)
+        << "no segment runs from " << ax << "," << ay << " to the bend at " << bx << "," << by;
+    EXPECT_SOUND("bend", ends && TraceAlong(bent, bx, by, cx, cy, 3) >= 80)
+        << "no segment runs from the bend at " << bx << "," << by << " to " << cx << "," << cy;
+  }
+  Save();
+  // On disk too, Order moved by the snapped drag.
+  auto now = SavedClassPlaces();
+  EXPECT_SOUND("move-drag", mx.count(now["Order"].x - saved["Order"].x) && my.count(now["Order"].y - saved["Order"].y))
+      << "Order moved by " << now["Order"].x - saved["Order"].x << "," << now["Order"].y - saved["Order"].y
+      << " units, not by " << Join(mx) << "," << Join(my);
+
+  // A class that is not selected moves by a drag of its body too, while another is selected, and
+  // leaves nothing behind: where it was only the slate shows, and no other class keeps its marks.
+  const Rect itemBar = icons["Item"], productBar = icons["Product"];
+  x->Click(productBar.x + productBar.width / 2, productBar.y + 30);
   x->Settle(800);  // longer than a double click takes
-  x->Drag(mx, my, mx, my + 90);
+  Shot was = x->Grab();
+  Rect itemWas;
+  ASSERT_TRUE(BoxOf(was, "Item", itemWas)) << "no Item on the slate";
+  const int ix = itemBar.x + itemBar.width / 2, iy = itemBar.y + 30;
+  x->Drag(ix, iy, ix, iy + 120);
   x->Settle(500);
-  EXPECT_SOUND("bend", InkBetween(px + 10, py, mx, my + 90, 20) >= 70) << "no segment runs to the bend";
-  EXPECT_SOUND("bend", InkBetween(mx, my + 90, ox - 10, oy, 20) >= 70) << "no segment runs from the bend";
+  Shot after2 = x->Grab();
+  const unsigned slateColour = Background(after2, SlateRect());
+  Rect itemNow{};
+  best = 1 << 30;
+  for (const Rect& b : ClassBoxes(after2)) {
+    int d = std::abs(b.x - itemWas.x) + std::abs(b.y - itemWas.y - 120);
+    if (d < best) best = d, itemNow = b;
+  }
+  ASSERT_LT(best, 60) << "Item is not where it was dragged";
+  const std::set<int> iyMoves = SnappedMoves(iy, iy + 120, oy, sy);
+  EXPECT_TRUE(landed(itemNow.y, itemWas.y, iyMoves, sy) && std::abs(itemNow.x - itemWas.x) <= 2)
+      << "Item is at " << itemNow.x << "," << itemNow.y << ", was at " << itemWas.x << "," << itemWas.y;
+  {
+    Rect bar;
+    if (IconNear(itemNow.x, itemNow.y, bar)) icons["Item"] = bar;
+  }
+  Rect productNow;
+  ASSERT_TRUE(BoxOf(after2, "Product", productNow));
+  const Trace itemLink = TraceLink(after2, itemNow, productNow);
+  std::set<std::pair<int, int>> linkInk(itemLink.pixels.begin(), itemLink.pixels.end());
+  int leftBehind = 0, lx0 = 0, ly0 = 0;
+  for (int py = itemWas.y - 2; py < itemWas.y + itemWas.height + 2; ++py)
+    for (int px = itemWas.x - 2; px < itemWas.x + itemWas.width + 2; ++px) {
+      if (Inside(itemNow, px, py, 2) || linkInk.count({px, py})) continue;
+      const unsigned c = after2.At(px, py);
+      const bool gridDot = Colour(c, 16) < 60 && Colour(c, 8) > 100 && Colour(c, 0) > 100;
+      if (!Near(c, slateColour, 6) && !gridDot && leftBehind++ == 0) lx0 = px, ly0 = py;
+    }
+  EXPECT_EQ(leftBehind, 0) << "the drag left " << leftBehind << " pixels drawn where Item was, the first at " << lx0
+                           << "," << ly0;
+  // Selection marks (black squares in the corners) stay on no class but the one dragged.
+  for (const Rect& b : ClassBoxes(after2)) {
+    if (b.x == itemNow.x && b.y == itemNow.y) continue;
+    int black = 0;
+    for (int py = b.y + 1; py < b.y + 16; ++py)
+      for (int px = b.x + 1; px < b.x + 16; ++px)
+        if (std::max({Colour(after2.At(px, py), 16), Colour(after2.At(px, py), 8), Colour(after2.At(px, py), 0)}) < 40)
+          ++black;
+    EXPECT_LT(black, 100) << "the class at " << b.x << "," << b.y << " still shows selection marks";
+  }
   Save();
 }
 
@@ -914,11 +1281,12 @@ TEST_F(Session, Step12_SaveQuitAndReopenBringEverythingBack) {
   for (const char* text : {"price", "name", "Product", "Item"})
     EXPECT_NE(diagram.find(text), std::string::npos) << text << " is not in the saved diagram";
   EXPECT_SOUND("rename-menu", diagram.find("Purchase") != std::string::npos) << "Purchase is not in the saved diagram";
-  // The links are drawn again.
-  Rect product = icons["Product"], purchase = icons["Purchase"];
-  EXPECT_SOUND("link-lines",
-               InkBetween(product.x + product.width + 10, product.y + 40, purchase.x - 10, purchase.y + 20, 25) >= 30)
-      << "the association is not drawn after reopening";
+  // The links are drawn again; the association keeps the bend made earlier, so it is followed
+  // rather than measured straight.
+  auto drawn = LinkDrawn("Product", "Purchase", nullptr, false);
+  EXPECT_SOUND("link-lines", drawn) << "the association is not drawn after reopening: " << drawn.message();
+  auto extends = LinkDrawn("Item", "Product");
+  EXPECT_SOUND("link-lines", extends) << "the inheritance is not drawn after reopening: " << extends.message();
 }
 
 TEST_F(Session, Step13_ImportThroughTheImportSpecificationBuilder) {

@@ -17,6 +17,7 @@
 #include <wx/button.h>
 #include <wx/choicdlg.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -575,6 +576,98 @@ TEST(SlateGestureTest, TheSlateMenuOffersOnlyARealWayBack) {
           SCENARIO_CHECK(f, forward.text == "> Forward" && !forward.enabled);
         }
         frame->GetController()->SetDialogs(nullptr);
+      },
+      InstallRecorder, 60);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+// A class that is not selected, dragged by its body while another class is selected, moves on its
+// own and leaves nothing on the screen behind it: where it was only the slate and its grid show,
+// and the class that was selected no longer shows its corner marks.
+TEST(SlateGestureTest, AnUnselectedClassDraggedByItsBodyLeavesNothingBehind) {
+  std::string dir = MakeTestDirectory("unselecteddrag");
+  std::string config = dir + "/config";
+  std::string folder = dir + "/work";
+  // Class0 .. Class2 of 200 by 80 units, 300 apart, from (30, 30).
+  std::string project = BuildFixtureProject(folder, config, {{"drag.qdm", "Drag", 3, 30, 30}}, "drag.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        frame->Raise();
+        PumpPointerEvents(300);
+        CClass* c[3] = {};
+        for (int i = 0; i < 3; ++i) c[i] = slate->FindClassIcon("Class" + std::to_string(i));
+        SCENARIO_CHECK(f, c[0] && c[1] && c[2]);
+        if (!c[0] || !c[1] || !c[2]) return;
+        for (CClass* k : c) k->SetLibraryClass(true);
+        // The new diagram's hint lies over the first class: it goes.
+        if (auto* note = FirstOf<Annotation>(*slate)) {
+          GetSelection().ClearSelection();
+          GetSelection().SetSelected(note, true);
+          slate->DeleteSelection();
+        }
+        GetSelection().ClearSelection();
+        slate->Refresh();
+        PumpPointerEvents(300);
+        RealPointer mouse;
+        auto body = [&](int i) { return Point{c[i]->RectValue().left + 100, c[i]->RectValue().top + 60}; };
+
+        // Class0 selected by a click on its body, then (after a double click's time) Class1
+        // dragged 200 units down by its body.
+        mouse.MoveTo(slate, Device(*slate, body(0)));
+        mouse.Click();
+        PumpPointerEvents(700);
+        SCENARIO_CHECK(f, c[0]->IsSelected());
+        const Rect was = c[1]->RectValue(), other = c[0]->RectValue();
+        const Point from = body(1), to{from.x, from.y + 200};
+        DragOnSlate(mouse, *slate, from, to);
+        slate->Update();
+        PumpPointerEvents(500);
+        const Rect now = c[1]->RectValue();
+        const Point d0 = Snapped(slate->View().ToLogical(slate->View().ToDevice(from)));
+        const Point d1 = Snapped(slate->View().ToLogical(slate->View().ToDevice(to)));
+        SCENARIO_CHECK(f, now.left == was.left && now.top == was.top + (d1.y - d0.y));
+        SCENARIO_CHECK(f, c[1]->IsSelected() && !c[0]->IsSelected());
+        SCENARIO_CHECK(f, c[0]->RectValue() == other);
+
+        wxScreenDC screen;
+        const wxSize size = wxGetDisplaySize();
+        wxBitmap bitmap(size.x, size.y);
+        {
+          wxMemoryDC memory(bitmap);
+          memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        auto deviceRect = [&](const Rect& u) {
+          const wxPoint a = slate->ClientToScreen(Device(*slate, Point{u.left, u.top}));
+          const wxPoint b = slate->ClientToScreen(Device(*slate, Point{u.right, u.bottom}));
+          return wxRect(a, b);
+        };
+        // Where Class1 was: the slate's grey or a cyan grid dot, nothing else.
+        const wxRect gone = deviceRect(was), there = deviceRect(now).Inflate(3);
+        int left = 0;
+        for (int y = gone.GetTop() - 2; y <= gone.GetBottom() + 2; ++y)
+          for (int x = gone.GetLeft() - 2; x <= gone.GetRight() + 2; ++x) {
+            if (there.Contains(x, y) || x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) continue;
+            const int red = image.GetRed(x, y), green = image.GetGreen(x, y), blue = image.GetBlue(x, y);
+            const bool slateGrey = std::abs(red - 0xC0) + std::abs(green - 0xC0) + std::abs(blue - 0xC0) <= 6;
+            const bool gridDot = red < 60 && green > 100 && blue > 100;
+            left += !slateGrey && !gridDot;
+          }
+        SCENARIO_CHECK(f, left == 0);
+        // Class0's corners show its bar and border again, not the black marks of a selection.
+        const wxRect first = deviceRect(other);
+        int black = 0;
+        for (int y = first.GetTop() + 3; y < first.GetTop() + 10; ++y)
+          for (int x = first.GetLeft() + 3; x < first.GetLeft() + 10; ++x)
+            black += image.GetRed(x, y) < 40 && image.GetGreen(x, y) < 40 && image.GetBlue(x, y) < 40;
+        SCENARIO_CHECK(f, black < 10);
       },
       InstallRecorder, 60);
   EXPECT_TRUE(r.finished);

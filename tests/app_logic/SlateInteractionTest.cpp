@@ -10,10 +10,11 @@
 #include "app/slate/SlateInteraction.h"
 #include "app/slate/SlateView.h"
 #include "model/classmodel/CClass.h"
-#include "model/elements/DragState.h"
-#include "model/elements/IconManager.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/LinkChain.h"
 #include "model/classmodel/Relationship.h"
+#include "model/elements/DragState.h"
+#include "model/elements/IconManager.h"
 #include "model/project/Diagram.h"
 #include "model/project/ProjectState.h"
 #include "platform/MessageBox.h"
@@ -388,3 +389,64 @@ TEST(SlateFitTest, FitEndsForAnyCoordinatesAFileCanHold) {
 }
 
 }  // namespace
+
+// A class moved by a drag of its body takes the ends of its associations with it: each end stays
+// where its end symbol meets the line, with or without a bend, whichever end the class holds.
+TEST_F(SlateInteractionTest, AMovedClassKeepsItsAssociationEndsOnTheirSymbols) {
+  struct Case {
+    const char* what;
+    bool bend;
+    bool moveSource;
+  };
+  for (const Case& c : {Case{"straight, source moved", false, true}, Case{"straight, target moved", false, false},
+                        Case{"bent, source moved", true, true}, Case{"bent, target moved", true, false}}) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    CClass* a = Class("A", Rect{100, 100, 300, 200});
+    CClass* b = Class("B", Rect{600, 300, 800, 400});
+    host->answer = "1 to m";
+    Connect(a, b);
+    AssociationChain* link = nullptr;
+    for (Icon* icon : diagram->GetIcons()->Items())
+      if (auto* found = dynamic_cast<AssociationChain*>(icon)) link = found;
+    ASSERT_NE(link, nullptr);
+    if (c.bend) {
+      // The middle of the line dragged down: a bend there.
+      const Point p = link->GetPoint(0), q = link->GetPoint(link->GetPointCount() - 1);
+      const Point mid{(p.x + q.x) / 2, (p.y + q.y) / 2};
+      slate->LButtonDown(mid, kKeyLButton);
+      slate->MouseMove(Point{mid.x, mid.y + 40}, kKeyLButton);
+      slate->MouseMove(Point{mid.x, mid.y + 120}, kKeyLButton);
+      slate->LButtonUp(Point{mid.x, mid.y + 120}, 0);
+      ASSERT_GT(link->GetPointCount(), 2);
+    }
+    GetSelection().ClearSelection();
+    CClass* moved = c.moveSource ? a : b;
+    const Rect before = moved->RectValue();
+    // A press on the body of the class (not selected), a drag of 40, 60 and the release.
+    const Point down{before.left + 100, before.top + 60};
+    slate->LButtonDown(down, kKeyLButton);
+    slate->MouseMove(Point{down.x + 20, down.y + 30}, kKeyLButton);
+    slate->MouseMove(Point{down.x + 40, down.y + 60}, kKeyLButton);
+    slate->LButtonUp(Point{down.x + 40, down.y + 60}, 0);
+    ASSERT_EQ(State(), std::make_pair(0, 0));
+    EXPECT_EQ(moved->RectValue().left, before.left + 40);
+    EXPECT_EQ(moved->RectValue().top, before.top + 60);
+    for (int e = 0; e < 2; ++e) {
+      SCOPED_TRACE(e == 0 ? "source end" : "target end");
+      CardinalityAnchor* anchor = link->GetAnchor(e);
+      ASSERT_NE(anchor, nullptr);
+      Point at;
+      anchor->GetLinkPoint(at);
+      EXPECT_EQ(link->GetPoint(e == 0 ? 0 : link->GetPointCount() - 1), at);
+      // And the symbol stays on the border of its class.
+      Rect symbol;
+      anchor->GetRect(symbol);
+      const Rect cls = (e == 0 ? a : b)->RectValue();
+      EXPECT_TRUE(symbol.left <= cls.right && symbol.right >= cls.left && symbol.top <= cls.bottom &&
+                  symbol.bottom >= cls.top)
+          << "the end symbol is off its class";
+    }
+  }
+}
