@@ -252,8 +252,9 @@ protected:
       app->Kill();
     }
     checkedRuns = app->Runs();
-    if (!app->Killed())
+    if (!app->Killed()) {
       EXPECT_EQ(app->WaitExit(0), 0) << "the program's run number " << app->Runs() << " ended with this status";
+    }
     CheckStderr(app->Stderr(), "the ended run's error output during this step");
   }
 
