@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "platform/DialogResult.h"
 
 class CClass;

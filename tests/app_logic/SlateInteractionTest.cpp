@@ -15,7 +15,7 @@
 #include "model/classmodel/LinkChain.h"
 #include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "platform/MessageBox.h"
 
 namespace {
