@@ -61,12 +61,9 @@ public:
 private:
   wxWindow* parent_;
 };
-bool g_frameClosing = false;
-
 }  // namespace
 
 ToodFrame* GetMainFrame() { return g_mainFrame; }
-bool IsFrameClosing() { return g_frameClosing; }
 
 ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
     : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxSize(1024, 768), wxDEFAULT_FRAME_STYLE,
@@ -104,8 +101,9 @@ ToodFrame::ToodFrame(const std::string& title, RecentFiles* recentFiles)
   Bind(wxEVT_MENU, &ToodFrame::OnRecentFile, this, RecentFiles::kFirstId,
        RecentFiles::kFirstId + RecentFiles::kMaxFiles - 1);
   g_mainFrame = this;
+  GetAppSeams().mainFrame = this;
   // A new main window is not closing (tests make several in one process).
-  g_frameClosing = false;
+  GetAppSeams().frameClosing = false;
 }
 
 ToodFrame::~ToodFrame() {
@@ -120,6 +118,7 @@ ToodFrame::~ToodFrame() {
   controller_.SetApplication(nullptr);
   if (GetModelServices().linkDialogs == linkDialogs_.get()) GetModelServices().linkDialogs = nullptr;
   if (g_mainFrame == this) g_mainFrame = nullptr;
+  if (GetAppSeams().mainFrame == this) GetAppSeams().mainFrame = nullptr;
 }
 
 void ToodFrame::InstallHandlers() {
@@ -278,6 +277,10 @@ void ToodFrame::UpdateCaption() {
 
 bool ToodFrame::HasProject() const { return controller_.HasProject(); }
 
+void ToodFrame::SetToolBarClassName(const std::string& name) {
+  if (toolBar_) toolBar_->SetClassNameText(name);
+}
+
 void ToodFrame::AddRecentFile(const std::string& path) {
   if (recentFiles_ && !path.empty()) recentFiles_->AddFileToHistory(wxString::FromUTF8(path));
 }
@@ -355,7 +358,7 @@ void ToodFrame::OnClose(wxCloseEvent& event) {
   // Saved above: the diagram leaves the slate without another save (the slate saves what it
   // shows once the frame is closing).
   controller_.DiscardProject();
-  g_frameClosing = true;
+  GetAppSeams().frameClosing = true;
   Destroy();
 }
 

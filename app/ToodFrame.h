@@ -11,6 +11,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include "app/seams/MainFrameSeams.h"
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectUiController.h"
 #include "model/elements/RectOps.h"
@@ -43,7 +44,7 @@ struct FrameDialogHooks {
   std::function<bool(int id)> beforeCommand;
 };
 
-class ToodFrame : public wxFrame, public ControllerApplication {
+class ToodFrame : public wxFrame, public ControllerApplication, public MainFrameSeams {
 public:
   // The slate, the menu "OODMENU" and the status bar; recentFiles (not owned) gets its menu.
   ToodFrame(const std::string& title, RecentFiles* recentFiles);
@@ -64,9 +65,9 @@ public:
   // The diagram on show and the project file with the title; the title alone without a project.
   void UpdateCaption() override;
 
-  TSlate* GetSlate() const { return slate_; }
+  TSlate* GetSlate() const override { return slate_; }
   OODToolBar* GetOODToolBar() const { return toolBar_; }
-  ProjectUiController* GetController() { return &controller_; }
+  ProjectUiController* GetController() override { return &controller_; }
   // The open project, null while the placeholder is on show.
   ModelRepository* GetModelRepository() const { return controller_.GetRepository(); }
   bool HasProject() const;
@@ -106,7 +107,11 @@ public:
   bool IsEnabled(int id) const;
 
   // Runs the handler of a command as the menu would (only when it is enabled).
-  bool Execute(int id);
+  bool Execute(int id) override;
+
+  // MainFrameSeams
+  wxFrame* GetFrameWindow() override { return this; }
+  void SetToolBarClassName(const std::string& name) override;
 
 private:
   void OnCommand(wxCommandEvent& event);
@@ -139,8 +144,6 @@ private:
   std::unique_ptr<LinkDialogs> linkDialogs_;
 };
 
-// The main frame, or null before it exists and after it is destroyed.
+// The main frame, or null before it exists and after it is destroyed. (IsFrameClosing is with
+// the seams.)
 ToodFrame* GetMainFrame();
-// Set once the close check has agreed; stays set until the process ends or a new main window
-// is made.
-bool IsFrameClosing();

@@ -214,9 +214,8 @@ const char* kTinyFiles[] = {
 [[gnu::noinline]] long LexFile(const fs::path& file) {
   long tokens = 0;
   std::unique_ptr<SourceAccess> lexer = SourceAccess::FromFile(file.string(), nullptr);
-  while (Token* t = lexer->NextToken()) {
+  while (lexer->NextToken()) {
     ++tokens;
-    delete t;
     lexer->Discard(true);
   }
   return tokens;

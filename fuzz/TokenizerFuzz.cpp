@@ -10,9 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::ostringstream copy;
   auto lexer = SourceAccess::FromText(FuzzBytes(data, size), &copy);
   for (int n = 0; n < 1000000; ++n) {
-    Token* token = lexer->NextToken();
-    if (token == nullptr) break;
-    delete token;
+    if (!lexer->NextToken()) break;
   }
   return 0;
 }

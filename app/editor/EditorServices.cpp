@@ -1,10 +1,11 @@
 // The editor seams answered with the inbuilt editor and the external editor launcher.
 #include "app/editor/EditorServices.h"
 
-#include "app/ToodFrame.h"
 #include "app/editor/EditorInvoker.h"
 #include "app/editor/InBuiltEditor.h"
+#include "app/seams/MainFrameSeams.h"
 
+#include <wx/frame.h>
 #include <wx/toplevel.h>
 
 namespace {
@@ -12,7 +13,8 @@ namespace {
 // The editors belong to the window that holds the caller's window (the slate's is the frame).
 wxWindow* OwnerOr(wxWindow* parent) {
   if (parent) return wxGetTopLevelParent(parent);
-  return GetMainFrame();
+  MainFrameSeams* frame = GetAppSeams().mainFrame;
+  return frame ? frame->GetFrameWindow() : nullptr;
 }
 
 }  // namespace

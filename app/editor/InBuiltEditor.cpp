@@ -25,11 +25,11 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
-#include "app/ToodFrame.h"
 #include "app/editor/BraceCheck.h"
 #include "app/editor/EditorPlacement.h"
 #include "app/menu/CommandIds.h"
 #include "app/menu/MenuBuilder.h"
+#include "app/seams/MainFrameSeams.h"
 #include "model/classmodel/Function.h"
 #include "model/util/System.h"
 #include "platform/MessageBox.h"
@@ -180,7 +180,7 @@ InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::stri
       {kCmFindAgain, [this] { FindReplace(Search::FindAgain); }},
       {cmd::HelpIndex,
        [] {
-         if (ToodFrame* frame = GetMainFrame()) frame->Execute(cmd::HelpIndex);
+         if (MainFrameSeams* frame = GetAppSeams().mainFrame) frame->Execute(cmd::HelpIndex);
        }},
   };
 

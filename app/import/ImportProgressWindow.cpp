@@ -3,12 +3,13 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/ToodFrame.h"
+#include "app/seams/MainFrameSeams.h"
 #include "codegen/import/SourceImport.h"
 
 namespace {
@@ -62,7 +63,8 @@ AppImportProgress::~AppImportProgress() { Close(); }
 
 void AppImportProgress::Open() {
   Close();
-  window_ = new ImportProgressWindow(GetMainFrame());
+  MainFrameSeams* frame = GetAppSeams().mainFrame;
+  window_ = new ImportProgressWindow(frame ? frame->GetFrameWindow() : nullptr);
   window_->Show();
   pendingLine_ = 0;
   lastShown_ = {};
@@ -94,7 +96,8 @@ void AppImportProgress::PumpOneMessage() {
 }
 
 void AppImportProgress::EnableMainWindow(bool enable) {
-  if (ToodFrame* frame = GetMainFrame()) frame->Enable(enable);
+  if (MainFrameSeams* frame = GetAppSeams().mainFrame)
+    if (wxFrame* window = frame->GetFrameWindow()) window->Enable(enable);
   if (enable && window_) window_->SetLineText(pendingLine_);
 }
 

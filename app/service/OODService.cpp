@@ -1,27 +1,28 @@
 // The query service of the program: the topics read the main window's slate and project.
 #include "app/service/OODService.h"
 
-#include "app/ToodFrame.h"
+#include "app/seams/MainFrameSeams.h"
 #include "app/slate/TSlate.h"
+#include "model/controller/ProjectUiController.h"
 
 namespace {
 OODService* g_service = nullptr;
-}
-
-void NotifyQueryDiagramChanged() {
-  if (g_service) g_service->DiagramChanged();
 }
 
 OODService::OODService()
     : server_(kServiceName, [this](const std::string&) { return std::make_unique<OODTopic>(*this); }) {
   if (g_service)
     status_ = kOneManagerOnly;
-  else
+  else {
     g_service = this;
+    GetAppSeams().queryDiagramChanged = [this] { DiagramChanged(); };
+  }
 }
 
 OODService::~OODService() {
-  if (g_service == this) g_service = nullptr;
+  if (g_service != this) return;
+  g_service = nullptr;
+  GetAppSeams().queryDiagramChanged = nullptr;
 }
 
 bool OODService::Initialize() {
@@ -63,12 +64,12 @@ std::string OODService::GetStatusText() const {
 }
 
 ClassDiagram* OODService::GetDiagramOnShow() {
-  ToodFrame* frame = GetMainFrame();
+  MainFrameSeams* frame = GetAppSeams().mainFrame;
   return frame && frame->GetSlate() ? frame->GetSlate()->GetDiagram() : nullptr;
 }
 
 std::vector<CClass*> OODService::GetClassesOnShow() {
-  ToodFrame* frame = GetMainFrame();
+  MainFrameSeams* frame = GetAppSeams().mainFrame;
   if (!frame || !frame->GetSlate()) return {};
   std::vector<CClass*> classes;
   std::unique_ptr<ClassIterator> it = frame->GetSlate()->GetClassIterator();
@@ -77,6 +78,7 @@ std::vector<CClass*> OODService::GetClassesOnShow() {
 }
 
 DiagramProject* OODService::GetOpenProject() {
-  ToodFrame* frame = GetMainFrame();
-  return frame ? frame->GetController()->GetProject() : nullptr;
+  MainFrameSeams* frame = GetAppSeams().mainFrame;
+  ProjectUiController* controller = frame ? frame->GetController() : nullptr;
+  return controller ? controller->GetProject() : nullptr;
 }

@@ -41,6 +41,3 @@ private:
   int status_ = kUninitialized;
   std::string error_;
 };
-
-// Called by the slate whenever the diagram on show changes.
-void NotifyQueryDiagramChanged();

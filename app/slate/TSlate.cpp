@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/pen.h>
 
-#include "app/ToodFrame.h"
 #include "app/menu/CommandIds.h"
-#include "app/service/OODService.h"
+#include "app/seams/MainFrameSeams.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/seams/CodegenServices.h"
 #include "model/ModelHeadless.h"
@@ -330,9 +330,9 @@ void TSlate::SetDiagram(ClassDiagram* d) {
   icons_ = d && d->GetIcons() ? &d->GetIcons()->Items() : nullptr;
   if (icons_)
     for (Icon* icon : *icons_) icon->SetWindow(this);
-  if (ToodFrame* frame = GetMainFrame()) {
-    if (wxMenuBar* bar = frame->GetMenuBar(); bar && bar->FindItem(cmd::ShowPhaseIcons))
-      bar->Check(cmd::ShowPhaseIcons, ShowPhaseIcons());
+  if (MainFrameSeams* frame = GetAppSeams().mainFrame) {
+    wxMenuBar* bar = frame->GetFrameWindow() ? frame->GetFrameWindow()->GetMenuBar() : nullptr;
+    if (bar && bar->FindItem(cmd::ShowPhaseIcons)) bar->Check(cmd::ShowPhaseIcons, ShowPhaseIcons());
     frame->UpdateCaption();
   }
   ApplyLinkVisibility(false);

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include <wx/choicdlg.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 
-#include "app/OODToolBar.h"
-#include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/DialogBases.h"
 #include "app/dialogs/ProjectDialogs.h"
+#include "app/seams/MainFrameSeams.h"
 #include "app/slate/Printouts.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
@@ -148,8 +148,8 @@ void TSlate::HostSetCursor(SlateCursor cursor) {
 }
 
 void TSlate::HostShowHoverClass(const std::string& name) {
-  if (ToodFrame* frame = GetMainFrame())
-    if (OODToolBar* bar = frame->GetOODToolBar()) bar->SetClassNameText(name.empty() ? std::string("none") : name);
+  if (MainFrameSeams* frame = GetAppSeams().mainFrame)
+    frame->SetToolBarClassName(name.empty() ? std::string("none") : name);
 }
 
 bool TSlate::HostChooseRelationship(const RelationshipChoice& choice, std::string& chosen) {
@@ -207,9 +207,10 @@ void TSlate::HostRecentDiagrams() {
 
 void TSlate::HostDiagramExplorer() {
   // The explorer is the frame's; a frame without one ignores the command.
-  if (ToodFrame* frame = GetMainFrame()) {
+  MainFrameSeams* frame = GetAppSeams().mainFrame;
+  if (wxFrame* window = frame ? frame->GetFrameWindow() : nullptr) {
     wxCommandEvent open(wxEVT_MENU, kCmFrameDiagramExplorer);
-    frame->GetEventHandler()->ProcessEvent(open);
+    window->GetEventHandler()->ProcessEvent(open);
   }
 }
 

@@ -51,13 +51,13 @@ Token* TokenStack::LookAtSlow(int p) {
     return nullptr;
   }
   if (atEnd_) return nullptr;
-  Token* t = ReadToken();
+  std::unique_ptr<Token> t = ReadToken();
   if (t == nullptr) {
     atEnd_ = true;
     return nullptr;
   }
-  Push(t);
-  return t;
+  Push(t.get());  // the stack holds its tokens from here on
+  return t.release();
 }
 
 void TokenStack::Push(Token* token) {
@@ -167,18 +167,16 @@ ParseSession::~ParseSession() {
 
 SourceAccess* CurrentLexer() { return Source().lexer; }
 
-Token* ReadToken() {
-  Token* t = nullptr;
+std::unique_ptr<Token> ReadToken() {
+  std::unique_ptr<Token> t;
   if (Source().feed)
     t = Source().feed();
   else if (Source().lexer != nullptr)
     t = Source().lexer->NextToken();
   if (t == nullptr || t->GetType() != Identifier::kType || Source().names == nullptr) return t;
   int value = 0;
-  if (!Source().names->Find(t, value)) return t;
-  auto* keyword = new NewKeyword(value, static_cast<Identifier*>(t)->Text());
-  delete t;
-  return keyword;
+  if (!Source().names->Find(t.get(), value)) return t;
+  return std::make_unique<NewKeyword>(value, static_cast<Identifier*>(t.get())->Text());
 }
 
 uint16_t GetBraceDepth() { return Source().braceDepth; }

@@ -85,7 +85,7 @@ private:
 
 // The source of the stack's tokens: the lexer of the parse, or (tests, other readers) a function
 // that hands out tokens and null at the end.
-using TokenFeed = std::function<Token*()>;
+using TokenFeed = std::function<std::unique_ptr<Token>()>;
 
 // One parse's token source, token stack and keyword table, current while the session lives;
 // those of an enclosing session come back when it ends. The session owns the stack and the
@@ -116,7 +116,7 @@ inline TokenStack* currentStack = nullptr;
 inline TokenStack* CurrentTokenStack() { return grammar_detail::currentStack; }
 SourceAccess* CurrentLexer();
 // The next token for the stack; identifiers are offered to the keyword table.
-Token* ReadToken();
+std::unique_ptr<Token> ReadToken();
 
 // The brace-depth counter that the grammar actions keep and the any-token production reads.
 uint16_t GetBraceDepth();

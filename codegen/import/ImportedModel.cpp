@@ -148,17 +148,17 @@ bool AddMethodCommon(CClass* cls, bool hasBody, bool isStatic, bool isConst, boo
   }
   if (kind == kKindMethod && name && cls->GetNameText() == name) kind = kKindConstructor;
   uint16_t access = GetImportState().currentAccess;
-  Function* method = nullptr;
+  std::unique_ptr<Function> method;
   switch (kind) {
     case kKindConstructor:
-      method = new FConstructor(cls, parameters, description.c_str(), isInline, access, throwsList);
+      method = std::make_unique<FConstructor>(cls, parameters, description.c_str(), isInline, access, throwsList);
       break;
     case kKindDestructor:
-      method = new FDestructor(cls, parameters, description.c_str(), isInline, overridable, access);
+      method = std::make_unique<FDestructor>(cls, parameters, description.c_str(), isInline, overridable, access);
       break;
     case kKindMethod:
-      method = new Function(cls, returnType, name, parameters, description.c_str(), kKindMethod, isStatic, isConst,
-                            isInline, overridable, true, isAbstract, access, throwsList);
+      method = std::make_unique<Function>(cls, returnType, name, parameters, description.c_str(), kKindMethod, isStatic,
+                                         isConst, isInline, overridable, true, isAbstract, access, throwsList);
       break;
     default:
       ReportMessage(kLevelError, "ukn ft");
@@ -188,7 +188,7 @@ bool AddMethodCommon(CClass* cls, bool hasBody, bool isStatic, bool isConst, boo
         bool existingInitializer = existing->GetKind() == kKindMethod && existing->IsStatic() &&
                                    std::strcmp(existing->GetName(), "static init") == 0;
         if (!existingInitializer || initializersBefore++ != initializerIndex) continue;
-      } else if (!existing->IsDuplicateOf(method) || std::strcmp(existing->GetName(), method->GetName()) != 0) {
+      } else if (!existing->IsDuplicateOf(method.get()) || std::strcmp(existing->GetName(), method->GetName()) != 0) {
         // Java names are case-sensitive: size() and SIZE() are two methods.
         continue;
       }
@@ -197,15 +197,15 @@ bool AddMethodCommon(CClass* cls, bool hasBody, bool isStatic, bool isConst, boo
         existing->SetDescription(description.c_str());
         if (cls->IsCodeManaged()) existing->SetBodyText(body.c_str());
       }
-      delete method;
       return true;
     }
   }
-  cls->AddMethod(method);
+  Function* added = method.get();
+  cls->AddMethod(method.release());
   GetClassModelUi().RecalcLayout(*cls);
   // The body is handed to the class writer for the file written after the parse; a library
   // class keeps no source.
-  if (hasBody && cls->IsCodeManaged()) method->SetBodyText(body.c_str());
+  if (hasBody && cls->IsCodeManaged()) added->SetBodyText(body.c_str());
   return true;
 }
 
@@ -459,20 +459,19 @@ bool AddImportedDataMember(const char* className, bool isStatic, bool isConst, c
   std::size_t end = 0;
   std::string description = texts ? DescriptionOr(texts->description, defaultDescription)
                                   : DescriptionOr(TakeDescriptionComment(TakePending(), &end), defaultDescription);
-  auto* member =
-      new Data(cls, type, name, description.c_str(), isStatic, isConst, GetImportState().currentAccess, initialValue);
+  auto member = std::make_unique<Data>(cls, type, name, description.c_str(), isStatic, isConst,
+                                       GetImportState().currentAccess, initialValue);
   member->SetPersistent(persistent);
   if (DataArray* members = cls->GetDataMembers()) {
     for (Data* existing : *members) {
-      if (existing != nullptr && existing->IsDuplicateOf(member) &&
+      if (existing != nullptr && existing->IsDuplicateOf(member.get()) &&
           std::strcmp(existing->GetName(), member->GetName()) == 0) {
         existing->SetInitialValue(initialValue);
-        delete member;
         return true;
       }
     }
   }
-  cls->AddDataMember(member);
+  cls->AddDataMember(member.release());
   GetClassModelUi().RecalcLayout(*cls);
   return true;
 }

@@ -167,8 +167,7 @@ SourceText::SourceText(std::string text, const std::vector<Token*>& collected) :
   spans_.reserve(collected.size() + 1);
   auto lexer = SourceAccess::FromText(text_, nullptr);
   lexer->SetIgnoreMarkers(true);
-  while (Token* read = lexer->NextToken()) {
-    std::unique_ptr<Token> token(read);
+  while (std::unique_ptr<Token> token = lexer->NextToken()) {
     std::size_t end = lexer->ReadCount();
     while (end > lexer->LastTokenStart() && IsSpaceChar(text_[end - 1])) --end;
     if (map_.size() < collected.size() && collected[map_.size()]->Matches(token.get()))
@@ -183,7 +182,7 @@ SourceText::SourceText(std::string text, const std::vector<Token*>& collected) :
   tokens.reserve(spans_.size());
   auto again = SourceAccess::FromText(text_, nullptr);
   again->SetIgnoreMarkers(true);
-  while (Token* read = again->NextToken()) tokens.emplace_back(read);
+  while (std::unique_ptr<Token> read = again->NextToken()) tokens.push_back(std::move(read));
   map_.clear();
   std::size_t next = 0;
   for (Token* token : collected) {

@@ -78,7 +78,7 @@ bool MakeBackup(const std::string& path, const std::string& backup, const std::s
 ClassPE::ClassPE(CClass* cls) : class_(cls) {}
 ClassPE::~ClassPE() = default;
 
-std::unique_ptr<ClassPE> ClassPE::Create(CClass* cls) { return std::unique_ptr<ClassPE>(new ClassPEj(cls)); }
+std::unique_ptr<ClassPE> ClassPE::Create(CClass* cls) { return std::make_unique<ClassPEj>(cls); }
 
 std::string ClassPE::GetFilePathFor(const std::string& package, const std::string& name, bool backup) const {
   return GetJavaProjectContext().MakeFilePath(PackageToPath(package), name, backup ? "jbk" : "java");

@@ -221,8 +221,8 @@ bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
     std::size_t begin, end;
   };
   std::vector<Item> items;
-  while (Token* token = lexer->NextToken())
-    items.push_back({std::unique_ptr<Token>(token), lexer->LastTokenStart(), lexer->ReadCount()});
+  while (std::unique_ptr<Token> token = lexer->NextToken())
+    items.push_back({std::move(token), lexer->LastTokenStart(), lexer->ReadCount()});
   CClass::SourceDeclaration& source = out.source;
   std::size_t i = 0;
   uint16_t access = kAccessPackage;

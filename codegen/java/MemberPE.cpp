@@ -55,8 +55,8 @@ std::unique_ptr<ClassPE> OpenBehindMethods(CClass* cls, int fileKind, int level)
 int SkipToPrototype(SourceAccess& in, TokenArray& prototype) {
   if (prototype.Count() != 1 || !IsReservedIndex(prototype.Get(0), kWordStatic)) return in.SkipToTokens(prototype);
   TokenArray initializer;
-  initializer.Add(new Reserved(kWordStatic));
-  initializer.Add(new Reserved(kWordLeftBrace));
+  initializer.Add(std::make_unique<Reserved>(kWordStatic));
+  initializer.Add(std::make_unique<Reserved>(kWordLeftBrace));
   if (in.SkipToTokens(initializer) != 0) return 1;
   in.UngetChar();
   return 0;
@@ -176,7 +176,7 @@ MethodPE* MethodPE::GetInstance(Function* method) { return MethodPEj::GetInstanc
 MethodPEj::MethodPEj(Function* method) : MethodPE(method), FeaturePEj(method) {}
 
 std::unique_ptr<MethodPEj> MethodPEj::Create(Function* method) {
-  return std::unique_ptr<MethodPEj>(new MethodPEj(method));
+  return std::make_unique<MethodPEj>(method);
 }
 
 MethodPEj* MethodPEj::GetInstance(Function* method) {
@@ -277,15 +277,15 @@ void MethodPEj::WriteMethod(std::ostream& out, bool withBody) {
   WriteBody(out, withBody);
 }
 
-TokenArray* MethodPE::TokenizePrototype(bool generate) {
+std::unique_ptr<TokenArray> MethodPE::TokenizePrototype(bool generate) {
   if (generate) {
     ReportMessage(kLevelNote, "Generate prototype not supported");
-    return TokenizeText("").release();
+    return TokenizeText("");
   }
   MethodPEj writer(method_);
   std::ostringstream scratch;
   writer.WritePrototype(scratch, true);
-  return TokenizeText(scratch.str()).release();
+  return TokenizeText(scratch.str());
 }
 
 std::string MethodPE::GetPrototypeText(bool withComment) {
@@ -304,13 +304,13 @@ std::string MethodPE::GetPrototypeText(bool withComment) {
 bool MethodPE::ReadBody(SourceAccess& in) {
   int depth = 0;
   bool opened = false;
-  while (Token* token = in.NextToken()) {
-    bool open = IsReservedIndex(token, 23);
-    bool close = IsReservedIndex(token, 24);
+  while (std::unique_ptr<Token> token = in.NextToken()) {
+    bool open = IsReservedIndex(token.get(), 23);
+    bool close = IsReservedIndex(token.get(), 24);
     // A body starts with its brace: a ";" or "}" before it means the file has no body here, and
     // reading on would swallow the next method.
-    bool noBody = !opened && (close || IsReservedIndex(token, 14));
-    delete token;
+    bool noBody = !opened && (close || IsReservedIndex(token.get(), 14));
+    token.reset();
     if (noBody) {
       ReportMessage(kLevelNote, "No function body encountered.");
       return false;
@@ -329,7 +329,7 @@ bool MethodPE::ReadBody(SourceAccess& in) {
 }
 
 bool MethodPE::ExtractBody(SourceAccess& in, const char* section, std::string& body) {
-  std::unique_ptr<TokenArray> prototype(TokenizePrototype(false));
+  std::unique_ptr<TokenArray> prototype = TokenizePrototype(false);
   if (section && (in.NoInput() || in.SkipToMarker(section) != 0)) {
     ReportMessage(kLevelNote, "Methods section marker not found. Check source file");
     return false;
@@ -372,7 +372,7 @@ bool MethodPEj::Removed() {
   std::unique_ptr<ClassPE> writer = OpenBehindMethods(method_->GetOwnerClass(), GetAccessMode(), kLevelError);
   if (!writer) return false;
   SourceAccess& in = *writer->GetTokenizer();
-  std::unique_ptr<TokenArray> prototype(TokenizePrototype(false));
+  std::unique_ptr<TokenArray> prototype = TokenizePrototype(false);
   if (SkipToPrototype(in, *prototype) != 0) {
     ReportResourceMessage(kLevelError, 12);
     writer->CancelModification();
@@ -502,7 +502,7 @@ void MethodPE::EditBody(wxWindow* parent, const char* newBody) {
 // ---- generalisation --------------------------------------------------------------------------
 
 std::unique_ptr<GeneralizationPE> GeneralizationPE::Create(CClass* derived) {
-  return std::unique_ptr<GeneralizationPE>(new GeneralizationPEj(derived));
+  return std::make_unique<GeneralizationPEj>(derived);
 }
 
 void GeneralizationPE::Update(int) {
@@ -516,9 +516,9 @@ void GeneralizationPE::Removed(int n) { Update(n); }
 // ---- MethodSignature -------------------------------------------------------------------------
 
 MethodSignature::MethodSignature(Function& method)
-    : access_(method.GetAccess()), tokens_(nullptr), static_(method.IsStatic() ? 1 : 0) {
+    : access_(method.GetAccess()), static_(method.IsStatic() ? 1 : 0) {
   std::unique_ptr<MethodPE> writer(MethodPE::Create(&method));
   tokens_ = writer->TokenizePrototype(false);
 }
 
-MethodSignature::~MethodSignature() { delete tokens_; }
+MethodSignature::~MethodSignature() = default;

@@ -92,7 +92,7 @@ public:
   // The method dialog; on Ok the method holds the entered values.
   virtual DialogResult RunDialog(wxWindow* parent, Function& method, int mode = 0);
   // The prototype's tokens (the caller deletes them).
-  virtual TokenArray* TokenizePrototype(bool generate);
+  virtual std::unique_ptr<TokenArray> TokenizePrototype(bool generate);
   // The first line of the prototype.
   virtual std::string GetPrototypeText(bool withComment);
   // Opens the body in an editor (or puts newBody in place) and writes it back when saved.
@@ -180,12 +180,12 @@ public:
   MethodSignature(const MethodSignature&) = delete;
   MethodSignature& operator=(const MethodSignature&) = delete;
 
-  TokenArray* GetTokens() const { return tokens_; }
+  TokenArray* GetTokens() const { return tokens_.get(); }
   uint32_t GetAccess() const { return access_; }
 
 private:
   uint32_t access_;
-  TokenArray* tokens_;
+  std::unique_ptr<TokenArray> tokens_;
   uint32_t static_;
 };
 

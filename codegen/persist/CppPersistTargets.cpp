@@ -331,9 +331,11 @@ void OODBGen_OWL1_0::WriteStreamableRegistration(std::ostream& out, CClass& cls)
 int OODBGen_OWL1_0::UpdateRequiredMembers(bool add, CClass& cls) {
   const bool announce = !IsImportRunning();
   if (add) {
-    Function* members[] = {new FConstructor(&cls, 5), new FReadWrite(&cls), new FReadWrite(&cls, 0)};
-    for (Function* member : members) {
-      cls.AddMethod(member);
+    std::unique_ptr<Function> members[] = {std::make_unique<FConstructor>(&cls, 5), std::make_unique<FReadWrite>(&cls),
+                                           std::make_unique<FReadWrite>(&cls, 0)};
+    for (std::unique_ptr<Function>& made : members) {
+      Function* member = made.get();
+      cls.AddMethod(made.release());
       if (announce)
         if (MethodPE* writer = MethodPE::GetInstance(member)) writer->Added();
     }

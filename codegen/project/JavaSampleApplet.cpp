@@ -69,10 +69,11 @@ bool JavaSampleApplet::MakeSampleApplet(ModelRepository& project, const std::str
   Icon* link = slate.AddBaseClass(*applet, *base, 1, true);
   if (link != nullptr) writer->RegenerateFile();
 
-  auto* paint = new Function(applet.get(), "void", "paint", "Graphics g", "Applet Paint Function", 3, false, false,
-                             false, true, false, false, 1, nullptr);
-  paint->SetBodyText(kPaintBody);
-  applet->AddMethod(paint);
+  auto made = std::make_unique<Function>(applet.get(), "void", "paint", "Graphics g", "Applet Paint Function", 3, false,
+                                         false, false, true, false, false, 1, nullptr);
+  made->SetBodyText(kPaintBody);
+  Function* paint = made.get();
+  applet->AddMethod(made.release());
   MethodPE::GetInstance(paint)->Added();
 
   if (auto* javaWriter = dynamic_cast<ClassPEj*>(writer.get())) {

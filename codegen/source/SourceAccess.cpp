@@ -289,13 +289,12 @@ void SourceAccess::SetPreprocessorMode(bool enabled, int depth) {
 
 // ---- tokens ----------------------------------------------------------------------------------
 
-void SourceAccess::PushBack(Token* token) {
+void SourceAccess::PushBack(std::unique_ptr<Token> token) {
   if (pushedBack_) {
     SourceReport(0, "1token");
-    delete token;
     return;
   }
-  pushedBack_.reset(token);
+  pushedBack_ = std::move(token);
 }
 
 namespace {
@@ -379,19 +378,17 @@ void SourceAccess::SkipRestOfLine(bool continuedByBackslash) {
   }
 }
 
-Token* SourceAccess::NextToken() {
+std::unique_ptr<Token> SourceAccess::NextToken() {
   for (;;) {
     commentState_ = 0;
-    if (pushedBack_) return pushedBack_.release();
+    if (pushedBack_) return std::move(pushedBack_);
     mark_ = FifoSize();
 
     if (preprocessor_ && conditionalDepth_ > 0 && !conditionalSkipRunning_) {
       // A skipped conditional block passes to the output unchanged and yields no tokens.
       conditionalSkipRunning_ = true;
       while (conditionalDepth_ > 0) {
-        Token* token = NextToken();
-        if (!token) break;
-        delete token;
+        if (!NextToken()) break;
         Flush(true);
       }
       conditionalSkipRunning_ = false;
@@ -447,7 +444,7 @@ Token* SourceAccess::NextToken() {
         }
         if (e == ']') {
           int f = NextChar();
-          if (f == '-') return new LiteralString(name, true);
+          if (f == '-') return std::make_unique<LiteralString>(name, true);
           if (f >= 0) UngetChar();  // a line end after it ends the comment as usual
         } else if (e >= 0) {
           UngetChar();
@@ -491,7 +488,7 @@ Token* SourceAccess::NextToken() {
         return ReadStringLiteral();
       }
       if (c == '\'') return ReadCharLiteral();
-      return new LiteralString("Unknown", false);
+      return std::make_unique<LiteralString>("Unknown", false);
     }
 
     pos_ += Buckets().lengths[word];  // the word lies within the line
@@ -501,19 +498,19 @@ Token* SourceAccess::NextToken() {
         for (int d = NextChar(); d >= 0; d = NextChar())
           if ((d == '"' || d == '<' || d == '>') && ++seen == 2) break;
       }
-      return new Reserved(word);
+      return std::make_unique<Reserved>(word);
     }
-    if (word >= kFirstOperatorWord) return new Reserved(word);
+    if (word >= kFirstOperatorWord) return std::make_unique<Reserved>(word);
     switch (word) {
       case kWordHashInclude:
       case kWordHashLine:
       case kWordHashUndef:
       case kWordHashPragma:
         SkipRestOfLine(false);
-        return new Reserved(word);
+        return std::make_unique<Reserved>(word);
       case kWordHashDefine:
         SkipRestOfLine(true);
-        return new Reserved(word);
+        return std::make_unique<Reserved>(word);
       case kWordHashIfdef:
       case kWordHashIfndef:
       case kWordHashIf:
@@ -528,7 +525,7 @@ Token* SourceAccess::NextToken() {
           Discard(true);
           continue;
         }
-        return new Reserved(word);
+        return std::make_unique<Reserved>(word);
     }
   }
 }
@@ -547,7 +544,7 @@ void SourceAccess::SkipQuietChars() {
 }
 
 // A run of letters and digits: a keyword when spelled as one (see MatchWord), else an identifier.
-Token* SourceAccess::ReadWordOrIdentifier() {
+std::unique_ptr<Token> SourceAccess::ReadWordOrIdentifier() {
   const char* at = text_.data() + pos_;
   const unsigned char first = static_cast<unsigned char>(at[0]);
   size_t rest = lineEnd_ - pos_;
@@ -557,32 +554,32 @@ Token* SourceAccess::ReadWordOrIdentifier() {
     for (const WordBuckets::Entry& e : Buckets().keywords[first - 'a'][length])
       if (StartsWith(at, e.spelling, length)) {
         pos_ += length;
-        return new Reserved(e.index);
+        return std::make_unique<Reserved>(e.index);
       }
   }
   if (length == rest) return ReadIdentifier();  // it may go on past the line (the last one)
   pos_ += length;
-  return new Identifier(std::string(at, length));
+  return std::make_unique<Identifier>(std::string(at, length));
 }
 
-Token* SourceAccess::ReadIdentifier() {
+std::unique_ptr<Token> SourceAccess::ReadIdentifier() {
   // The run within the current line is taken at once; only one that reaches the line's end
   // (the last line, without a line end) goes on character by character.
   size_t end = pos_;
   while (end < lineEnd_ && IsIdentChar(static_cast<unsigned char>(text_[end]))) ++end;
   std::string text(text_, pos_, end - pos_);
   pos_ = end;
-  if (end < lineEnd_) return new Identifier(std::move(text));
+  if (end < lineEnd_) return std::make_unique<Identifier>(std::move(text));
   int c = NextChar();
   while (c >= 0 && IsIdentChar(c)) {
     text.push_back(static_cast<char>(c));
     c = NextChar();
   }
   if (c >= 0) UngetChar();
-  return new Identifier(std::move(text));
+  return std::make_unique<Identifier>(std::move(text));
 }
 
-Token* SourceAccess::ReadNumber(int base, int limit) {
+std::unique_ptr<Token> SourceAccess::ReadNumber(int base, int limit) {
   std::string text = base == 8 ? "0" : "";
   // "0x" and "0b" were read before the call: they start the text as written.
   if (base == 16 || base == 2) text = FifoSize() >= 2 ? text_.substr(pos_ - 2, 2) : (base == 16 ? "0x" : "0b");
@@ -628,12 +625,12 @@ Token* SourceAccess::ReadNumber(int base, int limit) {
   }
   if (real) {
     double realValue = RealValue(text);
-    return new LiteralReal(realValue, std::move(text));
+    return std::make_unique<LiteralReal>(realValue, std::move(text));
   }
-  return new LiteralInteger(static_cast<int32_t>(value), std::move(text), false);
+  return std::make_unique<LiteralInteger>(static_cast<int32_t>(value), std::move(text), false);
 }
 
-Token* SourceAccess::ReadTextBlock() {
+std::unique_ptr<Token> SourceAccess::ReadTextBlock() {
   // The opening quote was read; the next two follow. The token's text holds the block with two
   // of its three quotes on each side, so that its source form (between quotes) is the block as
   // written, line ends included.
@@ -657,13 +654,13 @@ Token* SourceAccess::ReadTextBlock() {
       NextChar();
       NextChar();
       text += "\"\"";
-      return new LiteralString(std::move(text), false);
+      return std::make_unique<LiteralString>(std::move(text), false);
     }
     text.push_back(static_cast<char>(c));
   }
 }
 
-Token* SourceAccess::ReadStringLiteral() {
+std::unique_ptr<Token> SourceAccess::ReadStringLiteral() {
   std::string text;
   for (;;) {
     int c = NextChar();
@@ -691,7 +688,7 @@ Token* SourceAccess::ReadStringLiteral() {
     while (c >= 0 && IsBlank(c));
     if (c != '\\') {
       if (c >= 0) UngetChar();
-      return new LiteralString(std::move(text), false);
+      return std::make_unique<LiteralString>(std::move(text), false);
     }
     text += "\"\\";
     for (c = NextChar(); c >= 0 && c != '"'; c = NextChar()) text.push_back(static_cast<char>(c));
@@ -700,7 +697,7 @@ Token* SourceAccess::ReadStringLiteral() {
   }
 }
 
-Token* SourceAccess::ReadCharLiteral() {
+std::unique_ptr<Token> SourceAccess::ReadCharLiteral() {
   std::string text;
   int32_t value = 0;
   for (;;) {
@@ -723,7 +720,7 @@ Token* SourceAccess::ReadCharLiteral() {
       value = letter;
     }
   }
-  return new LiteralInteger(value, std::move(text), true);
+  return std::make_unique<LiteralInteger>(value, std::move(text), true);
 }
 
 // ---- searching and copying -------------------------------------------------------------------
@@ -733,7 +730,7 @@ int SourceAccess::SkipToTokens(TokenArray& pattern) {
   std::vector<std::unique_ptr<Token>> kept;
   int position = 0;
   for (;;) {
-    std::unique_ptr<Token> token(NextToken());
+    std::unique_ptr<Token> token = NextToken();
     if (!token) {
       Flush(true);
       return 1;
@@ -755,23 +752,22 @@ int SourceAccess::SkipToMarker(const char* name) {
     return 0;
   }
   TokenArray pattern;
-  pattern.Add(new LiteralString(name, true));
+  pattern.Add(std::make_unique<LiteralString>(name, true));
   return SkipToTokens(pattern);
 }
 
 void SourceAccess::SkipToNextMarker() {
   for (;;) {
-    Token* token = NextToken();
+    std::unique_ptr<Token> token = NextToken();
     if (!token) {
       Flush(true);
       return;
     }
-    auto* text = dynamic_cast<LiteralString*>(token);
+    auto* text = dynamic_cast<LiteralString*>(token.get());
     if (text && text->IsMarker()) {
-      PushBack(token);
+      PushBack(std::move(token));
       return;
     }
-    delete token;
     Flush(true);
   }
 }

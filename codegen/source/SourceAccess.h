@@ -48,10 +48,10 @@ public:
   virtual bool ReadLine();
   // The current line number and the current line's text.
   virtual void GetPosition(int& line, const char*& lineText) const;
-  // The next token (the caller owns it), or null at end of input.
-  virtual Token* NextToken();
+  // The next token, or null at end of input.
+  virtual std::unique_ptr<Token> NextToken();
   // Reads a numeric literal in the given base; limit 0 reads any number of characters.
-  virtual Token* ReadNumber(int base, int limit);
+  virtual std::unique_ptr<Token> ReadNumber(int base, int limit);
   // Copies the rest of the input to the output.
   virtual void CopyRest();
   // Reads until the pattern's tokens follow one another: 0 found (the matched text and the blanks
@@ -104,14 +104,14 @@ private:
   const char* FifoData() const { return text_.data() + fifoBase_; }
   // Skips, within the current line, what the comment state passes over without a decision.
   void SkipQuietChars();
-  Token* ReadWordOrIdentifier();
-  void PushBack(Token* token);
+  std::unique_ptr<Token> ReadWordOrIdentifier();
+  void PushBack(std::unique_ptr<Token> token);
   void SkipRestOfLine(bool continuedByBackslash);
-  Token* ReadIdentifier();
-  Token* ReadStringLiteral();
+  std::unique_ptr<Token> ReadIdentifier();
+  std::unique_ptr<Token> ReadStringLiteral();
   // A text block: """, a line end, text, """; one token whatever quotes it holds.
-  Token* ReadTextBlock();
-  Token* ReadCharLiteral();
+  std::unique_ptr<Token> ReadTextBlock();
+  std::unique_ptr<Token> ReadCharLiteral();
   int MatchWord() const;
   void CompactFifo();
 

@@ -8,12 +8,12 @@ TokenArray::TokenArray() : slots_(1, nullptr) {}
 
 TokenArray::~TokenArray() { Clear(); }
 
-Token* TokenArray::Add(Token* token) {
+Token* TokenArray::Add(std::unique_ptr<Token> token) {
   if (!token) return nullptr;
-  slots_.back() = token;
-  slots_.push_back(nullptr);
+  slots_.push_back(nullptr);  // may throw: the token is still held by the caller's pointer
+  slots_[slots_.size() - 2] = token.release();
   ++count_;
-  return token;
+  return slots_[slots_.size() - 2];
 }
 
 Token** TokenArray::At(int i) {
@@ -35,6 +35,6 @@ void TokenArray::Clear() {
 std::unique_ptr<TokenArray> TokenizeText(std::string_view text) {
   auto tokens = std::make_unique<TokenArray>();
   auto lexer = SourceAccess::FromText(std::string(text), nullptr);
-  while (Token* token = lexer->NextToken()) tokens->Add(token);
+  while (auto token = lexer->NextToken()) tokens->Add(std::move(token));
   return tokens;
 }

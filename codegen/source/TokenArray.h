@@ -15,9 +15,9 @@ public:
   TokenArray(const TokenArray&) = delete;
   TokenArray& operator=(const TokenArray&) = delete;
 
-  // Takes ownership and returns the token; null is refused (null returned, array unchanged).
+  // Takes the token and returns it; null is refused (null returned, array unchanged).
   // The array grows as needed, so a long prototype is never cut short.
-  Token* Add(Token* token);
+  Token* Add(std::unique_ptr<Token> token);
   // The address of slot i for 0 <= i <= Count() (slot Count() holds the ending null), else null.
   Token** At(int i);
   // Token i, or null at and past the end.

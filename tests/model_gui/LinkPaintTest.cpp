@@ -40,20 +40,32 @@ CClass* Class(ClassDiagram& d, const char* name, Rect r) {
   return cls;
 }
 
-TEST(LinkPaint, LinesArrowheadsAndDashesLandOnTheirGeometry) {
+// Base over Sub joined by inheritance, A over B by a one-way association, in a current diagram.
+struct LinkScene {
   NotationManager notation;
   ClassDiagram d;
-  CurrentDiagramScope current(&d);
+  CurrentDiagramScope current{&d};
   CClass* base = Class(d, "Base", {20, 20, 140, 80});
   CClass* sub = Class(d, "Sub", {20, 200, 140, 260});
   CClass* a = Class(d, "A", {200, 20, 300, 80});
   CClass* b = Class(d, "B", {200, 200, 300, 260});
+  BaseClassRef* inherit = AddIcon(d, sub->AddBaseClass(base, 1, false));
+  AssociationChain* uses = Associate(d, a, b, 2, false);
+
+  static BaseClassRef* AddIcon(ClassDiagram& d, BaseClassRef* link) {
+    if (link != nullptr) d.AddIcon(link);
+    return link;
+  }
+};
+
+TEST(LinkPaint, LinesArrowheadsAndDashesLandOnTheirGeometry) {
+  LinkScene scene;
+  ClassDiagram& d = scene.d;
+  BaseClassRef* inherit = scene.inherit;
+  AssociationChain* uses = scene.uses;
+  ASSERT_NE(inherit, nullptr);
   CClass* c = Class(d, "C", {400, 20, 500, 80});
   CClass* e = Class(d, "E", {400, 200, 500, 260});
-  BaseClassRef* inherit = sub->AddBaseClass(base, 1, false);
-  ASSERT_NE(inherit, nullptr);
-  d.AddIcon(inherit);
-  AssociationChain* uses = Associate(d, a, b, 2, false);
   AssociationChain* depends = Associate(d, c, e, 6, false);
   ASSERT_EQ(uses->GetFirstPoint(), (Point{250, 100}));
   ASSERT_EQ(uses->GetLastPoint(), (Point{250, 180}));
@@ -114,23 +126,14 @@ TEST(LinkPaint, LinesArrowheadsAndDashesLandOnTheirGeometry) {
   wxImage none = blank.ConvertToImage();
   EXPECT_TRUE(White(none, 80, 110));
   EXPECT_TRUE(White(none, 250, 140));
-  SetCurrentClassDiagram(nullptr);
 }
 
 // The slate paints the classes first and the links after them, on a context whose pen a class
 // may have left unset: the solid lines are drawn all the same, the dashed one too.
 TEST(LinkPaint, SolidLinesAfterTheClassesAreDrawnWholeOnAContextWithoutAPen) {
-  NotationManager notation;
-  ClassDiagram d;
-  CurrentDiagramScope current(&d);
-  CClass* base = Class(d, "Base", {20, 20, 140, 80});
-  CClass* sub = Class(d, "Sub", {20, 200, 140, 260});
-  CClass* a = Class(d, "A", {200, 20, 300, 80});
-  CClass* b = Class(d, "B", {200, 200, 300, 260});
-  BaseClassRef* inherit = sub->AddBaseClass(base, 1, false);
-  ASSERT_NE(inherit, nullptr);
-  d.AddIcon(inherit);
-  AssociationChain* uses = Associate(d, a, b, 2, false);
+  LinkScene scene;
+  ASSERT_NE(scene.inherit, nullptr);
+  Icon* const drawn[] = {scene.base, scene.sub, scene.a, scene.b, scene.inherit, scene.uses};
 
   for (bool nullPen : {false, true}) {
     wxBitmap bitmap(400, 300, 24);
@@ -140,16 +143,13 @@ TEST(LinkPaint, SolidLinesAfterTheClassesAreDrawnWholeOnAContextWithoutAPen) {
       dc.Clear();
       dc.SetPen(nullPen ? wxNullPen : *wxBLACK_PEN);
       const Rect all{0, 0, 400, 300};
-      for (Icon* icon : {static_cast<Icon*>(base), static_cast<Icon*>(sub), static_cast<Icon*>(a),
-                         static_cast<Icon*>(b), static_cast<Icon*>(inherit), static_cast<Icon*>(uses)})
-        icon->Paint(dc, all);
+      for (Icon* icon : drawn) icon->Paint(dc, all);
     }
     wxImage image = bitmap.ConvertToImage();
     // Along the middle of each line, clear of the arrowhead and the end symbols.
     for (int y = 140; y < 190; y += 5) EXPECT_TRUE(Dark(image, 80, y)) << "inheritance at " << y << " " << nullPen;
     for (int y = 105; y < 175; y += 5) EXPECT_TRUE(Dark(image, 250, y)) << "association at " << y << " " << nullPen;
   }
-  SetCurrentClassDiagram(nullptr);
 }
 
 }  // namespace

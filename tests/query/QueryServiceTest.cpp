@@ -305,8 +305,11 @@ public:
     thread_ = std::thread([this, path] { Run(path); });
   }
   ~SteadyClient() { Stop(); }
-  void Stop() {
+  // The service answers only while its event loop runs: the last round trip, already sent, is
+  // answered by `serve` while the client winds down.
+  void Stop(const std::function<void()>& serve = {}) {
     stop_ = true;
+    while (serve && !finished_) serve();
     if (thread_.joinable()) thread_.join();
   }
   long Answers() const { return answers_; }
@@ -318,6 +321,7 @@ private:
     int fd = ConnectTo(path);
     if (fd < 0) {
       ++wrong_;
+      finished_ = true;
       return;
     }
     timeval timeout{5, 0};
@@ -332,6 +336,7 @@ private:
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::close(fd);
+    finished_ = true;
   }
   bool RoundTrip(int fd, const std::string& message, const std::string& expected) {
     const auto start = Clock::now();
@@ -348,7 +353,7 @@ private:
     return got == expected;
   }
   std::thread thread_;
-  std::atomic<bool> stop_{false};
+  std::atomic<bool> stop_{false}, finished_{false};
   std::atomic<long> answers_{0}, wrong_{0}, slowestMs_{0};
 };
 
@@ -464,7 +469,7 @@ TEST_F(QueryServiceTest, HostileFramingNeitherStallsNorBloatsTheService) {
     pump(300);
     EXPECT_EQ(server_->GetConversationCount(), 1u);
   }
-  steady.Stop();
+  steady.Stop([&loop] { loop.DispatchTimeout(10); });
   EXPECT_EQ(steady.Wrong(), 0);
   EXPECT_LT(steady.SlowestMs(), 1000);
   EXPECT_LT(CurrentKb() - before, 16 * 1024);

@@ -30,10 +30,7 @@ inline std::vector<std::string> Lex(const std::string& text, const std::function
   auto lexer = SourceAccess::FromText(text, nullptr);
   if (setUp) setUp(*lexer);
   std::vector<std::string> tokens;
-  while (Token* token = lexer->NextToken()) {
-    tokens.push_back(Describe(token));
-    delete token;
-  }
+  while (std::unique_ptr<Token> token = lexer->NextToken()) tokens.push_back(Describe(token.get()));
   return tokens;
 }
 

@@ -97,7 +97,7 @@ TEST(PassThrough, SkipToNextMarkerStopsBeforeTheMarkerBlanks) {
   lexer->SkipToNextMarker();
   lexer->SetOutput(&out);
   EXPECT_EQ(section.str(), "\n  kept { code }");
-  std::unique_ptr<Token> marker(lexer->NextToken());
+  std::unique_ptr<Token> marker = lexer->NextToken();
   EXPECT_EQ(Describe(marker.get()), "M:Class");
   lexer->Flush(true);
   lexer->CopyRest();
@@ -167,7 +167,7 @@ TEST(PassThrough, CharacterGivenBackAfterAFlushIsWrittenOnce) {
 TEST(PassThrough, CallsTheLineCallbackPerLine) {
   std::vector<int> lines;
   auto lexer = SourceAccess::FromText("a\nb\n\nc", nullptr, [&](int line) { lines.push_back(line); });
-  while (Token* t = lexer->NextToken()) delete t;
+  while (lexer->NextToken()) continue;
   EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 5}));
   int line = 0;
   const char* text = nullptr;
@@ -210,9 +210,8 @@ TEST(PassThrough, HugeBodiesAndLinesSurvive) {
     auto lexer = SourceAccess::FromText(source, &out);
     int identifiers = 0;
     size_t mostPending = 0;
-    while (Token* token = lexer->NextToken()) {
-      if (auto* id = dynamic_cast<Identifier*>(token); id && id->Text().size() == 9000) ++identifiers;
-      delete token;
+    while (std::unique_ptr<Token> token = lexer->NextToken()) {
+      if (auto* id = dynamic_cast<Identifier*>(token.get()); id && id->Text().size() == 9000) ++identifiers;
       lexer->Flush(false);
       mostPending = std::max(mostPending, lexer->PendingSize());
     }
@@ -225,7 +224,7 @@ TEST(PassThrough, HugeBodiesAndLinesSurvive) {
   {
     std::ostringstream out;
     auto lexer = SourceAccess::FromText(source, &out);
-    while (Token* token = lexer->NextToken()) delete token;
+    while (lexer->NextToken()) continue;
     EXPECT_EQ(lexer->PendingSize(), source.size());
     EXPECT_TRUE(lexer->TakePendingText(true) == source);
   }
@@ -247,11 +246,10 @@ TEST_F(JavaFixture, CopiedThroughTheTokenizerUnchanged) {
     ASSERT_TRUE(lexer) << error;
     int markers = 0;
     int unknown = 0;
-    while (Token* token = lexer->NextToken()) {
-      auto* text = dynamic_cast<LiteralString*>(token);
+    while (std::unique_ptr<Token> token = lexer->NextToken()) {
+      auto* text = dynamic_cast<LiteralString*>(token.get());
       if (text && text->IsMarker()) ++markers;
       if (text && !text->IsMarker() && text->Text() == "Unknown") ++unknown;
-      delete token;
       lexer->Flush(true);
     }
     lexer->CopyRest();
@@ -285,9 +283,8 @@ TEST_F(JavaFixture, FindsAMethodPrototypeAndItsBodyBraces) {
   int depth = 0;
   std::ostringstream body;
   lexer->SetOutput(&body);
-  while (Token* token = lexer->NextToken()) {
-    int index = token->GetType() == Reserved::kType ? static_cast<Reserved*>(token)->GetIndex() : -1;
-    delete token;
+  while (std::unique_ptr<Token> token = lexer->NextToken()) {
+    int index = token->GetType() == Reserved::kType ? static_cast<Reserved*>(token.get())->GetIndex() : -1;
     lexer->Flush(true);
     if (index == kWordLeftBrace) ++depth;
     if (index == kWordRightBrace && --depth == 0) break;
@@ -323,10 +320,7 @@ TEST(SourceFile, ReadsInTextModeAndTellsMissingFromUnreadable) {
 TEST(PassThrough, CopyRestKeepsTextAfterTheLastToken) {
   std::ostringstream out;
   auto lexer = SourceAccess::FromText("a b\n  // trailing note\n", &out);
-  while (Token* token = lexer->NextToken()) {
-    delete token;
-    lexer->Flush(true);
-  }
+  while (lexer->NextToken()) lexer->Flush(true);
   lexer->CopyRest();
   EXPECT_EQ(out.str(), "a b\n  // trailing note\n");
 }
@@ -346,10 +340,7 @@ TEST(PassThrough, AnyBytesCopyExactly) {
       std::ostringstream out;
       auto lexer = SourceAccess::FromText(text, &out);
       if (preprocessor) lexer->SetPreprocessorMode(true, 0);
-      while (Token* token = lexer->NextToken()) {
-        delete token;
-        lexer->Flush(true);
-      }
+      while (lexer->NextToken()) lexer->Flush(true);
       lexer->CopyRest();
       // Preprocessor conditionals drop text by design; there only the reading is exercised.
       if (!preprocessor) {

@@ -117,7 +117,8 @@ TEST(Tokenizer, ReadsNumericLiterals) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(Lex(text), expected) << text;
 
   auto lexer = SourceAccess::FromText("2.5 1.5e-1d", nullptr);
-  std::unique_ptr<Token> a(lexer->NextToken()), b(lexer->NextToken());
+  std::unique_ptr<Token> a = lexer->NextToken();
+  std::unique_ptr<Token> b = lexer->NextToken();
   EXPECT_DOUBLE_EQ(dynamic_cast<LiteralReal&>(*a).GetValue(), 2.5);
   EXPECT_DOUBLE_EQ(dynamic_cast<LiteralReal&>(*b).GetValue(), 0.15);
   EXPECT_FALSE(a->Matches(b.get()));
@@ -176,7 +177,7 @@ TEST(TokenArray, OwnsItsTokensAndEndsWithNull) {
   ASSERT_NE(tokens.At(0), nullptr);
   EXPECT_EQ(*tokens.At(0), nullptr);
   // Far more tokens than a prototype usually has: none is dropped.
-  for (int i = 0; i < 250; ++i) tokens.Add(new LiteralInteger(i, std::to_string(i)));
+  for (int i = 0; i < 250; ++i) tokens.Add(std::make_unique<LiteralInteger>(i, std::to_string(i)));
   EXPECT_EQ(tokens.Count(), 250);
   EXPECT_EQ(Describe(tokens.Get(249)), "N:249:249");
   EXPECT_EQ(*tokens.At(250), nullptr);
