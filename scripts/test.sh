@@ -8,7 +8,9 @@ bash scripts/deps.sh
 
 # TESSARY_JOBS: how many compilers and tests run at once (default: one per processor).
 jobs=${TESSARY_JOBS:-$(nproc)}
-display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+# -noreset: an X server resets when its last client leaves and drops connections made meanwhile;
+# with one test program after another that made a test's display start fail now and then.
+display=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 
 # Any report fails the program that makes it, also a program a test starts (tessary, tolvex).
 # Leaks inside the toolkit's own libraries are not ours: tests/sanitizer/lsan.supp names them.

@@ -126,6 +126,47 @@ void SetToolkitModal(wxWindow* window, bool modal) {
   if (setModal != nullptr && window->GetHandle() != nullptr) setModal(window->GetHandle(), modal ? 1 : 0);
 }
 
+// While a modal dialog runs, wx's GTK port ignores the menus of every window that is not a
+// dialog: their items' activation (clicked, chosen by a mnemonic or by a shortcut), and their
+// opening and highlighting. An editor opened from a modal dialog would show a dead menu bar, so
+// the editor answers its items' activation itself: wx's handler on each item is blocked and one
+// of ours, which sends the same menu event to the editor, takes its place.
+void SendEditorMenuCommand(void* /*gtkItem*/, void* data) {
+  auto* item = static_cast<wxMenuItem*>(data);
+  wxMenu* menu = item->GetMenu();
+  wxWindow* window = menu != nullptr ? menu->GetWindow() : nullptr;
+  if (window == nullptr || !item->IsEnabled()) return;
+  wxCommandEvent event(wxEVT_MENU, item->GetId());
+  event.SetEventObject(menu);
+  event.SetInt(-1);
+  window->HandleWindowEvent(event);
+}
+
+void TakeOverMenuActivation(wxMenuBar* bar) {
+  using Type = unsigned long;
+  using Lookup = unsigned (*)(const char*, Type);
+  using ItemType = Type (*)();
+  using BlockMatched = unsigned (*)(void*, int, unsigned, unsigned, void*, void*, void*);
+  using Callback = void (*)();
+  using Connect = unsigned long (*)(void*, const char*, Callback, void*, void*, int);
+  static const auto lookup = reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, "g_signal_lookup"));
+  static const auto itemType = reinterpret_cast<ItemType>(dlsym(RTLD_DEFAULT, "gtk_menu_item_get_type"));
+  static const auto block = reinterpret_cast<BlockMatched>(dlsym(RTLD_DEFAULT, "g_signal_handlers_block_matched"));
+  static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+  if (!lookup || !itemType || !block || !connect) return;
+  const unsigned activate = lookup("activate", itemType());
+  constexpr int kMatchId = 1, kMatchData = 16;  // G_SIGNAL_MATCH_ID, G_SIGNAL_MATCH_DATA
+  for (std::size_t m = 0; m < bar->GetMenuCount(); ++m) {
+    for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+      void* widget = item->GetMenuItem();
+      if (item->IsSeparator() || item->IsSubMenu() || widget == nullptr) continue;
+      // wx connects its handler with the item as its data; only where it was found is ours added.
+      if (block(widget, kMatchId | kMatchData, activate, 0, nullptr, nullptr, item) == 0) continue;
+      connect(widget, "activate", reinterpret_cast<Callback>(&SendEditorMenuCommand), item, nullptr, 0);
+    }
+  }
+}
+
 bool IsBrace(int c) { return c == '[' || c == ']' || c == '(' || c == ')' || c == '{' || c == '}'; }
 
 }  // namespace
@@ -151,6 +192,7 @@ InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::stri
   m_deferShow = false;
 
   SetMenuBar(BuildMenuBar(kEditMenu));
+  TakeOverMenuActivation(GetMenuBar());
   wxAcceleratorEntry keys[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F1, cmd::HelpIndex)};
   SetAcceleratorTable(wxAcceleratorTable(1, keys));
 
@@ -448,6 +490,9 @@ void InBuiltEditor::OnStcCharAdded(wxStyledTextEvent& event) { OnCharAdded(event
 void InBuiltEditor::OnUpdateUi(wxStyledTextEvent& event) {
   event.Skip();
   HighlightBraces();
+  // The menus are brought up to date here rather than when they open: over a modal dialog wx
+  // does not tell the editor that a menu opens.
+  if (!finished_) DoMenuUpdates();
 }
 
 bool InBuiltEditor::IsBlankRange(int from, int to) {

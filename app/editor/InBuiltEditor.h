@@ -63,6 +63,10 @@ public:
   // with its parent.
   static uint32_t Run(InBuiltEditor* editor);
 
+  // True while the editor's modal run goes: it holds the toolkit's grab then. wx lets the window
+  // manager close a grabbed window even while a modal dialog runs below it.
+  bool IsGrabbed() const override { return loop_ != nullptr; }
+
   // Tests: called once an editor started by Run has its event loop running (null: none).
   using OpenHook = std::function<void(InBuiltEditor&)>;
   static void SetOpenHook(OpenHook hook);

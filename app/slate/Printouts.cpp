@@ -237,6 +237,15 @@ PrintPreview::PrintPreview(wxWindow* parent, PagedPrintout* printout)
   Bind(wxEVT_PAINT, &PrintPreview::OnPaint, this);
   Bind(wxEVT_LEFT_DOWN, &PrintPreview::OnLeftDown, this);
   Bind(wxEVT_SIZE, &PrintPreview::OnSize, this);
+  // Escape closes the preview, as it closes a dialog. The window has no controls: it takes the
+  // keyboard itself, else no key would reach it.
+  SetCanFocus(true);
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+      Close();
+    else
+      event.Skip();
+  });
 }
 
 void PrintPreview::ShowNextPage() {

@@ -131,7 +131,6 @@ const std::map<std::string, std::string> kOpenFaults = {
      "after reopening (not yet explained; the unit tests see positions come back)"},
     {"rename-menu",
      "in the walk, the class's context menu opens the Keep-section editor where Properties is chosen (not yet explained)"},
-    {"editor-commands", "the inbuilt editor's menu bar and shortcuts do nothing"},
     {"move-drag",
      "the walk's drag of a selected class does not move it (a slower hand-made drag does; not yet explained)"},
 };
@@ -813,8 +812,25 @@ TEST_F(Session, Step11_TheInbuiltEditorThroughItsMenusShortcutsAndButtons) {
   EXPECT_TRUE(x->WaitNoWindow("getPrice", 5s));
   EXPECT_EQ(ReadFile(j), before);
 
+  // The title bar's close button is a Cancel too.
+  ASSERT_TRUE(openEditor(e)) << x->Titles();
+  x->Key("ctrl+a");
+  x->Type("{ return 9; }");
+  x->Close(e);
+  EXPECT_TRUE(x->WaitNoWindow("getPrice", 5s)) << "the title bar's close button did not close the editor";
+  if (x->HasWindow("getPrice")) button(e, E::kCancelX);
+  CloseStrayWindowsBut("Members of class");
+  EXPECT_TRUE(x->WaitNoWindow("getPrice", 5s));
+  EXPECT_EQ(ReadFile(j), before);
+
+  // Escape closes the members dialog as its Close button does.
   x->Activate(m);
-  x->Click(m.rect.x + MembersLayout::kCloseX, m.rect.y + MembersLayout::kCloseY);
+  x->Key("Escape");
+  EXPECT_TRUE(x->WaitNoWindow("Members of class", 5s)) << "Escape did not close the members dialog";
+  if (x->HasWindow("Members of class")) {
+    x->Activate(m);
+    x->Click(m.rect.x + MembersLayout::kCloseX, m.rect.y + MembersLayout::kCloseY);
+  }
   EXPECT_TRUE(x->WaitNoWindow("Members of class"));
   EXPECT_TRUE(JavaCompiles(project));
   Save();

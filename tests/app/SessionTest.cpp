@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/vlbox.h>
 
 #include "AppHarness.h"
 #include "app/OODToolBar.h"
@@ -26,6 +27,7 @@
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
 #include "model/elements/IconManager.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
@@ -252,6 +254,79 @@ TEST(SessionTest, TheMembersDialogStaysModalAfterTheInbuiltEditorCloses) {
         PumpEvents(300);
         SCENARIO_CHECK(f, dialogsSeen == 1);
         SCENARIO_CHECK(f, dialogsAtOnce == 1);
+      },
+      InstallRecorder, 60);
+  ExpectScenarioPassed(r);
+}
+
+// Escape closes the members dialog as its Close button does: at once, after the inbuilt editor
+// was opened from it and closed again, and after a member's properties were changed.
+TEST(SessionTest, EscapeClosesTheMembersDialogAlsoAfterAnEdit) {
+  std::string dir = MakeTestDirectory("membersescape");
+  ScenarioResult r = RunAppScenario(
+      {}, dir,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        CloseSplash();
+        NewProjectThroughTheWizard(*frame, dir + "/escape.qdtprj", "", f);
+        SCENARIO_CHECK(f, frame->HasProject() && slate->GetDiagram() != nullptr);
+        if (!frame->HasProject() || slate->GetDiagram() == nullptr) return;
+        auto* cls = new CClass(slate, "Counter", Rect{100, 100, 400, 200});
+        cls->AddDataMember(new Data(cls, "int", "count", "", false, false, kAccessPrivate, "0"));
+        slate->AddIcon(cls);
+        enum class Edit { None, Editor, Properties };
+        for (Edit edit : {Edit::None, Edit::Editor, Edit::Properties}) {
+          GetSelection().SelectIcons({cls});
+          bool closedByEscape = false;
+          WhenModalShows([&](wxDialog& members) {
+            if (edit == Edit::Editor) {
+              InBuiltEditor::SetOpenHook([](InBuiltEditor& editor) { editor.CmCancel(); });
+              EditorWriterUi editors;
+              std::string text = "// kept";
+              editors.EditCode(&members, "KeepWithinClass", text);
+              InBuiltEditor::SetOpenHook(nullptr);
+              PumpEvents(300);
+            } else if (edit == Edit::Properties) {
+              // The attribute's properties dialog, confirmed as it opens.
+              int confirmed = 0;
+              wxTimer confirm;
+              confirm.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                for (wxWindow* w : wxTopLevelWindows)
+                  if (auto* d = dynamic_cast<wxDialog*>(w); d != nullptr && d != &members && d->IsModal()) {
+                    ++confirmed;
+                    d->EndModal(wxID_OK);
+                  }
+              });
+              confirm.Start(100);
+              if (auto* list = dynamic_cast<wxVListBox*>(members.FindWindow(101))) {
+                list->SetSelection(0);
+                wxCommandEvent selected(wxEVT_LISTBOX, 101);
+                selected.SetEventObject(list);
+                selected.SetInt(0);
+                list->GetEventHandler()->ProcessEvent(selected);
+              }
+              Press(&members, 1042);
+              confirm.Stop();
+              SCENARIO_CHECK(f, confirmed == 1);
+              PumpEvents(300);
+            }
+            wxUIActionSimulator keys;
+            keys.MouseMove(members.GetScreenRect().GetPosition() + wxPoint(40, 40));
+            PumpEvents(100);
+            keys.Char(WXK_ESCAPE);
+            for (int i = 0; i < 40 && members.IsModal(); ++i) PumpEvents(50);
+            closedByEscape = !members.IsModal();
+            if (members.IsModal()) members.EndModal(wxID_CANCEL);
+          });
+          ChooseMenu(*frame, cmd::ClassMembers);
+          PumpEvents(300);
+          SCENARIO_CHECK(f, closedByEscape);
+          if (!closedByEscape)
+            f.push_back(edit == Edit::None     ? "at once"
+                        : edit == Edit::Editor ? "after the editor"
+                                               : "after properties");
+        }
       },
       InstallRecorder, 60);
   ExpectScenarioPassed(r);

@@ -3,12 +3,14 @@
 // reaching the managed file through it; the external editor's dialog.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/fdrepdlg.h>
 #include <wx/init.h>
@@ -282,6 +284,92 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkInTheModalRun) {
   EXPECT_TRUE(selectedAll);
   EXPECT_TRUE(savedByKey);
   EXPECT_EQ(text, "xclass A {}");
+}
+
+// Pumps events until done() holds or the seconds pass: keys go through the display server.
+template <class Done>
+bool WaitFor(Done done, int seconds = 10) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done() && std::chrono::steady_clock::now() < until) Pump();
+  return done();
+}
+
+// Opened from a modal dialog, as the members dialog opens it, the editor's menu bar still works
+// from the keyboard: Edit > Select All through its mnemonics, Ctrl+S, File > Exit without saving;
+// the window manager's close button cancels. The dialog is still modal afterwards.
+TEST_F(EditorTest, TheMenuAndItsKeysWorkOverAModalDialog) {
+  EditorWriterUi editors;
+  wxDialog dialog(nullptr, wxID_ANY, "Class Members", wxDefaultPosition, wxSize(300, 200));
+  std::string saved = "class A {}", exited = "keep", closed = "keep too";
+  DialogResult savedResult = DialogResult::Ok, exitedResult = DialogResult::Ok, closedResult = DialogResult::Ok;
+  bool selectedAll = false, savedByKey = false, exitedByMenu = false, closedByManager = false, stillModal = false;
+  wxUIActionSimulator keys;
+  // Focus and pointer on the text, as a user who clicked into it.
+  auto start = [&keys](InBuiltEditor& editor) {
+    keys.MouseMove(editor.GetEditControl()->GetScreenRect().GetPosition() + wxPoint(60, 40));
+    Pump();
+  };
+  auto finish = [](bool& byUser) {
+    byUser = WaitFor([] { return GetEditorResult() != kEditorRunning; });
+    return byUser;
+  };
+  dialog.CallAfter([&] {
+    InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
+      wxStyledTextCtrl* stc = editor.GetEditControl();
+      start(editor);
+      keys.Char('e', wxMOD_ALT);
+      Pump();
+      keys.Char('a');
+      selectedAll = WaitFor([stc] {
+        return stc->GetSelectionStart() == 0 && stc->GetSelectionEnd() == stc->GetLength() && stc->GetLength() > 0;
+      });
+      keys.Text("y");
+      WaitFor([stc] { return stc->GetText() == "y"; });
+      keys.Char('s', wxMOD_CONTROL);
+      if (!finish(savedByKey)) editor.CmCancel();
+    });
+    savedResult = editors.EditCode(&dialog, "KeepBeforeClass", saved);
+
+    InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
+      wxStyledTextCtrl* stc = editor.GetEditControl();
+      start(editor);
+      keys.Char('z');
+      WaitFor([stc] { return stc->GetText() != "keep"; });
+      keys.Char('f', wxMOD_ALT);
+      Pump();
+      keys.Char('x');
+      if (!finish(exitedByMenu)) editor.CmCancel();
+    });
+    exitedResult = editors.EditCode(&dialog, "KeepBeforeClass", exited);
+
+    InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
+      start(editor);
+      keys.Char('z');
+      WaitFor([&editor] { return editor.GetEditControl()->GetText() != "keep too"; });
+      // What the window manager sends for its close button.
+      using CloseWindow = void (*)(void*);
+      auto closeWindow = reinterpret_cast<CloseWindow>(dlsym(RTLD_DEFAULT, "gtk_window_close"));
+      ASSERT_NE(closeWindow, nullptr);
+      closeWindow(editor.GetHandle());
+      if (!finish(closedByManager)) editor.CmCancel();
+    });
+    closedResult = editors.EditCode(&dialog, "KeepBeforeClass", closed);
+    stillModal = dialog.IsModal();
+    dialog.EndModal(wxID_CANCEL);
+  });
+  dialog.ShowModal();
+
+  EXPECT_TRUE(selectedAll) << "Edit > Select All";
+  EXPECT_TRUE(savedByKey) << "Ctrl+S";
+  EXPECT_EQ(savedResult, DialogResult::Ok);
+  EXPECT_EQ(saved, "y");
+  EXPECT_TRUE(exitedByMenu) << "File > Exit without saving";
+  EXPECT_EQ(exitedResult, DialogResult::Cancel);
+  EXPECT_EQ(exited, "keep");
+  EXPECT_TRUE(closedByManager) << "the window manager's close";
+  EXPECT_EQ(closedResult, DialogResult::Cancel);
+  EXPECT_EQ(closed, "keep too");
+  EXPECT_TRUE(stillModal);
 }
 
 // Only a code brace just before the caret is matched; its indentation guide lights up.

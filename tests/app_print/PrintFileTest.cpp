@@ -6,12 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "app/slate/Printouts.h"
 #include "app/slate/TSlate.h"
@@ -180,4 +184,29 @@ TEST_F(PrintFile, PreviewOfTwoByTwoPagesOnToTwoThreeFourAndOne) {
   }
   EXPECT_EQ(shown, (std::vector<int>{2, 3, 4, 1}));
   preview->Destroy();
+}
+
+// Escape, pressed on the keyboard, closes the preview window.
+TEST_F(PrintFile, EscapeClosesThePreview) {
+  wxWeakRef<PrintPreview> preview = new PrintPreview(slate, new SlatePrintout(slate, "Class Design"));
+  preview->Show();
+  preview->Raise();
+  auto pump = [] {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    while (loop.Pending()) loop.Dispatch();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    wxMilliSleep(10);
+  };
+  for (int i = 0; i < 30; ++i) pump();
+  wxUIActionSimulator keys;
+  keys.MouseMove(preview->GetScreenRect().GetPosition() + wxPoint(100, 100));
+  for (int i = 0; i < 10; ++i) pump();
+  keys.Char(WXK_ESCAPE);
+  // The key goes through the display server: wait for it, bounded.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (preview && std::chrono::steady_clock::now() < until) pump();
+  EXPECT_FALSE(preview) << "the preview is still open";
+  if (preview) preview->Destroy();
 }
