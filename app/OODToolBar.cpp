@@ -4,47 +4,61 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
+#include "app/menu/CommandIds.h"
 #include "resources/images/toolbar_glyphs.xpm"
 
 namespace {
 
 constexpr ToolBarSlot kLayout[] = {
-    {ToolBarSlot::Button, 24331}, {ToolBarSlot::Button, 24332}, {ToolBarSlot::Button, 24333},
-    {ToolBarSlot::Divider, 0},    {ToolBarSlot::Button, 1430},  {ToolBarSlot::Divider, 0},
-    {ToolBarSlot::Button, 24325}, {ToolBarSlot::Divider, 0},    {ToolBarSlot::Button, 1000},
-    {ToolBarSlot::Button, 1001},  {ToolBarSlot::Button, 1002},  {ToolBarSlot::Button, 1003},
-    {ToolBarSlot::Divider, 0},    {ToolBarSlot::Button, 1100},  {ToolBarSlot::Button, 1102},
-    {ToolBarSlot::Divider, 0},    {ToolBarSlot::ClassName, 0},  {ToolBarSlot::Divider, 0},
-    {ToolBarSlot::Button, 1351},  {ToolBarSlot::Button, 1350},
+    {ToolBarSlot::Button, cmd::NewProject},
+    {ToolBarSlot::Button, cmd::OpenProject},
+    {ToolBarSlot::Button, cmd::SaveProject},
+    {ToolBarSlot::Divider, 0},
+    {ToolBarSlot::Button, cmd::OpenDiagram},
+    {ToolBarSlot::Divider, 0},
+    {ToolBarSlot::Button, cmd::Delete},
+    {ToolBarSlot::Divider, 0},
+    {ToolBarSlot::Button, cmd::NewClass},
+    {ToolBarSlot::Button, cmd::NewInterface},
+    {ToolBarSlot::Button, cmd::ClassDetails},
+    {ToolBarSlot::Button, cmd::ClassMembers},
+    {ToolBarSlot::Divider, 0},
+    {ToolBarSlot::Button, cmd::ResyncSelected},
+    {ToolBarSlot::Button, cmd::ResyncAll},
+    {ToolBarSlot::Divider, 0},
+    {ToolBarSlot::ClassName, 0},
+    {ToolBarSlot::Divider, 0},
+    {ToolBarSlot::Button, cmd::ZoomOut},
+    {ToolBarSlot::Button, cmd::ZoomIn},
 };
 
 const char* const* GlyphFor(int id) {
   switch (id) {
-    case 24331:
+    case cmd::NewProject:
       return glyph_24331_xpm;
-    case 24332:
+    case cmd::OpenProject:
       return glyph_24332_xpm;
-    case 24333:
+    case cmd::SaveProject:
       return glyph_24333_xpm;
-    case 1430:
+    case cmd::OpenDiagram:
       return glyph_1430_xpm;
-    case 24325:
+    case cmd::Delete:
       return glyph_24325_xpm;
-    case 1000:
+    case cmd::NewClass:
       return glyph_1000_xpm;
-    case 1001:
+    case cmd::NewInterface:
       return glyph_1001_xpm;
-    case 1002:
+    case cmd::ClassDetails:
       return glyph_1002_xpm;
-    case 1003:
+    case cmd::ClassMembers:
       return glyph_1003_xpm;
-    case 1100:
+    case cmd::ResyncSelected:
       return glyph_1100_xpm;
-    case 1102:
+    case cmd::ResyncAll:
       return glyph_1102_xpm;
-    case 1351:
+    case cmd::ZoomOut:
       return glyph_1351_xpm;
-    case 1350:
+    case cmd::ZoomIn:
       return glyph_1350_xpm;
     default:
       return nullptr;

@@ -1,6 +1,7 @@
 // The application object: start-up and shutdown of the program.
 #include "app/ToodApp.h"
 
+#include <wx/clipbrd.h>
 #include <wx/colordlg.h>
 
 #include <cstdio>
@@ -137,6 +138,16 @@ int ToodApp::OnExit() {
     if (ToodFrame* frame = GetMainFrame()) {
       if (!frame->IsBeingDeleted()) frame->Close(true);
       DeletePendingObjects();
+    }
+  });
+  // The inbuilt editor hands every selection it makes to the primary selection; the toolkit's
+  // clipboard, when it goes, lets go of the other selection only, and would leave that text
+  // unreleased. Both are given up here, as they would be when the program ends anyway.
+  ShutdownStep("giving up the selections", [] {
+    wxClipboard* clipboard = wxTheClipboard;
+    for (bool primary : {true, false}) {
+      clipboard->UsePrimarySelection(primary);
+      clipboard->Clear();
     }
   });
   // Only this application's viewer is taken out again.

@@ -46,6 +46,10 @@ struct FrameDialogHooks {
 
 class ToodFrame : public wxFrame, public ControllerApplication, public MainFrameSeams {
 public:
+  // Control ids of the frame's own small dialogs: phase checking and the tiling options.
+  static constexpr int kIdAutoPhaseChecking = 107, kIdSilentPhaseChecking = 108, kIdCheckPhaseNow = 109;
+  static constexpr int kIdPagesAcross = 101, kIdPagesDown = 102;
+
   // The slate, the menu "OODMENU" and the status bar; recentFiles (not owned) gets its menu.
   ToodFrame(const std::string& title, RecentFiles* recentFiles);
   ~ToodFrame() override;

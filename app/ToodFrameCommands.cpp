@@ -15,6 +15,7 @@
 #include "app/commands/FrameCommandText.h"
 #include "app/dialogs/DialogCommands.h"
 #include "app/dialogs/PersistenceOptionsDialog.h"
+#include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/JavaWriterServices.h"
@@ -44,9 +45,9 @@ std::string DirectoryOf(const std::string& path) {
 bool RunPhaseCheckingDialog(wxWindow* owner, bool& autoChecking, bool& silentChecking, bool& checkNow) {
   wxDialog dialog(owner, wxID_ANY, "Development Phase Consistency Checking");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  auto* autoBox = new wxCheckBox(&dialog, 107, "&Auto Phase Checking");
-  auto* silentBox = new wxCheckBox(&dialog, 108, "&Silent Phase Checking");
-  auto* nowBox = new wxCheckBox(&dialog, 109, "&Check Phase Consistency &Now");
+  auto* autoBox = new wxCheckBox(&dialog, ToodFrame::kIdAutoPhaseChecking, "&Auto Phase Checking");
+  auto* silentBox = new wxCheckBox(&dialog, ToodFrame::kIdSilentPhaseChecking, "&Silent Phase Checking");
+  auto* nowBox = new wxCheckBox(&dialog, ToodFrame::kIdCheckPhaseNow, "&Check Phase Consistency &Now");
   autoBox->SetValue(autoChecking);
   silentBox->SetValue(silentChecking);
   nowBox->SetValue(checkNow);
@@ -64,8 +65,8 @@ bool RunPhaseCheckingDialog(wxWindow* owner, bool& autoChecking, bool& silentChe
 bool RunTileOptionsDialog(wxWindow* owner, std::string& across, std::string& down) {
   wxDialog dialog(owner, wxID_ANY, "Design Slate Printout Tiling Options");
   auto* grid = new wxFlexGridSizer(2, 8, 8);
-  auto* acrossText = new wxTextCtrl(&dialog, 101, wxString::FromUTF8(across));
-  auto* downText = new wxTextCtrl(&dialog, 102, wxString::FromUTF8(down));
+  auto* acrossText = new wxTextCtrl(&dialog, ToodFrame::kIdPagesAcross, wxString::FromUTF8(across));
+  auto* downText = new wxTextCtrl(&dialog, ToodFrame::kIdPagesDown, wxString::FromUTF8(down));
   acrossText->SetMaxLength(2);
   downText->SetMaxLength(2);
   grid->Add(new wxStaticText(&dialog, wxID_ANY, "Pages across:"), 0, wxALIGN_CENTER_VERTICAL);
@@ -289,10 +290,10 @@ void ToodFrame::AddClassIcon(bool isInterface, bool managed) {
 
 void ToodFrame::CmShowPhaseIcons() {
   wxMenuBar* bar = GetMenuBar();
-  if (!slate_ || !bar || !bar->FindItem(1356)) return;
-  const bool show = !bar->IsChecked(1356);
+  if (!slate_ || !bar || !bar->FindItem(cmd::ShowPhaseIcons)) return;
+  const bool show = !bar->IsChecked(cmd::ShowPhaseIcons);
   slate_->SetShowPhaseIcons(show);
-  bar->Check(1356, show);
+  bar->Check(cmd::ShowPhaseIcons, show);
 }
 
 void ToodFrame::CmTileOptions() {

@@ -32,11 +32,11 @@ void ReportOnce(const std::string& key, const std::string& text) {
 
 std::optional<HelpCall> GetHelpMenuCall(int commandId) {
   switch (commandId) {
-    case 1900:
+    case kCmHelpIndex:
       return HelpCall{kMainHelpFile, kHelpDisplayIndex, 0};
-    case 1901:
+    case kCmTechnicalSupport:
       return HelpCall{kMainHelpFile, kHelpContext, 2};
-    case 1904:
+    case kCmTutorial:
       return HelpCall{kTutorialHelpFile, kHelpDisplayTopic, 0};
     default:
       return std::nullopt;

@@ -25,8 +25,13 @@ struct HelpCall {
   bool operator==(const HelpCall&) const = default;
 };
 
-// The help call of a help menu command: 1900 the index, 1901 technical support (context 2),
-// 1904 the tutorial; none for any other command.
+// The help menu's commands the launcher answers (the main menu's ids of them).
+constexpr int kCmHelpIndex = 1900;
+constexpr int kCmTechnicalSupport = 1901;
+constexpr int kCmTutorial = 1904;
+
+// The help call of a help menu command: the index, technical support (context 2) and the
+// tutorial; none for any other command.
 std::optional<HelpCall> GetHelpMenuCall(int commandId);
 // The call of a dialog's Help button.
 HelpCall GetDialogHelpCall(uint32_t helpContext);

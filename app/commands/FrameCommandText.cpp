@@ -1,6 +1,7 @@
 // Window-free parts of the main window's commands.
 #include "app/commands/FrameCommandText.h"
 
+#include "app/menu/CommandIds.h"
 #include "app/print/Mosaic.h"
 
 #include <cctype>
@@ -157,9 +158,9 @@ std::string FrameCaption(const std::string& diagramName, const std::string& proj
 }
 
 std::string WebPageAddress(int commandId) {
-  if (commandId == 1905)
+  if (commandId == cmd::Demonstrations)
     return GetPrivateProfileString(kWebSection, "Demonstrations", kDefaultDemonstrationsPage, 260, kSettingsFile);
-  if (commandId == 11843)
+  if (commandId == cmd::LatestRelease)
     return GetPrivateProfileString(kWebSection, "LatestRelease", kDefaultLatestReleasePage, 260, kSettingsFile);
   return std::string();
 }

@@ -21,10 +21,6 @@
 #include "model/util/ReportMessage.h"
 
 namespace {
-constexpr int kIdName = 101, kIdTemplate = 211, kIdTemplateParams = 213, kIdPackage = 109, kIdLibrary = 104,
-              kIdAccess = 102, kIdOverride = 103, kIdEstimate = 105, kIdProgress = 167, kIdDescription = 112,
-              kIdKeepBefore = 410, kIdKeepWithin = 411, kIdPersistent = 203, kIdStrategy = 107;
-
 bool OnCurrentDiagram(const std::string& name) { return GetSlateAccess().FindClassIcon(name) != nullptr; }
 
 template <class T>
@@ -42,7 +38,7 @@ wxChoice* ClassDialog::MakeChoice(wxWindow* parent, int id, const std::vector<st
 }
 
 ClassDialog::ClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data, uint16_t* phase)
-    : DialogWithPersistenceBtn(parent, 4003, 15, nullptr, "Class Properties", phase, &cls),
+    : DialogWithPersistenceBtn(parent, kResourceId, 15, nullptr, "Class Properties", phase, &cls),
       class_(cls),
       data_(data),
       finder_(&OnCurrentDiagram) {
@@ -167,28 +163,28 @@ void ClassDialog::EditKeepWithinClass() { ClassPEj(&class_).EditSection(this, 0,
 // ----- InheritenceDlg
 
 InheritenceDlg::InheritenceDlg(wxWindow* parent, const std::string& caption, BaseLinkArray& links)
-    : DialogWithHelpBut(parent, 4001, 0, caption.c_str(), "", nullptr), model_(links) {
+    : DialogWithHelpBut(parent, kResourceId, 0, caption.c_str(), "", nullptr), model_(links) {
   auto* body = new wxBoxSizer(wxHORIZONTAL);
-  list_ = new TDragListBox(this, 101);
+  list_ = new TDragListBox(this, kIdList);
   list_->SetMinSize(wxSize(CharWidth(this, 30), GetCharHeight() * 10));
   body->Add(LabelAbove(this, "Base Classes (drag and drop to change order)", list_, 1), 1, wxEXPAND | wxRIGHT, 10);
 
   auto* side = new wxBoxSizer(wxVERTICAL);
-  public_ = new wxRadioButton(this, 102, "Public", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-  protected_ = new wxRadioButton(this, 104, "Protected");
-  virtual_ = new wxCheckBox(this, 106, "Virtual");
+  public_ = new wxRadioButton(this, kIdPublic, "Public", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+  protected_ = new wxRadioButton(this, kIdProtected, "Protected");
+  virtual_ = new wxCheckBox(this, kIdVirtual, "Virtual");
   side->Add(public_, 0, wxBOTTOM, 4);
   side->Add(protected_, 0, wxBOTTOM, 4);
   side->Add(virtual_, 0, wxBOTTOM, 8);
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Parameters (for templated base classes only)");
   auto* argsRow = new wxBoxSizer(wxHORIZONTAL);
   argsRow->Add(new wxStaticText(group->GetStaticBox(), wxID_ANY, "<"), 0, wxRIGHT, 3);
-  args_ = new wxStaticText(group->GetStaticBox(), 105, wxEmptyString, wxDefaultPosition,
+  args_ = new wxStaticText(group->GetStaticBox(), kIdArgs, wxEmptyString, wxDefaultPosition,
                            wxSize(CharWidth(this, 20), -1), wxST_NO_AUTORESIZE);
   argsRow->Add(args_, 1, wxEXPAND);
   argsRow->Add(new wxStaticText(group->GetStaticBox(), wxID_ANY, ">"), 0, wxLEFT, 3);
   group->Add(argsRow, 0, wxEXPAND | wxALL, 4);
-  group->Add(new wxButton(group->GetStaticBox(), 107, "Modify"), 0, wxALL, 4);
+  group->Add(new wxButton(group->GetStaticBox(), kIdModify, "Modify"), 0, wxALL, 4);
   side->Add(group, 0, wxEXPAND);
   body->Add(side, 0, wxEXPAND);
 
@@ -202,7 +198,7 @@ InheritenceDlg::InheritenceDlg(wxWindow* parent, const std::string& caption, Bas
   virtual_->Bind(wxEVT_CHECKBOX,
                  [this](wxCommandEvent&) { model_.SetVirtual(list_->GetSelection(), virtual_->GetValue()); });
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { ModifyTemplateArgs(); }, 107);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { ModifyTemplateArgs(); }, kIdModify);
   FinishSetup(body, MakeButtonRow({{kIdOk, "Ok"}, {kIdCancel, "Cancel"}}, false));
   ShowSelection();
 }
@@ -248,24 +244,24 @@ bool InheritenceDlg::StoreControls() {
 // ----- ClassListDlg
 
 ClassListDlg::ClassListDlg(wxWindow* parent, std::vector<CClass*> classes, ClassListActions actions)
-    : DialogWithHelpBut(parent, 4007, 0, nullptr, "Classes: Listed by name", nullptr),
+    : DialogWithHelpBut(parent, kResourceId, 0, nullptr, "Classes: Listed by name", nullptr),
       classes_(std::move(classes)),
       actions_(std::move(actions)) {
   auto* body = new wxBoxSizer(wxVERTICAL);
-  list_ = new wxListBox(this, 104);
+  list_ = new wxListBox(this, kIdList);
   list_->SetMinSize(wxSize(CharWidth(this, 36), GetCharHeight() * 14));
   body->Add(list_, 1, wxEXPAND);
   FillList();
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(new wxButton(this, 100, "Details"), 0, wxRIGHT, 6);
-  buttons->Add(new wxButton(this, 101, "Members"), 0, wxRIGHT, 6);
+  buttons->Add(new wxButton(this, kIdDetails, "Details"), 0, wxRIGHT, 6);
+  buttons->Add(new wxButton(this, kIdMembers, "Members"), 0, wxRIGHT, 6);
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, kIdOk, "Center View"), 0, wxRIGHT, 6);
   buttons->Add(new wxButton(this, kIdCancel, "Close"), 0);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { Details(); }, 100);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Details(); }, kIdDetails);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { Members(); }, 101);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Members(); }, kIdMembers);
   list_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { Members(); });
   FinishSetup(body, buttons);
 }

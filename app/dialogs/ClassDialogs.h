@@ -23,6 +23,12 @@ class wxStaticText;
 
 class ClassDialog : public DialogWithPersistenceBtn {
 public:
+  static constexpr int kResourceId = 4003;
+  // Control ids.
+  static constexpr int kIdName = 101, kIdTemplate = 211, kIdTemplateParams = 213, kIdPackage = 109, kIdLibrary = 104,
+                       kIdAccess = 102, kIdOverride = 103, kIdEstimate = 105, kIdProgress = 167, kIdDescription = 112,
+                       kIdKeepBefore = 410, kIdKeepWithin = 411, kIdPersistent = 203, kIdStrategy = 107;
+
   // data: the values the class writer moves in and out; phase: the class's phase word.
   ClassDialog(wxWindow* parent, CClass& cls, ClassDialogData& data, uint16_t* phase);
 
@@ -46,6 +52,11 @@ private:
 
 class InheritenceDlg : public DialogWithHelpBut {
 public:
+  static constexpr int kResourceId = 4001;
+  // Control ids.
+  static constexpr int kIdList = 101, kIdPublic = 102, kIdProtected = 104, kIdArgs = 105, kIdVirtual = 106,
+                       kIdModify = 107;
+
   InheritenceDlg(wxWindow* parent, const std::string& caption, BaseLinkArray& links);
 
   TDragListBox* GetList() const { return list_; }
@@ -82,6 +93,10 @@ struct ClassListActions {
 
 class ClassListDlg : public DialogWithHelpBut {
 public:
+  static constexpr int kResourceId = 4007;
+  // Control ids; OK is "Center View", Cancel is "Close".
+  static constexpr int kIdDetails = 100, kIdMembers = 101, kIdList = 104;
+
   ClassListDlg(wxWindow* parent, std::vector<CClass*> classes, ClassListActions actions);
 
   // The rectangle "Center View" zooms to: the class's bounds, at most 4000 units high.

@@ -30,15 +30,16 @@ std::string DirectoryOf(const std::string& path) {
 // ----- BuildImpDlg
 
 BuildImpDlg::BuildImpDlg(wxWindow* parent, const std::string& specFile)
-    : DialogWithHelpBut(parent, 4907, 41, nullptr, "Build Import Specification File", nullptr), specFile_(specFile) {
+    : DialogWithHelpBut(parent, kResourceId, 41, nullptr, "Build Import Specification File", nullptr),
+      specFile_(specFile) {
   auto* body = new wxBoxSizer(wxVERTICAL);
   body->Add(new wxStaticText(this, wxID_ANY, "Import Specification Filename (*.imp)"), 0, wxBOTTOM, 3);
-  body->Add(new wxStaticText(this, 109, Wx(specFile)), 0, wxBOTTOM, 8);
+  body->Add(new wxStaticText(this, kIdSpecFile, Wx(specFile)), 0, wxBOTTOM, 8);
   auto* checks = new wxBoxSizer(wxHORIZONTAL);
-  checks->Add(new wxCheckBox(this, 106, "Library (read only class files)"), 0, wxRIGHT, 12);
-  checks->Add(new wxCheckBox(this, 107, "Persistent"), 0);
+  checks->Add(new wxCheckBox(this, kIdLibrary, "Library (read only class files)"), 0, wxRIGHT, 12);
+  checks->Add(new wxCheckBox(this, kIdPersistent, "Persistent"), 0);
   body->Add(checks, 0, wxBOTTOM, 8);
-  auto* source = MakeEdit(this, 103, ImportSpecBuilder::kDirectoryChars);
+  auto* source = MakeEdit(this, kIdSourceDir, ImportSpecBuilder::kDirectoryChars);
   source->SetMinSize(wxSize(CharWidth(this, 60), -1));
   body->Add(LabelAbove(this,
                        "Source Directory (location of files to be imported - should be absolute)\neg., "
@@ -49,34 +50,34 @@ BuildImpDlg::BuildImpDlg(wxWindow* parent, const std::string& specFile)
                        "Destination Directory (Must be a path relative to the location of the .imp file and must "
                        "differ from source directory)\neg., gui\nNote: Tessary will use this to make the package "
                        "name.",
-                       MakeEdit(this, 104, ImportSpecBuilder::kDirectoryChars)),
+                       MakeEdit(this, kIdDestinationDir, ImportSpecBuilder::kDirectoryChars)),
             0, wxEXPAND | wxBOTTOM, 8);
   // The C++ extensions have no use for Java sources: they exist, hidden.
   auto* extensions = new wxBoxSizer(wxHORIZONTAL);
-  extensions->Add(new wxStaticText(this, 1001, "Header Extension"));
-  auto* header = MakeEdit(this, 101, 5);
+  extensions->Add(new wxStaticText(this, kIdHeaderLabel, "Header Extension"));
+  auto* header = MakeEdit(this, kIdHeaderExtension, 5);
   header->ChangeValue("h");
   extensions->Add(header);
-  extensions->Add(new wxStaticText(this, 1002, "Source Extension"));
-  auto* sourceExt = MakeEdit(this, 102, 6);
+  extensions->Add(new wxStaticText(this, kIdSourceLabel, "Source Extension"));
+  auto* sourceExt = MakeEdit(this, kIdSourceExtension, 6);
   sourceExt->ChangeValue("cpp");
   extensions->Add(sourceExt);
   body->Add(extensions);
-  for (int id : {101, 102, 1001, 1002}) FindWindow(id)->Hide();
+  for (int id : {kIdHeaderExtension, kIdSourceExtension, kIdHeaderLabel, kIdSourceLabel}) FindWindow(id)->Hide();
   body->Hide(extensions);
-  body->Add(new wxButton(this, 105, "Add Import Filenames"), 0);
+  body->Add(new wxButton(this, kIdAdd, "Add Import Filenames"), 0);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { AddImportFilenames(); }, 105);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { AddImportFilenames(); }, kIdAdd);
   FinishSetup(body, MakeButtonRow({{kIdCancel, "Close"}}, true, "Help"));
 }
 
 ImportSpecRequest BuildImpDlg::MakeRequest() const {
   ImportSpecRequest r;
   r.specFile = specFile_;
-  r.sourceDir = ClipText(GetItemText(103), ImportSpecBuilder::kDirectoryChars);
-  r.destinationDir = ClipText(GetItemText(104), ImportSpecBuilder::kDirectoryChars);
-  r.library = Find<wxCheckBox>(const_cast<BuildImpDlg*>(this), 106)->GetValue();
-  r.persistent = Find<wxCheckBox>(const_cast<BuildImpDlg*>(this), 107)->GetValue();
+  r.sourceDir = ClipText(GetItemText(kIdSourceDir), ImportSpecBuilder::kDirectoryChars);
+  r.destinationDir = ClipText(GetItemText(kIdDestinationDir), ImportSpecBuilder::kDirectoryChars);
+  r.library = Find<wxCheckBox>(const_cast<BuildImpDlg*>(this), kIdLibrary)->GetValue();
+  r.persistent = Find<wxCheckBox>(const_cast<BuildImpDlg*>(this), kIdPersistent)->GetValue();
   r.searchDir = r.sourceDir.empty() ? std::string(".") : r.sourceDir;
   ProjectUiController* controller = GetProjectUiController();
   if (ModelRepository* project = controller != nullptr ? controller->GetRepository() : nullptr) {
@@ -99,12 +100,13 @@ ImportSpecResult BuildImpDlg::AddImportFilenames() {
 // ----- CompileRunOptionsDlg
 
 namespace {
-constexpr int kJdkIds[4] = {110, 111, 101, 107};
+constexpr int kJdkIds[4] = {CompileRunOptionsDlg::kIdJdk10, CompileRunOptionsDlg::kIdJdk11,
+                            CompileRunOptionsDlg::kIdJdk12, CompileRunOptionsDlg::kIdJdk13};
 constexpr std::size_t kCommandChars = 150;
 }  // namespace
 
 CompileRunOptionsDlg::CompileRunOptionsDlg(wxWindow* parent, CompileRunOptionsTransfer& transfer)
-    : DialogWithHelpBut(parent, 4008, 42, nullptr, "Compile and Run Options", nullptr), transfer_(transfer) {
+    : DialogWithHelpBut(parent, kResourceId, 42, nullptr, "Compile and Run Options", nullptr), transfer_(transfer) {
   auto* body = new wxBoxSizer(wxVERTICAL);
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   auto* jdk = new wxStaticBoxSizer(wxVERTICAL, this, "Compiler/SDK Version");
@@ -117,18 +119,19 @@ CompileRunOptionsDlg::CompileRunOptionsDlg(wxWindow* parent, CompileRunOptionsTr
   jdk->SetMinSize(wxSize(box->GetTextExtent(box->GetLabel()).x + CharWidth(this, 4), -1));
   top->Add(jdk, 0, wxRIGHT, 10);
   auto* checks = new wxBoxSizer(wxVERTICAL);
-  checks->Add(new wxCheckBox(this, 102, "Optimize"), 0, wxBOTTOM, 4);
-  checks->Add(new wxCheckBox(this, 103, "Debug"), 0, wxBOTTOM, 4);
-  checks->Add(new wxCheckBox(this, 112, "Execute in parent directory (turn on if using ant or maven)"), 0, wxBOTTOM, 4);
-  checks->Add(new wxCheckBox(this, 113, "Prompt before closing Run window"), 0, wxBOTTOM, 4);
-  checks->Add(new wxCheckBox(this, 114, "Redirect build/compile output to file and then display"), 0);
+  checks->Add(new wxCheckBox(this, kIdOptimize, "Optimize"), 0, wxBOTTOM, 4);
+  checks->Add(new wxCheckBox(this, kIdDebug, "Debug"), 0, wxBOTTOM, 4);
+  checks->Add(new wxCheckBox(this, kIdExecuteInParent, "Execute in parent directory (turn on if using ant or maven)"),
+              0, wxBOTTOM, 4);
+  checks->Add(new wxCheckBox(this, kIdPromptBeforeClosing, "Prompt before closing Run window"), 0, wxBOTTOM, 4);
+  checks->Add(new wxCheckBox(this, kIdRedirectOutput, "Redirect build/compile output to file and then display"), 0);
   top->Add(checks, 1);
   body->Add(top, 0, wxEXPAND | wxBOTTOM, 8);
-  auto* compile = MakeEdit(this, 104, kCommandChars);
+  auto* compile = MakeEdit(this, kIdCompileCommand, kCommandChars);
   compile->SetMinSize(wxSize(CharWidth(this, 50), -1));
   body->Add(LabelAbove(this, "Compile command", compile), 0, wxEXPAND | wxBOTTOM, 6);
-  body->Add(LabelAbove(this, "Run command", MakeEdit(this, 105, kCommandChars)), 0, wxEXPAND | wxBOTTOM, 8);
-  auto* note = new wxStaticText(this, 109,
+  body->Add(LabelAbove(this, "Run command", MakeEdit(this, kIdRunCommand, kCommandChars)), 0, wxEXPAND | wxBOTTOM, 8);
+  auto* note = new wxStaticText(this, kIdNote,
                                 "The project files are kept in the root of the source directory; Ant and other make "
                                 "tools expect to run in its parent directory.");
   note->Wrap(CharWidth(this, 60));
@@ -140,23 +143,23 @@ void CompileRunOptionsDlg::LoadControls() {
   const uint16_t jdk[4] = {transfer_.jdk10, transfer_.jdk11, transfer_.jdk12, transfer_.jdk13};
   // A level outside 0 to 4 checks none here; a GTK radio group then keeps its first button on.
   for (int i = 0; i < 4; ++i) Find<wxRadioButton>(this, kJdkIds[i])->SetValue(jdk[i] != 0);
-  Find<wxCheckBox>(this, 102)->SetValue(transfer_.optimize != 0);
-  Find<wxCheckBox>(this, 112)->SetValue(transfer_.executeInParent != 0);
-  Find<wxCheckBox>(this, 113)->SetValue(transfer_.promptBeforeClosing != 0);
-  Find<wxCheckBox>(this, 114)->SetValue(transfer_.redirectOutput != 0);
-  SetItemText(104, transfer_.compileCommand);
-  SetItemText(105, transfer_.runCommand);
+  Find<wxCheckBox>(this, kIdOptimize)->SetValue(transfer_.optimize != 0);
+  Find<wxCheckBox>(this, kIdExecuteInParent)->SetValue(transfer_.executeInParent != 0);
+  Find<wxCheckBox>(this, kIdPromptBeforeClosing)->SetValue(transfer_.promptBeforeClosing != 0);
+  Find<wxCheckBox>(this, kIdRedirectOutput)->SetValue(transfer_.redirectOutput != 0);
+  SetItemText(kIdCompileCommand, transfer_.compileCommand);
+  SetItemText(kIdRunCommand, transfer_.runCommand);
 }
 
 bool CompileRunOptionsDlg::StoreControls() {
   uint16_t* jdk[4] = {&transfer_.jdk10, &transfer_.jdk11, &transfer_.jdk12, &transfer_.jdk13};
   for (int i = 0; i < 4; ++i) *jdk[i] = Find<wxRadioButton>(this, kJdkIds[i])->GetValue() ? 1 : 0;
-  transfer_.optimize = Find<wxCheckBox>(this, 102)->GetValue() ? 1 : 0;
-  transfer_.executeInParent = Find<wxCheckBox>(this, 112)->GetValue() ? 1 : 0;
-  transfer_.promptBeforeClosing = Find<wxCheckBox>(this, 113)->GetValue() ? 1 : 0;
-  transfer_.redirectOutput = Find<wxCheckBox>(this, 114)->GetValue() ? 1 : 0;
-  transfer_.compileCommand = GetItemText(104);
-  transfer_.runCommand = GetItemText(105);
+  transfer_.optimize = Find<wxCheckBox>(this, kIdOptimize)->GetValue() ? 1 : 0;
+  transfer_.executeInParent = Find<wxCheckBox>(this, kIdExecuteInParent)->GetValue() ? 1 : 0;
+  transfer_.promptBeforeClosing = Find<wxCheckBox>(this, kIdPromptBeforeClosing)->GetValue() ? 1 : 0;
+  transfer_.redirectOutput = Find<wxCheckBox>(this, kIdRedirectOutput)->GetValue() ? 1 : 0;
+  transfer_.compileCommand = GetItemText(kIdCompileCommand);
+  transfer_.runCommand = GetItemText(kIdRunCommand);
   return true;
 }
 

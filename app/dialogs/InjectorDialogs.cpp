@@ -5,19 +5,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-namespace {
-constexpr int kIdPrologue = 105;
-constexpr int kIdPreCall = 106;
-constexpr int kIdPostCall = 107;
-constexpr int kIdEpilogue = 108;
-}  // namespace
-
 CodeInjectorDlg::CodeInjectorDlg(wxWindow* parent, int resourceId, ICodeInjector& injector)
     : DialogWithHelpBut(parent, resourceId, injector.GetHelpContext(), injector.GetName().c_str(), nullptr, nullptr),
       injector_(injector) {}
 
 CustomProxyDlg::CustomProxyDlg(wxWindow* parent, ICodeInjector& injector, CustomProxyTransfer& transfer)
-    : CodeInjectorDlg(parent, 3, injector), transfer_(transfer) {
+    : CodeInjectorDlg(parent, kResourceId, injector), transfer_(transfer) {
   auto* body = new wxBoxSizer(wxVERTICAL);
   const std::pair<int, const char*> edits[] = {{kIdPrologue, "Pre call code outer"},
                                                {kIdPreCall, "Pre call code inner"},
@@ -47,9 +40,9 @@ bool CustomProxyDlg::StoreControls() {
 }
 
 TxnManagerProxyDlg::TxnManagerProxyDlg(wxWindow* parent, ICodeInjector& injector)
-    : CodeInjectorDlg(parent, 4, injector) {
+    : CodeInjectorDlg(parent, kResourceId, injector) {
   auto* body = new wxBoxSizer(wxVERTICAL);
-  auto* text = new wxStaticText(this, 101,
+  auto* text = new wxStaticText(this, kIdText,
                                 "There are no editable properties for a transaction manager proxy. Click on the Help "
                                 "button to read more about this Pattern Wizard.");
   text->Wrap(CharWidth(this, 50));

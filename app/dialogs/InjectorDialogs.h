@@ -16,6 +16,10 @@ protected:
 
 class CustomProxyDlg : public CodeInjectorDlg {
 public:
+  static constexpr int kResourceId = 3;
+  // Control ids: the code before and after the delegated call, outer and inner.
+  static constexpr int kIdPrologue = 105, kIdPreCall = 106, kIdPostCall = 107, kIdEpilogue = 108;
+
   // Edits the record; the caller stores it into the injector when the dialog ends with OK.
   CustomProxyDlg(wxWindow* parent, ICodeInjector& injector, CustomProxyTransfer& transfer);
 
@@ -29,6 +33,10 @@ private:
 
 class TxnManagerProxyDlg : public CodeInjectorDlg {
 public:
+  static constexpr int kResourceId = 4;
+  // Control ids.
+  static constexpr int kIdText = 101;
+
   TxnManagerProxyDlg(wxWindow* parent, ICodeInjector& injector);
 };
 

@@ -14,10 +14,6 @@
 #include "model/classmodel/Data.h"
 
 namespace {
-constexpr int kIdName = 101, kIdType = 102, kIdDescription = 103, kIdStatic = 104, kIdAccess = 105, kIdModifier = 106,
-              kIdSynchronized = 107, kIdNative = 108, kIdExceptions = 109, kIdShownInIcon = 111, kIdInitialValue = 122,
-              kIdParameters = 131, kIdFinal = 147, kIdPersistent = 753;
-
 // Text limits in characters. A limited control refuses a longer text outright (it would show
 // empty and OK would store the empty text), so loaded texts are cut to the limit first.
 constexpr std::size_t kNameChars = 50, kTypeChars = 254, kInitialValueChars = 300, kDescriptionChars = 3000,
@@ -29,8 +25,8 @@ wxChoice* MakeChoice(wxWindow* parent, int id, const std::vector<std::string>& i
   return choice;
 }
 
-wxTextCtrl* MakeDescription(wxWindow* parent) {
-  auto* description = MakeEdit(parent, kIdDescription, kDescriptionChars, wxTE_MULTILINE);
+wxTextCtrl* MakeDescription(wxWindow* parent, int id) {
+  auto* description = MakeEdit(parent, id, kDescriptionChars, wxTE_MULTILINE);
   description->SetMinSize(wxSize(-1, parent->GetCharHeight() * 5));
   return description;
 }
@@ -64,7 +60,7 @@ wxSizer* CheckColumn(wxWindow* parent, const std::vector<std::pair<int, const ch
 // ----- DataDialog
 
 DataDialog::DataDialog(wxWindow* parent, Data& member, DataDialogData& data, uint16_t* phase)
-    : DialogWithPersistenceBtn(parent, 3001, 17, data.caption.c_str(), "Data", phase, &member), data_(data) {
+    : DialogWithPersistenceBtn(parent, kResourceId, 17, data.caption.c_str(), "Data", phase, &member), data_(data) {
   auto* body = new wxBoxSizer(wxVERTICAL);
   auto* grid = new wxFlexGridSizer(2, 6, 8);
   grid->AddGrowableCol(1, 1);
@@ -76,7 +72,7 @@ DataDialog::DataDialog(wxWindow* parent, Data& member, DataDialogData& data, uin
   AddRow(grid, this, "Initial Value", MakeEdit(this, kIdInitialValue, kInitialValueChars));
   if (PhaseCombo* combo = MakePhaseCombo(this)) AddRow(grid, this, "Development Phase", combo);
   body->Add(grid, 0, wxEXPAND);
-  body->Add(LabelAbove(this, "Description", MakeDescription(this), 1), 1, wxEXPAND | wxTOP, 8);
+  body->Add(LabelAbove(this, "Description", MakeDescription(this, kIdDescription), 1), 1, wxEXPAND | wxTOP, 8);
 
   auto* lower = new wxBoxSizer(wxHORIZONTAL);
   lower->Add(CheckColumn(this, {{kIdStatic, "Static"}, {kIdFinal, "Final"}, {kIdShownInIcon, "Shown in icon"}}), 0,
@@ -117,7 +113,7 @@ bool DataDialog::StoreControls() {
 // ----- MethodDialog
 
 MethodDialog::MethodDialog(wxWindow* parent, MethodDialogData& data, uint16_t* phase)
-    : DialogWithHelpBut(parent, 3002, 18, data.caption.c_str(), "Method", phase), data_(data) {
+    : DialogWithHelpBut(parent, kResourceId, 18, data.caption.c_str(), "Method", phase), data_(data) {
   auto* body = new wxBoxSizer(wxVERTICAL);
   auto* grid = new wxFlexGridSizer(2, 6, 8);
   grid->AddGrowableCol(1, 1);
@@ -131,7 +127,7 @@ MethodDialog::MethodDialog(wxWindow* parent, MethodDialogData& data, uint16_t* p
   AddRow(grid, this, "Exceptions", MakeEdit(this, kIdExceptions, kParameterChars));
   if (PhaseCombo* combo = MakePhaseCombo(this)) AddRow(grid, this, "Development Phase", combo);
   body->Add(grid, 0, wxEXPAND);
-  body->Add(LabelAbove(this, "Description", MakeDescription(this), 1), 1, wxEXPAND | wxTOP, 8);
+  body->Add(LabelAbove(this, "Description", MakeDescription(this, kIdDescription), 1), 1, wxEXPAND | wxTOP, 8);
   auto* boxes = new wxBoxSizer(wxHORIZONTAL);
   boxes->Add(CheckColumn(this, {{kIdStatic, "Static"}, {kIdShownInIcon, "Shown in icon"}}), 0, wxRIGHT, 16);
   boxes->Add(CheckColumn(this, {{kIdSynchronized, "Synchronized"}, {kIdNative, "Native"}}), 0);

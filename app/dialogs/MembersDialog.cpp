@@ -11,10 +11,9 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
+#include "platform/HelpLauncher.h"
 
 namespace {
-
-constexpr int kHelpContext = 16;
 
 template <class T>
 UserOrderedLister* MakeLister(wxWindow* parent, int id, OrderedMemberList<T>& list) {
@@ -41,8 +40,8 @@ TFeatureDialog::TFeatureDialog(wxWindow* parent, int resourceId, CClass& cls)
   wxStaticBoxSizer* methodBox = nullptr;
   wxWindow* dataParent = group("Attributes", dataBox);
   wxWindow* methodParent = group("Methods", methodBox);
-  dataList_ = MakeLister(dataParent, 101, model_.GetDataList());
-  methodList_ = MakeLister(methodParent, 102, model_.GetMethodList());
+  dataList_ = MakeLister(dataParent, kIdDataList, model_.GetDataList());
+  methodList_ = MakeLister(methodParent, kIdMethodList, model_.GetMethodList());
   dataBox->Add(dataList_, 1, wxEXPAND | wxALL, 4);
   methodBox->Add(methodList_, 1, wxEXPAND | wxALL, 4);
 
@@ -52,29 +51,34 @@ TFeatureDialog::TFeatureDialog(wxWindow* parent, int resourceId, CClass& cls)
     return row;
   };
   if (wide) {
-    dataBox->Add(
-        buttonRow(
-            dataParent,
-            {{103, "New..."}, {104, "Cut"}, {124, "Copy"}, {125, "Paste"}, {109, "Copy All"}, {1042, "Properties..."}}),
-        0, wxALL, 4);
-    methodBox->Add(buttonRow(methodParent, {{105, "New..."},
-                                            {106, "Cut"},
-                                            {128, "Copy"},
-                                            {127, "Paste"},
-                                            {110, "Copy All"},
-                                            {1041, "Properties..."},
-                                            {1040, "Source..."}}),
+    dataBox->Add(buttonRow(dataParent, {{kIdNewData, "New..."},
+                                        {kIdCutData, "Cut"},
+                                        {kIdCopyData, "Copy"},
+                                        {kIdPasteData, "Paste"},
+                                        {kIdCopyAllData, "Copy All"},
+                                        {kIdDataProperties, "Properties..."}}),
+                 0, wxALL, 4);
+    methodBox->Add(buttonRow(methodParent, {{kIdNewMethod, "New..."},
+                                            {kIdCutMethod, "Cut"},
+                                            {kIdCopyMethod, "Copy"},
+                                            {kIdPasteMethods, "Paste"},
+                                            {kIdCopyAllMethods, "Copy All"},
+                                            {kIdMethodProperties, "Properties..."},
+                                            {kIdMethodSource, "Source..."}}),
                    0, wxALL, 4);
   } else {
-    dataBox->Add(
-        buttonRow(dataParent, {{103, "New..."}, {104, "Cut"}, {124, "Copy"}, {125, "Paste"}, {1042, "Properties..."}}),
-        0, wxALL, 4);
-    methodBox->Add(buttonRow(methodParent, {{105, "New..."},
-                                            {106, "Cut"},
-                                            {128, "Copy"},
-                                            {127, "Paste"},
-                                            {1041, "Properties..."},
-                                            {1040, "Source..."}}),
+    dataBox->Add(buttonRow(dataParent, {{kIdNewData, "New..."},
+                                        {kIdCutData, "Cut"},
+                                        {kIdCopyData, "Copy"},
+                                        {kIdPasteData, "Paste"},
+                                        {kIdDataProperties, "Properties..."}}),
+                 0, wxALL, 4);
+    methodBox->Add(buttonRow(methodParent, {{kIdNewMethod, "New..."},
+                                            {kIdCutMethod, "Cut"},
+                                            {kIdCopyMethod, "Copy"},
+                                            {kIdPasteMethods, "Paste"},
+                                            {kIdMethodProperties, "Properties..."},
+                                            {kIdMethodSource, "Source..."}}),
                    0, wxALL, 4);
   }
   auto* lists = new wxBoxSizer(wide ? wxHORIZONTAL : wxVERTICAL);
@@ -82,13 +86,13 @@ TFeatureDialog::TFeatureDialog(wxWindow* parent, int resourceId, CClass& cls)
   lists->Add(methodBox, 1, wxEXPAND | wxALL, 6);
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
   bottom->AddStretchSpacer();
-  bottom->Add(new wxButton(this, 1, "Close"), 0, wxRIGHT, 6);
+  bottom->Add(new wxButton(this, kIdOk, "Close"), 0, wxRIGHT, 6);
   bottom->Add(new wxButton(this, kIdHelp, "&Help"), 0);
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(lists, 1, wxEXPAND);
   top->Add(bottom, 0, wxEXPAND | wxALL, 8);
   SetSizerAndFit(top);
-  SetEscapeId(1);
+  SetEscapeId(kIdOk);
 
   const MemberListSide data = MemberListSide::DataMembers;
   const MemberListSide methods = MemberListSide::Methods;
@@ -96,23 +100,23 @@ TFeatureDialog::TFeatureDialog(wxWindow* parent, int resourceId, CClass& cls)
     Bind(
         wxEVT_BUTTON, [this, command](wxCommandEvent&) { Run(command); }, id);
   };
-  on(103, [this] { model_.NewDataMember(); });
-  on(104, [this, data] { model_.Cut(data); });
-  on(124, [this, data] { model_.Copy(data); });
-  on(125, [this] { model_.PasteDataMembers(); });
-  on(109, [this, data] { model_.CopyAll(data); });
-  on(1042, [this] { model_.DataMemberProperties(); });
-  on(105, [this] { model_.NewMethod(chooser_); });
-  on(106, [this, methods] { model_.Cut(methods); });
-  on(128, [this, methods] { model_.Copy(methods); });
-  on(127, [this] { model_.PasteMethods(); });
-  on(110, [this, methods] { model_.CopyAll(methods); });
-  on(1041, [this] { model_.MethodActivated(false); });
-  on(1040, [this] { model_.MethodActivated(true); });
+  on(kIdNewData, [this] { model_.NewDataMember(); });
+  on(kIdCutData, [this, data] { model_.Cut(data); });
+  on(kIdCopyData, [this, data] { model_.Copy(data); });
+  on(kIdPasteData, [this] { model_.PasteDataMembers(); });
+  on(kIdCopyAllData, [this, data] { model_.CopyAll(data); });
+  on(kIdDataProperties, [this] { model_.DataMemberProperties(); });
+  on(kIdNewMethod, [this] { model_.NewMethod(chooser_); });
+  on(kIdCutMethod, [this, methods] { model_.Cut(methods); });
+  on(kIdCopyMethod, [this, methods] { model_.Copy(methods); });
+  on(kIdPasteMethods, [this] { model_.PasteMethods(); });
+  on(kIdCopyAllMethods, [this, methods] { model_.CopyAll(methods); });
+  on(kIdMethodProperties, [this] { model_.MethodActivated(false); });
+  on(kIdMethodSource, [this] { model_.MethodActivated(true); });
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenHelpTopic(this, kHelpContext); }, kIdHelp);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenHelpTopic(this, kMembersDialogHelpContext); }, kIdHelp);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { CloseDialog(); }, 1);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { CloseDialog(); }, kIdOk);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseDialog(); });
 
   dataList_->Bind(wxEVT_LISTBOX, [this, data](wxCommandEvent& e) { model_.Select(data, e.GetInt()); });

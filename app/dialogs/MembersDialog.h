@@ -7,16 +7,20 @@
 #include <wx/dialog.h>
 
 #include "app/dialogs/model/MembersDialogModel.h"
+#include "model/classmodel/ClassModelHooks.h"
 
 class CClass;
 class UserOrderedLister;
 
-// The two layouts: the wide one adds the "Copy All" buttons.
-constexpr int kMembersDialogNarrow = 4002;
-constexpr int kMembersDialogWide = 4902;
-
 class TFeatureDialog : public wxDialog {
 public:
+  // Control ids; Close is kIdOk, Help kIdHelp. "Copy All" (109, 110) only on the wide template.
+  static constexpr int kIdDataList = 101, kIdMethodList = 102, kIdNewData = 103, kIdCutData = 104, kIdNewMethod = 105,
+                       kIdCutMethod = 106, kIdCopyAllData = 109, kIdCopyAllMethods = 110, kIdCopyData = 124,
+                       kIdPasteData = 125, kIdPasteMethods = 127, kIdCopyMethod = 128, kIdMethodSource = 1040,
+                       kIdMethodProperties = 1041, kIdDataProperties = 1042;
+
+  // resourceId: kMembersDialogNarrow or kMembersDialogWide.
   TFeatureDialog(wxWindow* parent, int resourceId, CClass& cls);
 
   MembersDialogModel& GetModel() { return model_; }

@@ -14,18 +14,6 @@
 
 namespace {
 
-constexpr int kIdStl = 104;
-constexpr int kIdBids = 114;
-constexpr int kIdJoinTable = 123;
-constexpr int kIdTwoJoinTables = 124;
-constexpr int kIdVendor = 119;
-constexpr int kIdInheritance = 121;
-constexpr int kIdScope = 167;
-constexpr int kIdLockMode = 125;
-constexpr int kIdLockColumn = 128;
-constexpr int kIdDatabaseFile = 109;
-constexpr int kIdFirstClassId = 102;
-
 wxChoice* MakeList(wxWindow* parent, int id, const std::vector<std::string>& texts) {
   auto* list = new wxChoice(parent, id);
   for (const std::string& text : texts) list->Append(Wx(text));

@@ -16,8 +16,11 @@ class TPersistenceOptionsDialog : public DialogWithHelpBut {
 public:
   static constexpr int kResourceId = 1598;
   static constexpr int kHelpContext = 43;
-  // The radio that keeps a generator the dialog has no choice for.
-  static constexpr int kIdKeepTarget = 130;
+  // Control ids; the target radios have the ids of PersistenceTargetChoice. kIdKeepTarget is the
+  // radio that keeps a generator the dialog has no choice for.
+  static constexpr int kIdFirstClassId = 102, kIdStl = 104, kIdDatabaseFile = 109, kIdBids = 114, kIdVendor = 119,
+                       kIdInheritance = 121, kIdJoinTable = 123, kIdTwoJoinTables = 124, kIdLockMode = 125,
+                       kIdLockColumn = 128, kIdKeepTarget = 130, kIdScope = 167;
 
   // data: filled from the model before, holds what the user confirmed after OK.
   TPersistenceOptionsDialog(wxWindow* parent, const PersistenceOptionsModel& model, PersistenceOptionsData& data);

@@ -16,23 +16,8 @@
 
 namespace {
 
-constexpr int kIdRole = 102;
-constexpr int kIdCardinality = 103;
-constexpr int kIdOtherClass = 104;
-constexpr int kIdClassText = 105;
-constexpr int kIdCodeGeneration = 106;
-constexpr int kIdKind = 107;
-constexpr int kIdPersistent = 109;
-constexpr int kIdAccess = 110;
-
-constexpr int kIdBuiltInList = 101;
-constexpr int kIdLazy = 103;
-constexpr int kIdCardinalityText = 110;
-constexpr int kIdBuiltIn = 130;
-constexpr int kIdNone = 202;
-constexpr int kIdCustom = 203;
-constexpr int kIdCustomList = 208;
-constexpr int kSwitchIds[4] = {20012, 20013, 20010, 20011};
+constexpr int kSwitchIds[4] = {ReferenceOptionsDlg::kIdGetter, ReferenceOptionsDlg::kIdSetter,
+                               ReferenceOptionsDlg::kIdAdder, ReferenceOptionsDlg::kIdRemover};
 constexpr const char* kSwitchLabels[4] = {"Getter method", "Setter method", "Element adder method",
                                           "Element remover method"};
 
@@ -44,11 +29,11 @@ wxChoice* MakeChoice(wxWindow* parent, int id, const std::vector<std::string>& i
 
 const char* CaptionOf(int resourceId) {
   switch (resourceId) {
-    case 4020:
+    case ReferenceOptionsDlg::kResourceOrm:
       return "Code Generation for Association";
-    case 4021:
+    case ReferenceOptionsDlg::kResourceStreaming:
       return "Code Generation for this relationship";
-    case 4023:
+    case ReferenceOptionsDlg::kResourceVersant:
       return "Code Generation for Versant Reference Declaration";
     default:
       return "Custom Code Generation for Reference Declarations";
@@ -147,7 +132,8 @@ void ReferenceDetails::OnOk() {
 
 ReferenceOptionsDlg::ReferenceOptionsDlg(wxWindow* parent, CardinalityAnchor& end, int cardinality,
                                          ReferenceOptions& options)
-    : ReferenceOptionsDlg(parent, ReferenceDialogKind::CustomOnly, nullptr, end, cardinality, options, 4022) {}
+    : ReferenceOptionsDlg(parent, ReferenceDialogKind::CustomOnly, nullptr, end, cardinality, options,
+                          kResourceCustom) {}
 
 ReferenceOptionsDlg::ReferenceOptionsDlg(wxWindow* parent, ReferenceDialogKind kind, OODBGenerator* generator,
                                          CardinalityAnchor& end, int cardinality, ReferenceOptions& options,
@@ -235,21 +221,21 @@ bool ReferenceOptionsDlg::StoreControls() {
 
 POETRefOpDlg::POETRefOpDlg(wxWindow* parent, OODBGenerator& generator, CardinalityAnchor& end, int cardinality,
                            ReferenceOptions& options)
-    : ReferenceOptionsDlg(parent, ReferenceDialogKind::Orm, &generator, end, cardinality, options, 4020) {}
+    : ReferenceOptionsDlg(parent, ReferenceDialogKind::Orm, &generator, end, cardinality, options, kResourceOrm) {}
 
 OWL1RefOpDlg::OWL1RefOpDlg(wxWindow* parent, CardinalityAnchor& end, int cardinality, ReferenceOptions& options)
-    : ReferenceOptionsDlg(parent, ReferenceDialogKind::Owl1, nullptr, end, cardinality, options, 4021) {}
+    : ReferenceOptionsDlg(parent, ReferenceDialogKind::Owl1, nullptr, end, cardinality, options, kResourceStreaming) {}
 
 OWL2RefOpDlg::OWL2RefOpDlg(wxWindow* parent, CardinalityAnchor& end, int cardinality, ReferenceOptions& options)
-    : ReferenceOptionsDlg(parent, ReferenceDialogKind::Owl2, nullptr, end, cardinality, options, 4021) {}
+    : ReferenceOptionsDlg(parent, ReferenceDialogKind::Owl2, nullptr, end, cardinality, options, kResourceStreaming) {}
 
 VersantRefOpDlg::VersantRefOpDlg(wxWindow* parent, CardinalityAnchor& end, int cardinality, ReferenceOptions& options)
-    : ReferenceOptionsDlg(parent, ReferenceDialogKind::Versant, nullptr, end, cardinality, options, 4023) {}
+    : ReferenceOptionsDlg(parent, ReferenceDialogKind::Versant, nullptr, end, cardinality, options, kResourceVersant) {}
 
 // ---- PersistenceDirectivesDlg ------------------------------------------------------------------
 
 PersistenceDirectivesDlg::PersistenceDirectivesDlg(wxWindow* parent, PersistenceDirectivesProvider& provider)
-    : DialogWithHelpBut(parent, 4100, provider.GetHelpContextId(), nullptr, "Persistence Directives", nullptr),
+    : DialogWithHelpBut(parent, kResourceId, provider.GetHelpContextId(), nullptr, "Persistence Directives", nullptr),
       model_(provider) {
   auto* body = new wxBoxSizer(wxVERTICAL);
   auto text = [this](int id, long style) {
@@ -257,17 +243,18 @@ PersistenceDirectivesDlg::PersistenceDirectivesDlg(wxWindow* parent, Persistence
     edit->SetMinSize(wxSize(CharWidth(this, 60), (style & wxTE_MULTILINE) ? GetCharHeight() * 5 : -1));
     return edit;
   };
-  body->Add(new wxStaticText(this, 108, wxEmptyString), 0, wxBOTTOM, 3);
-  body->Add(text(109, 0), 0, wxEXPAND | wxBOTTOM, 8);
-  body->Add(new wxStaticText(this, 102, wxEmptyString), 0, wxBOTTOM, 3);
-  body->Add(text(101, wxTE_MULTILINE), 1, wxEXPAND | wxBOTTOM, 8);
-  body->Add(new wxStaticText(this, 103, wxEmptyString), 0, wxBOTTOM, 3);
-  body->Add(text(104, wxTE_MULTILINE), 1, wxEXPAND | wxBOTTOM, 8);
-  body->Add(new wxStaticText(this, 106, "XML generated for this element in the meta-data file:"), 0, wxBOTTOM, 3);
-  body->Add(text(105, wxTE_MULTILINE | wxTE_READONLY), 1, wxEXPAND);
-  auto* buttons = MakeButtonRow({{107, "Apply"}, {kIdOk, "OK"}, {kIdCancel, "Cancel"}}, true);
+  body->Add(new wxStaticText(this, kIdColumnNameLabel, wxEmptyString), 0, wxBOTTOM, 3);
+  body->Add(text(kIdColumnName, 0), 0, wxEXPAND | wxBOTTOM, 8);
+  body->Add(new wxStaticText(this, kIdElementLabel, wxEmptyString), 0, wxBOTTOM, 3);
+  body->Add(text(kIdElementAttributes, wxTE_MULTILINE), 1, wxEXPAND | wxBOTTOM, 8);
+  body->Add(new wxStaticText(this, kIdSecondLabel, wxEmptyString), 0, wxBOTTOM, 3);
+  body->Add(text(kIdSecondText, wxTE_MULTILINE), 1, wxEXPAND | wxBOTTOM, 8);
+  body->Add(new wxStaticText(this, kIdGeneratedLabel, "XML generated for this element in the meta-data file:"), 0,
+            wxBOTTOM, 3);
+  body->Add(text(kIdGenerated, wxTE_MULTILINE | wxTE_READONLY), 1, wxEXPAND);
+  auto* buttons = MakeButtonRow({{kIdApply, "Apply"}, {kIdOk, "OK"}, {kIdCancel, "Cancel"}}, true);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, 107);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, kIdApply);
   FinishSetup(body, buttons);
 }
 
@@ -277,20 +264,20 @@ void PersistenceDirectivesDlg::LoadControls() {
   auto label = [this](int id, const std::string& text) {
     if (auto* w = FindWindow(id)) w->SetLabel(Wx(text));
   };
-  label(108, model_.columnNameLabel);
-  label(102, model_.elementLabel);
-  label(103, model_.secondLabel);
-  SetItemText(105, model_.generated);
-  SetItemText(109, model_.columnName);
-  SetItemText(101, model_.elementAttributes);
-  SetItemText(104, model_.secondText);
+  label(kIdColumnNameLabel, model_.columnNameLabel);
+  label(kIdElementLabel, model_.elementLabel);
+  label(kIdSecondLabel, model_.secondLabel);
+  SetItemText(kIdGenerated, model_.generated);
+  SetItemText(kIdColumnName, model_.columnName);
+  SetItemText(kIdElementAttributes, model_.elementAttributes);
+  SetItemText(kIdSecondText, model_.secondText);
   Layout();
 }
 
 bool PersistenceDirectivesDlg::StoreControls() {
-  model_.columnName = GetItemText(109);
-  model_.elementAttributes = GetItemText(101);
-  model_.secondText = GetItemText(104);
+  model_.columnName = GetItemText(kIdColumnName);
+  model_.elementAttributes = GetItemText(kIdElementAttributes);
+  model_.secondText = GetItemText(kIdSecondText);
   return model_.Store();
 }
 

@@ -9,6 +9,7 @@
 #include "app/dialogs/model/PersistenceDirectivesModel.h"
 #include "app/dialogs/model/ReferenceDialogModels.h"
 #include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/ReferenceOptionsEditor.h"
 
 class wxCheckBox;
 class wxChoice;
@@ -19,6 +20,10 @@ class wxTextCtrl;
 
 class ReferenceDetails : public wxDialog {
 public:
+  // Control ids.
+  static constexpr int kIdRole = 102, kIdCardinality = 103, kIdOtherClass = 104, kIdClassText = 105,
+                       kIdCodeGeneration = 106, kIdKind = 107, kIdPersistent = 109, kIdAccess = 110;
+
   ReferenceDetails(wxWindow* parent, CardinalityAnchor& end);
 
   ReferenceDetailsModel& GetModel() { return model_; }
@@ -42,6 +47,16 @@ private:
 
 class ReferenceOptionsDlg : public DialogWithPersistenceBtn {
 public:
+  // The templates of the family: the dialog a generator asks for (ReferenceOptionsDialogKind).
+  static constexpr int kResourceOrm = static_cast<int>(ReferenceOptionsDialogKind::ObjectRelational),
+                       kResourceStreaming = static_cast<int>(ReferenceOptionsDialogKind::Streaming),
+                       kResourceCustom = static_cast<int>(ReferenceOptionsDialogKind::CustomTemplates),
+                       kResourceVersant = static_cast<int>(ReferenceOptionsDialogKind::Versant);
+  // Control ids; the accessor switches only with the generator's built-in containers.
+  static constexpr int kIdBuiltInList = 101, kIdLazy = 103, kIdCardinalityText = 110, kIdBuiltIn = 130, kIdNone = 202,
+                       kIdCustom = 203, kIdCustomList = 208, kIdAdder = 20010, kIdRemover = 20011, kIdGetter = 20012,
+                       kIdSetter = 20013;
+
   ReferenceOptionsDlg(wxWindow* parent, CardinalityAnchor& end, int cardinality, ReferenceOptions& options);
 
   ReferenceOptionsModel& GetModel() { return model_; }
@@ -90,6 +105,12 @@ public:
 
 class PersistenceDirectivesDlg : public DialogWithHelpBut {
 public:
+  static constexpr int kResourceId = 4100;
+  // Control ids: each text with the label above it, and Apply.
+  static constexpr int kIdElementAttributes = 101, kIdElementLabel = 102, kIdSecondLabel = 103, kIdSecondText = 104,
+                       kIdGenerated = 105, kIdGeneratedLabel = 106, kIdApply = 107, kIdColumnNameLabel = 108,
+                       kIdColumnName = 109;
+
   PersistenceDirectivesDlg(wxWindow* parent, PersistenceDirectivesProvider& provider);
 
   PersistenceDirectivesModel& GetModel() { return model_; }

@@ -3,6 +3,8 @@
 // commands have always had, so saved accelerators and help contexts keep meaning the same.
 #pragma once
 
+#include "platform/HelpLauncher.h"
+
 namespace cmd {
 
 enum Id : int {
@@ -59,11 +61,11 @@ enum Id : int {
   ConnectionAreaColor = 1403,
   ClassNameTextColor = 1404,
   ClassNameSectionColor = 1406,
-  HelpIndex = 1900,
+  HelpIndex = kCmHelpIndex,
   Demonstrations = 1905,
-  Tutorial = 1904,
+  Tutorial = kCmTutorial,
   LatestRelease = 11843,
-  TechnicalSupport = 1901,
+  TechnicalSupport = kCmTechnicalSupport,
   About = 1902,
 };
 

@@ -51,8 +51,8 @@ enum SlateCommands : int {
   kCmHistoryBack = 23032,
   kCmHistoryForward = 23033,
 };
-constexpr int kFirstSlateCommand = 23001;
-constexpr int kLastSlateCommand = 23033;
+constexpr int kFirstSlateCommand = kCmNewClass;
+constexpr int kLastSlateCommand = kCmHistoryForward;
 
 // What the state machine needs of the window showing the diagram.
 class SlateHost {

@@ -27,7 +27,7 @@ public:
   void WriteIncludes(std::ostream& out, CClass& cls) override;
   void WriteBaseClassClause(std::ostream& out, CClass& cls) override;
   void WriteStreamOperators(std::ostream& out, CClass& cls) override;
-  int GetReferenceOptionsDialogId() const override { return 4021; }
+  int GetReferenceOptionsDialogId() const override { return static_cast<int>(ReferenceOptionsDialogKind::Streaming); }
   void GenerateManifest(const std::vector<Icon*>& icons, std::string& message) override;
   // The ".fac" and ".inc" files beside the diagram file named (its extension replaced). False
   // when a file could not be written (message then says so).
@@ -57,7 +57,7 @@ public:
   void WriteLifecycleCode(std::ostream& out, CClass& cls, int kind) override;
   void WriteIncludes(std::ostream& out, CClass& cls) override;
   void WriteBaseClassClause(std::ostream& out, CClass& cls) override;
-  int GetReferenceOptionsDialogId() const override { return 4021; }
+  int GetReferenceOptionsDialogId() const override { return static_cast<int>(ReferenceOptionsDialogKind::Streaming); }
 };
 
 class OODBGen_OWL1_0 : public OODBGenerator {
@@ -74,7 +74,7 @@ public:
   void WriteStreamableRegistration(std::ostream& out, CClass& cls) override;
   // Adds or removes the streaming constructor and the read and write members.
   int UpdateRequiredMembers(bool add, CClass& cls) override;
-  int GetReferenceOptionsDialogId() const override { return 4021; }
+  int GetReferenceOptionsDialogId() const override { return static_cast<int>(ReferenceOptionsDialogKind::Streaming); }
   // The OWL 1.0 flavour of the streaming dialog.
   DialogResult EditReferenceOptions(wxWindow* parent, CardinalityAnchor& end, int cardinality,
                                     ReferenceOptions& options) override {
@@ -94,7 +94,7 @@ public:
   std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
                                               int navigability) override;
   std::string GetFileExtension(CClass&) override { return "h"; }
-  int GetReferenceOptionsDialogId() const override { return 4023; }
+  int GetReferenceOptionsDialogId() const override { return static_cast<int>(ReferenceOptionsDialogKind::Versant); }
 };
 
 // Writes no code of its own; made only by the class factory.

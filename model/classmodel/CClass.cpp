@@ -51,7 +51,7 @@ CClass::CClass(SlateWindow* slateWindow, const char* name, const Rect& bounds)
       headerExtension_(GetClassModelContext().GetHeaderExtension()),
       sourceExtension_(GetClassModelContext().GetSourceExtension()) {
   MakeLists(7);
-  this->rect = bounds;
+  this->rect_ = bounds;
 }
 
 CClass::CClass(SlateWindow* slateWindow, const char* name, const char* fileName, const char* package,
@@ -77,7 +77,7 @@ CClass::CClass(SlateWindow* slateWindow, const char* name, const char* fileName,
 
 void CClass::PlaceInCascade() {
   CascadePosition& pos = ClassCascadePosition();
-  rect = Rect{pos.x, pos.y, pos.x + kPlacedWidth, pos.y + kPlacedHeight};
+  rect_ = Rect{pos.x, pos.y, pos.x + kPlacedWidth, pos.y + kPlacedHeight};
   GetClassModelUi().RecalcLayout(*this);
   pos.x += kCascadeStepX;
   const int32_t start = kCascadeOrigin + (pos.pass % kCascadePasses) * kCascadePassShift;
@@ -90,7 +90,7 @@ void CClass::PlaceInCascade() {
     ++pos.pass;
     pos.x = pos.y = kCascadeOrigin + (pos.pass % kCascadePasses) * kCascadePassShift;
   }
-  GetSlateAccess().ZoomToRect(rect);
+  GetSlateAccess().ZoomToRect(rect_);
 }
 
 CClass::CClass(const CClass& other)

@@ -28,8 +28,6 @@ constexpr int kStringPhaseFellBack = 208;
 constexpr int kStringAdvancePhase = 209;
 constexpr int kStringAdvancePhaseTitle = 210;
 
-constexpr int kMembersTemplateNarrow = 4002;
-constexpr int kMembersTemplateWide = 4902;
 constexpr int kNarrowScreenWidth = 800;
 
 const char* const kLibraryClassText =
@@ -90,7 +88,7 @@ bool StartsWithGetOrSet(const char* name) {
 
 void CClass::RecalcLayout() {
   TextMeasurer& measurer = GetTextMeasurer();
-  Rect r = rect;
+  Rect r = rect_;
   const int nameFont = modifierKind_ == kModifierAbstract ? kItalicFont : kNameFont;
   if (measurer.HasFont(nameFont)) {
     int32_t width = std::max(kMinNameWidth, measurer.Extent(name_, nameFont).x);
@@ -306,7 +304,7 @@ DialogResult CClass::EditProperties(wxWindow* owner) {
 int CClass::ShowMembersDialog(wxWindow* owner) {
   ClassModelUi& ui = GetClassModelUi();
   ui.ShowMembersDialog(owner, *this,
-                       ui.GetScreenWidth() < kNarrowScreenWidth ? kMembersTemplateNarrow : kMembersTemplateWide);
+                       ui.GetScreenWidth() < kNarrowScreenWidth ? kMembersDialogNarrow : kMembersDialogWide);
   return 1;
 }
 

@@ -62,7 +62,7 @@ int CClass::RemoveRelationships() {
       if (GetAttachedCount() >= before) break;
       continue;
     }
-    SlateWindow* surface = link->GetWindow() != nullptr ? link->GetWindow() : window;
+    SlateWindow* surface = link->GetWindow() != nullptr ? link->GetWindow() : window_;
     if (surface != nullptr) surface->RemoveIcon(link);
   }
   return -1;
@@ -153,7 +153,7 @@ BaseClassRef* CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind,
 }
 
 BaseClassRef* CClass::AddBaseClass(CClass* base, int kind, bool flag) {
-  LinkChain drawn(window, this, rect.left, rect.top);
+  LinkChain drawn(window_, this, rect_.left, rect_.top);
   BaseClassRef* link = AddBaseClassLink(drawn, base, kind, flag);
   // The temporary chain must not stay recorded on the class it started from.
   if (drawn.GetAttachedCount() > 0) drawn.Detach(nullptr);
@@ -189,7 +189,7 @@ void CClass::UpgradeBaseClassLinks() {
       strays.push_back(icon);
       continue;
     }
-    link->SetWindow(window);
+    link->SetWindow(window_);
     link->SetSubclass(this);
     GetUpgradedBaseLinks().push_back(link);
   }

@@ -56,7 +56,7 @@ bool CClass::IsLaunchStripHit() { return GetLaunchStripHit(); }
 
 Icon* CClass::HitTest(int32_t x, int32_t y) {
   Icon* hit = Icon::HitTest(x, y);
-  SetLaunchStripHit(hit == this && y < rect.top + kLaunchStripHeight);
+  SetLaunchStripHit(hit == this && y < rect_.top + kLaunchStripHeight);
   return hit;
 }
 
@@ -65,13 +65,13 @@ int CClass::OnLButtonDown(int32_t x, int32_t y, unsigned keys) {
     SelectWithSubclasses(true);
     return kDragMove;
   }
-  if (RectContains(Rect{rect.left, rect.top, rect.right, rect.top + kLaunchStripHeight}, x, y)) return kDragConnect;
+  if (RectContains(Rect{rect_.left, rect_.top, rect_.right, rect_.top + kLaunchStripHeight}, x, y)) return kDragConnect;
   return Icon::OnLButtonDown(x, y, keys);
 }
 
 void CClass::Paint(wxDC& dc, const Rect& /*paintRect*/) {
   if (!IsVisible()) return;
-  const int32_t l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+  const int32_t l = rect_.left, t = rect_.top, r = rect_.right, b = rect_.bottom;
   const bool printing = IsPrintingDiagram();
   // The pen the caller chose stays for what paints after this class (the links' lines).
   const wxPen previousPen = dc.GetPen();
@@ -94,7 +94,7 @@ void CClass::Paint(wxDC& dc, const Rect& /*paintRect*/) {
     nameBox = Rect{l + 60, t + 30, r, t + kNameSectionHeight};
   }
 
-  OutlineRect(dc, rect);
+  OutlineRect(dc, rect_);
   OutlineRect(dc, Rect{l, t, r, t + kNameSectionHeight});
 
   dc.SetTextForeground(*wxBLACK);

@@ -80,16 +80,16 @@ const char* CardinalityAnchor::GetKindText(int kind) {
 
 CardinalityAnchor::CardinalityAnchor(SlateWindow* w, AssociationChain* association, uint8_t e, uint8_t c, uint8_t n,
                                      bool takeDefaultOption)
-    : Icon(w, association), navigability(n), cardinality(c), end(e) {
+    : Icon(w, association), navigability_(n), cardinality_(c), end_(e) {
   if (takeDefaultOption)
     if (AssociationCodeSource* generator = GetCurrentAssociationCodeSource())
-      referenceOption = generator->GetDefaultReferenceOption(cardinality);
-  rect = Rect{0, 0, kSymbolSize, kSymbolSize};
+      referenceOption_ = generator->GetDefaultReferenceOption(cardinality_);
+  rect_ = Rect{0, 0, kSymbolSize, kSymbolSize};
   CClass* cls = association != nullptr ? association->GetClassAt(this, true) : nullptr;
   if (cls != nullptr && GetReferenceOptionKind() != 0) {
-    roleName = cls->GetNameText();
-    if (cardinality == kCard0ToMany) roleName += "s";
-    if (!roleName.empty()) roleName[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(roleName[0])));
+    roleName_ = cls->GetNameText();
+    if (cardinality_ == kCard0ToMany) roleName_ += "s";
+    if (!roleName_.empty()) roleName_[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(roleName_[0])));
   }
 }
 
@@ -98,14 +98,14 @@ CardinalityAnchor::CardinalityAnchor(ObjInputStream* in) : Icon(in) {}
 CardinalityAnchor::~CardinalityAnchor() = default;
 
 int CardinalityAnchor::GetReferenceOptionKind() const {
-  return ::GetReferenceOptionKind(static_cast<uint8_t>(referenceOption & 0xFF));
+  return ::GetReferenceOptionKind(static_cast<uint8_t>(referenceOption_ & 0xFF));
 }
 
-AssociationChain* CardinalityAnchor::GetAssociation() const { return dynamic_cast<AssociationChain*>(parent); }
+AssociationChain* CardinalityAnchor::GetAssociation() const { return dynamic_cast<AssociationChain*>(parent_); }
 
 Icon* CardinalityAnchor::GetConnectedIcon() const {
   AssociationChain* association = GetAssociation();
-  return association != nullptr ? association->GetEnd(end) : nullptr;
+  return association != nullptr ? association->GetEnd(end_) : nullptr;
 }
 
 CClass* CardinalityAnchor::GetConnectedClass() const {
@@ -121,28 +121,28 @@ CClass* CardinalityAnchor::GetConnectedClass() const {
 
 CardinalityAnchor* CardinalityAnchor::GetOtherAnchor() const {
   AssociationChain* association = GetAssociation();
-  return association != nullptr ? association->GetAnchor(end == 0 ? 1 : 0) : nullptr;
+  return association != nullptr ? association->GetAnchor(end_ == 0 ? 1 : 0) : nullptr;
 }
 
 bool CardinalityAnchor::IsBidirectional() const {
   CardinalityAnchor* other = GetOtherAnchor();
-  return navigability != 0 && other != nullptr && other->navigability != 0;
+  return navigability_ != 0 && other != nullptr && other->navigability_ != 0;
 }
 
 bool CardinalityAnchor::IsDependency() const {
-  return !IsBidirectional() && navigability == kNavUses && GetReferenceOptionKind() == 0;
+  return !IsBidirectional() && navigability_ == kNavUses && GetReferenceOptionKind() == 0;
 }
 
-bool CardinalityAnchor::IsUnrelated() const { return !IsBidirectional() && navigability == kNavNone; }
+bool CardinalityAnchor::IsUnrelated() const { return !IsBidirectional() && navigability_ == kNavNone; }
 
-std::string CardinalityAnchor::GetRoleName() const { return navigability != 0 ? roleName : std::string(); }
+std::string CardinalityAnchor::GetRoleName() const { return navigability_ != 0 ? roleName_ : std::string(); }
 
 void CardinalityAnchor::SetRoleName(const char* name) {
-  roleName = name != nullptr ? name : "";
-  if (roleText != nullptr) {
-    roleText->Invalidate();
-    roleText->RecalcBounds();
-    roleText->Invalidate();
+  roleName_ = name != nullptr ? name : "";
+  if (roleText_ != nullptr) {
+    roleText_->Invalidate();
+    roleText_->RecalcBounds();
+    roleText_->Invalidate();
   }
 }
 
@@ -218,28 +218,28 @@ bool CardinalityAnchor::PlaceFacing(int32_t x, int32_t y, Rect& r, uint8_t& s) {
   }
   PlaceOnSide(r, found, R);
   s = static_cast<uint8_t>(found);
-  if (first) side = s;
+  if (first) side_ = s;
   return answer;
 }
 
 void CardinalityAnchor::GetLinkPoint(Point& p) const {
-  Point offset = GetNotationLinkPoint(side);
-  p = Point{rect.left + offset.x, rect.top + offset.y};
+  Point offset = GetNotationLinkPoint(side_);
+  p = Point{rect_.left + offset.x, rect_.top + offset.y};
 }
 
 void CardinalityAnchor::MoveBy(int32_t dx, int32_t dy) {
   Icon::MoveBy(dx, dy);
-  if (roleText != nullptr) roleText->MoveBy(dx, dy);
+  if (roleText_ != nullptr) roleText_->MoveBy(dx, dy);
 }
 
 int CardinalityAnchor::TrackDrag(int32_t x, int32_t y, unsigned, int32_t oldDx, int32_t oldDy, int32_t newDx,
                                  int32_t newDy, int flags) {
   if (GetDragState().buttonState == 0) return 0;
   if (oldDx == 0 && oldDy == 0 && !(flags & kTrackCommit)) {
-    GetElementsState().anchorDragRect = rect;
-    GetElementsState().anchorDragSide = side;
+    GetElementsState().anchorDragRect = rect_;
+    GetElementsState().anchorDragSide = side_;
   }
-  Rect r = OffsetRect(rect, newDx, newDy);
+  Rect r = OffsetRect(rect_, newDx, newDy);
   uint8_t s = GetElementsState().anchorDragSide;
   PlaceFacing(x, y, r, s);
   if (flags & kTrackErase) ClearDragOutline();
@@ -248,11 +248,11 @@ int CardinalityAnchor::TrackDrag(int32_t x, int32_t y, unsigned, int32_t oldDx, 
                                {DragOutline::FromRect(GetElementsState().anchorDragRect), DragOutline::FromRect(r)});
   if (flags & kTrackCommit) {
     ClearDragOutline();
-    const bool sideChanged = s != side;
-    const int32_t dx = r.left - rect.left, dy = r.top - rect.top;
-    side = s;
+    const bool sideChanged = s != side_;
+    const int32_t dx = r.left - rect_.left, dy = r.top - rect_.top;
+    side_ = s;
     if (AssociationChain* association = GetAssociation()) {
-      association->MoveEndPoint(dx, dy, end == 1);
+      association->MoveEndPoint(dx, dy, end_ == 1);
       association->Reroute(true, false);
     } else {
       MoveBy(dx, dy);
@@ -268,28 +268,28 @@ void CardinalityAnchor::CreateRoleText(CardinalityAnchor* anchor) {
   // The association owns the label as its child: without one nothing could own it.
   AssociationChain* association = GetAssociation();
   if (association == nullptr) return;
-  roleText = new RoleText(window, association, anchor != nullptr ? anchor : this);
-  association->AddChild(roleText);
-  roleText->RecalcBounds();
+  roleText_ = new RoleText(window_, association, anchor != nullptr ? anchor : this);
+  association->AddChild(roleText_);
+  roleText_->RecalcBounds();
 }
 
 void CardinalityAnchor::DropForeignRoleText() {
-  if (roleText == nullptr) return;
+  if (roleText_ == nullptr) return;
   AssociationChain* association = GetAssociation();
   const std::vector<Icon*>* siblings = association != nullptr ? &association->GetChildren() : nullptr;
-  if (siblings == nullptr || std::find(siblings->begin(), siblings->end(), roleText) == siblings->end())
-    roleText = nullptr;
+  if (siblings == nullptr || std::find(siblings->begin(), siblings->end(), roleText_) == siblings->end())
+    roleText_ = nullptr;
 }
 
 void CardinalityAnchor::PlaceRoleText() {
-  if (roleText == nullptr) return;
+  if (roleText_ == nullptr) return;
   Point p;
   GetLinkPoint(p);
   Rect b;
-  roleText->GetBoundingRect(b);
+  roleText_->GetBoundingRect(b);
   const int32_t w = b.Width(), h = b.Height();
   int32_t x = p.x, y = p.y;
-  switch (side) {
+  switch (side_) {
     case 0:
       x = p.x - w / 2;
       y = p.y + (-3 * h) / 2;
@@ -307,20 +307,20 @@ void CardinalityAnchor::PlaceRoleText() {
       y = p.y + (-3 * h) / 2;
       break;
   }
-  roleText->MoveTo(x, y);
+  roleText_->MoveTo(x, y);
 }
 
 std::optional<std::string> CardinalityAnchor::GetReferenceCode(int kind) {
-  if ((kind == kCodeStreamIn || kind == kCodeStreamOutOrMapping) && persistent == 0) return std::string();
+  if ((kind == kCodeStreamIn || kind == kCodeStreamOutOrMapping) && persistent_ == 0) return std::string();
   if (kind == kCodeNullInitialisation) return std::string();
   AssociationCodeSource* generator = GetCurrentAssociationCodeSource();
   if (generator == nullptr) return std::nullopt;
   std::optional<std::string> code =
-      generator->GetReferenceCode(kind, *this, cardinality, referenceOption, navigability);
+      generator->GetReferenceCode(kind, *this, cardinality_, referenceOption_, navigability_);
   if (!code) return code;
-  if (kind == kCodeMemberDeclaration && navigability != 0 && visibility >= kVisPublic && visibility <= kVisPrivate) {
+  if (kind == kCodeMemberDeclaration && navigability_ != 0 && visibility_ >= kVisPublic && visibility_ <= kVisPrivate) {
     static const char* const names[] = {"public", "protected", "private"};
-    return "\n%t" + std::string(names[visibility - 1]) + " " + *code;
+    return "\n%t" + std::string(names[visibility_ - 1]) + " " + *code;
   }
   return code;
 }
@@ -334,7 +334,7 @@ std::string CardinalityAnchor::DescribeRelationship() const {
   const std::string ownName = own != nullptr ? own->GetNameText() : std::string();
   if (IsDependency()) return text + "depends on " + ownName;
   if (IsUnrelated()) return text + "does not relate to " + ownName;
-  return text + GetKindText(navigability) + " " + GetCardinalityText(cardinality) + " " + GetRoleName();
+  return text + GetKindText(navigability_) + " " + GetCardinalityText(cardinality_) + " " + GetRoleName();
 }
 
 bool CardinalityAnchor::BuildContextMenu(ContextMenu& menu) {
@@ -345,7 +345,7 @@ bool CardinalityAnchor::BuildContextMenu(ContextMenu& menu) {
 bool CardinalityAnchor::HandleCommand(SlateWindow* slate, int command) {
   if (command != kCmEndProperties) return false;
   if (Confirmed(GetLinkDialogs().RunEndDetails(slate, *this))) {
-    if (roleText != nullptr) roleText->RecalcBounds();
+    if (roleText_ != nullptr) roleText_->RecalcBounds();
     AssociationChain* association = GetAssociation();
     if (association != nullptr) association->Invalidate();
     RegenerateMemberHolders();
@@ -372,12 +372,12 @@ void CardinalityAnchor::RegenerateMemberHolders() {
 }
 
 PersistenceDirectives* CardinalityAnchor::GetPersistenceDirectives() {
-  if (directives == nullptr) directives = std::make_unique<PersistenceDirectives>();
-  return directives.get();
+  if (directives_ == nullptr) directives_ = std::make_unique<PersistenceDirectives>();
+  return directives_.get();
 }
 
 void CardinalityAnchor::SetPersistenceDirectives(std::unique_ptr<PersistenceDirectives> d) {
-  directives = std::move(d);
+  directives_ = std::move(d);
 }
 
 std::string CardinalityAnchor::GetGeneratedMapping() {
@@ -388,20 +388,20 @@ std::string CardinalityAnchor::GetGeneratedMapping() {
 }
 
 void CardinalityAnchor::WriteLocation(ObjOutputStream& out) {
-  const bool horizontal = side == 0 || side == 2;
-  int32_t p = horizontal ? rect.left : rect.top;
+  const bool horizontal = side_ == 0 || side_ == 2;
+  int32_t p = horizontal ? rect_.left : rect_.top;
   if (Icon* icon = GetConnectedIcon()) {
     Rect R;
     icon->GetBoundingRect(R);
     if (horizontal) {
-      if (rect.left == R.left)
+      if (rect_.left == R.left)
         p = kFlushStart;
-      else if (rect.right == R.right)
+      else if (rect_.right == R.right)
         p = kFlushEnd;
     } else {
-      if (rect.top == R.top)
+      if (rect_.top == R.top)
         p = kFlushStart;
-      else if (rect.bottom == R.bottom)
+      else if (rect_.bottom == R.bottom)
         p = kFlushEnd;
     }
   }
@@ -413,23 +413,23 @@ void CardinalityAnchor::ReadLocation(ObjInputStream& in) {
     Icon::ReadLocation(in);
     return;
   }
-  in >> rect.left;
+  in >> rect_.left;
   // The two flush marks stand for an edge of the class; any other value is a coordinate.
-  if (rect.left != kFlushStart && rect.left != kFlushEnd) rect.left = ClampStoredCoordinate(rect.left);
+  if (rect_.left != kFlushStart && rect_.left != kFlushEnd) rect_.left = ClampStoredCoordinate(rect_.left);
 }
 
 void CardinalityAnchor::FixUpAfterRead(int16_t version) {
   const int32_t w = kSymbolSize, h = kSymbolSize;
-  int32_t p = rect.left;
+  int32_t p = rect_.left;
   Rect R{};
   if (Icon* icon = GetConnectedIcon()) icon->GetBoundingRect(R);
-  const bool horizontal = side == 0 || side == 2;
+  const bool horizontal = side_ == 0 || side_ == 2;
   if (p == kFlushStart)
     p = horizontal ? R.left : R.top;
   else if (p == kFlushEnd)
     p = horizontal ? R.right - w : R.bottom - h;
   int32_t left = 0, top = 0;
-  switch (side) {
+  switch (side_) {
     case 0:
       left = p;
       top = R.top - h;
@@ -447,49 +447,49 @@ void CardinalityAnchor::FixUpAfterRead(int16_t version) {
       top = p;
       break;
   }
-  rect = Rect{left, top, left + w, top + h};
+  rect_ = Rect{left, top, left + w, top + h};
   Icon::FixUpAfterRead(version);
 }
 
 void CardinalityAnchor::Write(ObjOutputStream& out) {
   Icon::Write(out);
-  out << navigability << cardinality << end << (persistent != 0) << visibility << referenceOption << side;
-  out.WriteString(roleName);
-  out.WriteObject(roleText);
-  out << reservedA << reservedB << generateGetter << generateSetter << generateAddTo << generateRemoveFrom;
-  out.WriteObject(directives.get());
+  out << navigability_ << cardinality_ << end_ << (persistent_ != 0) << visibility_ << referenceOption_ << side_;
+  out.WriteString(roleName_);
+  out.WriteObject(roleText_);
+  out << reservedA_ << reservedB_ << generateGetter_ << generateSetter_ << generateAddTo_ << generateRemoveFrom_;
+  out.WriteObject(directives_.get());
 }
 
 Pobject* CardinalityAnchor::Read(ObjInputStream& in) {
   const int16_t v = in.GetVersion(-1);
   Icon::Read(in);
-  in >> navigability >> cardinality >> end;
+  in >> navigability_ >> cardinality_ >> end_;
   if (v >= kPersistentVersion) {
     bool on = true;
     in >> on;
-    persistent = on ? 1 : 0;
+    persistent_ = on ? 1 : 0;
   } else {
-    persistent = 1;
+    persistent_ = 1;
   }
   if (v >= kVisibilityVersion)
-    in >> visibility;
+    in >> visibility_;
   else
-    visibility = kVisPublic;
-  in >> referenceOption >> side;
-  roleName = in.ReadString();
-  roleText = in.ReadReferenceAs<RoleText>();  // the association owns it as a child
-  in >> reservedA >> reservedB;
+    visibility_ = kVisPublic;
+  in >> referenceOption_ >> side_;
+  roleName_ = in.ReadString();
+  roleText_ = in.ReadReferenceAs<RoleText>();  // the association owns it as a child
+  in >> reservedA_ >> reservedB_;
   if (v == kDroppedStringVersion) in.ReadString();
   if (v >= kAccessorVersion) {
-    in >> generateGetter >> generateSetter >> generateAddTo >> generateRemoveFrom;
+    in >> generateGetter_ >> generateSetter_ >> generateAddTo_ >> generateRemoveFrom_;
   } else {
     const bool answer = GetAutoAccessMethodsAnswer();
-    generateGetter = generateSetter = generateAddTo = generateRemoveFrom = answer;
+    generateGetter_ = generateSetter_ = generateAddTo_ = generateRemoveFrom_ = answer;
   }
-  directives.reset();
-  if (v >= kDirectivesVersion) directives = ReadClaimedDirectives(in);
+  directives_.reset();
+  if (v >= kDirectivesVersion) directives_ = ReadClaimedDirectives(in);
   in.CheckInput();
-  if (side > 3) ThrowZeps("Damaged association end: side " + std::to_string(side));
+  if (side_ > 3) ThrowZeps("Damaged association end: side " + std::to_string(side_));
   return this;
 }
 

@@ -81,8 +81,8 @@ public:
   void WriteLocation(ObjOutputStream& out) override;
   void FixUpAfterRead(int16_t version) override;
 
-  virtual uint16_t GetVisibility() const { return visibility; }
-  virtual void SetVisibility(uint16_t v) { visibility = v; }
+  virtual uint16_t GetVisibility() const { return visibility_; }
+  virtual void SetVisibility(uint16_t v) { visibility_ = v; }
   virtual Icon* GetConnectedIcon() const;
   // The class at this end; a box reports an end on anything else.
   virtual CClass* GetConnectedClass() const;
@@ -95,20 +95,20 @@ public:
   virtual bool IsBidirectional() const;
   virtual bool IsDependency() const;
   virtual bool IsUnrelated() const;
-  virtual bool IsMany() const { return cardinality == kCard0ToMany || cardinality == kCard1ToMany; }
-  virtual uint8_t IsNavigable() const { return navigability; }
+  virtual bool IsMany() const { return cardinality_ == kCard0ToMany || cardinality_ == kCard1ToMany; }
+  virtual uint8_t IsNavigable() const { return navigability_; }
   static const char* GetKindText(int kind);
-  virtual uint8_t GetEnd() const { return end; }
-  virtual uint16_t* GetReferenceOption() { return &referenceOption; }
+  virtual uint8_t GetEnd() const { return end_; }
+  virtual uint16_t* GetReferenceOption() { return &referenceOption_; }
   virtual bool HasReferenceOption() const { return GetReferenceOptionKind() > 0; }
   virtual int GetReferenceOptionKind() const;
   virtual void GetLinkPoint(Point& p) const;
-  virtual uint8_t GetSide() const { return side; }
+  virtual uint8_t GetSide() const { return side_; }
   // The template for a code section kind; no value means no code.
   virtual std::optional<std::string> GetReferenceCode(int kind);
   // Empty when the end is not navigable.
   virtual std::string GetRoleName() const;
-  virtual RoleText* GetRoleText() const { return roleText; }
+  virtual RoleText* GetRoleText() const { return roleText_; }
   // Makes the label as a child of the association (nothing without an association).
   virtual void CreateRoleText(CardinalityAnchor* anchor);
   // A damaged file may name a label that is not a child of this end's association: the end
@@ -118,31 +118,31 @@ public:
   // Regenerates every class whose file holds a member of this end's association.
   void RegenerateMemberHolders();
   virtual void SetRoleName(const char* name);
-  virtual bool IsPersistent() const { return persistent != 0; }
-  virtual void SetPersistent(bool on) { persistent = on ? 1 : 0; }
-  virtual bool GetGenerateGetter() const { return generateGetter; }
-  virtual void SetGenerateGetter(bool on) { generateGetter = on; }
-  virtual bool GetGenerateSetter() const { return generateSetter; }
-  virtual void SetGenerateSetter(bool on) { generateSetter = on; }
-  virtual bool GetGenerateAddTo() const { return generateAddTo; }
-  virtual void SetGenerateAddTo(bool on) { generateAddTo = on; }
-  virtual bool GetGenerateRemoveFrom() const { return generateRemoveFrom; }
-  virtual void SetGenerateRemoveFrom(bool on) { generateRemoveFrom = on; }
+  virtual bool IsPersistent() const { return persistent_ != 0; }
+  virtual void SetPersistent(bool on) { persistent_ = on ? 1 : 0; }
+  virtual bool GetGenerateGetter() const { return generateGetter_; }
+  virtual void SetGenerateGetter(bool on) { generateGetter_ = on; }
+  virtual bool GetGenerateSetter() const { return generateSetter_; }
+  virtual void SetGenerateSetter(bool on) { generateSetter_ = on; }
+  virtual bool GetGenerateAddTo() const { return generateAddTo_; }
+  virtual void SetGenerateAddTo(bool on) { generateAddTo_ = on; }
+  virtual bool GetGenerateRemoveFrom() const { return generateRemoveFrom_; }
+  virtual void SetGenerateRemoveFrom(bool on) { generateRemoveFrom_ = on; }
   // "Order contains 0..m lineItems", "Report depends on Printer".
   virtual std::string DescribeRelationship() const;
 
-  uint16_t GetCardinality() const { return cardinality; }
-  void SetCardinality(uint16_t c) { cardinality = c; }
-  uint8_t GetNavigability() const { return navigability; }
-  void SetNavigability(uint8_t n) { navigability = n; }
-  void SetSide(uint8_t s) { side = s; }
+  uint16_t GetCardinality() const { return cardinality_; }
+  void SetCardinality(uint16_t c) { cardinality_ = c; }
+  uint8_t GetNavigability() const { return navigability_; }
+  void SetNavigability(uint8_t n) { navigability_ = n; }
+  void SetSide(uint8_t s) { side_ = s; }
   // The stored role name, whatever the navigability.
-  const std::string& GetStoredRoleName() const { return roleName; }
+  const std::string& GetStoredRoleName() const { return roleName_; }
 
   // PersistenceDirectivesProvider
   PersistenceDirectives* GetPersistenceDirectives() override;
   void SetPersistenceDirectives(std::unique_ptr<PersistenceDirectives> d) override;
-  bool HasPersistenceDirectives() const override { return directives != nullptr; }
+  bool HasPersistenceDirectives() const override { return directives_ != nullptr; }
   std::string GetMappingElementName() override { return "field"; }
   std::string GetMappingSubelementName() override { return std::string(); }
   std::string GetGeneratedMapping() override;
@@ -153,25 +153,25 @@ public:
 
   // RoleTextAnchor
   Icon* RoleLabelIcon() override { return this; }
-  uint16_t RoleLabelCardinality() const override { return cardinality; }
-  uint8_t RoleLabelNavigability() const override { return navigability; }
+  uint16_t RoleLabelCardinality() const override { return cardinality_; }
+  uint8_t RoleLabelNavigability() const override { return navigability_; }
   std::string RoleLabelName() const override { return GetRoleName(); }
 
 private:
-  uint8_t navigability = 0;
-  uint16_t cardinality = 0;
-  uint8_t end = 0;
-  uint8_t persistent = 1;
-  uint16_t visibility = kVisProtected;
-  uint16_t referenceOption = 0;
-  uint8_t side = 0;
-  std::string roleName;
-  RoleText* roleText = nullptr;  // a child of the association
-  uint8_t reservedA = 0;
-  uint8_t reservedB = 127;
-  bool generateGetter = true;
-  bool generateSetter = true;
-  bool generateAddTo = true;
-  bool generateRemoveFrom = true;
-  std::unique_ptr<PersistenceDirectives> directives;
+  uint8_t navigability_ = 0;
+  uint16_t cardinality_ = 0;
+  uint8_t end_ = 0;
+  uint8_t persistent_ = 1;
+  uint16_t visibility_ = kVisProtected;
+  uint16_t referenceOption_ = 0;
+  uint8_t side_ = 0;
+  std::string roleName_;
+  RoleText* roleText_ = nullptr;  // a child of the association
+  uint8_t reservedA_ = 0;
+  uint8_t reservedB_ = 127;
+  bool generateGetter_ = true;
+  bool generateSetter_ = true;
+  bool generateAddTo_ = true;
+  bool generateRemoveFrom_ = true;
+  std::unique_ptr<PersistenceDirectives> directives_;
 };

@@ -69,6 +69,10 @@ enum CodeInjectorKind : int {
   kInjectorLogger = 3,
 };
 
+// The members dialog's two templates: the wide one adds the "Copy All" buttons.
+constexpr int kMembersDialogNarrow = 4002;
+constexpr int kMembersDialogWide = 4902;
+
 class ClassModelUi {
 public:
   virtual ~ClassModelUi() = default;
@@ -95,8 +99,8 @@ public:
   virtual void EditKeepSection(CClass& /*cls*/, const std::string& /*section*/) {}
   // The class's generalization writer rewrites the extends/implements part.
   virtual void UpdateGeneralization(CClass& /*cls*/) {}
-  // The members dialog on the class (template 4002 or 4902), modal; Ok when the class changed.
-  // It has no headless form either.
+  // The members dialog on the class (kMembersDialogNarrow or kMembersDialogWide), modal; Ok when
+  // the class changed. It has no headless form either.
   virtual DialogResult ShowMembersDialog(wxWindow* parent, CClass& cls, int templateId);
   // The screen width in pixels (the members dialog's template follows it).
   virtual int GetScreenWidth() { return 1024; }

@@ -69,16 +69,16 @@ LinkHitState& GetLinkHitState() {
 void ResetLinkHitState() { GetLinkHitState() = LinkHitState{}; }
 
 LinkChain::LinkChain(SlateWindow* w, Icon* from, int32_t x, int32_t y) : Icon(w, nullptr) {
-  rect = Rect{x, y, x, y};
+  rect_ = Rect{x, y, x, y};
   if (from != nullptr) Attach(from);
-  pointCount = 2;
-  points[0] = points[1] = Point{x, y};
+  pointCount_ = 2;
+  points_[0] = points_[1] = Point{x, y};
   GetLinkHitState().hitIndex = 1;
   RecalcBounds();
   Invalidate();
 }
 
-LinkChain::LinkChain(const LinkChain& other) : Icon(other), pointCount(other.pointCount), points(other.points) {
+LinkChain::LinkChain(const LinkChain& other) : Icon(other), pointCount_(other.pointCount_), points_(other.points_) {
   GetLinkHitState().hitIndex = 0;
   GetLinkHitState().insertBendOnDrag = false;
 }
@@ -89,56 +89,56 @@ LinkChain::LinkChain(ObjInputStream* in) : Icon(in) {
 }
 
 void LinkChain::ResetToEnds() {
-  points[1] = GetLastPoint();
-  pointCount = 2;
+  points_[1] = GetLastPoint();
+  pointCount_ = 2;
   RecalcBounds();
 }
 
 bool LinkChain::RecalcBounds() {
-  Rect before = rect;
+  Rect before = rect_;
   Rect r{32000, 32000, -32000, -32000};
-  for (int i = 0; i < pointCount; ++i) {
-    const Point& p = points[static_cast<std::size_t>(i)];
+  for (int i = 0; i < pointCount_; ++i) {
+    const Point& p = points_[static_cast<std::size_t>(i)];
     r.left = std::min(r.left, p.x);
     r.top = std::min(r.top, p.y);
     r.right = std::max(r.right, p.x);
     r.bottom = std::max(r.bottom, p.y);
   }
-  rect = InflateRect(r, kLinkHitMargin);
+  rect_ = InflateRect(r, kLinkHitMargin);
   Icon::RecalcBounds();
-  return !(before == rect);
+  return !(before == rect_);
 }
 
 bool LinkChain::AddBend(int32_t x, int32_t y, int after, bool redraw) {
-  if (pointCount >= kMaxLinkPoints) {
+  if (pointCount_ >= kMaxLinkPoints) {
     ReportMessage(kLevelError, "Exceeded maximum number of bends");
     return false;
   }
-  if (after >= 0 && after >= pointCount - 1) {
+  if (after >= 0 && after >= pointCount_ - 1) {
     ReportMessage(kLevelError, "AS: Index Rnge Err");
     return false;
   }
   if (redraw) Invalidate();
   if (after < 0) {
-    At(pointCount - 1) = Point{x, y};
-    At(pointCount) = Point{x, y};
-    GetLinkHitState().hitIndex = pointCount;
+    At(pointCount_ - 1) = Point{x, y};
+    At(pointCount_) = Point{x, y};
+    GetLinkHitState().hitIndex = pointCount_;
   } else {
-    for (int i = pointCount; i > after + 1; --i) At(i) = At(i - 1);
+    for (int i = pointCount_; i > after + 1; --i) At(i) = At(i - 1);
     At(after + 1) = Point{x, y};
     GetLinkHitState().hitIndex = after + 1;
   }
-  ++pointCount;
+  ++pointCount_;
   RecalcBounds();
   if (redraw) Invalidate();
   return true;
 }
 
 bool LinkChain::DeleteBend(int index) {
-  if (index < 1 || index > pointCount - 2) return false;
+  if (index < 1 || index > pointCount_ - 2) return false;
   Invalidate();
-  for (int i = index; i < pointCount - 1; ++i) At(i) = At(i + 1);
-  --pointCount;
+  for (int i = index; i < pointCount_ - 1; ++i) At(i) = At(i + 1);
+  --pointCount_;
   RecalcBounds();
   Invalidate();
   return true;
@@ -147,7 +147,7 @@ bool LinkChain::DeleteBend(int index) {
 bool LinkChain::Reroute(bool redraw, bool) {
   if (redraw) Invalidate();
   bool removed = false;
-  for (int i = pointCount - 2; i >= 1; --i) {
+  for (int i = pointCount_ - 2; i >= 1; --i) {
     const Point a = At(i - 1), b = At(i + 1), p = At(i);
     bool straight = false;
     if (a.x == b.x) {
@@ -166,9 +166,9 @@ bool LinkChain::Reroute(bool redraw, bool) {
 Icon* LinkChain::GetEnd(int which) const { return GetAttached(which); }
 
 int LinkChain::HitBend(int32_t x, int32_t y) const {
-  if (pointCount < 3) return -1;
-  for (int i = 1; i <= pointCount - 2; ++i) {
-    const Point& p = points[static_cast<std::size_t>(i)];
+  if (pointCount_ < 3) return -1;
+  for (int i = 1; i <= pointCount_ - 2; ++i) {
+    const Point& p = points_[static_cast<std::size_t>(i)];
     if (RectContains(Rect{p.x - kLinkHitMargin, p.y - kLinkHitMargin, p.x + kLinkHitMargin, p.y + kLinkHitMargin}, x,
                      y))
       return i;
@@ -177,10 +177,10 @@ int LinkChain::HitBend(int32_t x, int32_t y) const {
 }
 
 int LinkChain::HitSegment(int32_t x, int32_t y) const {
-  if (!visible || pointCount < 2) return -1;
+  if (!visible_ || pointCount_ < 2) return -1;
   const Point hit{x, y};
-  for (int i = 0; i + 1 < pointCount; ++i) {
-    const Point p = points[static_cast<std::size_t>(i)], q = points[static_cast<std::size_t>(i + 1)];
+  for (int i = 0; i + 1 < pointCount_; ++i) {
+    const Point p = points_[static_cast<std::size_t>(i)], q = points_[static_cast<std::size_t>(i + 1)];
     const int32_t dx = q.x - p.x, dy = q.y - p.y;
     const int32_t len = static_cast<int32_t>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
     if (len == 0) continue;
@@ -202,7 +202,7 @@ int LinkChain::HitSegment(int32_t x, int32_t y) const {
 }
 
 Icon* LinkChain::HitTest(int32_t x, int32_t y) {
-  if (!visible) return nullptr;
+  if (!visible_) return nullptr;
   for (Icon* child : GetChildren())
     if (child->HitTest(x, y) != nullptr) return child;
   LinkHitState& s = GetLinkHitState();
@@ -223,7 +223,7 @@ Icon* LinkChain::HitTest(int32_t x, int32_t y) {
 }
 
 void LinkChain::MoveEndPoint(int32_t dx, int32_t dy, bool last) {
-  Point& p = last ? At(pointCount - 1) : At(0);
+  Point& p = last ? At(pointCount_ - 1) : At(0);
   p.x += dx;
   p.y += dy;
 }
@@ -239,7 +239,7 @@ void LinkChain::MoveBy(int32_t dx, int32_t dy) {
   if (!s0 && !s1) return;
   Invalidate();
   if (s0 && s1)
-    for (int i = 1; i < pointCount - 1; ++i) {
+    for (int i = 1; i < pointCount_ - 1; ++i) {
       At(i).x += dx;
       At(i).y += dy;
     }
@@ -275,7 +275,7 @@ bool LinkChain::BuildContextMenu(ContextMenu& menu) {
 bool LinkChain::HandleCommand(SlateWindow* slate, int command) {
   LinkHitState& s = GetLinkHitState();
   if (command == kCmLinkBend && s.hitKind == 1) {
-    if (pointCount >= 3)
+    if (pointCount_ >= 3)
       DeleteBend(s.hitIndex);
     else
       ReportMessage(kLevelError, "HOI1");
@@ -290,7 +290,7 @@ bool LinkChain::HandleCommand(SlateWindow* slate, int command) {
     Invalidate();
     Detach(nullptr);
     // The slate deletes the link: nothing may touch it after this.
-    SlateWindow* surface = slate != nullptr ? slate : window;
+    SlateWindow* surface = slate != nullptr ? slate : window_;
     if (surface != nullptr) surface->RemoveIcon(this);
     return true;
   }
@@ -337,13 +337,13 @@ int LinkChain::TrackDrag(int32_t, int32_t, unsigned, int32_t oldDx, int32_t oldD
     s.insertBendOnDrag = false;
   }
   int k = s.hitIndex;
-  if (k < 0 || k >= pointCount) return 0;
+  if (k < 0 || k >= pointCount_) return 0;
   (void)oldOff;
   if (flags & kTrackDraw) {
     const Point prev = At(std::max(k - 1, 0));
     DragOutline line;
     line.closed = false;
-    if (k == pointCount - 1) {
+    if (k == pointCount_ - 1) {
       line.points = {prev, Point{prev.x + newOff.x, prev.y + newOff.y}};
     } else {
       line.points = {prev, Point{At(k).x + newOff.x, At(k).y + newOff.y}, At(k + 1)};
@@ -364,22 +364,22 @@ int LinkChain::TrackDrag(int32_t, int32_t, unsigned, int32_t oldDx, int32_t oldD
 }
 
 void LinkChain::WriteEndPoint(ObjOutputStream& out, int which) {
-  const Point& p = which == 0 ? At(0) : At(pointCount - 1);
+  const Point& p = which == 0 ? At(0) : At(pointCount_ - 1);
   out << p.x << p.y;
 }
 
 void LinkChain::ReadEndPoint(ObjInputStream& in, int which) {
-  Point& p = which == 0 ? At(0) : At(pointCount - 1);
+  Point& p = which == 0 ? At(0) : At(pointCount_ - 1);
   in >> p.x >> p.y;
   p = StoredPoint(p);
 }
 
 void LinkChain::Write(ObjOutputStream& out) {
   Icon::Write(out);
-  out << pointCount;
+  out << pointCount_;
   if (out.IsText()) out.WriteComment("Bend coords");
   WriteEndPoint(out, 0);
-  for (int i = 1; i < pointCount - 1; ++i) out << At(i).x << At(i).y;
+  for (int i = 1; i < pointCount_ - 1; ++i) out << At(i).x << At(i).y;
   WriteEndPoint(out, 1);
   if (out.IsText()) out.NewLine();
 }
@@ -391,9 +391,9 @@ Pobject* LinkChain::Read(ObjInputStream& in) {
   in.CheckInput();
   // A count beyond the room for points (or without two ends) is a damaged record.
   if (count < 2 || count > kLinkPointRoom) ThrowZeps("Damaged link: " + std::to_string(count) + " points");
-  pointCount = count;
+  pointCount_ = count;
   ReadEndPoint(in, 0);
-  for (int i = 1; i < pointCount - 1; ++i) {
+  for (int i = 1; i < pointCount_ - 1; ++i) {
     in >> At(i).x >> At(i).y;
     At(i) = StoredPoint(At(i));
   }

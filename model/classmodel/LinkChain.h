@@ -77,19 +77,19 @@ public:
   virtual int HitSegment(int32_t x, int32_t y) const;
   virtual void MoveEndPoint(int32_t dx, int32_t dy, bool last);
 
-  int GetPointCount() const { return pointCount; }
-  Point GetPoint(int i) const { return points[static_cast<std::size_t>(i)]; }
-  Point GetFirstPoint() const { return points[0]; }
-  Point GetLastPoint() const { return points[static_cast<std::size_t>(pointCount - 1)]; }
-  void SetPoint(int i, Point p) { points[static_cast<std::size_t>(i)] = p; }
+  int GetPointCount() const { return pointCount_; }
+  Point GetPoint(int i) const { return points_[static_cast<std::size_t>(i)]; }
+  Point GetFirstPoint() const { return points_[0]; }
+  Point GetLastPoint() const { return points_[static_cast<std::size_t>(pointCount_ - 1)]; }
+  void SetPoint(int i, Point p) { points_[static_cast<std::size_t>(i)] = p; }
   // Back to two points (the ends), keeping them.
   void ResetToEnds();
 
 protected:
   // The polyline and the selected bends' squares, without the children.
   void PaintLine(wxDC& dc);
-  Point& At(int i) { return points[static_cast<std::size_t>(i)]; }
+  Point& At(int i) { return points_[static_cast<std::size_t>(i)]; }
 
-  uint16_t pointCount = 2;
-  std::array<Point, kLinkPointRoom> points{};
+  uint16_t pointCount_ = 2;
+  std::array<Point, kLinkPointRoom> points_{};
 };

@@ -28,7 +28,7 @@ void LinkChain::PaintLine(wxDC& dc) {
     // black pen rather than not at all.
     dc.SetPen(*wxBLACK_PEN);
   std::vector<wxPoint> line;
-  for (int i = 0; i < pointCount; ++i) line.emplace_back(At(i).x, At(i).y);
+  for (int i = 0; i < pointCount_; ++i) line.emplace_back(At(i).x, At(i).y);
   dc.DrawLines(static_cast<int>(line.size()), line.data());
   dc.SetPen(previous);
   if (IsSelected()) {
@@ -36,7 +36,7 @@ void LinkChain::PaintLine(wxDC& dc) {
     const wxBrush oldBrush = dc.GetBrush();
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(brush);
-    for (int i = 1; i < pointCount - 1; ++i)
+    for (int i = 1; i < pointCount_ - 1; ++i)
       dc.DrawRectangle(At(i).x - kBendMarkHalf, At(i).y - kBendMarkHalf, 2 * kBendMarkHalf, 2 * kBendMarkHalf);
     dc.SetBrush(oldBrush);
     dc.SetPen(previous);
@@ -44,16 +44,16 @@ void LinkChain::PaintLine(wxDC& dc) {
 }
 
 void LinkChain::Paint(wxDC& dc, const Rect& paintRect) {
-  if (!visible) return;
+  if (!visible_) return;
   PaintLine(dc);
   Icon::Paint(dc, paintRect);
 }
 
 void BaseClassRef::Paint(wxDC& dc, const Rect& paintRect) {
-  if (!visible) return;
+  if (!visible_) return;
   LinkChain::Paint(dc, paintRect);
   Point head[3];
-  const Point from = At(pointCount - 2), tip = At(pointCount - 1);
+  const Point from = At(pointCount_ - 2), tip = At(pointCount_ - 1);
   CalcArrowhead(head, from.x, from.y, tip.x, tip.y, 16, 48);
   wxPoint corners[3];
   for (int i = 0; i < 3; ++i) corners[i] = wxPoint(head[i].x, head[i].y);
@@ -67,7 +67,7 @@ void BaseClassRef::Paint(wxDC& dc, const Rect& paintRect) {
 }
 
 void CardinalityAnchor::Paint(wxDC& dc, const Rect& paintRect) {
-  if (!visible) return;
+  if (!visible_) return;
   CardinalityAnchor* other = GetOtherAnchor();
   const int otherNav = other != nullptr ? int{other->GetNavigability()} : int{kNavUses};
   int symbol = kSymbolLine;
@@ -75,6 +75,6 @@ void CardinalityAnchor::Paint(wxDC& dc, const Rect& paintRect) {
     symbol = kSymbolDiamond;
   else if (otherNav == kNavNone)
     symbol = kSymbolArrow;
-  DrawNotationSymbol(dc, rect.left, rect.top, symbol, side);
+  DrawNotationSymbol(dc, rect_.left, rect_.top, symbol, side_);
   Icon::Paint(dc, paintRect);
 }

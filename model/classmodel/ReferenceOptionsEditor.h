@@ -42,8 +42,8 @@ enum class ReferenceDialogKind {
   Versant,     // Versant's link kinds
 };
 
-// The dialog a generator's dialog template opens: its own for 4020, 4021 and 4023, the custom
-// templates for every other.
+// The dialog a generator's dialog template opens: its own for ObjectRelational, Streaming and
+// Versant, the custom templates for every other.
 ReferenceDialogKind ReferenceDialogKindFor(int dialogId);
 
 class ReferenceOptionsEditor {

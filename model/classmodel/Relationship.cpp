@@ -64,13 +64,13 @@ Relationship::~Relationship() = default;
 
 void Relationship::Write(ObjOutputStream& out) {
   LinkChain::Write(out);
-  out.WriteObject(directives.get());
+  out.WriteObject(directives_.get());
 }
 
 Pobject* Relationship::Read(ObjInputStream& in) {
   LinkChain::Read(in);
-  directives.reset();
-  if (in.GetVersion(-1) >= kDirectivesVersion) directives = ReadClaimedDirectives(in);
+  directives_.reset();
+  if (in.GetVersion(-1) >= kDirectivesVersion) directives_ = ReadClaimedDirectives(in);
   return this;
 }
 
@@ -93,14 +93,14 @@ std::unique_ptr<BaseClassRef> BaseClassRef::Make(LinkChain& drawn, CClass* base,
 }
 
 BaseClassRef::BaseClassRef(LinkChain& drawn, CClass* base, CClass* sub, uint16_t index, uint16_t v16, bool f)
-    : Relationship(drawn), value16(v16), baseIndex(index), baseClass(base), flag(f) {
+    : Relationship(drawn), value16_(v16), baseIndex_(index), baseClass_(base), flag_(f) {
   drawn.Invalidate();
   // The relationship takes the drawn link's place at the subclass: the subclass becomes
   // element 0 and the base element 1 of the list taken from the link.
   TakeListsFrom(drawn);
   ForgetAttached(sub);
   drawn.Detach(sub);
-  subclass = sub;
+  subclass_ = sub;
   sub->Attach(this);
   Attach(base);
   Reroute(true, false);
@@ -109,7 +109,7 @@ BaseClassRef::BaseClassRef(LinkChain& drawn, CClass* base, CClass* sub, uint16_t
 BaseClassRef::BaseClassRef(ObjInputStream* in) : Relationship(in) {}
 BaseClassRef::~BaseClassRef() = default;
 
-CClass* BaseClassRef::GetOtherEnd(CClass* cls) const { return cls == baseClass ? subclass : baseClass; }
+CClass* BaseClassRef::GetOtherEnd(CClass* cls) const { return cls == baseClass_ ? subclass_ : baseClass_; }
 
 Point BaseClassRef::ClipToRectBorder(Point target, const Rect& r) {
   const Point c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -128,35 +128,35 @@ Point BaseClassRef::ClipToRectBorder(Point target, const Rect& r) {
 
 bool BaseClassRef::Reroute(bool redraw, bool relay) {
   if (redraw) Invalidate();
-  if (subclass != nullptr && baseClass != nullptr) {
-    const Rect sub = BoundsOf(subclass), base = BoundsOf(baseClass);
-    const bool bends = pointCount > 2;
+  if (subclass_ != nullptr && baseClass_ != nullptr) {
+    const Rect sub = BoundsOf(subclass_), base = BoundsOf(baseClass_);
+    const bool bends = pointCount_ > 2;
     const Point subTarget = bends ? At(1) : GetRectCentre(base);
-    const Point baseTarget = bends ? At(pointCount - 2) : GetRectCentre(sub);
+    const Point baseTarget = bends ? At(pointCount_ - 2) : GetRectCentre(sub);
     At(0) = ClipToRectBorder(subTarget, sub);
-    At(pointCount - 1) = ClipToRectBorder(baseTarget, base);
+    At(pointCount_ - 1) = ClipToRectBorder(baseTarget, base);
   }
   RecalcBounds();
   if (redraw) Invalidate();
   return LinkChain::Reroute(false, relay);
 }
 
-int BaseClassRef::GetPenStyle() const { return baseClass != nullptr && baseClass->IsInterface() ? 1 : 0; }
+int BaseClassRef::GetPenStyle() const { return baseClass_ != nullptr && baseClass_->IsInterface() ? 1 : 0; }
 
 void BaseClassRef::Detach(Icon* other) {
   if (other == nullptr) {
     LinkChain::Detach(nullptr);
     return;
   }
-  if (other == subclass) {
+  if (other == subclass_) {
     // The subclass's source loses the clause once the link has left its base links.
-    CClass* sub = subclass;
-    subclass = nullptr;
+    CClass* sub = subclass_;
+    subclass_ = nullptr;
     LinkChain::Detach(other);
     RegenerateSource(sub);
     return;
   }
-  if (other == baseClass) baseClass = nullptr;
+  if (other == baseClass_) baseClass_ = nullptr;
   LinkChain::Detach(other);
 }
 
@@ -177,57 +177,57 @@ void BaseClassRef::ReadEndPoint(ObjInputStream& in, int which) {
 void BaseClassRef::SetSubclass(CClass* cls) {
   const auto& ends = GetAttachedIcons();
   if (cls != nullptr && std::find(ends.begin(), ends.end(), cls) == ends.end()) Attach(cls);
-  if (baseClass != nullptr && std::find(ends.begin(), ends.end(), baseClass) == ends.end()) Attach(baseClass);
-  subclass = cls;
+  if (baseClass_ != nullptr && std::find(ends.begin(), ends.end(), baseClass_) == ends.end()) Attach(baseClass_);
+  subclass_ = cls;
   ResetToEnds();
   Reroute(true, false);
-  templateArgs.clear();
+  templateArgs_.clear();
 }
 
-std::string BaseClassRef::GetBaseClassName() const { return baseClass != nullptr ? baseClass->GetNameText() : ""; }
+std::string BaseClassRef::GetBaseClassName() const { return baseClass_ != nullptr ? baseClass_->GetNameText() : ""; }
 
 void BaseClassRef::AppendBaseClassText(std::string& text) const {
   text += GetBaseClassName();
-  if (baseClass != nullptr && baseClass->IsTemplate() && !templateArgs.empty()) text += "<" + templateArgs + ">";
+  if (baseClass_ != nullptr && baseClass_->IsTemplate() && !templateArgs_.empty()) text += "<" + templateArgs_ + ">";
 }
 
 std::string BaseClassRef::GetTemplateArgs() const {
-  return baseClass != nullptr && baseClass->IsTemplate() ? templateArgs : std::string();
+  return baseClass_ != nullptr && baseClass_->IsTemplate() ? templateArgs_ : std::string();
 }
 
 std::string BaseClassRef::EditTemplateArgs() {
-  if (baseClass == nullptr || !baseClass->IsTemplate()) {
+  if (baseClass_ == nullptr || !baseClass_->IsTemplate()) {
     ReportMessage(kLevelError, "Base class is not a template class");
     return std::string();
   }
-  std::string args = templateArgs;
+  std::string args = templateArgs_;
   if (Confirmed(
-          GetLinkDialogs().EnterText(baseClass->GetNameText(), "Enter template parameters for base class", args, 99)))
-    templateArgs = args.substr(0, 99);
-  return templateArgs;
+          GetLinkDialogs().EnterText(baseClass_->GetNameText(), "Enter template parameters for base class", args, 99)))
+    templateArgs_ = args.substr(0, 99);
+  return templateArgs_;
 }
 
 void BaseClassRef::Write(ObjOutputStream& out) {
   Relationship::Write(out);
-  out << value16 << baseIndex;
-  out.WriteObject(baseClass);
-  out << flag;
-  out.WriteObject(subclass);
-  out.WriteString(templateArgs);
-  out << reservedA << reservedB;
+  out << value16_ << baseIndex_;
+  out.WriteObject(baseClass_);
+  out << flag_;
+  out.WriteObject(subclass_);
+  out.WriteString(templateArgs_);
+  out << reservedA_ << reservedB_;
 }
 
 Pobject* BaseClassRef::Read(ObjInputStream& in) {
   Relationship::Read(in);
-  in >> value16 >> baseIndex;
-  baseClass = in.ReadReferenceAs<CClass>();
-  in >> flag;
-  subclass = in.ReadReferenceAs<CClass>();
-  templateArgs = in.ReadString();
-  in >> reservedA >> reservedB;
+  in >> value16_ >> baseIndex_;
+  baseClass_ = in.ReadReferenceAs<CClass>();
+  in >> flag_;
+  subclass_ = in.ReadReferenceAs<CClass>();
+  templateArgs_ = in.ReadString();
+  in >> reservedA_ >> reservedB_;
   in.CheckInput();
-  if (subclass != nullptr) Attach(subclass);
-  if (baseClass != nullptr) Attach(baseClass);
+  if (subclass_ != nullptr) Attach(subclass_);
+  if (baseClass_ != nullptr) Attach(baseClass_);
   return this;
 }
 
@@ -250,8 +250,8 @@ std::unique_ptr<AssociationChain> AssociationChain::Make(SlateWindow* w, LinkCha
 
 AssociationChain::AssociationChain(SlateWindow* w, LinkChain& drawn, CClass* src, CClass* tgt, int kind,
                                    bool bidirectional)
-    : Relationship(drawn), target(tgt), source(src) {
-  window = w != nullptr ? w : window;
+    : Relationship(drawn), target_(tgt), source_(src) {
+  window_ = w != nullptr ? w : window_;
   // The association takes the drawn link's place at the source.
   TakeListsFrom(drawn);
   ForgetAttached(src);
@@ -263,10 +263,10 @@ AssociationChain::AssociationChain(SlateWindow* w, LinkChain& drawn, CClass* src
   if (depends) bidirectional = false;
   const AssociationKind& k = GetAssociationKind(kind);
   CardinalityAnchor* anchors[2] = {
-      new CardinalityAnchor(window, this, 0, k.sourceCardinality, bidirectional ? kNavUses : kNavNone, bidirectional),
-      new CardinalityAnchor(window, this, 1, k.targetCardinality, kNavUses, !depends)};
+      new CardinalityAnchor(window_, this, 0, k.sourceCardinality, bidirectional ? kNavUses : kNavNone, bidirectional),
+      new CardinalityAnchor(window_, this, 1, k.targetCardinality, kNavUses, !depends)};
   for (int e = 0; e < 2; ++e) {
-    const Point facing = e == 0 ? At(1) : At(pointCount - 2);
+    const Point facing = e == 0 ? At(1) : At(pointCount_ - 2);
     Rect r;
     anchors[e]->GetRect(r);
     uint8_t side = kNoSide;
@@ -280,18 +280,18 @@ AssociationChain::AssociationChain(SlateWindow* w, LinkChain& drawn, CClass* src
   }
   Reroute(true, false);
   Reroute(true, true);
-  RegenerateSource(source);
-  if (target != source) RegenerateSource(target);
-  selfToggle = 0;
+  RegenerateSource(source_);
+  if (target_ != source_) RegenerateSource(target_);
+  selfToggle_ = 0;
 }
 
 AssociationChain::AssociationChain(ObjInputStream* in) : Relationship(in) {}
 AssociationChain::~AssociationChain() = default;
 
-CClass* AssociationChain::GetOtherEnd(CClass* cls) const { return cls == source ? target : source; }
+CClass* AssociationChain::GetOtherEnd(CClass* cls) const { return cls == source_ ? target_ : source_; }
 
 CardinalityAnchor* AssociationChain::GetAnchor(int e) const {
-  if (!children) {
+  if (!children_) {
     ReportMessage(kLevelError, "AE: NF");
     return nullptr;
   }
@@ -303,8 +303,8 @@ CardinalityAnchor* AssociationChain::GetAnchor(int e) const {
 
 CClass* AssociationChain::GetClassAt(const CardinalityAnchor* anchor, bool own) const {
   if (anchor == nullptr) return nullptr;
-  if (anchor->GetEnd() == 0) return own ? source : target;
-  return own ? target : source;
+  if (anchor->GetEnd() == 0) return own ? source_ : target_;
+  return own ? target_ : source_;
 }
 
 int AssociationChain::GetPenStyle() const {
@@ -330,7 +330,7 @@ void AssociationChain::RelayEnd(int e, bool relay, bool& sideChanged) {
   }
   if (relay) {
     Point facing = GetRectCentre(BoundsOf(other));
-    if (pointCount > 2) facing = e == 0 ? At(1) : At(pointCount - 2);
+    if (pointCount_ > 2) facing = e == 0 ? At(1) : At(pointCount_ - 2);
     Rect r;
     anchor->GetRect(r);
     uint8_t side = anchor->GetSide();
@@ -350,12 +350,12 @@ void AssociationChain::RelayEnd(int e, bool relay, bool& sideChanged) {
   if (e == 0)
     At(0) = p;
   else
-    At(pointCount - 1) = p;
+    At(pointCount_ - 1) = p;
 }
 
 bool AssociationChain::Reroute(bool redraw, bool relay) {
   if (redraw) Invalidate();
-  if (relay && pointCount <= 2 && GetEnd(0) != nullptr && GetEnd(1) != nullptr) {
+  if (relay && pointCount_ <= 2 && GetEnd(0) != nullptr && GetEnd(1) != nullptr) {
     bool sideChange = false;
     for (int e = 0; e < 2; ++e) {
       CardinalityAnchor* anchor = GetAnchor(e);
@@ -367,7 +367,7 @@ bool AssociationChain::Reroute(bool redraw, bool relay) {
       anchor->PlaceFacing(c.x, c.y, trial, side);
       if (side != anchor->GetSide()) sideChange = true;
     }
-    const Point p0 = At(0), p1 = At(pointCount - 1);
+    const Point p0 = At(0), p1 = At(pointCount_ - 1);
     const Rect r0 = BoundsOf(GetEnd(0)), r1 = BoundsOf(GetEnd(1));
     Rect corridor;
     const bool hasCorridor = GetCorridorBetweenRects(corridor, r0, r1);
@@ -412,10 +412,10 @@ void AssociationChain::Detach(Icon* other) {
     return;
   }
   auto* cls = dynamic_cast<CClass*>(other);
-  if (cls != nullptr && (cls == source || cls == target)) {
+  if (cls != nullptr && (cls == source_ || cls == target_)) {
     // Regenerated once the association has left the class, so its member goes from the source.
-    if (cls == source) source = nullptr;
-    if (cls == target) target = nullptr;
+    if (cls == source_) source_ = nullptr;
+    if (cls == target_) target_ = nullptr;
     LinkChain::Detach(other);
     RegenerateSource(cls);
     return;
@@ -450,7 +450,7 @@ void AssociationChain::FixUpAfterRead(int16_t version) {
   }
   if (CardinalityAnchor* a1 = GetAnchor(1)) {
     a1->GetLinkPoint(p);
-    At(pointCount - 1) = p;
+    At(pointCount_ - 1) = p;
   }
   RecalcBounds();
 }
@@ -466,18 +466,18 @@ void AssociationChain::ReadEndPoint(ObjInputStream& in, int which) {
 
 void AssociationChain::Write(ObjOutputStream& out) {
   Relationship::Write(out);
-  out.WriteObject(target);
-  out.WriteObject(source);
+  out.WriteObject(target_);
+  out.WriteObject(source_);
 }
 
 Pobject* AssociationChain::Read(ObjInputStream& in) {
   Relationship::Read(in);
-  target = in.ReadReferenceAs<CClass>();
-  source = in.ReadReferenceAs<CClass>();
+  target_ = in.ReadReferenceAs<CClass>();
+  source_ = in.ReadReferenceAs<CClass>();
   in.CheckInput();
-  selfToggle = 0;
-  if (source != nullptr) Attach(source);
-  if (target != nullptr) Attach(target);
+  selfToggle_ = 0;
+  if (source_ != nullptr) Attach(source_);
+  if (target_ != nullptr) Attach(target_);
   for (Icon* child : GetChildren())
     if (auto* end = dynamic_cast<CardinalityAnchor*>(child)) end->DropForeignRoleText();
   return this;

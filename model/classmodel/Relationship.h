@@ -34,10 +34,10 @@ public:
   // The class at the other end from the given one.
   virtual CClass* GetOtherEnd(CClass* cls) const = 0;
 
-  PersistenceDirectives* GetDirectives() const { return directives.get(); }
+  PersistenceDirectives* GetDirectives() const { return directives_.get(); }
 
 protected:
-  std::unique_ptr<PersistenceDirectives> directives;
+  std::unique_ptr<PersistenceDirectives> directives_;
 };
 
 class BaseClassRef : public Relationship {
@@ -80,14 +80,14 @@ public:
   // Asks for the arguments of a template base (at most 99 characters); a base that is no
   // template is reported. Answers the arguments.
   virtual std::string EditTemplateArgs();
-  virtual CClass* GetSubclass() const { return subclass; }
-  virtual CClass* GetBaseClass() const { return baseClass; }
-  virtual void SetBaseIndex(uint16_t index) { baseIndex = index; }
-  uint16_t GetBaseIndex() const { return baseIndex; }
-  uint16_t GetValue16() const { return value16; }
-  void SetValue16(uint16_t v) { value16 = v; }
-  bool GetFlag() const { return flag; }
-  void SetFlag(bool on) { flag = on; }
+  virtual CClass* GetSubclass() const { return subclass_; }
+  virtual CClass* GetBaseClass() const { return baseClass_; }
+  virtual void SetBaseIndex(uint16_t index) { baseIndex_ = index; }
+  uint16_t GetBaseIndex() const { return baseIndex_; }
+  uint16_t GetValue16() const { return value16_; }
+  void SetValue16(uint16_t v) { value16_ = v; }
+  bool GetFlag() const { return flag_; }
+  void SetFlag(bool on) { flag_ = on; }
 
   // Where the line from the rectangle's centre towards target leaves the rectangle.
   static Point ClipToRectBorder(Point target, const Rect& r);
@@ -95,14 +95,14 @@ public:
 private:
   BaseClassRef(LinkChain& drawn, CClass* base, CClass* sub, uint16_t baseIndex, uint16_t value16, bool flag);
 
-  uint16_t value16 = 0;
-  uint16_t baseIndex = 0;
-  CClass* baseClass = nullptr;
-  bool flag = false;
-  CClass* subclass = nullptr;
-  std::string templateArgs;
-  uint8_t reservedA = 0;
-  uint8_t reservedB = 127;
+  uint16_t value16_ = 0;
+  uint16_t baseIndex_ = 0;
+  CClass* baseClass_ = nullptr;
+  bool flag_ = false;
+  CClass* subclass_ = nullptr;
+  std::string templateArgs_;
+  uint8_t reservedA_ = 0;
+  uint8_t reservedB_ = 127;
 };
 
 // The association kinds the slate offers, and the cardinality each end gets.
@@ -163,15 +163,15 @@ public:
   virtual void ExpandReferenceCode(std::ostream& out, const char* templateText, CClass* forClass, CClass* otherClass,
                                    CardinalityAnchor* anchor, bool xmlValues = false);
 
-  CClass* GetSource() const { return source; }
-  CClass* GetTarget() const { return target; }
+  CClass* GetSource() const { return source_; }
+  CClass* GetTarget() const { return target_; }
 
 private:
   AssociationChain(SlateWindow* window, LinkChain& drawn, CClass* source, CClass* target, int kind, bool bidirectional);
   // The end's placement facing a point, and the line end joined to it.
   void RelayEnd(int end, bool relay, bool& sideChanged);
 
-  CClass* target = nullptr;
-  CClass* source = nullptr;
-  int32_t selfToggle = 0;  // not stored
+  CClass* target_ = nullptr;
+  CClass* source_ = nullptr;
+  int32_t selfToggle_ = 0;  // not stored
 };

@@ -42,15 +42,15 @@ bool IconList::Remove(Icon* icon) {
   return false;
 }
 
-Icon::Icon(SlateWindow* w, Icon* p) : window(w), parent(p) { ++liveIcons; }
+Icon::Icon(SlateWindow* w, Icon* p) : window_(w), parent_(p) { ++liveIcons; }
 
 Icon::Icon(const Icon& other)
     : Pobject(other),
-      rect(other.rect),
-      window(other.window),
-      visible(other.visible),
-      parent(other.parent),
-      selected(other.selected) {
+      rect_(other.rect_),
+      window_(other.window_),
+      visible_(other.visible_),
+      parent_(other.parent_),
+      selected_(other.selected_) {
   ++liveIcons;
 }
 
@@ -58,7 +58,7 @@ Icon::Icon(ObjInputStream*) { ++liveIcons; }
 
 Icon::~Icon() {
   // The selection and the drag feedback never own icons; they must not keep a dead one.
-  if (selected) GetSelection().Forget(this);
+  if (selected_) GetSelection().Forget(this);
   GetDragState().outlines.erase(this);
   --liveIcons;
 }
@@ -66,31 +66,31 @@ Icon::~Icon() {
 int Icon::GetLiveCount() { return liveIcons; }
 
 bool Icon::Select(bool on) {
-  bool old = selected != 0;
-  selected = on ? 1 : 0;
+  bool old = selected_ != 0;
+  selected_ = on ? 1 : 0;
   if (old != on) Invalidate();
   return old;
 }
 
 void Icon::TakeListsFrom(Icon& other) {
-  attached = std::move(other.attached);
-  children = std::move(other.children);
+  attached_ = std::move(other.attached_);
+  children_ = std::move(other.children_);
 }
 
 bool Icon::RecalcBounds() {
-  Rect before = rect;
+  Rect before = rect_;
   for (Icon* child : GetChildren()) {
     Rect r;
     child->GetBoundingRect(r);
-    rect = UnionRect(rect, r);
+    rect_ = UnionRect(rect_, r);
   }
-  bool changed = !(before == rect);
-  if (changed && parent != nullptr) parent->RecalcBounds();
+  bool changed = !(before == rect_);
+  if (changed && parent_ != nullptr) parent_->RecalcBounds();
   return changed;
 }
 
 void Icon::Paint(wxDC& dc, const Rect& paintRect) {
-  if (!visible) return;
+  if (!visible_) return;
   for (Icon* child : GetChildren()) {
     Rect r;
     child->GetBoundingRect(r);
@@ -98,69 +98,69 @@ void Icon::Paint(wxDC& dc, const Rect& paintRect) {
   }
 }
 
-void Icon::Invalidate() { InvalidateSlateRect(rect); }
+void Icon::Invalidate() { InvalidateSlateRect(rect_); }
 
-void Icon::InvalidateSlateRect(const Rect& r) { InvalidateSlateArea(window, r); }
+void Icon::InvalidateSlateRect(const Rect& r) { InvalidateSlateArea(window_, r); }
 
-void Icon::MoveTo(int32_t x, int32_t y) { MoveBy(x - rect.left, y - rect.top); }
+void Icon::MoveTo(int32_t x, int32_t y) { MoveBy(x - rect_.left, y - rect_.top); }
 
 void Icon::MoveBy(int32_t dx, int32_t dy) {
   if (dx == 0 && dy == 0) return;
   Invalidate();
-  rect = OffsetRect(rect, dx, dy);
+  rect_ = OffsetRect(rect_, dx, dy);
   for (Icon* child : GetChildren()) child->MoveBy(dx, dy);
-  if (parent != nullptr) parent->RecalcBounds();
+  if (parent_ != nullptr) parent_->RecalcBounds();
   Invalidate();
 }
 
 void Icon::SetRect(const Rect& r) {
   Invalidate();
-  rect = r;
+  rect_ = r;
   Invalidate();
 }
 
 uint16_t Icon::SetVisible(uint16_t v) {
-  uint16_t old = visible;
-  visible = v;
+  uint16_t old = visible_;
+  visible_ = v;
   return old;
 }
 
 void Icon::PropagateWindow(SlateWindow* w) {
   for (Icon* child : GetChildren()) {
-    if (w != nullptr) child->window = w;
+    if (w != nullptr) child->window_ = w;
     child->PropagateWindow(w);
   }
 }
 
 void Icon::SetWindow(SlateWindow* w) {
   if (w == nullptr) return;
-  window = w;
+  window_ = w;
   PropagateWindow(w);
 }
 
 Icon* Icon::SetParent(Icon* p) {
-  parent = p;
-  return parent;
+  parent_ = p;
+  return parent_;
 }
 
 void Icon::AddChild(Icon* child) {
   if (child == nullptr) return;
-  if (!children) children = std::make_shared<IconList>(true);
-  children->Add(child);
+  if (!children_) children_ = std::make_shared<IconList>(true);
+  children_->Add(child);
 }
 
 Icon* Icon::HitTest(int32_t x, int32_t y) {
-  if (!visible) return nullptr;
+  if (!visible_) return nullptr;
   for (Icon* child : GetChildren()) {
     if (child->HitTest(x, y) != nullptr) return child;
   }
-  return RectContains(rect, x, y) ? this : nullptr;
+  return RectContains(rect_, x, y) ? this : nullptr;
 }
 
 int Icon::HitHandle(const DeviceMapping& mapping, int32_t x, int32_t y) {
-  if (!visible) return 0;
+  if (!visible_) return 0;
   const int s = 20;
-  Rect d = mapping.ToDevice(rect);
+  Rect d = mapping.ToDevice(rect_);
   Point p = mapping.ToDevice(Point{x, y});
   const Rect squares[4] = {
       {d.left - s, d.top - s, d.left, d.top},
@@ -177,8 +177,8 @@ int Icon::HitHandle(const DeviceMapping& mapping, int32_t x, int32_t y) {
 void Icon::Attach(Icon* other) {
   if (other == nullptr || GetElementsState().attachDepth >= 2) return;
   ++GetElementsState().attachDepth;
-  if (!attached) attached = std::make_shared<IconList>(false);
-  attached->Add(other);
+  if (!attached_) attached_ = std::make_shared<IconList>(false);
+  attached_->Add(other);
   other->Attach(this);
   --GetElementsState().attachDepth;
 }
@@ -190,23 +190,23 @@ void Icon::Detach(Icon* other) {
   }
   if (GetElementsState().detachDepth >= 2) return;
   ++GetElementsState().detachDepth;
-  if (attached) attached->Remove(other);
+  if (attached_) attached_->Remove(other);
   other->Detach(this);
   --GetElementsState().detachDepth;
 }
 
-int Icon::GetAttachedCount() const { return attached ? static_cast<int>(attached->Size()) : 0; }
+int Icon::GetAttachedCount() const { return attached_ ? static_cast<int>(attached_->Size()) : 0; }
 
 Icon* Icon::GetAttached(int i) const {
-  if (!attached || i < 0) return nullptr;
-  return attached->At(static_cast<std::size_t>(i));
+  if (!attached_ || i < 0) return nullptr;
+  return attached_->At(static_cast<std::size_t>(i));
 }
 
-const std::vector<Icon*>& Icon::GetAttachedIcons() const { return attached ? attached->Items() : NoIcons(); }
+const std::vector<Icon*>& Icon::GetAttachedIcons() const { return attached_ ? attached_->Items() : NoIcons(); }
 
-const std::vector<Icon*>& Icon::GetChildren() const { return children ? children->Items() : NoIcons(); }
+const std::vector<Icon*>& Icon::GetChildren() const { return children_ ? children_->Items() : NoIcons(); }
 
-int Icon::GetChildCount() const { return children ? static_cast<int>(children->Size()) : 0; }
+int Icon::GetChildCount() const { return children_ ? static_cast<int>(children_->Size()) : 0; }
 
 bool Icon::BuildContextMenu(ContextMenu&) { return false; }
 
@@ -240,13 +240,13 @@ void Icon::ShowDragOutline(const Rect& r) { GetDragState().SetOutlines(this, {Dr
 void Icon::ClearDragOutline() { GetDragState().ClearOutlines(this); }
 
 void Icon::ReadLocation(ObjInputStream& in) {
-  in >> rect.left >> rect.top >> rect.right >> rect.bottom;
-  ClampStoredRect(rect);
+  in >> rect_.left >> rect_.top >> rect_.right >> rect_.bottom;
+  ClampStoredRect(rect_);
 }
 
 void Icon::WriteLocation(ObjOutputStream& out) {
   if (out.IsText()) out.WriteComment("Location");
-  out << rect.left << rect.top << rect.right << rect.bottom;
+  out << rect_.left << rect_.top << rect_.right << rect_.bottom;
 }
 
 void Icon::FixUpAfterRead(int16_t version) {
@@ -280,9 +280,9 @@ Pobject* Icon::Read(ObjInputStream& in) {
     if (child == nullptr) return;
     // A reference to an icon that already has an owner, or to one still being read (itself or
     // an ancestor), would be owned twice: damaged data, the reference is dropped.
-    if (child->parent != nullptr || std::find(reading.begin(), reading.end(), child) != reading.end()) return;
-    if (!children) children = std::make_shared<IconList>(true);
-    children->Add(child);
+    if (child->parent_ != nullptr || std::find(reading.begin(), reading.end(), child) != reading.end()) return;
+    if (!children_) children_ = std::make_shared<IconList>(true);
+    children_->Add(child);
     child->SetParent(this);
   };
   if (in.IsText()) {

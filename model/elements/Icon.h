@@ -127,8 +127,8 @@ public:
   virtual Icon* SetParent(Icon* parent);
   // Takes ownership of the child (it is deleted with this icon).
   virtual void AddChild(Icon* child);
-  virtual void GetRect(Rect& r) const { r = rect; }
-  virtual void GetBoundingRect(Rect& r) const { r = rect; }
+  virtual void GetRect(Rect& r) const { r = rect_; }
+  virtual void GetBoundingRect(Rect& r) const { r = rect_; }
   // The direct child hit (first in list order), else this icon when the point is in rect.
   virtual Icon* HitTest(int32_t x, int32_t y);
   // 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right: the 20-pixel square just outside
@@ -157,13 +157,13 @@ public:
   // Run once after a diagram file of format version 567 or later was read.
   virtual void FixUpAfterRead(int16_t version);
 
-  bool IsSelected() const { return selected != 0; }
-  bool IsVisible() const { return visible != 0; }
+  bool IsSelected() const { return selected_ != 0; }
+  bool IsVisible() const { return visible_ != 0; }
   // Stores a non-null window and gives it to the children.
   void SetWindow(SlateWindow* w);
-  SlateWindow* GetWindow() const { return window; }
-  Icon* GetParent() const { return parent; }
-  Rect RectValue() const { return rect; }
+  SlateWindow* GetWindow() const { return window_; }
+  Icon* GetParent() const { return parent_; }
+  Rect RectValue() const { return rect_; }
   // Element i of the attached list (for links 0 is the start, 1 the end), or null.
   Icon* GetAttached(int i) const;
   const std::vector<Icon*>& GetAttachedIcons() const;
@@ -177,20 +177,20 @@ protected:
   // Drops an entry of the attached list without telling the other side (which still names
   // the icon these lists were taken from).
   void ForgetAttached(Icon* other) {
-    if (attached) attached->Remove(other);
+    if (attached_) attached_->Remove(other);
   }
   // Shows the outline (a closed rectangle) as drag feedback, or removes it.
   void ShowDragOutline(const Rect& r);
   void ClearDragOutline();
   void InvalidateSlateRect(const Rect& r);
 
-  Rect rect = kNewIconRect;
-  SlateWindow* window = nullptr;
-  std::shared_ptr<IconList> attached;  // not owning
-  uint16_t visible = 1;
-  Icon* parent = nullptr;
-  std::shared_ptr<IconList> children;  // owning
-  uint8_t selected = 0;
+  Rect rect_ = kNewIconRect;
+  SlateWindow* window_ = nullptr;
+  std::shared_ptr<IconList> attached_;  // not owning
+  uint16_t visible_ = 1;
+  Icon* parent_ = nullptr;
+  std::shared_ptr<IconList> children_;  // owning
+  uint8_t selected_ = 0;
 };
 
 // A Windows colour value 0x00BBGGRR as red, green and blue.

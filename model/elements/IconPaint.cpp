@@ -8,10 +8,10 @@ void Icon::DrawHandles(wxDC& dc) {
   const int s = 20;
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(*wxBLACK_BRUSH);
-  dc.DrawRectangle(rect.left, rect.top, s, s);
-  dc.DrawRectangle(rect.left, rect.bottom - s, s, s);
-  dc.DrawRectangle(rect.right - s, rect.top, s, s);
-  dc.DrawRectangle(rect.right - s, rect.bottom - s, s, s);
+  dc.DrawRectangle(rect_.left, rect_.top, s, s);
+  dc.DrawRectangle(rect_.left, rect_.bottom - s, s, s);
+  dc.DrawRectangle(rect_.right - s, rect_.top, s, s);
+  dc.DrawRectangle(rect_.right - s, rect_.bottom - s, s, s);
   dc.SetBrush(wxNullBrush);
   dc.SetPen(wxNullPen);
 }

@@ -32,19 +32,19 @@ int KindIndex(int kind) {
 }
 }  // namespace
 
-NotationImage::NotationImage(const NotationPrimitive* list, uint16_t w, uint16_t h) : height(h), width(w) {
+NotationImage::NotationImage(const NotationPrimitive* list, uint16_t w, uint16_t h) : height_(h), width_(w) {
   if (list == nullptr) {
-    primitives.push_back({kPrimEnd, 0, 0, 0, 0});
+    primitives_.push_back({kPrimEnd, 0, 0, 0, 0});
     return;
   }
   for (const NotationPrimitive* p = list;; ++p) {
-    primitives.push_back(*p);
+    primitives_.push_back(*p);
     if (p->type < 0) break;
   }
 }
 
 void NotationImage::RotatePoint(Point& p, int orientation) const {
-  const int32_t w = width, h = height;
+  const int32_t w = width_, h = height_;
   const Point q = p;
   switch (orientation) {
     case 1:
@@ -62,7 +62,7 @@ void NotationImage::RotatePoint(Point& p, int orientation) const {
 }
 
 void NotationImage::Orient(int orientation) {
-  for (NotationPrimitive& prim : primitives) {
+  for (NotationPrimitive& prim : primitives_) {
     if (prim.type < 0) break;
     if (prim.type == kPrimCircle) {
       Point c{prim.a, prim.b};
@@ -81,7 +81,7 @@ void NotationImage::Orient(int orientation) {
 }
 
 void NotationImage::Draw(NotationCanvas& canvas, int32_t x, int32_t y) const {
-  for (const NotationPrimitive& prim : primitives) {
+  for (const NotationPrimitive& prim : primitives_) {
     if (prim.type < 0) break;
     if (prim.type == kPrimCircle) {
       canvas.Circle(Point{prim.a + x, prim.b + y}, prim.c, prim.d != 0);
@@ -102,8 +102,8 @@ NotationManager::NotationManager() {
   const NotationPrimitive* lists[3] = {kLinePrims, kArrowPrims, kDiamondPrims};
   for (int k = 0; k < 3; ++k) {
     for (int o = 0; o < 4; ++o) {
-      images[k][o] = std::make_unique<NotationImage>(lists[k], kCell, kCell);
-      images[k][o]->Orient(o);
+      images_[k][o] = std::make_unique<NotationImage>(lists[k], kCell, kCell);
+      images_[k][o]->Orient(o);
     }
   }
   currentManager = this;
@@ -116,7 +116,7 @@ NotationManager::~NotationManager() {
 const NotationImage* NotationManager::GetImage(int kind, int orientation) const {
   int k = KindIndex(kind);
   if (k < 0 || orientation < 0 || orientation > 3) return nullptr;
-  return images[k][orientation].get();
+  return images_[k][orientation].get();
 }
 
 const NotationManager* GetNotationManager() { return currentManager; }

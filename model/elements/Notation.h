@@ -60,14 +60,14 @@ public:
   virtual void Draw(NotationCanvas& canvas, int32_t x, int32_t y) const;
   void Draw(wxDC& dc, int32_t x, int32_t y) const;
 
-  const std::vector<NotationPrimitive>& Primitives() const { return primitives; }
-  uint16_t GetWidth() const { return width; }
-  uint16_t GetHeight() const { return height; }
+  const std::vector<NotationPrimitive>& Primitives() const { return primitives_; }
+  uint16_t GetWidth() const { return width_; }
+  uint16_t GetHeight() const { return height_; }
 
 private:
-  uint16_t height;
-  std::vector<NotationPrimitive> primitives;  // terminator included
-  uint16_t width;
+  uint16_t height_;
+  std::vector<NotationPrimitive> primitives_;  // terminator included
+  uint16_t width_;
 };
 
 // Builds every symbol in every orientation and makes them the program's symbol table for as
@@ -84,7 +84,7 @@ public:
 
 private:
   // Index 0 line, 1 arrowhead, 2 diamond; then the orientation.
-  std::array<std::array<std::unique_ptr<NotationImage>, 4>, 3> images;
+  std::array<std::array<std::unique_ptr<NotationImage>, 4>, 3> images_;
 };
 
 // The symbol table in use, or null when no manager exists.

@@ -9,11 +9,11 @@
 #include "zeps/ObjOutputStream.h"
 
 RoleText::RoleText(SlateWindow* w, Icon* p, RoleTextAnchor* a)
-    : TextBase(w, p, nullptr, kRoleTextFontSlot, 0), anchor(a) {}
+    : TextBase(w, p, nullptr, kRoleTextFontSlot, 0), anchor_(a) {}
 
 RoleText::RoleText(ObjInputStream* in) : TextBase(in) {
-  fontSlot = kRoleTextFontSlot;
-  format = kDefaultFormat;
+  fontSlot_ = kRoleTextFontSlot;
+  format_ = kDefaultFormat;
 }
 
 const char* RoleText::GetMultiplicityText(int cardinality) {
@@ -31,16 +31,16 @@ const char* RoleText::GetMultiplicityText(int cardinality) {
 }
 
 std::string RoleText::GetText() {
-  if (anchor == nullptr) return std::string();
-  std::string multiplicity = GetMultiplicityText(anchor->RoleLabelCardinality());
+  if (anchor_ == nullptr) return std::string();
+  std::string multiplicity = GetMultiplicityText(anchor_->RoleLabelCardinality());
   std::string label;
-  if (anchor->RoleLabelNavigability() == 0) {
+  if (anchor_->RoleLabelNavigability() == 0) {
     label = multiplicity;
   } else {
     Rect a{}, l{};
-    if (Icon* icon = anchor->RoleLabelIcon()) icon->GetBoundingRect(a);
+    if (Icon* icon = anchor_->RoleLabelIcon()) icon->GetBoundingRect(a);
     GetBoundingRect(l);
-    std::string role = anchor->RoleLabelName();
+    std::string role = anchor_->RoleLabelName();
     if (std::llabs(int64_t{a.left} - l.right) < std::llabs(int64_t{a.right} - l.left))
       label = role + " " + multiplicity;  // the label lies to the left of the end
     else
@@ -56,44 +56,44 @@ Icon* RoleText::HitTest(int32_t x, int32_t y) {
 }
 
 bool RoleText::BuildContextMenu(ContextMenu& menu) {
-  Icon* icon = anchor != nullptr ? anchor->RoleLabelIcon() : nullptr;
+  Icon* icon = anchor_ != nullptr ? anchor_->RoleLabelIcon() : nullptr;
   return icon != nullptr && icon->BuildContextMenu(menu);
 }
 
 bool RoleText::HandleCommand(SlateWindow* slate, int command) {
-  Icon* icon = anchor != nullptr ? anchor->RoleLabelIcon() : nullptr;
+  Icon* icon = anchor_ != nullptr ? anchor_->RoleLabelIcon() : nullptr;
   return icon != nullptr && icon->HandleCommand(slate, command);
 }
 
-void RoleText::SetAnchor(RoleTextAnchor* a) { anchor = a; }
+void RoleText::SetAnchor(RoleTextAnchor* a) { anchor_ = a; }
 
 void RoleText::ReadLocation(ObjInputStream& in) {
-  in >> rect.left >> rect.top >> rect.right >> rect.bottom;
-  ClampStoredRect(rect);
+  in >> rect_.left >> rect_.top >> rect_.right >> rect_.bottom;
+  ClampStoredRect(rect_);
 }
 
 void RoleText::WriteLocation(ObjOutputStream& out) {
   Rect a{};
-  if (Icon* icon = anchor != nullptr ? anchor->RoleLabelIcon() : nullptr) icon->GetBoundingRect(a);
-  out << (rect.left - a.left) << (rect.top - a.top) << (rect.right - a.left) << (rect.bottom - a.top);
+  if (Icon* icon = anchor_ != nullptr ? anchor_->RoleLabelIcon() : nullptr) icon->GetBoundingRect(a);
+  out << (rect_.left - a.left) << (rect_.top - a.top) << (rect_.right - a.left) << (rect_.bottom - a.top);
 }
 
 void RoleText::FixUpAfterRead(int16_t version) {
-  if (Icon* icon = anchor != nullptr ? anchor->RoleLabelIcon() : nullptr) {
+  if (Icon* icon = anchor_ != nullptr ? anchor_->RoleLabelIcon() : nullptr) {
     Rect a;
     icon->GetBoundingRect(a);
-    rect = OffsetRect(rect, a.left, a.top);
+    rect_ = OffsetRect(rect_, a.left, a.top);
   }
   Icon::FixUpAfterRead(version);
 }
 
 void RoleText::Write(ObjOutputStream& out) {
   TextBase::Write(out);
-  out.WriteObject(anchor != nullptr ? anchor->RoleLabelIcon() : nullptr);
+  out.WriteObject(anchor_ != nullptr ? anchor_->RoleLabelIcon() : nullptr);
 }
 
 Pobject* RoleText::Read(ObjInputStream& in) {
   TextBase::Read(in);
-  anchor = in.ReadReferenceAs<RoleTextAnchor>();
+  anchor_ = in.ReadReferenceAs<RoleTextAnchor>();
   return this;
 }

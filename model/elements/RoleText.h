@@ -40,11 +40,11 @@ public:
   void FixUpAfterRead(int16_t version) override;
 
   virtual void SetAnchor(RoleTextAnchor* anchor);
-  RoleTextAnchor* GetAnchor() const { return anchor; }
+  RoleTextAnchor* GetAnchor() const { return anchor_; }
 
   // The multiplicity shown for a cardinality.
   static const char* GetMultiplicityText(int cardinality);
 
 private:
-  RoleTextAnchor* anchor = nullptr;
+  RoleTextAnchor* anchor_ = nullptr;
 };

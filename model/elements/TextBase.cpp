@@ -15,14 +15,14 @@
 TextEditorService* GetTextEditorService() { return GetModelServices().textEditor; }
 
 TextBase::TextBase(SlateWindow* w, Icon* p, const char* t, uint16_t slot, uint16_t fmt)
-    : Icon(w, p), text(t != nullptr ? t : ""), format(fmt == 0 ? kDefaultFormat : fmt), fontSlot(slot) {}
+    : Icon(w, p), text_(t != nullptr ? t : ""), format_(fmt == 0 ? kDefaultFormat : fmt), fontSlot_(slot) {}
 
 TextBase::TextBase(ObjInputStream* in) : Icon(in) {}
 
-std::string TextBase::GetText() { return text; }
+std::string TextBase::GetText() { return text_; }
 
 void TextBase::SetText(const char* t) {
-  text = t != nullptr ? t : "";
+  text_ = t != nullptr ? t : "";
   RecalcBounds();
   Invalidate();
 }
@@ -36,28 +36,28 @@ static Rect TextArea(const Rect& r, uint16_t format) {
 }
 
 bool TextBase::RecalcBounds() {
-  Rect before = rect;
+  Rect before = rect_;
   TextMeasurer& measurer = GetTextMeasurer();
-  const uint16_t fmt = static_cast<uint16_t>(format | kDtExpandTabs);
-  Rect needed = LayoutText(GetText(), TextArea(rect, format), fmt, fontSlot, measurer).needed;
-  if (format & kDtSingleLine) {
+  const uint16_t fmt = static_cast<uint16_t>(format_ | kDtExpandTabs);
+  Rect needed = LayoutText(GetText(), TextArea(rect_, format_), fmt, fontSlot_, measurer).needed;
+  if (format_ & kDtSingleLine) {
     int32_t width = needed.Width() + 20;
-    int32_t left = rect.left + (rect.Width() / 2 - width / 2);
-    rect.left = left;
-    rect.right = left + width;
-    rect.bottom = rect.top + needed.Height() + 5;
+    int32_t left = rect_.left + (rect_.Width() / 2 - width / 2);
+    rect_.left = left;
+    rect_.right = left + width;
+    rect_.bottom = rect_.top + needed.Height() + 5;
   } else {
     // The frame keeps its width, so that every line measured here still fits when drawn at
     // another zoom; only a word wider than the frame widens it.
-    rect.right = std::max(rect.right, needed.right + 20);
-    rect.bottom = needed.bottom + 10;
+    rect_.right = std::max(rect_.right, needed.right + 20);
+    rect_.bottom = needed.bottom + 10;
   }
   Icon::RecalcBounds();
-  return !(before == rect);
+  return !(before == rect_);
 }
 
 TextLayoutResult TextBase::Layout(TextMeasurer& measurer) {
-  return LayoutText(GetText(), TextArea(rect, format), static_cast<uint16_t>(format | kDtExpandTabs), fontSlot,
+  return LayoutText(GetText(), TextArea(rect_, format_), static_cast<uint16_t>(format_ | kDtExpandTabs), fontSlot_,
                     measurer);
 }
 
@@ -70,13 +70,13 @@ bool TextBase::HandleCommand(SlateWindow*, int command) { return command == kFon
 
 void TextBase::Write(ObjOutputStream& out) {
   Icon::Write(out);
-  out.WriteString(text);
-  out << format << fontSlot << reserved;
+  out.WriteString(text_);
+  out << format_ << fontSlot_ << reserved_;
 }
 
 Pobject* TextBase::Read(ObjInputStream& in) {
   Icon::Read(in);
-  in >> text >> format >> fontSlot >> reserved;
+  in >> text_ >> format_ >> fontSlot_ >> reserved_;
   in.CheckInput();
   return this;
 }
@@ -84,19 +84,19 @@ Pobject* TextBase::Read(ObjInputStream& in) {
 Annotation::Annotation(SlateWindow* w, Icon* p, const char* t) : TextBase(w, p, t, 2, kAnnotationFormat) {}
 
 Annotation::Annotation(ObjInputStream* in) : TextBase(in) {
-  fontSlot = 2;
-  format = kAnnotationFormat;
+  fontSlot_ = 2;
+  format_ = kAnnotationFormat;
 }
 
 bool Annotation::IsMoveHit() { return GetElementsState().annotationMoveHit; }
 void Annotation::ResetMoveHit() { GetElementsState().annotationMoveHit = true; }
 
 Rect Annotation::GetResizeStrip() const {
-  return Rect{rect.right - kResizeStripWidth, rect.top, rect.right, rect.bottom};
+  return Rect{rect_.right - kResizeStripWidth, rect_.top, rect_.right, rect_.bottom};
 }
 
 Icon* Annotation::HitTest(int32_t x, int32_t y) {
-  if (!RectContains(rect, x, y)) return nullptr;
+  if (!RectContains(rect_, x, y)) return nullptr;
   GetElementsState().annotationMoveHit = !RectContains(GetResizeStrip(), x, y);
   return this;
 }
@@ -115,7 +115,7 @@ int Annotation::TrackDrag(int32_t x, int32_t y, unsigned keys, int32_t oldDx, in
   if (flags & kTrackCommit) {
     GetElementsState().annotationMoveHit = true;
     Invalidate();
-    SetRect(Rect{rect.left, rect.top, rect.right + newDx, rect.bottom});
+    SetRect(Rect{rect_.left, rect_.top, rect_.right + newDx, rect_.bottom});
     RecalcBounds();
     Invalidate();
   }
@@ -133,10 +133,10 @@ bool Annotation::HandleCommand(SlateWindow* slate, int command) {
   if (command != kEditTextCommand) return TextBase::HandleCommand(slate, command);
   TextEditorService* editor = GetTextEditorService();
   if (editor == nullptr) return true;
-  std::string edited = text;
+  std::string edited = text_;
   if (Confirmed(editor->EditText("Annotation", edited))) {
     Invalidate();
-    text = edited;
+    text_ = edited;
     RecalcBounds();
     Invalidate();
   }

@@ -31,9 +31,9 @@ public:
   // Replaces the text, then re-measures and repaints.
   virtual void SetText(const char* text);
 
-  uint16_t GetFormat() const { return format; }
-  uint16_t GetFontSlot() const { return fontSlot; }
-  uint32_t GetReserved() const { return reserved; }
+  uint16_t GetFormat() const { return format_; }
+  uint16_t GetFontSlot() const { return fontSlot_; }
+  uint32_t GetReserved() const { return reserved_; }
 
   // Where the lines of the text go in rect, measured by the given measurer.
   TextLayoutResult Layout(TextMeasurer& measurer);
@@ -42,10 +42,10 @@ protected:
   // Draws the text into rect (nothing for an empty text).
   void PaintText(wxDC& dc);
 
-  std::string text;
-  uint16_t format = kDefaultFormat;
-  uint16_t fontSlot = 0;
-  uint32_t reserved = 0;  // kept in the record; no meaning
+  std::string text_;
+  uint16_t format_ = kDefaultFormat;
+  uint16_t fontSlot_ = 0;
+  uint32_t reserved_ = 0;  // kept in the record; no meaning
 };
 
 class Annotation : public TextBase {

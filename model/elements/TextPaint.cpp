@@ -61,7 +61,7 @@ TextMeasurer& GetScreenTextMeasurer() {
 TextMeasurer& GetTextMeasurer() { return RequireService(GetModelServices().textMeasurer, "TextMeasurer"); }
 
 void TextBase::Paint(wxDC& dc, const Rect& paintRect) {
-  if (!visible) return;
+  if (!visible_) return;
   PaintText(dc);
   Icon::Paint(dc, paintRect);
 }
@@ -69,7 +69,7 @@ void TextBase::Paint(wxDC& dc, const Rect& paintRect) {
 void TextBase::PaintText(wxDC& dc) {
   std::string shown = GetText();
   if (shown.empty()) return;
-  wxFont previous = SelectDiagramFont(dc, fontSlot);
+  wxFont previous = SelectDiagramFont(dc, fontSlot_);
   dc.SetTextForeground(*wxBLACK);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   // Lines break where measuring the bounds broke them: the drawing context's own extents at
@@ -77,8 +77,8 @@ void TextBase::PaintText(wxDC& dc) {
   TextLayoutResult layout = Layout(GetTextMeasurer());
   {
     std::unique_ptr<wxDCClipper> clip;
-    if (!(format & kDtNoClip))
-      clip = std::make_unique<wxDCClipper>(dc, rect.left, rect.top, rect.Width(), rect.Height());
+    if (!(format_ & kDtNoClip))
+      clip = std::make_unique<wxDCClipper>(dc, rect_.left, rect_.top, rect_.Width(), rect_.Height());
     for (const TextLine& line : layout.lines) {
       if (!line.text.empty()) dc.DrawText(wxString::FromUTF8(line.text), line.x, line.y);
     }
@@ -87,7 +87,7 @@ void TextBase::PaintText(wxDC& dc) {
 }
 
 void Annotation::Paint(wxDC& dc, const Rect& paintRect) {
-  if (!visible) return;
+  if (!visible_) return;
   if (IsSelected()) {
     Rect strip = GetResizeStrip();
     dc.SetPen(*wxTRANSPARENT_PEN);

@@ -101,10 +101,11 @@ public:
   virtual void WriteStreamableRegistration(std::ostream& /*out*/, CClass& /*cls*/) {}
   // Adds (or removes) the members a target needs in every persistent class.
   virtual int UpdateRequiredMembers(bool /*add*/, CClass& /*cls*/) { return 0; }
-  // The reference-implementation dialog the association properties open for this generator:
-  // 4022 the custom templates, 4020 the Java collections, 4021 the streaming targets, 4023
-  // Versant (ReferenceOptionsDialogKind); 0 none.
-  virtual int GetReferenceOptionsDialogId() const { return 4022; }
+  // The reference-implementation dialog the association properties open for this generator
+  // (ReferenceOptionsDialogKind: the custom templates unless a generator says otherwise); 0 none.
+  virtual int GetReferenceOptionsDialogId() const {
+    return static_cast<int>(ReferenceOptionsDialogKind::CustomTemplates);
+  }
 
   static const char* GetOptimisticLockModeName(int mode);
   static const char* GetMetaDataScopeName(int scope);

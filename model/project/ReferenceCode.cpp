@@ -40,17 +40,17 @@ bool CClass::DerivesFromSubject() const {
 void AssociationChain::WriteReferenceCode(std::ostream& out, CClass* forClass, int kind, bool xmlValues) {
   CardinalityAnchor* anchor = nullptr;
   CClass* other = nullptr;
-  if (source == target) {
+  if (source_ == target_) {
     // Two calls in a row give both ends: end 1 first, then end 0.
-    anchor = GetAnchor(selfToggle == 0 ? 1 : 0);
-    other = selfToggle == 0 ? target : source;
-    selfToggle = selfToggle ? 0 : 1;
-  } else if (forClass == source) {
+    anchor = GetAnchor(selfToggle_ == 0 ? 1 : 0);
+    other = selfToggle_ == 0 ? target_ : source_;
+    selfToggle_ = selfToggle_ ? 0 : 1;
+  } else if (forClass == source_) {
     anchor = GetAnchor(1);
-    other = target;
+    other = target_;
   } else {
     anchor = GetAnchor(0);
-    other = source;
+    other = source_;
   }
   if (anchor == nullptr) return;
   std::optional<std::string> code = anchor->GetReferenceCode(kind);

@@ -125,12 +125,6 @@ const std::map<std::string, std::string> kOpenFaults = {
     {"link-lines", "the solid line of a link is not drawn, only its arrowhead"},
     {"drag-reorder", "dragging a row in the members dialog does not reorder the members"},
     {"bend", "a bend made by dragging a link segment is drawn displaced"},
-    {"rename", "a renamed class is not found by its new name"},
-    {"reopen-layout",
-     "once links are drawn, Exit ends with status 1 under the sanitizers and the walk finds two classes moved "
-     "after reopening (not yet explained; the unit tests see positions come back)"},
-    {"rename-menu",
-     "in the walk, the class's context menu opens the Keep-section editor where Properties is chosen (not yet explained)"},
     {"move-drag",
      "the walk's drag of a selected class does not move it (a slower hand-made drag does; not yet explained)"},
 };
@@ -696,7 +690,7 @@ TEST_F(Session, Step10_RenamingAClass) {
   Rect order = icons["Order"];
   ASSERT_GT(order.width, 0);
   std::string why;
-  ASSERT_TRUE(app->ContextMenu(order.x + order.width / 2, order.y + 40, 0, why)) << why;
+  ASSERT_TRUE(app->ContextMenuKeys(order.x + order.width / 2, order.y + 40, {"Home", "Return"}, why)) << why;
   TopWindow d;
   ASSERT_SOUND("rename-menu", app->Dialog("Class Properties", d)) << x->Titles();
   x->Key("ctrl+a");
@@ -710,10 +704,45 @@ TEST_F(Session, Step10_RenamingAClass) {
   EXPECT_SOUND("rename",
                x->WaitFor([&] { return ReadFile(Java("Product")).find("Purchase") != std::string::npos; }, 5s))
       << ReadFile(Java("Product"));
-  // Found by its new name: the class list's search.
   EXPECT_TRUE(JavaCompiles(project));
   icons["Purchase"] = icons["Order"];
   Save();
+
+  // Found by its new name: another class may not take it, and its dialog stays open saying so.
+  Rect item = icons["Item"];
+  ASSERT_GT(item.width, 0);
+  std::string itemBefore = ReadFile(Java("Item"));
+  ASSERT_TRUE(app->ContextMenuKeys(item.x + item.width / 2, item.y + 40, {"Home", "Return"}, why)) << why;
+  TopWindow e;
+  ASSERT_SOUND("rename-menu", app->Dialog("Class Properties", e)) << x->Titles();
+  x->Key("ctrl+a");
+  x->Type("Purchase");
+  x->Key("Return");
+  TopWindow refusal;
+  EXPECT_SOUND("rename", x->WaitWindow("Warning", refusal, 5s))
+      << "a second class named Purchase was not refused; windows: " << x->Titles();
+  if (refusal.id != 0) {
+    x->Activate(refusal);
+    x->Key("Return");
+    EXPECT_TRUE(x->WaitNoWindow("Warning"));
+  }
+  EXPECT_SOUND("rename", x->HasWindow("Class Properties")) << "the class dialog closed on a taken name";
+  TopWindow still;
+  if (x->WaitWindow("Class Properties", still, 2s)) {
+    x->Activate(still);
+    x->Key("Escape");
+    EXPECT_TRUE(x->WaitNoWindow("Class Properties"));
+  }
+  x->Settle(300);
+  CloseStrayWindows();
+  EXPECT_EQ(ReadFile(Java("Item")), itemBefore);
+  // One Purchase, and Item kept its name and file.
+  auto named = [&](const std::string& file) {
+    auto all = FilesEndingWith(project, file);
+    return std::count_if(all.begin(), all.end(), [&](const fs::path& f) { return f.filename() == file; });
+  };
+  EXPECT_EQ(named("Purchase.java"), 1);
+  EXPECT_EQ(named("Item.java"), 1);
 }
 
 namespace {
@@ -845,11 +874,20 @@ TEST_F(Session, Step12_SaveQuitAndReopenBringEverythingBack) {
   CloseStrayWindowsAnswering("Return");
   const int status = app->WaitExit(15);
   EXPECT_SOUND("reopen-layout", status == 0) << "Exit ended with " << status << "; windows: " << x->Titles();
+  // What the ended program wrote at exit (a sanitizer's report comes last) is in its own file,
+  // which the step's closing check no longer reads once the program is started again.
+  const std::string ended = app->Stderr();
+  for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "GLib-"})
+    EXPECT_EQ(ended.find(mark), std::string::npos) << "error output of the ended program:\n" << ended;
   auto prj = FilesEndingWith(project, ".qdtprj");
   ASSERT_FALSE(prj.empty());
   ASSERT_TRUE(app->Start(project, home, {prj.front().string()}));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
+  // The splash shows over the slate once the project is open, a while after the main window
+  // (longer under the sanitizers): the icons are read once it has come and gone by itself.
+  x->WaitFor([&] { return x->Windows().size() > 1; }, 10s);
+  EXPECT_TRUE(x->WaitFor([&] { return x->Windows().size() == 1; }, 12s)) << "still open: " << x->Titles();
   CloseStrayWindows();
   x->Settle(800);
   auto after = Icons();

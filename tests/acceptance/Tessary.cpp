@@ -147,6 +147,37 @@ bool Tessary::ContextMenu(int x, int y, int index, std::string& why) {
   return true;
 }
 
+bool Tessary::ContextMenuKeys(int x, int y, const std::vector<std::string>& keys, std::string& why) {
+  x_.Click(x, y, 3);
+  if (!x_.WaitFor([&] { return x_.PopupOpen(); }, std::chrono::seconds(5))) {
+    why = "no context menu opened at " + std::to_string(x) + "," + std::to_string(y);
+    return false;
+  }
+  // A menu pushed up to fit the screen opens under the pointer, and the item there may open its
+  // submenu (the button's release lands on it), which then takes the keys: wait until no more
+  // pop-ups come, and step back from an open submenu to the menu itself.
+  int popups = x_.PopupCount();
+  for (int i = 0; i < 10; ++i) {
+    x_.Settle(300);
+    int now = x_.PopupCount();
+    if (now == popups && i > 0) break;
+    popups = now;
+  }
+  if (popups > 1) {
+    x_.Key("Left");
+    x_.Settle(200);
+  }
+  for (const auto& k : keys) {
+    x_.Key(k);
+    x_.Settle(200);
+  }
+  if (x_.WaitFor([&] { return !x_.PopupOpen(); }, std::chrono::seconds(3))) return true;
+  why = "the context menu stayed open after the keys";
+  x_.Key("Escape");
+  x_.Key("Escape");
+  return false;
+}
+
 bool Tessary::Dialog(const std::string& text, TopWindow& out, int seconds) {
   if (!x_.WaitWindow(text, out, std::chrono::seconds(seconds))) return false;
   x_.Activate(out);

@@ -34,6 +34,10 @@ public:
   void Menu(const std::vector<std::string>& keys);
   // Right-clicks at (x, y) and chooses item index of the context menu (negative: from the end).
   bool ContextMenu(int x, int y, int index, std::string& why);
+  // Right-clicks at (x, y) and works the context menu with keys, as a user can ("Home" for the first
+  // item, "Down", "Right" into a submenu, "Return"). Unlike a click on a row it does not depend on
+  // where the menu lands: one pushed up under the pointer may already show a submenu there.
+  bool ContextMenuKeys(int x, int y, const std::vector<std::string>& keys, std::string& why);
   // Waits for a window whose title holds text; false when none came.
   bool Dialog(const std::string& text, TopWindow& out, int seconds = 15);
 

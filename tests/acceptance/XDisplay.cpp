@@ -466,6 +466,11 @@ bool XDisplay::PopupOpen() {
   return !OverrideRedirectWindows(dpy_).empty();
 }
 
+int XDisplay::PopupCount() {
+  Sync();
+  return static_cast<int>(OverrideRedirectWindows(dpy_).size());
+}
+
 std::vector<std::pair<int, int>> XDisplay::PopupMenuItems(std::chrono::milliseconds timeout) {
   std::vector<std::pair<int, int>> items;
   std::vector<Rect> popups;

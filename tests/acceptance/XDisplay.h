@@ -78,6 +78,8 @@ public:
   // The items of the pop-up menu that is open (text rows, top to bottom), as points to click.
   std::vector<std::pair<int, int>> PopupMenuItems(std::chrono::milliseconds timeout = std::chrono::seconds(5));
   bool PopupOpen();
+  // How many pop-up windows are open (a menu and its open submenus).
+  int PopupCount();
 
   Shot Grab();
   unsigned PixelAt(int x, int y);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -23,6 +24,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -205,6 +207,42 @@ TEST(AppStartupTest, StartingWithAProjectAndResizingPrintsNoToolkitWarnings) {
           f.push_back("the toolkit warned:\n" + text);
       },
       CaptureStderr);
+  ExpectScenarioPassed(r);
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// Text for a selection that says when the selection lets go of it.
+class TrackedText : public wxTextDataObject {
+public:
+  TrackedText(const wxString& text, std::function<void()> onRelease)
+      : wxTextDataObject(text), onRelease_(std::move(onRelease)) {}
+  ~TrackedText() override { onRelease_(); }
+
+private:
+  std::function<void()> onRelease_;
+};
+
+}  // namespace
+
+TEST(AppStartupTest, ExitReleasesTheTextHeldForBothSelections) {
+  // The inbuilt editor puts whatever is selected in it into the primary selection, copying
+  // into the clipboard; text still held there at exit must be released, not left behind.
+  std::string dir = MakeTestDirectory("selections");
+  ScenarioResult r = RunAppScenario({}, dir, [](ToodApp&, Failures& f) {
+    for (bool primary : {true, false}) {
+      const std::string note =
+          std::string("the text of the ") + (primary ? "primary" : "clipboard") + " selection was not released at exit";
+      f.push_back(note);
+      wxTheClipboard->UsePrimarySelection(primary);
+      SCENARIO_CHECK(f, wxTheClipboard->Open());
+      wxTheClipboard->SetData(new TrackedText("selected", [&f, note] { std::erase(f, note); }));
+      wxTheClipboard->Close();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
+    PumpEvents(100);
+  });
   ExpectScenarioPassed(r);
   std::filesystem::remove_all(dir);
 }

@@ -9,6 +9,7 @@
 #include "app/TSplash.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/dialogs/DialogBases.h"
 #include "app/dialogs/DragListBox.h"
 #include "app/dialogs/MembersDialog.h"
 #include "app/slate/TSlate.h"
@@ -79,7 +80,7 @@ TEST(DragReorderTest, AMemberDraggedOntoAnotherRowMovesAndReachesTheFile) {
       TFeatureDialog* dialog = FindMembersDialog();
       if (dialog == nullptr) return;
       sawDialog = true;
-      for (int i = 0; i < 3; ++i) Press(dialog, 103);
+      for (int i = 0; i < 3; ++i) Press(dialog, TFeatureDialog::kIdNewData);
       UserOrderedLister* list = dialog->GetList(MemberListSide::DataMembers);
       dialog->Raise();
       PumpPointerEvents(300);
@@ -90,9 +91,9 @@ TEST(DragReorderTest, AMemberDraggedOntoAnotherRowMovesAndReachesTheFile) {
       RealPointer mouse;
       mouse.Drag(list, wxPoint(120, 2 * h + h / 2), wxPoint(120, h / 2));
       afterDrag = Names(*cls);
-      Press(dialog, 1);
+      Press(dialog, kIdOk);
     });
-    SCENARIO_CHECK(f, cls->HandleCommand(slate, 23004));
+    SCENARIO_CHECK(f, cls->HandleCommand(slate, CClass::kCmClassMembers));
     SCENARIO_CHECK(f, sawDialog);
     SCENARIO_CHECK(f, afterDrag == (std::vector<std::string>{"fieldC", "fieldA", "fieldB"}));
     const std::string text = ReadBytes(ClassPE::Create(cls)->GetFilePath(false));

@@ -106,8 +106,10 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
         ToodFrame* frame = app.GetFrame();
         SCENARIO_CHECK(f, !frame->HasProject());
         // Without a project: New, Open, Exit, the settings and help entries stay usable.
-        for (int id : {24331, 24332, 24310, 1402, 1405}) SCENARIO_CHECK(f, frame->IsEnabled(id));
-        for (int id : {24333, 24334, 11854, 1000, 11850}) SCENARIO_CHECK(f, !frame->IsEnabled(id));
+        for (int id : {cmd::NewProject, cmd::OpenProject, cmd::Exit, cmd::EditorSettings, cmd::BackgroundColor})
+          SCENARIO_CHECK(f, frame->IsEnabled(id));
+        for (int id : {cmd::SaveProject, cmd::SaveProjectAs, cmd::NewDiagram, cmd::NewClass, cmd::RefreshDiagramList})
+          SCENARIO_CHECK(f, !frame->IsEnabled(id));
         ExpectMenuFollowsTheRule(*frame, f);
         ExpectEveryCommandReachesItsHandler(*frame, f);
 
@@ -118,7 +120,7 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
         JavaWriterUi* savedUi = GetCodegenServices().javaUi;
         GetCodegenServices().javaUi = &writerUi;
 
-        SCENARIO_CHECK(f, frame->Execute(24331));
+        SCENARIO_CHECK(f, frame->Execute(cmd::NewProject));
         SCENARIO_CHECK(f, frame->HasProject());
         SCENARIO_CHECK(f, std::filesystem::exists(project));
         // The new project's diagram may have no name yet: the caption never starts with ", ".
@@ -126,10 +128,10 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
         ExpectMenuFollowsTheRule(*frame, f);
         ExpectEveryCommandReachesItsHandler(*frame, f);
 
-        SCENARIO_CHECK(f, frame->Execute(1000));
+        SCENARIO_CHECK(f, frame->Execute(cmd::NewClass));
         SCENARIO_CHECK(f, FindShown(*frame, "Widget") != nullptr);
         SCENARIO_CHECK(f, std::filesystem::exists(work + "/Widget.java"));
-        SCENARIO_CHECK(f, frame->Execute(24333));
+        SCENARIO_CHECK(f, frame->Execute(cmd::SaveProject));
 
         // Open Project closes the open one first; the dialog then picks the same file again.
         std::vector<std::string> offered{work + "/old.QMR", project};
@@ -140,7 +142,7 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
           return next;
         };
         std::size_t boxesBefore = g_boxes->Count();
-        SCENARIO_CHECK(f, frame->Execute(24332));
+        SCENARIO_CHECK(f, frame->Execute(cmd::OpenProject));
         SCENARIO_CHECK(f, g_boxes->Count() == boxesBefore + 1);
         if (g_boxes->Count() > boxesBefore)
           SCENARIO_CHECK(f, g_boxes->Boxes()[boxesBefore].caption == "Incorrect project file extension");
@@ -150,12 +152,12 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
 
         // The diagram list, its refresh and the progress report.
         g_boxes->Clear();
-        SCENARIO_CHECK(f, frame->Execute(2324));
+        SCENARIO_CHECK(f, frame->Execute(cmd::ListDiagrams));
         SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "Diagrams in this project" &&
                               g_boxes->Last().text == "untitled.qdm\n\r");
-        SCENARIO_CHECK(f, frame->Execute(11850));
+        SCENARIO_CHECK(f, frame->Execute(cmd::RefreshDiagramList));
         SCENARIO_CHECK(f, g_boxes->Count() == 2 && g_boxes->Last().caption == "Project unchanged");
-        SCENARIO_CHECK(f, frame->Execute(11855));
+        SCENARIO_CHECK(f, frame->Execute(cmd::ProgressReport));
         SCENARIO_CHECK(f, g_boxes->Last().text == "A progress report has been generated to 'progress.csv'");
         std::ifstream csv(work + "/progress.csv");
         std::string header, row;
@@ -169,7 +171,7 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
         frame->DialogHooks().chooseProjectFile = [&](bool save, const std::string&) {
           return save ? work + "/renamed" : std::string();
         };
-        SCENARIO_CHECK(f, frame->Execute(24334));
+        SCENARIO_CHECK(f, frame->Execute(cmd::SaveProjectAs));
         SCENARIO_CHECK(f, frame->GetModelRepository()->GetFileName() == work + "/renamed.qdtprj");
         SCENARIO_CHECK(f, std::filesystem::exists(work + "/renamed.qdtprj"));
         std::filesystem::create_directories(dir + "/elsewhere");
@@ -177,7 +179,7 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
           return save ? dir + "/elsewhere/moved.qdtprj" : std::string();
         };
         g_boxes->Clear();
-        SCENARIO_CHECK(f, frame->Execute(24334));
+        SCENARIO_CHECK(f, frame->Execute(cmd::SaveProjectAs));
         SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "Save Project As");
         SCENARIO_CHECK(f, frame->GetModelRepository()->GetFileName() == work + "/renamed.qdtprj");
         SCENARIO_CHECK(f, !std::filesystem::exists(dir + "/elsewhere/moved.qdtprj"));
@@ -189,7 +191,7 @@ TEST(FrameCommandsTest, ANewProjectMadeThroughTheMenuKeepsItsClassAcrossSaveClos
           return true;
         };
         g_boxes->Clear();
-        SCENARIO_CHECK(f, frame->Execute(7000));
+        SCENARIO_CHECK(f, frame->Execute(cmd::TileOptions));
         SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "Out of range");
 
         GetCodegenServices().javaUi = savedUi;
@@ -223,7 +225,7 @@ TEST(FrameCommandsTest, DiagramCommandsActOnTheDiagramOnShow) {
         const std::string before = FileBytes(work + "/first.qdm");
         frame->DialogHooks().persistenceOptions = [](const PersistenceOptionsModel& model, PersistenceOptionsData& d) {
           for (std::size_t i = 0; i < model.Targets().size(); ++i)
-            if (model.Targets()[i].controlId == 107) d.target = static_cast<int>(i);
+            if (model.Targets()[i].controlId == PersistenceTargetChoice::kIdHibernate) d.target = static_cast<int>(i);
           d.joinTableForOneToMany = true;
           d.lockColumn = "STAMP";
           return DialogResult::Ok;

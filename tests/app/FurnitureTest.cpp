@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,12 +20,14 @@
 #include "app/HtmlHelpViewer.h"
 #include "app/OODToolBar.h"
 #include "app/TSplash.h"
+#include "app/menu/CommandIds.h"
 
 #include <wx/uiaction.h>
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/service/OODService.h"
 #include "app/slate/TSlate.h"
+#include "platform/PlatformServices.h"
 #include "platform/SystemPaths.h"
 
 extern char** environ;
@@ -164,7 +167,7 @@ TEST(FurnitureTest, TheHelpWindowOpensTheContextsPage) {
   ScenarioResult r = RunAppScenario({}, dir, [](ToodApp&, Failures& f) {
     if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
     HtmlHelpViewer viewer;
-    const HelpCall call = *GetHelpMenuCall(1901);
+    const HelpCall call = *GetHelpMenuCall(cmd::TechnicalSupport);
     SCENARIO_CHECK(f, viewer.Show(GetHelpBookPath(call.file, GetProgramDirectory()), call.command, call.data));
     PumpEvents(300);
     wxHtmlHelpWindow* window = viewer.GetController()->GetHelpWindow();
@@ -175,6 +178,64 @@ TEST(FurnitureTest, TheHelpWindowOpensTheContextsPage) {
     if (window) SCENARIO_CHECK(f, window->GetHtmlWindow()->GetOpenedPage().EndsWith("tut.html"));
     if (wxHtmlHelpFrame* helpFrame = viewer.GetController()->GetFrame()) helpFrame->Close(true);
     PumpEvents(200);
+  });
+  ExpectScenarioPassed(r);
+}
+
+// The help window the Help menu opens is laid out before it shows, on a bare display and under a
+// window manager (which passes the frame through a tiny size while showing it): GTK prints nothing
+// on stderr (a tool bar or scroll bar laid out smaller than it can be drawn makes GTK complain).
+TEST(FurnitureTest, TheHelpWindowOpensWithoutGtkWarnings) {
+  std::string dir = MakeTestDirectory("helpquiet");
+  ScenarioResult r = RunAppScenario({}, dir, [&dir](ToodApp& app, Failures& f) {
+    if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+    PumpEvents(200);
+    auto* viewer = dynamic_cast<HtmlHelpViewer*>(GetPlatformServices().helpViewer);
+    SCENARIO_CHECK(f, viewer != nullptr);
+    if (!viewer) return;
+    auto openHelp = [&](const std::string& how) {
+      // Everything GTK says while the window opens and changes pages goes to a file.
+      const std::string errPath = dir + "/stderr.txt";
+      fflush(stderr);
+      const int savedErr = dup(2);
+      const int errFile = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(errFile, 2);
+      close(errFile);
+      for (int id : {cmd::TechnicalSupport, cmd::HelpIndex, cmd::Tutorial}) {
+        wxCommandEvent help(wxEVT_MENU, id);
+        app.GetFrame()->GetEventHandler()->ProcessEvent(help);
+        PumpEvents(600);
+      }
+      wxHtmlHelpFrame* helpFrame = viewer->GetController() ? viewer->GetController()->GetFrame() : nullptr;
+      SCENARIO_CHECK(f, helpFrame != nullptr && helpFrame->IsShownOnScreen());
+      if (helpFrame) {
+        const wxSize page = helpFrame->GetHelpWindow()->GetHtmlWindow()->GetClientSize();
+        if (page.x <= 100 || page.y <= 100) f.push_back(how + ": the help page is laid out too small");
+        helpFrame->Close(true);
+      }
+      PumpEvents(200);
+      fflush(stderr);
+      dup2(savedErr, 2);
+      close(savedErr);
+      std::ifstream in(errPath);
+      std::stringstream said;
+      said << in.rdbuf();
+      if (said.str().find("Gtk-") != std::string::npos || said.str().find("GLib") != std::string::npos) {
+        f.push_back(how + ": GTK complained while the help window opened:\n" + said.str());
+      }
+    };
+    openHelp("bare display");
+
+    std::string program = "openbox", option = "--sm-disable";
+    char* argv[] = {program.data(), option.data(), nullptr};
+    pid_t wm = 0;
+    SCENARIO_CHECK(f, posix_spawnp(&wm, "openbox", nullptr, nullptr, argv, environ) == 0);
+    if (wm <= 0) return;
+    PumpEvents(1500);  // the window manager takes over the display
+    SCENARIO_CHECK(f, waitpid(wm, nullptr, WNOHANG) == 0);
+    openHelp("window manager");
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
   });
   ExpectScenarioPassed(r);
 }

@@ -7,6 +7,7 @@
 #include "AppHarness.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/dialogs/DialogBases.h"
 #include "app/dialogs/DragListBox.h"
 #include "app/dialogs/MembersDialog.h"
 #include "app/slate/TSlate.h"
@@ -69,11 +70,11 @@ TEST(MembersDialogWiringTest, AMemberAddedInTheDialogReachesTheManagedFile) {
       if (dialog == nullptr) return;
       sawDialog = true;
       caption = dialog->GetTitle().utf8_string();
-      Press(dialog, 103);
+      Press(dialog, TFeatureDialog::kIdNewData);
       rows = dialog->GetList(MemberListSide::DataMembers)->GetItemCount();
-      Press(dialog, 1);
+      Press(dialog, kIdOk);
     });
-    SCENARIO_CHECK(f, cls->HandleCommand(slate, 23004));
+    SCENARIO_CHECK(f, cls->HandleCommand(slate, CClass::kCmClassMembers));
     SCENARIO_CHECK(f, sawDialog);
     SCENARIO_CHECK(f, caption == "Members of class: Counter");
     SCENARIO_CHECK(f, rows == 1);

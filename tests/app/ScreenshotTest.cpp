@@ -21,12 +21,12 @@ namespace {
 // An icon that fills its rectangle with one colour.
 class BoxIcon : public Icon {
 public:
-  explicit BoxIcon(const Rect& r) : Icon(nullptr, nullptr) { rect = r; }
+  explicit BoxIcon(const Rect& r) : Icon(nullptr, nullptr) { rect_ = r; }
   int16_t GetTypeCode() const override { return kIconTypeClass; }
   void Paint(wxDC& dc, const Rect&) override {
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(wxBrush(wxColour(200, 30, 30)));
-    dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
+    dc.DrawRectangle(rect_.left, rect_.top, rect_.Width(), rect_.Height());
   }
 };
 

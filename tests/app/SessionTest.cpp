@@ -22,6 +22,7 @@
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/dialogs/MembersDialog.h"
+#include "app/dialogs/ProjectDialogs.h"
 #include "app/editor/EditorServices.h"
 #include "app/editor/InBuiltEditor.h"
 #include "app/menu/CommandIds.h"
@@ -98,12 +99,12 @@ void NewProjectThroughTheWizard(ToodFrame& frame, const std::string& file, const
     auto text = [&wizard](int id, const std::string& value) {
       if (auto* edit = dynamic_cast<wxTextCtrl*>(wizard.FindWindow(id))) edit->ChangeValue(wxString::FromUTF8(value));
     };
-    text(103, "Session");
-    text(108, package);
-    Press(&wizard, 112);
-    text(114, file);
-    Press(&wizard, 112);
-    Press(&wizard, 112);
+    text(TProjectOptionDialog::kIdProjectName, "Session");
+    text(TProjectOptionDialog::kIdDefaultPackage, package);
+    Press(&wizard, TProjectOptionDialog::kIdNext);
+    text(TProjectOptionDialog::kIdProjectFile, file);
+    Press(&wizard, TProjectOptionDialog::kIdNext);
+    Press(&wizard, TProjectOptionDialog::kIdNext);
     if (wizard.IsModal()) wizard.EndModal(wxID_CANCEL);
   });
   ChooseMenu(frame, cmd::NewProject);
@@ -183,7 +184,8 @@ TEST(SessionTest, ThePhaseCheckingDialogShowsItsBoxes) {
         std::string title, label;
         WhenModalShows([&](wxDialog& dialog) {
           title = dialog.GetTitle().utf8_string();
-          if (auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(109))) label = box->GetLabel().utf8_string();
+          if (auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(ToodFrame::kIdCheckPhaseNow)))
+            label = box->GetLabel().utf8_string();
           dialog.EndModal(wxID_CANCEL);
         });
         ChooseMenu(*frame, cmd::PhaseMonitoring);
@@ -299,14 +301,14 @@ TEST(SessionTest, EscapeClosesTheMembersDialogAlsoAfterAnEdit) {
                   }
               });
               confirm.Start(100);
-              if (auto* list = dynamic_cast<wxVListBox*>(members.FindWindow(101))) {
+              if (auto* list = dynamic_cast<wxVListBox*>(members.FindWindow(TFeatureDialog::kIdDataList))) {
                 list->SetSelection(0);
-                wxCommandEvent selected(wxEVT_LISTBOX, 101);
+                wxCommandEvent selected(wxEVT_LISTBOX, TFeatureDialog::kIdDataList);
                 selected.SetEventObject(list);
                 selected.SetInt(0);
                 list->GetEventHandler()->ProcessEvent(selected);
               }
-              Press(&members, 1042);
+              Press(&members, TFeatureDialog::kIdDataProperties);
               confirm.Stop();
               SCENARIO_CHECK(f, confirmed == 1);
               PumpEvents(300);

@@ -422,9 +422,9 @@ TEST(SlateGestureTest, ClassDetailsFromTheMenuFollowTheClassesNewSizeAndName) {
             if (auto* d = dynamic_cast<ClassDialog*>(w); d != nullptr && d->IsShown() && d->IsModal()) dialog = d;
           if (dialog == nullptr) return false;
           PumpPointerEvents(150);
-          if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101)))
+          if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ClassDialog::kIdName)))
             name->SetValue("AClassWhoseNameIsMuchLongerThanTheIconItStartedWithWasWide");
-          if (wxWindow* ok = dialog->FindWindow(1)) {
+          if (wxWindow* ok = dialog->FindWindow(kIdOk)) {
             mouse.MoveTo(ok, Centre(ok));
             mouse.Click();
           }
@@ -451,15 +451,15 @@ TEST(SlateGestureTest, ClassDetailsFromTheMenuFollowTheClassesNewSizeAndName) {
             if (auto* d = dynamic_cast<ClassDialog*>(w); d != nullptr && d->IsShown() && d->IsModal()) dialog = d;
           if (dialog == nullptr) return false;
           PumpPointerEvents(150);
-          if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101)))
+          if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ClassDialog::kIdName)))
             name->SetValue(wxString::FromUTF8(renamed));
-          if (wxWindow* ok = dialog->FindWindow(1)) {
+          if (wxWindow* ok = dialog->FindWindow(kIdOk)) {
             mouse.MoveTo(ok, Centre(ok));
             mouse.Click();
           }
           refused = dialog->IsShown() && g_boxes->Count() > boxesBefore &&
                     g_boxes->Last().text == "A class of that name already exists";
-          if (wxWindow* cancel = dialog->FindWindow(2)) {
+          if (wxWindow* cancel = dialog->FindWindow(kIdCancel)) {
             mouse.MoveTo(cancel, Centre(cancel));
             mouse.Click();
           }
@@ -512,7 +512,7 @@ bool ReadHistoryEntries(TSlate& slate, RealPointer& mouse, MenuEntry& back, Menu
     event.Skip();
     wxMenu* menu = event.GetMenu();
     if (menu == nullptr || opened) return;
-    for (auto [id, entry] : {std::pair<int, MenuEntry*>{23032, &back}, {23033, &forward}})
+    for (auto [id, entry] : {std::pair<int, MenuEntry*>{kCmHistoryBack, &back}, {kCmHistoryForward, &forward}})
       if (wxMenuItem* item = menu->FindItem(id)) {
         entry->text = item->GetItemLabelText().utf8_string();
         entry->enabled = item->IsEnabled();

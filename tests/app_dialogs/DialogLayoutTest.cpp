@@ -99,7 +99,7 @@ void ExpectWizardPageWhole(int page) {
   TProjectOptionDialog wizard(nullptr, data, true);
   for (int p = 1; p < page; ++p) {
     if (p == 3) {
-      dynamic_cast<wxRadioButton*>(wizard.FindWindow(111))->SetValue(true);
+      dynamic_cast<wxRadioButton*>(wizard.FindWindow(TProjectOptionDialog::kIdApplet))->SetValue(true);
       wizard.GetWizard().SetApplet(true);
     }
     wizard.CmNext();

@@ -62,31 +62,31 @@ TEST_F(ClassDialogTest, PhaseSevenShowsFirstEntryAndStoresItOnOk) {
   dialog.SetClassFinder([](const std::string& name) { return name == "Taken"; });
   int result = RunModal(dialog, [&] {
     EXPECT_EQ(dialog.GetPhaseCombo()->GetSelection(), 0);
-    EXPECT_EQ(LabelOf(&dialog, 410), "Imports...");
-    EXPECT_EQ(LabelOf(&dialog, 411), "Within Class...");
-    EXPECT_EQ(LabelOf(&dialog, 10), "Extra Persistence Directives...");
-    EXPECT_EQ(LabelOf(&dialog, 777), "&Help");
-    EXPECT_EQ(LabelOf(&dialog, 104),
+    EXPECT_EQ(LabelOf(&dialog, ClassDialog::kIdKeepBefore), "Imports...");
+    EXPECT_EQ(LabelOf(&dialog, ClassDialog::kIdKeepWithin), "Within Class...");
+    EXPECT_EQ(LabelOf(&dialog, kIdPersistence), "Extra Persistence Directives...");
+    EXPECT_EQ(LabelOf(&dialog, kIdHelp), "&Help");
+    EXPECT_EQ(LabelOf(&dialog, ClassDialog::kIdLibrary),
               "Non managed .java file (no code generation or synchronization will occur for this class)");
-    EXPECT_EQ(dialog.GetItemText(112), "first\nsecond");
+    EXPECT_EQ(dialog.GetItemText(ClassDialog::kIdDescription), "first\nsecond");
     EXPECT_EQ(dialog.GetTitle(), "Class Properties");
     // The default name and another class's name are refused; the dialog stays open.
-    Click(&dialog, 1);
+    Click(&dialog, kIdOk);
     EXPECT_TRUE(dialog.IsModal());
     EXPECT_EQ(boxes.Last().text, "You must change the class name");
-    SetText(&dialog, 101, "Taken");
-    Click(&dialog, 1);
+    SetText(&dialog, ClassDialog::kIdName, "Taken");
+    Click(&dialog, kIdOk);
     EXPECT_TRUE(dialog.IsModal());
     EXPECT_EQ(boxes.Last().text, "A class of that name already exists");
     EXPECT_EQ(phase, 7);
-    SetText(&dialog, 101, "Shape");
-    SetText(&dialog, 167, "101");
-    Click(&dialog, 1);
+    SetText(&dialog, ClassDialog::kIdName, "Shape");
+    SetText(&dialog, ClassDialog::kIdProgress, "101");
+    Click(&dialog, kIdOk);
     EXPECT_TRUE(dialog.IsModal());
     EXPECT_EQ(boxes.Last().text, "Value is not in the range 0 to 100.");
-    SetText(&dialog, 167, "100");
-    SetText(&dialog, 112, std::string(7100, 'd'));
-    Click(&dialog, 1);
+    SetText(&dialog, ClassDialog::kIdProgress, "100");
+    SetText(&dialog, ClassDialog::kIdDescription, std::string(7100, 'd'));
+    Click(&dialog, kIdOk);
   });
   EXPECT_EQ(result, wxID_OK);
   EXPECT_EQ(phase, 0);
@@ -101,8 +101,8 @@ TEST_F(ClassDialogTest, CancelLeavesPhaseAndDataAlone) {
   int result = RunModal(dialog, [&] {
     EXPECT_EQ(dialog.GetPhaseCombo()->GetSelection(), 3);
     dialog.GetPhaseCombo()->SetSelection(1);
-    SetText(&dialog, 101, "Other");
-    Click(&dialog, 2);
+    SetText(&dialog, ClassDialog::kIdName, "Other");
+    Click(&dialog, kIdCancel);
   });
   EXPECT_EQ(result, wxID_CANCEL);
   EXPECT_EQ(phase, 3);
@@ -121,9 +121,9 @@ TEST_F(ClassDialogTest, AStoredTextLongerThanItsFieldOpensCutNotEmpty) {
     ClassDialog dialog(nullptr, cls, d, nullptr);
     std::string shown;
     int result = RunModal(dialog, [&] {
-      shown = dialog.GetItemText(109);
-      SetText(&dialog, 101, "Shape");
-      Click(&dialog, 1);
+      shown = dialog.GetItemText(ClassDialog::kIdPackage);
+      SetText(&dialog, ClassDialog::kIdName, "Shape");
+      Click(&dialog, kIdOk);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(CountChars(shown), 300u);
@@ -151,14 +151,14 @@ TEST_F(ClassDialogTest, InheritanceDialogReordersOnOkOnly) {
     int result = RunModal(dialog, [&] {
       EXPECT_EQ(dialog.GetTitle(), "Shape");
       EXPECT_EQ(dialog.GetList()->GetString(0), "A");
-      EXPECT_EQ(LabelOf(&dialog, 102), "Public");
-      EXPECT_EQ(LabelOf(&dialog, 104), "Protected");
-      EXPECT_EQ(LabelOf(&dialog, 107), "Modify");
-      EXPECT_TRUE(dynamic_cast<wxRadioButton*>(dialog.FindWindow(102))->GetValue());
+      EXPECT_EQ(LabelOf(&dialog, InheritenceDlg::kIdPublic), "Public");
+      EXPECT_EQ(LabelOf(&dialog, InheritenceDlg::kIdProtected), "Protected");
+      EXPECT_EQ(LabelOf(&dialog, InheritenceDlg::kIdModify), "Modify");
+      EXPECT_TRUE(dynamic_cast<wxRadioButton*>(dialog.FindWindow(InheritenceDlg::kIdPublic))->GetValue());
       // The drag list tells the dialog of the drop as a dragged row would.
       dialog.GetList()->NotifyDrop(DragListDrop{dialog.GetList(), dialog.GetList(), 1, 0});
       EXPECT_EQ(dialog.GetList()->GetString(0), "B");
-      Click(&dialog, 2);
+      Click(&dialog, kIdCancel);
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(links[0], &a);
@@ -168,7 +168,7 @@ TEST_F(ClassDialogTest, InheritanceDialogReordersOnOkOnly) {
     int result = RunModal(dialog, [&] {
       EXPECT_FALSE(dialog.DropItem(0, 0));
       EXPECT_TRUE(dialog.DropItem(1, 0));
-      Click(&dialog, 1);
+      Click(&dialog, kIdOk);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(links[0], &b);
@@ -187,16 +187,16 @@ TEST_F(ClassDialogTest, ClassListCentresOnTheSelectedClass) {
     int result = RunModal(dialog, [&] {
       EXPECT_EQ(dialog.GetTitle(), "Classes: Listed by name");
       EXPECT_EQ(dialog.GetList()->GetCount(), 2u);
-      EXPECT_EQ(LabelOf(&dialog, 1), "Center View");
-      EXPECT_EQ(LabelOf(&dialog, 2), "Close");
+      EXPECT_EQ(LabelOf(&dialog, kIdOk), "Center View");
+      EXPECT_EQ(LabelOf(&dialog, kIdCancel), "Close");
       dialog.GetList()->SetSelection(1);
-      Click(&dialog, 1);
+      Click(&dialog, kIdOk);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(zoomed.bottom - zoomed.top, 4000);
   }
   ClassListDlg dialog(nullptr, classes, actions);
-  EXPECT_EQ(RunModal(dialog, [&] { Click(&dialog, 2); }), wxID_CANCEL);
+  EXPECT_EQ(RunModal(dialog, [&] { Click(&dialog, kIdCancel); }), wxID_CANCEL);
 }
 
 // ----- project and diagram dialogs
@@ -214,21 +214,21 @@ TEST_F(ProjectDialogsTest, WizardWalksTheNewApplicationProjectPages) {
   TProjectOptionDialog dialog(nullptr, data, true);
   int result = RunModal(dialog, [&] {
     EXPECT_EQ(dialog.GetTitle(), "Project Options");
-    EXPECT_EQ(LabelOf(&dialog, 109), "Project Details");
-    EXPECT_EQ(LabelOf(&dialog, 112), "&Next");
-    EXPECT_EQ(LabelOf(&dialog, 113), "&Back");
-    EXPECT_EQ(LabelOf(&dialog, 2), "&Cancel");
-    EXPECT_FALSE(dialog.FindWindow(113)->IsEnabled());
-    EXPECT_EQ(LabelOf(&dialog, 106), "Default package eg., com.acme.clients.coyote");
-    SetText(&dialog, 108, "com.acme");
-    Click(&dialog, 112);
-    EXPECT_EQ(LabelOf(&dialog, 109), "Project Filename");
-    EXPECT_FALSE(dialog.FindWindow(114)->IsEnabled());
-    EXPECT_TRUE(dialog.FindWindow(115)->IsShownOnScreen());
-    Click(&dialog, 112);
-    EXPECT_EQ(LabelOf(&dialog, 109), "Type of Application");
-    EXPECT_EQ(LabelOf(&dialog, 112), "&Finish");
-    Click(&dialog, 112);
+    EXPECT_EQ(LabelOf(&dialog, TProjectOptionDialog::kIdGroup), "Project Details");
+    EXPECT_EQ(LabelOf(&dialog, TProjectOptionDialog::kIdNext), "&Next");
+    EXPECT_EQ(LabelOf(&dialog, TProjectOptionDialog::kIdBack), "&Back");
+    EXPECT_EQ(LabelOf(&dialog, kIdCancel), "&Cancel");
+    EXPECT_FALSE(dialog.FindWindow(TProjectOptionDialog::kIdBack)->IsEnabled());
+    EXPECT_EQ(LabelOf(&dialog, TProjectOptionDialog::kIdPackageHint), "Default package eg., com.acme.clients.coyote");
+    SetText(&dialog, TProjectOptionDialog::kIdDefaultPackage, "com.acme");
+    Click(&dialog, TProjectOptionDialog::kIdNext);
+    EXPECT_EQ(LabelOf(&dialog, TProjectOptionDialog::kIdGroup), "Project Filename");
+    EXPECT_FALSE(dialog.FindWindow(TProjectOptionDialog::kIdProjectFile)->IsEnabled());
+    EXPECT_TRUE(dialog.FindWindow(TProjectOptionDialog::kIdChange)->IsShownOnScreen());
+    Click(&dialog, TProjectOptionDialog::kIdNext);
+    EXPECT_EQ(LabelOf(&dialog, TProjectOptionDialog::kIdGroup), "Type of Application");
+    EXPECT_EQ(LabelOf(&dialog, TProjectOptionDialog::kIdNext), "&Finish");
+    Click(&dialog, TProjectOptionDialog::kIdNext);
   });
   EXPECT_EQ(result, wxID_OK);
   EXPECT_FALSE(data.applet);
@@ -241,21 +241,21 @@ TEST_F(ProjectDialogsTest, WizardOfAnAppletProjectEndsOnTheAppletPage) {
   data.mainAppletClass = "Demo";
   TProjectOptionDialog dialog(nullptr, data, false);
   int result = RunModal(dialog, [&] {
-    Click(&dialog, 112);
-    EXPECT_EQ(LabelOf(&dialog, 109), "Applet Details");
-    EXPECT_EQ(LabelOf(&dialog, 118), "&Width ");
-    EXPECT_EQ(LabelOf(&dialog, 117), "Demo");
-    SetText(&dialog, 121, "640");
-    SetText(&dialog, 122, "480");
-    EXPECT_EQ(LabelOf(&dialog, 112), "&Finish");
-    Click(&dialog, 112);
+    Click(&dialog, TProjectOptionDialog::kIdNext);
+    EXPECT_EQ(LabelOf(&dialog, TProjectOptionDialog::kIdGroup), "Applet Details");
+    EXPECT_EQ(LabelOf(&dialog, TProjectOptionDialog::kIdWidthLabel), "&Width ");
+    EXPECT_EQ(LabelOf(&dialog, TProjectOptionDialog::kIdAppletClass), "Demo");
+    SetText(&dialog, TProjectOptionDialog::kIdWidth, "640");
+    SetText(&dialog, TProjectOptionDialog::kIdHeight, "480");
+    EXPECT_EQ(LabelOf(&dialog, TProjectOptionDialog::kIdNext), "&Finish");
+    Click(&dialog, TProjectOptionDialog::kIdNext);
   });
   EXPECT_EQ(result, wxID_OK);
   EXPECT_EQ(data.appletWidth, 640);
   EXPECT_EQ(data.appletHeight, 480);
 
   TProjectOptionDialog cancelled(nullptr, data, false);
-  EXPECT_EQ(RunModal(cancelled, [&] { Click(&cancelled, 2); }), wxID_CANCEL);
+  EXPECT_EQ(RunModal(cancelled, [&] { Click(&cancelled, kIdCancel); }), wxID_CANCEL);
 }
 
 // The size is on the applet page only: a stored size out of range never keeps an application
@@ -269,8 +269,8 @@ TEST_F(ProjectDialogsTest, AnOutOfRangeAppletSizeOnlyMattersWhereItIsShown) {
   TProjectOptionDialog plain(nullptr, data, false);
   EXPECT_EQ(RunModal(plain,
                      [&] {
-                       EXPECT_EQ(LabelOf(&plain, 112), "&Finish");
-                       Click(&plain, 112);
+                       EXPECT_EQ(LabelOf(&plain, TProjectOptionDialog::kIdNext), "&Finish");
+                       Click(&plain, TProjectOptionDialog::kIdNext);
                      }),
             wxID_OK);
   EXPECT_EQ(boxes.Count(), 0u);
@@ -281,14 +281,14 @@ TEST_F(ProjectDialogsTest, AnOutOfRangeAppletSizeOnlyMattersWhereItIsShown) {
   TProjectOptionDialog applet(nullptr, data, false);
   EXPECT_EQ(RunModal(applet,
                      [&] {
-                       Click(&applet, 112);
-                       EXPECT_EQ(LabelOf(&applet, 109), "Applet Details");
-                       EXPECT_EQ(LabelOf(&applet, 121), "-5");
-                       Click(&applet, 112);
+                       Click(&applet, TProjectOptionDialog::kIdNext);
+                       EXPECT_EQ(LabelOf(&applet, TProjectOptionDialog::kIdGroup), "Applet Details");
+                       EXPECT_EQ(LabelOf(&applet, TProjectOptionDialog::kIdWidth), "-5");
+                       Click(&applet, TProjectOptionDialog::kIdNext);
                        EXPECT_EQ(boxes.Count(), 1u);
                        EXPECT_TRUE(applet.IsModal());
-                       SetText(&applet, 121, "320");
-                       Click(&applet, 112);
+                       SetText(&applet, TProjectOptionDialog::kIdWidth, "320");
+                       Click(&applet, TProjectOptionDialog::kIdNext);
                      }),
             wxID_OK);
   EXPECT_EQ(data.appletWidth, 320);
@@ -301,21 +301,21 @@ TEST_F(ProjectDialogsTest, DiagramPropertiesProposeTheFileNameAndStore) {
     TDiagramPropertiesDialog dialog(nullptr, ref, true);
     int result = RunModal(dialog, [&] {
       EXPECT_EQ(dialog.GetTitle(), "Diagram Properties");
-      EXPECT_EQ(LabelOf(&dialog, 111), "Filename (exluding path and extension)");
-      EXPECT_FALSE(dialog.FindWindow(110)->IsEnabled());
-      SetText(&dialog, 102, "My #Diagram!_x-2");
-      EXPECT_EQ(LabelOf(&dialog, 112), "My Diagram_x-2");
-      Click(&dialog, 1);
+      EXPECT_EQ(LabelOf(&dialog, TDiagramPropertiesDialog::kIdFileNameLabel), "Filename (exluding path and extension)");
+      EXPECT_FALSE(dialog.FindWindow(TDiagramPropertiesDialog::kIdRename)->IsEnabled());
+      SetText(&dialog, TDiagramPropertiesDialog::kIdName, "My #Diagram!_x-2");
+      EXPECT_EQ(LabelOf(&dialog, TDiagramPropertiesDialog::kIdFileName), "My Diagram_x-2");
+      Click(&dialog, kIdOk);
     });
     EXPECT_EQ(result, wxID_OK);
   }
   EXPECT_EQ(ref.GetFileName(), "My Diagram_x-2.qdm");
   TDiagramPropertiesDialog existing(nullptr, ref, false);
   int result = RunModal(existing, [&] {
-    EXPECT_EQ(LabelOf(&existing, 111), "Filename (exluding path)");
-    EXPECT_FALSE(existing.FindWindow(112)->IsEnabled());
-    SetText(&existing, 102, "Changed");
-    Click(&existing, 2);
+    EXPECT_EQ(LabelOf(&existing, TDiagramPropertiesDialog::kIdFileNameLabel), "Filename (exluding path)");
+    EXPECT_FALSE(existing.FindWindow(TDiagramPropertiesDialog::kIdFileName)->IsEnabled());
+    SetText(&existing, TDiagramPropertiesDialog::kIdName, "Changed");
+    Click(&existing, kIdCancel);
   });
   EXPECT_EQ(result, wxID_CANCEL);
   EXPECT_EQ(ref.GetName(), "My #Diagram!_x-2");
@@ -326,13 +326,13 @@ TEST_F(ProjectDialogsTest, ExplorerRecentAndCategoryDialogsChooseOnOk) {
   {
     TDiagramExplorerDialog dialog(nullptr, *project, chosen);
     int result = RunModal(dialog, [&] {
-      EXPECT_EQ(LabelOf(&dialog, 1), "Open");
+      EXPECT_EQ(LabelOf(&dialog, kIdOk), "Open");
       EXPECT_EQ(dialog.GetCategoryCombo()->GetStringSelection(), "All");
       ASSERT_EQ(dialog.GetDiagramList()->GetCount(), 1u);
-      Click(&dialog, 1);
+      Click(&dialog, kIdOk);
       EXPECT_EQ(boxes.Last().caption, "No diagram selected");
       dialog.GetDiagramList()->SetSelection(0);
-      Click(&dialog, 1);
+      Click(&dialog, kIdOk);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(chosen, project->GetDefaultDiagram());
@@ -343,7 +343,7 @@ TEST_F(ProjectDialogsTest, ExplorerRecentAndCategoryDialogsChooseOnOk) {
     int result = RunModal(dialog, [&] {
       EXPECT_EQ(dialog.GetTitle(), "Recently used diagrams");
       dialog.GetList()->Select(0);
-      Click(&dialog, 1);
+      Click(&dialog, kIdOk);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(entry.GetProjectFile(), "/p/a.qdtprj");
@@ -355,13 +355,13 @@ TEST_F(ProjectDialogsTest, ExplorerRecentAndCategoryDialogsChooseOnOk) {
       EXPECT_EQ(dialog.GetTitle(), "Category Selector");
       EXPECT_EQ(dialog.GetList()->GetSelection(), 0);
       dialog.GetList()->SetSelection(1);
-      Click(&dialog, 1);
+      Click(&dialog, kIdOk);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(code, environment->GetCategories()[1]->GetCode());
   }
   TStereotypeSelectorDialog cancelled(nullptr, code);
-  EXPECT_EQ(RunModal(cancelled, [&] { Click(&cancelled, 2); }), wxID_CANCEL);
+  EXPECT_EQ(RunModal(cancelled, [&] { Click(&cancelled, kIdCancel); }), wxID_CANCEL);
 }
 
 // ----- code dialogs
@@ -373,14 +373,14 @@ TEST_F(ProjectDialogsTest, BuildImportSpecAppendsLines) {
   BuildImpDlg dialog(nullptr, "x.imp");
   int result = RunModal(dialog, [&] {
     EXPECT_EQ(dialog.GetTitle(), "Build Import Specification File");
-    EXPECT_EQ(LabelOf(&dialog, 109), "x.imp");
-    EXPECT_EQ(LabelOf(&dialog, 105), "Add Import Filenames");
-    EXPECT_FALSE(dialog.FindWindow(101)->IsShown());
-    SetText(&dialog, 103, "src");
-    SetText(&dialog, 104, "gui");
-    Click(&dialog, 105);
+    EXPECT_EQ(LabelOf(&dialog, BuildImpDlg::kIdSpecFile), "x.imp");
+    EXPECT_EQ(LabelOf(&dialog, BuildImpDlg::kIdAdd), "Add Import Filenames");
+    EXPECT_FALSE(dialog.FindWindow(BuildImpDlg::kIdHeaderExtension)->IsShown());
+    SetText(&dialog, BuildImpDlg::kIdSourceDir, "src");
+    SetText(&dialog, BuildImpDlg::kIdDestinationDir, "gui");
+    Click(&dialog, BuildImpDlg::kIdAdd);
     EXPECT_EQ(boxes.Last().text, "2 class file names added to x.imp");
-    Click(&dialog, 2);
+    Click(&dialog, kIdCancel);
   });
   EXPECT_EQ(result, wxID_CANCEL);
   EXPECT_EQ(ReadFile(Proj("x.imp")), "A \"src\" \"gui\" U\nB.test \"src\" \"gui\" U\n");
@@ -420,19 +420,20 @@ TEST(CompileRunOptionsDialogTest, OptionsAreStoredAndReadBack) {
   };
   script([](wxDialog& d) {
     EXPECT_EQ(d.GetTitle(), "Compile and Run Options");
-    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(d.FindWindow(110))->GetValue());
+    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(d.FindWindow(CompileRunOptionsDlg::kIdJdk10))->GetValue());
     // The group around the radio buttons is wide enough for its whole label.
-    wxWindow* group = d.FindWindow(110)->GetParent();
+    wxWindow* group = d.FindWindow(CompileRunOptionsDlg::kIdJdk10)->GetParent();
     EXPECT_EQ(group->GetLabel(), "Compiler/SDK Version");
     EXPECT_GE(group->GetSize().x, group->GetTextExtent(group->GetLabel()).x + 16);
-    EXPECT_EQ(LabelOf(&d, 112), "Execute in parent directory (turn on if using ant or maven)");
-    dynamic_cast<wxRadioButton*>(d.FindWindow(111))->SetValue(true);
-    dynamic_cast<wxCheckBox*>(d.FindWindow(102))->SetValue(true);
-    dynamic_cast<wxCheckBox*>(d.FindWindow(112))->SetValue(false);
-    dynamic_cast<wxCheckBox*>(d.FindWindow(114))->SetValue(true);
-    SetText(&d, 104, "mvn compile");
-    SetText(&d, 105, "mvn exec:java");
-    Click(&d, 1);
+    EXPECT_EQ(LabelOf(&d, CompileRunOptionsDlg::kIdExecuteInParent),
+              "Execute in parent directory (turn on if using ant or maven)");
+    dynamic_cast<wxRadioButton*>(d.FindWindow(CompileRunOptionsDlg::kIdJdk11))->SetValue(true);
+    dynamic_cast<wxCheckBox*>(d.FindWindow(CompileRunOptionsDlg::kIdOptimize))->SetValue(true);
+    dynamic_cast<wxCheckBox*>(d.FindWindow(CompileRunOptionsDlg::kIdExecuteInParent))->SetValue(false);
+    dynamic_cast<wxCheckBox*>(d.FindWindow(CompileRunOptionsDlg::kIdRedirectOutput))->SetValue(true);
+    SetText(&d, CompileRunOptionsDlg::kIdCompileCommand, "mvn compile");
+    SetText(&d, CompileRunOptionsDlg::kIdRunCommand, "mvn exec:java");
+    Click(&d, kIdOk);
   });
   ASSERT_EQ(options.EditOptions(nullptr), DialogResult::Ok);
   ASSERT_NE(shown, nullptr);
@@ -446,11 +447,11 @@ TEST(CompileRunOptionsDialogTest, OptionsAreStoredAndReadBack) {
 
   shown = nullptr;
   script([](wxDialog& d) {
-    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(d.FindWindow(111))->GetValue());
-    EXPECT_FALSE(dynamic_cast<wxCheckBox*>(d.FindWindow(112))->GetValue());
-    EXPECT_EQ(LabelOf(&d, 104), "mvn compile");
-    SetText(&d, 104, "changed");
-    Click(&d, 2);
+    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(d.FindWindow(CompileRunOptionsDlg::kIdJdk11))->GetValue());
+    EXPECT_FALSE(dynamic_cast<wxCheckBox*>(d.FindWindow(CompileRunOptionsDlg::kIdExecuteInParent))->GetValue());
+    EXPECT_EQ(LabelOf(&d, CompileRunOptionsDlg::kIdCompileCommand), "mvn compile");
+    SetText(&d, CompileRunOptionsDlg::kIdCompileCommand, "changed");
+    Click(&d, kIdCancel);
   });
   EXPECT_EQ(options.EditOptions(nullptr), DialogResult::Cancel);
   ASSERT_NE(shown, nullptr);

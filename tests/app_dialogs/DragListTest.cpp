@@ -68,7 +68,7 @@ TEST(DragListTest, ABaseDraggedOntoAnotherRowTakesItsPlaceAndOkKeepsTheOrder) {
     const wxPoint beta = RowPoint(list, 1);
     mouse.Drag(list, beta, wxPoint(beta.x + 3, beta.y + 1));
     afterSelfDrop = Rows(list);
-    Click(&dialog, 1);
+    Click(&dialog, kIdOk);
   });
   EXPECT_EQ(result, wxID_OK);
   EXPECT_EQ(afterDrag, (std::vector<std::string>{"Gamma", "Alpha", "Beta"}));

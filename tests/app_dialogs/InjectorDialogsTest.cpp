@@ -32,12 +32,12 @@ TEST(InjectorDialogTest, CustomProxyShowsTheTextsAndStoresThemOnOk) {
   EXPECT_EQ(dialog.GetHelpContext(), 45);
   int result = RunModal(dialog, [&] {
     EXPECT_EQ(dialog.GetTitle(), "Customizable proxy");
-    EXPECT_EQ(LabelOf(&dialog, 105), "int a = 0;\nint b = 1;");
-    EXPECT_EQ(LabelOf(&dialog, 106), "pre");
-    EXPECT_EQ(LabelOf(&dialog, 107), "post");
-    EXPECT_EQ(LabelOf(&dialog, 108), "epi");
-    SetText(&dialog, 107, "commit();\nlog();");
-    Click(&dialog, 1);
+    EXPECT_EQ(LabelOf(&dialog, CustomProxyDlg::kIdPrologue), "int a = 0;\nint b = 1;");
+    EXPECT_EQ(LabelOf(&dialog, CustomProxyDlg::kIdPreCall), "pre");
+    EXPECT_EQ(LabelOf(&dialog, CustomProxyDlg::kIdPostCall), "post");
+    EXPECT_EQ(LabelOf(&dialog, CustomProxyDlg::kIdEpilogue), "epi");
+    SetText(&dialog, CustomProxyDlg::kIdPostCall, "commit();\nlog();");
+    Click(&dialog, kIdOk);
   });
   EXPECT_EQ(result, wxID_OK);
   EXPECT_EQ(transfer.prologue, "int a = 0;\nint b = 1;");
@@ -61,7 +61,7 @@ TEST(InjectorDialogTest, ConfigureStoresOnOkAndNothingOnCancel) {
       for (wxWindow* w : wxTopLevelWindows)
         if (auto* d = dynamic_cast<CustomProxyDlg*>(w); d != nullptr && d->IsModal()) {
           shown = true;
-          SetText(d, 105, "changed");
+          SetText(d, CustomProxyDlg::kIdPrologue, "changed");
           Click(d, ok ? 1 : 2);
         }
     });
@@ -78,13 +78,13 @@ TEST(InjectorDialogTest, TransactionProxyDialogOnlyOffersHelp) {
   EXPECT_EQ(dialog.GetHelpContext(), 44);
   int result = RunModal(dialog, [&] {
     EXPECT_EQ(dialog.GetTitle(), "Transaction Manager Proxy");
-    std::string label = LabelOf(&dialog, 101);
+    std::string label = LabelOf(&dialog, TxnManagerProxyDlg::kIdText);
     std::replace(label.begin(), label.end(), '\n', ' ');  // wrapped to the dialog's width
     EXPECT_EQ(label,
               "There are no editable properties for a transaction manager proxy. Click on the Help button to read "
               "more about this Pattern Wizard.");
-    EXPECT_NE(dialog.FindWindow(777), nullptr);
-    Click(&dialog, 2);
+    EXPECT_NE(dialog.FindWindow(kIdHelp), nullptr);
+    Click(&dialog, kIdCancel);
   });
   EXPECT_EQ(result, wxID_CANCEL);
 }
@@ -108,29 +108,29 @@ TEST(InjectorDialogTest, PatternWizardCommandsWorkWithTheProgramServices) {
   model->classModelUi = &ui;
   CClass cls(nullptr, "Shop", Rect{0, 0, 100, 60});
 
-  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23024), 1);
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, CClass::kCmInjectorLogger), 1);
   EXPECT_NE(dynamic_cast<LoggerCodeInjector*>(cls.GetCodeInjector(0)), nullptr);
-  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23024), 0) << "the same kind again changes nothing";
-  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23020), 2);
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, CClass::kCmInjectorLogger), 0) << "the same kind again changes nothing";
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, CClass::kCmInjectorProperties), 2);
   EXPECT_EQ(boxes.Last().caption, "Nothing to configure");
 
-  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23023), 1);
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, CClass::kCmInjectorCustomProxy), 1);
   ASSERT_EQ(cls.GetCodeInjectors()->size(), 1u);
   auto* proxy = dynamic_cast<CustomProxyCodeInjector*>(cls.GetCodeInjector(0));
   ASSERT_NE(proxy, nullptr);
   wxTheApp->CallAfter([&] {
     for (wxWindow* w : wxTopLevelWindows)
       if (auto* d = dynamic_cast<CustomProxyDlg*>(w); d != nullptr && d->IsModal()) {
-        SetText(d, 106, "begin();");
-        Click(d, 1);
+        SetText(d, CustomProxyDlg::kIdPreCall, "begin();");
+        Click(d, kIdOk);
       }
   });
-  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23020), 1);
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, CClass::kCmInjectorProperties), 1);
   EXPECT_EQ(proxy->GetPreCallCode(), "begin();");
 
-  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23022), 1);
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, CClass::kCmInjectorTxnProxy), 1);
   EXPECT_NE(dynamic_cast<TxnManagerProxyCodeInjector*>(cls.GetCodeInjector(0)), nullptr);
-  EXPECT_EQ(cls.HandleClassCommand(nullptr, 23021), 1);
+  EXPECT_EQ(cls.HandleClassCommand(nullptr, CClass::kCmInjectorNone), 1);
   EXPECT_EQ(cls.GetCodeInjector(0), nullptr);
   EXPECT_EQ(ui.regenerated, 5);
   // The scopes end in reverse order: the model scope puts back the program's services, then the

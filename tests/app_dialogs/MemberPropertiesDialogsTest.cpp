@@ -82,18 +82,18 @@ TEST_F(MemberPropertiesDialogsTest, DataDialogStoresOnOkAndCancelKeepsTheRecord)
     DataDialog dialog(nullptr, member, d, &phase);
     int result = RunModal(dialog, [&] {
       EXPECT_EQ(dialog.GetTitle(), "Data: Shape::width");
-      EXPECT_EQ(ChoiceOf(&dialog, 105), 2);
-      EXPECT_EQ(dialog.GetItemText(103), "first\nsecond");
-      EXPECT_EQ(LabelOf(&dialog, 10), "Extra Persistence Directives...");
+      EXPECT_EQ(ChoiceOf(&dialog, DataDialog::kIdAccess), 2);
+      EXPECT_EQ(dialog.GetItemText(DataDialog::kIdDescription), "first\nsecond");
+      EXPECT_EQ(LabelOf(&dialog, kIdPersistence), "Extra Persistence Directives...");
       EXPECT_EQ(LayoutProblems(&dialog), std::vector<std::string>());
-      SetText(&dialog, 101, "height");
-      SetText(&dialog, 103, std::string(3100, 'd'));
-      SetChoice(&dialog, 105, 0);
-      SetCheck(&dialog, 104, true);
-      SetCheck(&dialog, 753, false);
-      SetCheck(&dialog, 147, true);
+      SetText(&dialog, DataDialog::kIdName, "height");
+      SetText(&dialog, DataDialog::kIdDescription, std::string(3100, 'd'));
+      SetChoice(&dialog, DataDialog::kIdAccess, 0);
+      SetCheck(&dialog, DataDialog::kIdStatic, true);
+      SetCheck(&dialog, DataDialog::kIdPersistent, false);
+      SetCheck(&dialog, DataDialog::kIdFinal, true);
       dialog.GetPhaseCombo()->SetSelection(4);
-      Click(&dialog, 1);
+      Click(&dialog, kIdOk);
     });
     EXPECT_EQ(result, wxID_OK);
   }
@@ -112,9 +112,9 @@ TEST_F(MemberPropertiesDialogsTest, DataDialogStoresOnOkAndCancelKeepsTheRecord)
   phase = 2;
   DataDialog dialog(nullptr, member, kept, &phase);
   int result = RunModal(dialog, [&] {
-    SetText(&dialog, 101, "other");
-    SetCheck(&dialog, 104, true);
-    Click(&dialog, 2);
+    SetText(&dialog, DataDialog::kIdName, "other");
+    SetCheck(&dialog, DataDialog::kIdStatic, true);
+    Click(&dialog, kIdCancel);
   });
   EXPECT_EQ(result, wxID_CANCEL);
   EXPECT_EQ(kept.name, "width");
@@ -129,16 +129,16 @@ TEST_F(MemberPropertiesDialogsTest, MethodDialogStoresOnOkAndCancelKeepsTheRecor
     MethodDialog dialog(nullptr, d, &phase);
     int result = RunModal(dialog, [&] {
       EXPECT_EQ(dialog.GetTitle(), "Method: Shape::area");
-      EXPECT_EQ(dialog.GetItemText(109), "IOException");
-      EXPECT_EQ(dialog.GetItemText(131), "int scale");
+      EXPECT_EQ(dialog.GetItemText(MethodDialog::kIdExceptions), "IOException");
+      EXPECT_EQ(dialog.GetItemText(MethodDialog::kIdParameters), "int scale");
       EXPECT_EQ(LayoutProblems(&dialog), std::vector<std::string>());
-      SetText(&dialog, 101, "perimeter");
-      SetText(&dialog, 131, "");
-      SetChoice(&dialog, 106, 1);
-      SetChoice(&dialog, 105, 3);
-      SetCheck(&dialog, 107, true);
-      SetCheck(&dialog, 111, false);
-      Click(&dialog, 1);
+      SetText(&dialog, MethodDialog::kIdName, "perimeter");
+      SetText(&dialog, MethodDialog::kIdParameters, "");
+      SetChoice(&dialog, MethodDialog::kIdModifier, 1);
+      SetChoice(&dialog, MethodDialog::kIdAccess, 3);
+      SetCheck(&dialog, MethodDialog::kIdSynchronized, true);
+      SetCheck(&dialog, MethodDialog::kIdShownInIcon, false);
+      Click(&dialog, kIdOk);
     });
     EXPECT_EQ(result, wxID_OK);
   }
@@ -157,11 +157,11 @@ TEST_F(MemberPropertiesDialogsTest, MethodDialogStoresOnOkAndCancelKeepsTheRecor
   kept.modifierChoices = {"not applicable for constructors"};
   MethodDialog dialog(nullptr, kept, &phase);
   int result = RunModal(dialog, [&] {
-    EXPECT_EQ(dynamic_cast<wxChoice*>(dialog.FindWindow(106))->GetCount(), 1u);
-    EXPECT_EQ(ChoiceOf(&dialog, 106), 0);
-    SetText(&dialog, 102, "void");
-    SetCheck(&dialog, 108, true);
-    Click(&dialog, 2);
+    EXPECT_EQ(dynamic_cast<wxChoice*>(dialog.FindWindow(MethodDialog::kIdModifier))->GetCount(), 1u);
+    EXPECT_EQ(ChoiceOf(&dialog, MethodDialog::kIdModifier), 0);
+    SetText(&dialog, MethodDialog::kIdType, "void");
+    SetCheck(&dialog, MethodDialog::kIdNative, true);
+    Click(&dialog, kIdCancel);
   });
   EXPECT_EQ(result, wxID_CANCEL);
   EXPECT_EQ(kept.returnType, "double");

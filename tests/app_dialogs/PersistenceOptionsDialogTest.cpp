@@ -22,15 +22,16 @@ TEST(PersistenceOptionsDialogTest, ShowsTheGeneratorRefusesAnIdOutOfRangeAndRetu
   bool jdoShown = false;
   std::vector<std::string> problems;
   const int result = RunModal(dialog, [&] {
-    auto* jdo = dynamic_cast<wxRadioButton*>(dialog.FindWindow(110));
+    auto* jdo = dynamic_cast<wxRadioButton*>(dialog.FindWindow(PersistenceTargetChoice::kIdJdo));
     jdoShown = jdo && jdo->GetValue();
     problems = LayoutProblems(&dialog);
-    auto* id = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(102));
+    auto* id = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(TPersistenceOptionsDialog::kIdFirstClassId));
     ASSERT_NE(id, nullptr);
     id->ChangeValue("70000");
     Click(&dialog, kIdOk);
     id->ChangeValue("300");
-    if (auto* hibernate = dynamic_cast<wxRadioButton*>(dialog.FindWindow(107))) hibernate->SetValue(true);
+    if (auto* hibernate = dynamic_cast<wxRadioButton*>(dialog.FindWindow(PersistenceTargetChoice::kIdHibernate)))
+      hibernate->SetValue(true);
     Click(&dialog, kIdOk);
   });
   EXPECT_TRUE(jdoShown);
@@ -39,7 +40,7 @@ TEST(PersistenceOptionsDialogTest, ShowsTheGeneratorRefusesAnIdOutOfRangeAndRetu
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Last().caption, "Out of range");
   EXPECT_EQ(data.firstClassId, "300");
-  EXPECT_EQ(model.Targets()[static_cast<std::size_t>(data.target)].controlId, 107);
+  EXPECT_EQ(model.Targets()[static_cast<std::size_t>(data.target)].controlId, PersistenceTargetChoice::kIdHibernate);
 
   // An ODMG generator is offered as kept.
   ClassDiagram odmg;

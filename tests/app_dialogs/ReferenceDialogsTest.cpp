@@ -49,12 +49,14 @@ TEST(PersistenceDirectivesDlgTest, ApplyWritesThroughAndCancelBecomesClose) {
   PersistenceDirectivesDlg dialog(nullptr, provider);
   int result = RunModal(dialog, [&] {
     EXPECT_EQ(dialog.GetTitle().utf8_string(), "Extra 'class' Persistence Directives");
-    EXPECT_EQ(LabelOf(&dialog, 103), "Extra subelements for the 'class' element (Not applicable to all ORMs)");
+    EXPECT_EQ(LabelOf(&dialog, PersistenceDirectivesDlg::kIdSecondLabel),
+              "Extra subelements for the 'class' element (Not applicable to all ORMs)");
     EXPECT_EQ(LabelOf(&dialog, kIdCancel), "Cancel");
-    static_cast<wxTextCtrl*>(dialog.FindWindow(101))->SetValue("table=\"T\"\nlazy=\"true\"");
-    Click(&dialog, 107);
+    static_cast<wxTextCtrl*>(dialog.FindWindow(PersistenceDirectivesDlg::kIdElementAttributes))
+        ->SetValue("table=\"T\"\nlazy=\"true\"");
+    Click(&dialog, PersistenceDirectivesDlg::kIdApply);
     EXPECT_EQ(LabelOf(&dialog, kIdCancel), "Close");
-    EXPECT_EQ(LabelOf(&dialog, 105), "<class table=\"T\"\nlazy=\"true\"/>");
+    EXPECT_EQ(LabelOf(&dialog, PersistenceDirectivesDlg::kIdGenerated), "<class table=\"T\"\nlazy=\"true\"/>");
     Click(&dialog, kIdCancel);
   });
   EXPECT_EQ(result, wxID_CANCEL);
@@ -92,8 +94,8 @@ TEST_F(ReferenceOptionsDlgTest, OrmDialogChoosesAContainerAndCancelKeepsNothing)
   wxTheApp->CallAfter([] {
     for (wxWindow* w : wxTopLevelWindows)
       if (auto* d = dynamic_cast<POETRefOpDlg*>(w)) {
-        static_cast<wxRadioButton*>(d->FindWindow(130))->SetValue(true);
-        static_cast<wxChoice*>(d->FindWindow(101))->SetSelection(2);
+        static_cast<wxRadioButton*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltIn))->SetValue(true);
+        static_cast<wxChoice*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltInList))->SetSelection(2);
         Click(d, kIdCancel);
       }
   });
@@ -106,12 +108,12 @@ TEST_F(ReferenceOptionsDlgTest, OrmDialogChoosesAContainerAndCancelKeepsNothing)
   wxTheApp->CallAfter([&] {
     for (wxWindow* w : wxTopLevelWindows)
       if (auto* d = dynamic_cast<POETRefOpDlg*>(w)) {
-        label = LabelOf(d, 130);
-        adderEnabled = d->FindWindow(20010)->IsEnabled();
-        static_cast<wxRadioButton*>(d->FindWindow(130))->SetValue(true);
-        static_cast<wxChoice*>(d->FindWindow(101))->SetSelection(2);
-        static_cast<wxCheckBox*>(d->FindWindow(103))->SetValue(true);
-        static_cast<wxCheckBox*>(d->FindWindow(20012))->SetValue(false);
+        label = LabelOf(d, ReferenceOptionsDlg::kIdBuiltIn);
+        adderEnabled = d->FindWindow(ReferenceOptionsDlg::kIdAdder)->IsEnabled();
+        static_cast<wxRadioButton*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltIn))->SetValue(true);
+        static_cast<wxChoice*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltInList))->SetSelection(2);
+        static_cast<wxCheckBox*>(d->FindWindow(ReferenceOptionsDlg::kIdLazy))->SetValue(true);
+        static_cast<wxCheckBox*>(d->FindWindow(ReferenceOptionsDlg::kIdGetter))->SetValue(false);
         Click(d, kIdOk);
       }
   });
@@ -210,11 +212,12 @@ TEST_F(ReferenceOptionsDlgTest, CppTargetsDialogsStoreTheirChoiceOnlyOnOk) {
         if (auto* d = dynamic_cast<ReferenceOptionsDlg*>(w)) {
           type = typeid(*d).name();
           caption = d->GetTitle().utf8_string();
-          label = LabelOf(d, 130);
-          auto* list = static_cast<wxChoice*>(d->FindWindow(101));
+          label = LabelOf(d, ReferenceOptionsDlg::kIdBuiltIn);
+          auto* list = static_cast<wxChoice*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltInList));
           for (unsigned i = 0; i < list->GetCount(); ++i) entries.push_back(list->GetString(i).utf8_string());
-          accessors = d->FindWindow(20012) != nullptr || d->FindWindow(103) != nullptr;
-          static_cast<wxRadioButton*>(d->FindWindow(130))->SetValue(true);
+          accessors = d->FindWindow(ReferenceOptionsDlg::kIdGetter) != nullptr ||
+                      d->FindWindow(ReferenceOptionsDlg::kIdLazy) != nullptr;
+          static_cast<wxRadioButton*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltIn))->SetValue(true);
           list->SetSelection(c.chosen);
           Click(d, kIdCancel);
         }
@@ -230,8 +233,8 @@ TEST_F(ReferenceOptionsDlgTest, CppTargetsDialogsStoreTheirChoiceOnlyOnOk) {
     wxTheApp->CallAfter([&] {
       for (wxWindow* w : wxTopLevelWindows)
         if (auto* d = dynamic_cast<ReferenceOptionsDlg*>(w)) {
-          static_cast<wxRadioButton*>(d->FindWindow(130))->SetValue(true);
-          static_cast<wxChoice*>(d->FindWindow(101))->SetSelection(c.chosen);
+          static_cast<wxRadioButton*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltIn))->SetValue(true);
+          static_cast<wxChoice*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltInList))->SetSelection(c.chosen);
           Click(d, kIdOk);
         }
     });
@@ -246,8 +249,8 @@ TEST_F(ReferenceOptionsDlgTest, CppTargetsDialogsStoreTheirChoiceOnlyOnOk) {
     wxTheApp->CallAfter([&] {
       for (wxWindow* w : wxTopLevelWindows)
         if (auto* d = dynamic_cast<ReferenceOptionsDlg*>(w)) {
-          shown = static_cast<wxChoice*>(d->FindWindow(101))->GetSelection();
-          builtIn = static_cast<wxRadioButton*>(d->FindWindow(130))->GetValue();
+          shown = static_cast<wxChoice*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltInList))->GetSelection();
+          builtIn = static_cast<wxRadioButton*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltIn))->GetValue();
           Click(d, kIdOk);
         }
     });

@@ -24,7 +24,9 @@ int TargetIndex(int controlId) {
 
 std::span<const PersistenceTargetChoice> Targets() { return ProgramPersistenceTargets(); }
 
-const int kHibernate = TargetIndex(107), kGui = TargetIndex(129), kJdo = TargetIndex(110), kNone = TargetIndex(108);
+const int kHibernate = TargetIndex(PersistenceTargetChoice::kIdHibernate),
+          kGui = TargetIndex(PersistenceTargetChoice::kIdGui), kJdo = TargetIndex(PersistenceTargetChoice::kIdJdo),
+          kNone = TargetIndex(PersistenceTargetChoice::kIdNone);
 
 JdoGen* VendorOf(OODBGenerator* g) {
   auto* jdo = dynamic_cast<OODBGen_Jdo*>(g);
@@ -61,12 +63,14 @@ TEST(PersistenceOptionsTest, EachGeneratorIsShownAsItsTarget) {
     OODBGenerator* generator;
     int target;
   };
-  for (Case c : {Case{new OODBGen_POET, kHibernate}, Case{new GuiMgdRelationGen, kGui}, Case{new OODBGen_Jdo, kJdo},
-                 Case{new OODBGenerator, kNone}, Case{new OODBGen_Versant, TargetIndex(111)},
-                 Case{new OODBGen_OWL1_0, TargetIndex(106)}, Case{new OODBGen_OWL2, TargetIndex(112)},
-                 Case{new OODBGen_Zeps, TargetIndex(113)},
-                 Case{new OODBGen_ODMG(nullptr), PersistenceOptionsData::kKeepGenerator},
-                 Case{new MgdRelationGen, PersistenceOptionsData::kKeepGenerator}}) {
+  for (Case c :
+       {Case{new OODBGen_POET, kHibernate}, Case{new GuiMgdRelationGen, kGui}, Case{new OODBGen_Jdo, kJdo},
+        Case{new OODBGenerator, kNone}, Case{new OODBGen_Versant, TargetIndex(PersistenceTargetChoice::kIdVersant)},
+        Case{new OODBGen_OWL1_0, TargetIndex(PersistenceTargetChoice::kIdOwl1)},
+        Case{new OODBGen_OWL2, TargetIndex(PersistenceTargetChoice::kIdOwl2)},
+        Case{new OODBGen_Zeps, TargetIndex(PersistenceTargetChoice::kIdZeps)},
+        Case{new OODBGen_ODMG(nullptr), PersistenceOptionsData::kKeepGenerator},
+        Case{new MgdRelationGen, PersistenceOptionsData::kKeepGenerator}}) {
     ClassDiagram diagram;
     diagram.SetGenerator(std::unique_ptr<OODBGenerator>(c.generator));
     EXPECT_EQ(PersistenceOptionsModel(diagram, targets).Load().target, c.target) << c.generator->GetClassName();

@@ -46,9 +46,9 @@ protected:
 };
 
 TEST_F(HelpLauncherTest, TheHelpCommandsOpenTheirBooksAtTheirPlaces) {
-  EXPECT_EQ(GetHelpMenuCall(1901), (HelpCall{"OODHELP.CHM", kHelpContext, 2}));
-  EXPECT_EQ(GetHelpMenuCall(1900), (HelpCall{"OODHELP.CHM", kHelpDisplayIndex, 0}));
-  EXPECT_EQ(GetHelpMenuCall(1904), (HelpCall{"TUT.CHM", kHelpDisplayTopic, 0}));
+  EXPECT_EQ(GetHelpMenuCall(kCmTechnicalSupport), (HelpCall{"OODHELP.CHM", kHelpContext, 2}));
+  EXPECT_EQ(GetHelpMenuCall(kCmHelpIndex), (HelpCall{"OODHELP.CHM", kHelpDisplayIndex, 0}));
+  EXPECT_EQ(GetHelpMenuCall(kCmTutorial), (HelpCall{"TUT.CHM", kHelpDisplayTopic, 0}));
   EXPECT_FALSE(GetHelpMenuCall(1902));
   EXPECT_EQ(GetDialogHelpCall(kMembersDialogHelpContext), (HelpCall{"OODHELP.CHM", kHelpContext, 16}));
 }

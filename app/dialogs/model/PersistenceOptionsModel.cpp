@@ -10,14 +10,14 @@
 std::span<const PersistenceTargetChoice> ProgramPersistenceTargets() {
   // One line per generator the program has; a subclass comes before its base.
   static const PersistenceTargetChoice kTargets[] = {
-      TargetChoice<OODBGen_Versant>(111, "Versant Object Technology"),
-      TargetChoice<OODBGen_POET>(107, "Hibernate Object/Relational Mapper"),
-      TargetChoice<GuiMgdRelationGen>(129, "GUI classes bound to domain objects"),
-      TargetChoice<OODBGen_Jdo>(110, "Java Data Objects (JDO) Specification"),
-      TargetChoice<OODBGen_OWL1_0>(106, "Borland 3.x Object Streaming (serializing)"),
-      TargetChoice<OODBGen_OWL2>(112, "Borland 4.x-5.x Object Streaming (serializing)"),
-      TargetChoice<OODBGen_Zeps>(113, "Zeps Object Streaming (serializing)"),
-      TargetChoice<OODBGenerator>(108, "None"),
+      TargetChoice<OODBGen_Versant>(PersistenceTargetChoice::kIdVersant, "Versant Object Technology"),
+      TargetChoice<OODBGen_POET>(PersistenceTargetChoice::kIdHibernate, "Hibernate Object/Relational Mapper"),
+      TargetChoice<GuiMgdRelationGen>(PersistenceTargetChoice::kIdGui, "GUI classes bound to domain objects"),
+      TargetChoice<OODBGen_Jdo>(PersistenceTargetChoice::kIdJdo, "Java Data Objects (JDO) Specification"),
+      TargetChoice<OODBGen_OWL1_0>(PersistenceTargetChoice::kIdOwl1, "Borland 3.x Object Streaming (serializing)"),
+      TargetChoice<OODBGen_OWL2>(PersistenceTargetChoice::kIdOwl2, "Borland 4.x-5.x Object Streaming (serializing)"),
+      TargetChoice<OODBGen_Zeps>(PersistenceTargetChoice::kIdZeps, "Zeps Object Streaming (serializing)"),
+      TargetChoice<OODBGenerator>(PersistenceTargetChoice::kIdNone, "None"),
   };
   return kTargets;
 }

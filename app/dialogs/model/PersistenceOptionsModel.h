@@ -19,6 +19,10 @@ class ClassDiagram;
 // One generator the user can choose: its radio control, its text, how a generator is recognised
 // as one of it, and how a new one is made.
 struct PersistenceTargetChoice {
+  // The radio control ids of the program's targets.
+  static constexpr int kIdVersant = 111, kIdHibernate = 107, kIdGui = 129, kIdJdo = 110, kIdOwl1 = 106, kIdOwl2 = 112,
+                       kIdZeps = 113, kIdNone = 108;
+
   int controlId = 0;
   const char* label = "";
   // g is this target's generator or derives from it.

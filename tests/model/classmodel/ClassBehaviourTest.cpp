@@ -6,6 +6,7 @@
 #include <map>
 
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Phase.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/IconManager.h"
@@ -282,10 +283,10 @@ TEST_F(ClassBehaviour, MemberVisibilityCommands) {
   Function* setter = AddMethod(cls, "setX");
   Function* capital = AddMethod(cls, "Get");
   getter->SetShownInIcon(false);
-  EXPECT_EQ(cls->HandleClassCommand(nullptr, 23010), 0);
+  EXPECT_EQ(cls->HandleClassCommand(nullptr, CClass::kCmShowAllMembers), 0);
   EXPECT_TRUE(d->IsShownInIcon() && getter->IsShownInIcon() && setter->IsShownInIcon());
   EXPECT_EQ(cls->RectValue().bottom, 100 + 4 * 60);
-  cls->HandleClassCommand(nullptr, 23030);
+  cls->HandleClassCommand(nullptr, CClass::kCmHideAccessors);
   EXPECT_FALSE(getter->IsShownInIcon());
   EXPECT_FALSE(setter->IsShownInIcon());
   EXPECT_TRUE(capital->IsShownInIcon()) << "the prefix is case-sensitive";
@@ -296,7 +297,7 @@ TEST_F(ClassBehaviour, MemberVisibilityCommands) {
 TEST_F(ClassBehaviour, ConversionsBetweenClassAndInterface) {
   CClass* cls = Make("A");
   Data* d = AddData(cls, "x", "int");
-  EXPECT_EQ(cls->HandleClassCommand(nullptr, 23013), 0);
+  EXPECT_EQ(cls->HandleClassCommand(nullptr, CClass::kCmConvertToInterface), 0);
   EXPECT_FALSE(cls->IsInterface()) << "a single data member prevents it";
   EXPECT_EQ(boxes.Last().caption, "Cannot convert this class to an interface class");
   cls->GetDataMembers()->Destroy(d);
@@ -304,13 +305,13 @@ TEST_F(ClassBehaviour, ConversionsBetweenClassAndInterface) {
   EXPECT_FALSE(cls->ConvertToInterface()) << "a method that is not abstract prevents it";
   cls->GetMethods()->Flush();
   AddMethod(cls, "run", kModifierAbstract);
-  cls->HandleClassCommand(nullptr, 23013);
+  cls->HandleClassCommand(nullptr, CClass::kCmConvertToInterface);
   EXPECT_TRUE(cls->IsInterface());
   EXPECT_EQ(cls->GetModifierKind(), kModifierAbstract);
   EXPECT_EQ(ui.regenerated, 1);
 
   cls->SetFlags(kClassFlagInterface | kClassFlagTemplate | 0x40);
-  cls->HandleClassCommand(nullptr, 23014);
+  cls->HandleClassCommand(nullptr, CClass::kCmConvertToClass);
   EXPECT_EQ(cls->GetFlags(), kClassFlagTemplate) << "the template bit stays, all others go";
   EXPECT_EQ(ui.regenerated, 2);
   boxes.Clear();
@@ -327,18 +328,19 @@ TEST_F(ClassBehaviour, ConversionsBetweenClassAndInterface) {
 
 TEST_F(ClassBehaviour, InjectorCommands) {
   CClass* cls = Make("A");
-  EXPECT_EQ(cls->HandleClassCommand(nullptr, 23021), 0) << "nothing to remove";
-  EXPECT_EQ(cls->HandleClassCommand(nullptr, 23020), 0);
+  EXPECT_EQ(cls->HandleClassCommand(nullptr, CClass::kCmInjectorNone), 0) << "nothing to remove";
+  EXPECT_EQ(cls->HandleClassCommand(nullptr, CClass::kCmInjectorProperties), 0);
   EXPECT_EQ(boxes.Last().caption, "No Pattern Wizard selected");
-  EXPECT_EQ(cls->HandleClassCommand(nullptr, 23022), 1);
+  EXPECT_EQ(cls->HandleClassCommand(nullptr, CClass::kCmInjectorTxnProxy), 1);
   EXPECT_EQ(ui.regenerated, 1);
-  EXPECT_EQ(cls->HandleClassCommand(nullptr, 23022), 0) << "the kind held already";
+  EXPECT_EQ(cls->HandleClassCommand(nullptr, CClass::kCmInjectorTxnProxy), 0) << "the kind held already";
   EXPECT_EQ(ui.regenerated, 1);
-  EXPECT_EQ(cls->HandleClassCommand(nullptr, 23024), 1);
+  EXPECT_EQ(cls->HandleClassCommand(nullptr, CClass::kCmInjectorLogger), 1);
   ASSERT_EQ(cls->GetCodeInjectors()->size(), 1u);
   EXPECT_EQ(static_cast<Injector*>(cls->GetCodeInjector(0))->kind, kInjectorLogger);
-  EXPECT_EQ(cls->HandleClassCommand(nullptr, 23020), 2) << "the configuration was not confirmed";
-  EXPECT_EQ(cls->HandleClassCommand(nullptr, 23021), 1);
+  EXPECT_EQ(cls->HandleClassCommand(nullptr, CClass::kCmInjectorProperties), 2)
+      << "the configuration was not confirmed";
+  EXPECT_EQ(cls->HandleClassCommand(nullptr, CClass::kCmInjectorNone), 1);
   EXPECT_EQ(cls->GetCodeInjector(0), nullptr);
   EXPECT_EQ(ui.regenerated, 3);
 }
@@ -351,10 +353,10 @@ TEST_F(ClassBehaviour, MessagesOfTheInformationCommands) {
     const char* caption;
   };
   const Case cases[] = {
-      {23005, "Inheritance Properties"},
-      {23017, "Associations"},
-      {23015, "Source file not found"},
-      {23016, "Meta data not applicable"},
+      {CClass::kCmClassBases, "Inheritance Properties"},
+      {CClass::kCmClassAssociations, "Associations"},
+      {CClass::kCmViewSource, "Source file not found"},
+      {CClass::kCmViewMapping, "Meta data not applicable"},
   };
   for (const Case& c : cases) {
     boxes.Clear();
@@ -368,26 +370,26 @@ TEST_F(ClassBehaviour, MessagesOfTheInformationCommands) {
   Link base;
   cls->GetBaseLinks()->Add(&base);
   boxes.Clear();
-  EXPECT_EQ(cls->HandleClassCommand(nullptr, 23005), 1);
+  EXPECT_EQ(cls->HandleClassCommand(nullptr, CClass::kCmClassBases), 1);
   EXPECT_EQ(ui.generalizations, 0);
   ui.confirmInheritance = true;
-  cls->HandleClassCommand(nullptr, 23005);
+  cls->HandleClassCommand(nullptr, CClass::kCmClassBases);
   EXPECT_EQ(surface.repaints, 1);
   EXPECT_EQ(ui.generalizations, 1);
   EXPECT_EQ(boxes.Count(), 0u);
   cls->GetBaseLinks()->Detach(&base);
   cls->SetLibraryClass(true);
-  cls->HandleClassCommand(nullptr, 23006);
+  cls->HandleClassCommand(nullptr, CClass::kCmKeepBeforeClass);
   EXPECT_EQ(boxes.Last().caption, "Library class");
   EXPECT_TRUE(ui.edited.empty());
   cls->SetLibraryClass(false);
-  cls->HandleClassCommand(nullptr, 23007);
+  cls->HandleClassCommand(nullptr, CClass::kCmKeepWithinClass);
   EXPECT_EQ(ui.edited, "KeepWithinClass");
-  EXPECT_EQ(cls->HandleClassCommand(nullptr, 23004), 1);
-  EXPECT_EQ(ui.membersTemplate, 4902);
+  EXPECT_EQ(cls->HandleClassCommand(nullptr, CClass::kCmClassMembers), 1);
+  EXPECT_EQ(ui.membersTemplate, kMembersDialogWide);
   ui.screenWidth = 799;
   cls->ShowMembersDialog(nullptr);
-  EXPECT_EQ(ui.membersTemplate, 4002);
+  EXPECT_EQ(ui.membersTemplate, kMembersDialogNarrow);
 }
 
 TEST_F(ClassBehaviour, PhaseRule) {

@@ -5,6 +5,6 @@
 #include "tests/model/elements/ElementFakes.h"
 
 bool FakeAnchor::BuildContextMenu(ContextMenu& menu) {
-  menu.Append(23003, "Properties...");
+  menu.Append(kPropertiesCommand, "Properties...");
   return true;
 }

@@ -59,6 +59,7 @@ public:
 class FakeAnchor : public Icon, public RoleTextAnchor {
 public:
   static constexpr int16_t kClassId = 30001;
+  static constexpr int kPropertiesCommand = 23003;
   FakeAnchor() : Icon(nullptr, nullptr) {}
   explicit FakeAnchor(ObjInputStream* in) : Icon(in) {}
   int16_t GetClassId() const override { return kClassId; }

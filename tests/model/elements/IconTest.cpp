@@ -329,7 +329,7 @@ TEST_F(IconTest, DefaultsOfThePlainIcon) {
   EXPECT_EQ(icon.OnRButtonDown(0, 0, 0), 0);
   ContextMenu menu;
   EXPECT_FALSE(icon.BuildContextMenu(menu));
-  EXPECT_FALSE(icon.HandleCommand(nullptr, 23001));
+  EXPECT_FALSE(icon.HandleCommand(nullptr, TextBase::kFontCommand));
   RgbColour c = RgbFromWindowsValue(0xDC6464);
   EXPECT_EQ(c.red, 100);
   EXPECT_EQ(c.green, 100);

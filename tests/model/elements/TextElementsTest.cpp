@@ -80,34 +80,34 @@ TEST_F(TextElements, EditTextReplacesTheTextOnlyWhenSaved) {
   ContextMenu menu;
   EXPECT_TRUE(note.BuildContextMenu(menu));
   ASSERT_EQ(menu.Items().size(), 1u);
-  EXPECT_EQ(menu.Items()[0].command, 23003);
+  EXPECT_EQ(menu.Items()[0].command, Annotation::kEditTextCommand);
   EXPECT_EQ(menu.Items()[0].text, "Edit Text");
   EXPECT_EQ(note.OnRButtonDown(0, 0, 0), kShowContextMenu);
 
   editor.save = false;
   editor.reply = "ignored";
-  EXPECT_TRUE(note.HandleCommand(nullptr, 23003));
+  EXPECT_TRUE(note.HandleCommand(nullptr, Annotation::kEditTextCommand));
   EXPECT_EQ(editor.title, "Annotation");
   EXPECT_EQ(editor.shown, "old");
   EXPECT_EQ(note.GetText(), "old");
 
   editor.save = true;
   editor.reply = "first line\nsecond";
-  EXPECT_TRUE(note.HandleCommand(nullptr, 23003));
+  EXPECT_TRUE(note.HandleCommand(nullptr, Annotation::kEditTextCommand));
   EXPECT_EQ(note.GetText(), "first line\nsecond");
   EXPECT_EQ(note.RectValue(), (Rect{0, 0, 200, 50})) << "re-measured: the height follows, the width stays";
 
-  EXPECT_TRUE(note.HandleCommand(nullptr, 23001)) << "Font goes to the text base";
+  EXPECT_TRUE(note.HandleCommand(nullptr, TextBase::kFontCommand)) << "Font goes to the text base";
   EXPECT_FALSE(note.HandleCommand(nullptr, 23002));
   seams->textEditor = nullptr;
-  EXPECT_TRUE(note.HandleCommand(nullptr, 23003));
+  EXPECT_TRUE(note.HandleCommand(nullptr, Annotation::kEditTextCommand));
 }
 
 TEST_F(TextElements, TextBaseMenuAndTypeCodes) {
   TextBase text(nullptr, nullptr, "x", 0, 0);
   ContextMenu menu;
   EXPECT_TRUE(text.BuildContextMenu(menu));
-  EXPECT_EQ(menu.Items()[0].command, 23001);
+  EXPECT_EQ(menu.Items()[0].command, TextBase::kFontCommand);
   EXPECT_EQ(menu.Items()[0].text, "Font");
   EXPECT_EQ(text.GetTypeCode(), 262);
   EXPECT_STREQ(text.GetTypeName(), "Icon");
@@ -205,8 +205,8 @@ TEST_F(TextElements, RoleLabelMenuGoesToTheEnd) {
   ContextMenu menu;
   EXPECT_TRUE(end.label->BuildContextMenu(menu));
   EXPECT_EQ(menu.Items()[0].text, "Properties...");
-  EXPECT_TRUE(end.label->HandleCommand(nullptr, 23003));
-  EXPECT_EQ(end.anchor->lastCommand, 23003);
+  EXPECT_TRUE(end.label->HandleCommand(nullptr, FakeAnchor::kPropertiesCommand));
+  EXPECT_EQ(end.anchor->lastCommand, FakeAnchor::kPropertiesCommand);
 }
 
 TEST_P(TextRecord, RoleLabelLocationIsRelativeToItsEnd) {
