@@ -33,7 +33,7 @@
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "platform/MessageBox.h"
 #include "platform/TestSupport.h"
 
