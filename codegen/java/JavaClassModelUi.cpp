@@ -64,14 +64,14 @@ void JavaClassModelUi::UpdateGeneralization(CClass& cls) {
 
 bool JavaClassModelUi::IsNewClassPending() { return ::IsNewClassPending(); }
 
-Pobject* JavaClassModelUi::MakeCodeInjector(int kind) {
+std::unique_ptr<Pobject> JavaClassModelUi::MakeCodeInjector(int kind) {
   switch (kind) {
     case kInjectorTxnManagerProxy:
-      return new TxnManagerProxyCodeInjector();
+      return std::make_unique<TxnManagerProxyCodeInjector>();
     case kInjectorCustomProxy:
-      return new CustomProxyCodeInjector();
+      return std::make_unique<CustomProxyCodeInjector>();
     case kInjectorLogger:
-      return new LoggerCodeInjector();
+      return std::make_unique<LoggerCodeInjector>();
     default:
       return nullptr;
   }

@@ -19,7 +19,7 @@ public:
   void UpdateGeneralization(CClass& cls) override;
   bool IsNewClassPending() override;
   // The three code injectors: made by kind, told apart, configured through their own dialogs.
-  Pobject* MakeCodeInjector(int kind) override;
+  std::unique_ptr<Pobject> MakeCodeInjector(int kind) override;
   int GetCodeInjectorKind(Pobject* injector) override;
   DialogResult ConfigureCodeInjector(SlateWindow* slate, CClass& cls, Pobject* injector) override;
 };

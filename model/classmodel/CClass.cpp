@@ -258,10 +258,10 @@ Pobject* CClass::GetCodeInjector(int index) const {
   return injectors_->At(static_cast<std::size_t>(index));
 }
 
-void CClass::SetCodeInjector(Pobject* injector) {
+void CClass::SetCodeInjector(std::unique_ptr<Pobject> injector) {
   if (injectors_ == nullptr) injectors_ = std::make_unique<InjectorArray>(1, 3, true);
   injectors_->Flush();
-  if (injector != nullptr) injectors_->Add(injector);
+  if (injector != nullptr) injectors_->Add(injector.release());
 }
 
 void CClass::RemoveCodeInjector(Pobject* injector) {

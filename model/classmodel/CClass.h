@@ -198,7 +198,7 @@ public:
   BaseLinkArray* GetBaseLinks() const { return baseLinks_.get(); }
   Pobject* GetCodeInjector(int index) const;
   // Adds an injector (owned); a class holds at most one, so one held before is deleted.
-  void SetCodeInjector(Pobject* injector);
+  void SetCodeInjector(std::unique_ptr<Pobject> injector);
   void RemoveCodeInjector(Pobject* injector);
   uint8_t GetInheritanceStrategy() const { return inheritanceStrategy_; }
   void SetInheritanceStrategy(uint8_t strategy) { inheritanceStrategy_ = strategy; }

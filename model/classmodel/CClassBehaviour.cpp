@@ -271,9 +271,9 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
                                           : kInjectorLogger;
       Pobject* held = GetCodeInjector(0);
       if (held != nullptr && ui.GetCodeInjectorKind(held) == kind) return 0;
-      Pobject* made = ui.MakeCodeInjector(kind);
+      std::unique_ptr<Pobject> made = ui.MakeCodeInjector(kind);
       if (made == nullptr) return 0;
-      SetCodeInjector(made);  // deletes the one held before
+      SetCodeInjector(std::move(made));  // deletes the one held before
       RegenerateSource();
       return 1;
     }

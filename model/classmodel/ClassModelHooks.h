@@ -5,14 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/elements/RectOps.h"
 #include "platform/DialogResult.h"
+#include "zeps/Pobject.h"
 
 class CClass;
-class Pobject;
 class Data;
 class Feature;
 class Function;
@@ -106,7 +107,7 @@ public:
   virtual int GetScreenWidth() { return 1024; }
   // Code injectors: a new one of a kind (null when that kind is not available), the kind of
   // one held, and its configuration dialog.
-  virtual Pobject* MakeCodeInjector(int /*kind*/) { return nullptr; }
+  virtual std::unique_ptr<Pobject> MakeCodeInjector(int /*kind*/) { return nullptr; }
   virtual int GetCodeInjectorKind(Pobject* /*injector*/) { return kInjectorNone; }
   virtual DialogResult ConfigureCodeInjector(SlateWindow* slate, CClass& cls, Pobject* injector);
   // Re-routes a link attached to a class after the class changed size: an association with

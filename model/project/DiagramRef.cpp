@@ -194,13 +194,14 @@ Diagram* ClassDiagramRef::CreateNewDiagram() {
   diagram_ = std::move(diagram);
   if (auto* repository = dynamic_cast<ModelRepository*>(project_))
     raw->SetDefaultPackage(repository->GetDefaultPackage());
-  auto* note = new Annotation(nullptr, nullptr,
-                              "Right click and press 'Create new class and manage its source' to add a new class.\n"
-                              "Drag from the top bar on a class to another class to establish a relationship "
-                              "between the two classes.");
+  auto note = std::make_unique<Annotation>(
+      nullptr, nullptr,
+      "Right click and press 'Create new class and manage its source' to add a new class.\n"
+      "Drag from the top bar on a class to another class to establish a relationship "
+      "between the two classes.");
   note->SetRect(Rect{20, 20, 600, 40});
   note->RecalcBounds();
-  raw->AddIcon(note);
+  raw->AddIcon(note.release());
   loadStatus_ = DiagramLoadStatus::Loaded;
   return raw;
 }

@@ -324,8 +324,9 @@ DiagramRef* ModelRepository::FindDiagramByFileName(const std::string& name) cons
 
 ClassDiagramRef* ModelRepository::AddDiagramFile(const std::string& fileName, bool create) {
   if (FindDiagramByFileName(fileName) != nullptr) return nullptr;
-  auto* ref = new ClassDiagramRef(this, fileName);
-  diagrams_->Add(ref);
+  auto made = std::make_unique<ClassDiagramRef>(this, fileName);
+  ClassDiagramRef* ref = made.get();
+  diagrams_->Add(made.release());
   // A file of that name already there is the user's diagram: it is listed, never replaced by a
   // blank one.
   if (create && !FileExists(ref->GetFilePath().c_str())) {

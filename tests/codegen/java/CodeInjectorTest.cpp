@@ -69,7 +69,7 @@ TEST_F(InjectorTest, LoggerWritesItsImportAndFieldUnderTheBanner) {
   }
 
   // In the file: after the imports of the heading, and in the Fields section.
-  cls->SetCodeInjector(new LoggerCodeInjector());
+  cls->SetCodeInjector(std::make_unique<LoggerCodeInjector>());
   ASSERT_EQ(Generate(cls, true), 0);
   std::string text = FileText(cls);
   EXPECT_NE(
@@ -174,7 +174,7 @@ TEST_F(InjectorTest, DelegatingCallsNameGenericAndVarargsParameters) {
 TEST_F(InjectorTest, InjectedCodeIsReplacedOnRegeneration) {
   CClass* counter = MakeCounter();
   CClass* service = MakeService("CounterService", counter);
-  service->SetCodeInjector(new LoggerCodeInjector());
+  service->SetCodeInjector(std::make_unique<LoggerCodeInjector>());
   ASSERT_EQ(Generate(service, true), 0);
   ASSERT_EQ(Generate(service, false), 0);
   ASSERT_EQ(Generate(service, false), 0);
@@ -183,7 +183,7 @@ TEST_F(InjectorTest, InjectedCodeIsReplacedOnRegeneration) {
   EXPECT_EQ(Count(text, "import org.apache.log4j.Logger;"), 1);
 
   // Another injector in its place: the logger's code goes, the proxy's comes once.
-  service->SetCodeInjector(new TxnManagerProxyCodeInjector());
+  service->SetCodeInjector(std::make_unique<TxnManagerProxyCodeInjector>());
   ASSERT_EQ(Generate(service, false), 0);
   ASSERT_EQ(Generate(service, false), 0);
   text = FileText(service);
@@ -222,9 +222,9 @@ TEST_F(InjectorTest, RecordsRoundTripWithTheClass) {
     JavaClassModelUi classUi;
     for (int kind : {kInjectorTxnManagerProxy, kInjectorCustomProxy, kInjectorLogger}) {
       CClass cls(nullptr, "Holder", Rect{0, 0, 100, 100});
-      Pobject* made = classUi.MakeCodeInjector(kind);
+      std::unique_ptr<Pobject> made = classUi.MakeCodeInjector(kind);
       ASSERT_NE(made, nullptr);
-      cls.SetCodeInjector(made);
+      cls.SetCodeInjector(std::move(made));
       std::string classBytes = WriteRoots({&cls}, text);
       auto readClass = ReadRoot<CClass>(classBytes, text);
       ASSERT_TRUE(readClass);
@@ -320,18 +320,18 @@ TEST_F(InjectorTest, ClassesWithEachInjectorCompile) {
   ASSERT_EQ(Generate(counter, true), 0);
 
   CClass* logged = MakeClass("Logged");
-  logged->SetCodeInjector(new LoggerCodeInjector());
+  logged->SetCodeInjector(std::make_unique<LoggerCodeInjector>());
   CClass* custom = MakeService("CustomService", counter);
-  auto* customProxy = new CustomProxyCodeInjector();
+  auto customProxy = std::make_unique<CustomProxyCodeInjector>();
   customProxy->SetPreCallCode("            System.out.println(\"before\");");
   customProxy->SetPostCallCode("            System.out.println(\"after\");");
-  custom->SetCodeInjector(customProxy);
+  custom->SetCodeInjector(std::move(customProxy));
   CClass* txn = MakeService("TxnService", counter);
-  txn->SetCodeInjector(new TxnManagerProxyCodeInjector());
+  txn->SetCodeInjector(std::make_unique<TxnManagerProxyCodeInjector>());
   // The framework's base class hands out the provider; its stub is written below.
   project.bases[txn].push_back(MakeClass("ServiceComponent"));
   CClass* blank = MakeService("BlankService", counter);
-  blank->SetCodeInjector(new CustomProxyCodeInjector());
+  blank->SetCodeInjector(std::make_unique<CustomProxyCodeInjector>());
   for (CClass* cls : {logged, custom, txn, blank}) {
     if (cls != logged) AddData(cls, "Counter", "impl");
     ASSERT_EQ(Generate(cls, true), 0);

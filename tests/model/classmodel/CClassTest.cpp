@@ -209,7 +209,7 @@ TEST_F(Classes, WorkingCopyAndDestruction) {
     c->AddMethod(new FConstructor(c.get()));
     c->GetBaseLinks()->Add(link);
     c->Attach(link);
-    c->SetCodeInjector(new FakeInjector(1));
+    c->SetCodeInjector(std::make_unique<FakeInjector>(1));
     c->GetPersistenceDirectives();
     {
       CClass copy(*c);
@@ -262,7 +262,7 @@ TEST_F(Classes, RecordRoundTripsByteExactInBothForms) {
     c->AddMethod(new FDestructor(c.get()));
     c->GetBaseLinks()->Add(&link);
     c->GetPersistenceDirectives()->SetFirstText("table=\"ORDERS\"");
-    c->SetCodeInjector(new FakeInjector(77));
+    c->SetCodeInjector(std::make_unique<FakeInjector>(77));
 
     std::string bytes = WriteRoots({c.get()}, text);
     auto back = ReadRoot<CClass>(bytes, text);

@@ -79,7 +79,7 @@ public:
     return DialogResult::Cancel;
   }
   int GetScreenWidth() override { return screenWidth; }
-  Pobject* MakeCodeInjector(int kind) override { return new Injector(kind); }
+  std::unique_ptr<Pobject> MakeCodeInjector(int kind) override { return std::make_unique<Injector>(kind); }
   int GetCodeInjectorKind(Pobject* p) override { return static_cast<Injector*>(p)->kind; }
   void RerouteLink(Icon& link, bool association) override {
     ++reroutes[&link];
@@ -260,7 +260,7 @@ TEST_F(ClassBehaviour, ContextMenuListsTheCommandsInOrder) {
   // An interface offers the way back; the held injector carries the mark; a persistent class
   // of a generator with mapping files can view its mapping file.
   cls->SetFlags(kClassFlagInterface);
-  cls->SetCodeInjector(new Injector(kInjectorLogger));
+  cls->SetCodeInjector(std::make_unique<Injector>(kInjectorLogger));
   context.mappingFiles = true;
   ContextMenu second;
   cls->BuildContextMenu(second);
