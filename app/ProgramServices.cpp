@@ -14,7 +14,7 @@
 #include "codegen/CodegenHeadless.h"
 #include "codegen/run/MakeRunOptions.h"
 #include "model/ModelFactory.h"
-#include "model/ModelServices.h"
+#include "model/ModelHeadless.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"

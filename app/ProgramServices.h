@@ -19,7 +19,7 @@
 #include "codegen/java/JavaClassModelUi.h"
 #include "codegen/persist/PackageMetaData.h"
 #include "codegen/project/JavaSampleApplet.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/project/ProjectClassModelContext.h"
 #include "zeps/ZepsReport.h"
 

@@ -13,7 +13,7 @@
 #include "app/ToodFrame.h"
 #include "app/service/OODService.h"
 #include "app/slate/TSlate.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/util/Environment.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/System.h"

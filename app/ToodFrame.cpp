@@ -20,7 +20,7 @@
 #include "codegen/seams/CodegenServices.h"
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/MemberPE.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/Notation.h"
 #include "model/project/DiagramProject.h"

@@ -23,7 +23,7 @@
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/project/ProjectVisitors.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/System.h"

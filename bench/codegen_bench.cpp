@@ -17,7 +17,7 @@
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
-#include "model/ModelServices.h"
+#include "model/ModelHeadless.h"
 #include "model/classmodel/CClass.h"
 #include "model/util/FileUtil.h"
 #include "platform/AtomicFile.h"

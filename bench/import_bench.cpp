@@ -20,10 +20,10 @@
 #include "codegen/CodegenHeadless.h"
 #include "codegen/import/SourceImport.h"
 #include "model/ModelFactory.h"
-#include "model/ModelServices.h"
+#include "model/ModelHeadless.h"
 #include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "platform/MessageBox.h"
 
 namespace fs = std::filesystem;

@@ -26,7 +26,7 @@
 
 #include "bench/BenchSupport.h"
 #include "model/ModelFactory.h"
-#include "model/ModelServices.h"
+#include "model/ModelHeadless.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"

@@ -28,7 +28,7 @@
 #include "codegen/grammar/TokenStack.h"
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/Token.h"
-#include "model/ModelServices.h"
+#include "model/ModelHeadless.h"
 
 namespace fs = std::filesystem;
 

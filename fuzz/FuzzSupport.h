@@ -9,7 +9,7 @@
 #include "codegen/CodegenFactory.h"
 #include "codegen/CodegenHeadless.h"
 #include "model/ModelFactory.h"
-#include "model/ModelServices.h"
+#include "model/ModelHeadless.h"
 #include "platform/MessageBox.h"
 #include "zeps/ZepsReport.h"
 

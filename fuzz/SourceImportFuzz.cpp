@@ -14,7 +14,7 @@
 #include "codegen/java/MemberPE.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 
 namespace {
 JavaImportGrammarTable* Grammar() {

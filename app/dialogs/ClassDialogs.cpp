@@ -17,7 +17,7 @@
 #include "app/dialogs/model/DialogText.h"
 #include "codegen/java/ClassPE.h"
 #include "model/classmodel/CClass.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/ReportMessage.h"
 
 namespace {

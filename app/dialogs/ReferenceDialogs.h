@@ -9,7 +9,7 @@
 #include "app/dialogs/model/PersistenceDirectivesModel.h"
 #include "app/dialogs/model/ReferenceDialogModels.h"
 #include "model/classmodel/CardinalityAnchor.h"
-#include "model/project/ReferenceOptionsEditor.h"
+#include "model/classmodel/ReferenceOptionsEditor.h"
 
 class wxCheckBox;
 class wxChoice;

@@ -7,7 +7,7 @@
 #include "model/controller/ProjectUiController.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramProject.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/System.h"
 

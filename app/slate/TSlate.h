@@ -18,7 +18,7 @@
 #include "app/slate/SlateView.h"
 #include "model/elements/Icon.h"
 #include "model/elements/SlateWindow.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 
 class CClass;
 class ClassDiagram;

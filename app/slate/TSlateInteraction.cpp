@@ -24,7 +24,7 @@
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/OODBGenerator.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/Environment.h"
 #include "model/util/ReportMessage.h"
 #include "platform/MessageBox.h"

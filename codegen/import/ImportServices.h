@@ -1,7 +1,7 @@
 // What the source import needs of its progress window. The application installs the real one in
 // CodegenServices; the base class's bodies are the headless one, so tests and the benchmark need
 // no UI. The import places classes through the drawing surface of the model's services
-// (SlateAccess, model/project/ProjectSeams.h).
+// (SlateAccess, model/projectseams/ProjectSeams.h).
 #pragma once
 
 #include <string>

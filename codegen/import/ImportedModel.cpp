@@ -15,7 +15,7 @@
 #include "codegen/source/SourceAccess.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 

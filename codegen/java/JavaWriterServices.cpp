@@ -8,7 +8,7 @@
 #include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/System.h"
 #include "platform/ServiceCheck.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "platform/DialogResult.h"
 
 class CClass;
@@ -145,7 +145,7 @@ JavaCodeGenerator& GetJavaCodeGenerator();
 JavaWriterUi& GetJavaWriterUi();
 
 // Program-wide state of the writers. The new-class flag they read is the drawing surface's
-// (IsNewClassPending, model/project/ProjectState.h).
+// (IsNewClassPending, model/projectseams/ProjectState.h).
 // Set by the members dialog while a method is being created.
 bool IsNewMethodPending();
 void SetNewMethodPending(bool pending);

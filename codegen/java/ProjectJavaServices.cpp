@@ -7,7 +7,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramProject.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 
 std::string ProjectJavaContext::MakeFilePath(const std::string& packagePath, const std::string& name,
                                              const std::string& extension) {

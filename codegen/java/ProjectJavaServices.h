@@ -4,7 +4,7 @@
 #pragma once
 
 #include "codegen/java/JavaWriterServices.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 
 class ProjectJavaContext : public JavaProjectContext {
 public:

@@ -11,7 +11,7 @@
 #include "model/classmodel/Function.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/FileUtil.h"
 #include "model/util/System.h"
 #include "platform/Profile.h"

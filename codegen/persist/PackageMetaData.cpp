@@ -7,7 +7,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramProject.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/project/ProjectVisitors.h"
 #include "model/util/FileUtil.h"
 

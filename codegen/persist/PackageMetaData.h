@@ -9,7 +9,7 @@
 #include <string>
 
 #include "codegen/java/ProjectJavaServices.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 
 class PackageMetaDataGenerator : public CodeBatch {
 public:

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Data.h"
@@ -15,7 +15,7 @@
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Relationship.h"
 #include "model/project/ModelRepository.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/FileUtil.h"
 #include "model/util/System.h"
 #include "platform/Profile.h"

@@ -11,7 +11,7 @@
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Function.h"
 #include "model/project/ModelRepository.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/FileUtil.h"
 #include "platform/MessageBox.h"
 

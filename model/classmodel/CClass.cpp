@@ -9,7 +9,7 @@
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/PtrArrayStream.h"
 #include "model/elements/IconManager.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/TextUtil.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"

@@ -285,7 +285,8 @@ public:
   BaseClassRef* AddBaseClass(CClass* base, int kind, bool flag);
   // The first base that is persistent and not an interface, in base-link order.
   CClass* GetPersistentSuperclass() const;
-  // Whether this class inherits, directly or not, from the class "Subject" of the current diagram.
+  // Whether this class inherits, directly or not, from the class "Subject" of the current diagram
+  // (in model/project/ReferenceCode.cpp).
   bool DerivesFromSubject() const;
   // The classes at the other end of the attached relationships, without this class, each once.
   void GetRelatedClasses(std::vector<CClass*>& out) const;

@@ -1,15 +1,14 @@
 // CClass: the operations on inheritance links and relationships (adding a base class with its
-// refusals, detaching links, related classes, persistent superclass, the "Subject" test).
+// refusals, detaching links, related classes, persistent superclass). The "Subject" test reads
+// the current class diagram, so it is in model/project/ReferenceCode.cpp with its one user.
 #include <algorithm>
 
 #include "model/classmodel/CClass.h"
-#include "model/elements/IconManager.h"
 #include "model/classmodel/LinkChain.h"
 #include "model/classmodel/Relationship.h"
+#include "model/elements/IconManager.h"
 #include "model/elements/SlateWindow.h"
-#include "model/project/Diagram.h"
-#include "model/project/ProjectSeams.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/ReportMessage.h"
 #include "platform/MessageBox.h"
 
@@ -165,16 +164,6 @@ CClass* CClass::GetPersistentSuperclass() const {
   for (CClass* base : GetBaseClasses())
     if (base->IsPersistent() && !base->IsInterface()) return base;
   return nullptr;
-}
-
-bool CClass::DerivesFromSubject() const {
-  ClassDiagram* diagram = GetCurrentClassDiagram();
-  if (diagram == nullptr || diagram->GetIcons() == nullptr) return false;
-  for (Icon* icon : *diagram->GetIcons()) {
-    auto* cls = dynamic_cast<CClass*>(icon);
-    if (cls != nullptr && cls->GetNameText() == "Subject") return InheritsFrom(cls, true);
-  }
-  return false;
 }
 
 void CClass::GetRelatedClasses(std::vector<CClass*>& out) const {

@@ -7,18 +7,18 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelState.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/AssociationCode.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/DragState.h"
 #include "model/elements/ElementReport.h"
 #include "model/elements/ElementsState.h"
 #include "model/elements/Notation.h"
-#include "model/classmodel/Relationship.h"
-#include "model/project/ProjectSeams.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
+#include "model/seams/ModelServices.h"
 #include "model/util/Geometry.h"
 #include "platform/MessageBox.h"
 #include "platform/ServiceCheck.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "model/classmodel/PersistenceDirectives.h"
+#include "model/classmodel/ReferenceOptionsEditor.h"
 #include "model/elements/Icon.h"
 #include "model/elements/RoleText.h"
-#include "model/project/ReferenceOptionsEditor.h"
 #include "platform/DialogResult.h"
 
 class AssociationChain;

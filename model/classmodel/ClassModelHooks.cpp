@@ -6,8 +6,8 @@
 #include <cctype>
 #include <sstream>
 
-#include "model/ModelServices.h"
 #include "model/classmodel/Function.h"
+#include "model/seams/ModelServices.h"
 #include "platform/ServiceCheck.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Relationships: the directives every relationship carries, inheritance links, and associations
-// with their ends, re-laying and reference-code expansion.
+// with their ends and re-laying. The reference-code expansion reads the open project, so it is in
+// model/project/ReferenceCode.cpp.
 #include "model/classmodel/Relationship.h"
 
 #include <algorithm>
@@ -9,15 +10,13 @@
 #include <sstream>
 
 #include "model/classmodel/CClass.h"
-#include "model/classmodel/PersistenceDirectives.h"
 #include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/PersistenceDirectives.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/ElementReport.h"
-#include "model/project/ModelRepository.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/Geometry.h"
 #include "model/util/System.h"
-#include "model/util/TextUtil.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 #include "zeps/ZepsException.h"
@@ -39,19 +38,9 @@ Rect BoundsOf(const Icon* icon) {
   return r;
 }
 
-// Package paths use '.' whatever separator they were written with.
-std::string DottedPackage(const std::string& package) {
-  std::string p = package;
-  for (char& c : p)
-    if (c == '\\' || c == '/') c = '.';
-  return p;
-}
-
 void RegenerateSource(CClass* cls) {
   if (cls != nullptr) GetProjectCodeServices().RegenerateClassSource(*cls);
 }
-
-ModelRepository* OpenRepository() { return dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()); }
 }  // namespace
 
 std::unique_ptr<PersistenceDirectives> ReadClaimedDirectives(ObjInputStream& in) {
@@ -492,111 +481,4 @@ Pobject* AssociationChain::Read(ObjInputStream& in) {
   for (Icon* child : GetChildren())
     if (auto* end = dynamic_cast<CardinalityAnchor*>(child)) end->DropForeignRoleText();
   return this;
-}
-
-void AssociationChain::WriteReferenceCode(std::ostream& out, CClass* forClass, int kind, bool xmlValues) {
-  CardinalityAnchor* anchor = nullptr;
-  CClass* other = nullptr;
-  if (source_ == target_) {
-    // Two calls in a row give both ends: end 1 first, then end 0.
-    anchor = GetAnchor(selfToggle_ == 0 ? 1 : 0);
-    other = selfToggle_ == 0 ? target_ : source_;
-    selfToggle_ = selfToggle_ ? 0 : 1;
-  } else if (forClass == source_) {
-    anchor = GetAnchor(1);
-    other = target_;
-  } else {
-    anchor = GetAnchor(0);
-    other = source_;
-  }
-  if (anchor == nullptr) return;
-  std::optional<std::string> code = anchor->GetReferenceCode(kind);
-  if (!code) return;
-  ExpandReferenceCode(out, code->c_str(), forClass, other, anchor, xmlValues);
-}
-
-void AssociationChain::ExpandReferenceCode(std::ostream& out, const char* templateText, CClass* forClass,
-                                           CClass* otherClass, CardinalityAnchor* anchor, bool xmlValues) {
-  if (templateText == nullptr || *templateText == '\0') return;
-  const std::string lead = "\n    ";
-  std::string text = lead;
-  auto value = [xmlValues](const std::string& name) { return xmlValues ? XmlEscape(name) : name; };
-  const std::string role = value(anchor != nullptr ? anchor->GetRoleName() : std::string());
-  auto package = [](CClass* cls) { return cls != nullptr ? DottedPackage(cls->GetPackage()) : std::string(); };
-  for (const char* p = templateText; *p != '\0'; ++p) {
-    if (*p != '%') {
-      text += *p;
-      continue;
-    }
-    const char code = *++p;
-    if (code == '\0') break;
-    switch (code) {
-      case '%':
-        text += '%';
-        break;
-      case 'C':
-        text += value(forClass != nullptr ? forClass->GetNameText() : "");
-        break;
-      case 'c':
-        text += value(otherClass != nullptr ? otherClass->GetNameText() : "");
-        break;
-      case 'r':
-        text += role;
-        break;
-      case 'R': {
-        CardinalityAnchor* own = anchor != nullptr ? anchor->GetOtherAnchor() : nullptr;
-        if (own != nullptr) text += value(own->GetRoleName());
-        break;
-      }
-      case 'u': {
-        std::string upper = role;
-        if (!upper.empty()) upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
-        text += upper;
-        break;
-      }
-      case 'p':
-        if (!package(otherClass).empty()) text += value(package(otherClass)) + ".";
-        break;
-      case 'i':
-        if (!package(otherClass).empty())
-          text += "\nimport " + package(otherClass) + "." + otherClass->GetNameText() + ";";
-        break;
-      case 'I': {
-        text += "\nimport ";
-        ModelRepository* project = OpenRepository();
-        if (project != nullptr && !project->GetBindingClassName().empty()) {
-          std::string pkg = DottedPackage(project->GetBindingClassPackage());
-          text += (pkg.empty() ? std::string() : pkg + ".") + project->GetBindingClassName() + ";";
-        } else {
-          text +=
-              "Please specify a detachable a GUI/Model binding class (eg., a Wicket IDetachable impl) in "
-              "Project | Options or do not use the \"GUI classes bound to domain objects\" persistence "
-              "option for this class diagram.";
-        }
-        break;
-      }
-      case 's':
-        text += ';';
-        break;
-      case 't':
-        text += "    ";
-        break;
-      case 'd':
-        if (otherClass != nullptr && otherClass->DerivesFromSubject())
-          text += "if ( " + role + ")\n  {\n    " + role + "->destroy();\n    " + role + " = 0;\n  }";
-        else
-          text += "delete " + role + ";";
-        break;
-      default: {
-        std::string message = "Illegal special character: '";
-        message += code;
-        message += "' in reference code generation string: ";
-        message += templateText;
-        ReportMessage(kLevelError, message.c_str());
-        break;
-      }
-    }
-  }
-  if (text == lead) return;
-  out << text;
 }

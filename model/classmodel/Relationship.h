@@ -152,7 +152,8 @@ public:
   void WriteEndPoint(ObjOutputStream& out, int which) override;
   void ReadEndPoint(ObjInputStream& in, int which) override;
 
-  // The code of the end forClass refers to, for a code section kind. xmlValues: the names put in
+  // The code of the end forClass refers to, for a code section kind (this and the expansion below
+  // are in model/project/ReferenceCode.cpp: they read the open project). xmlValues: the names put in
   // for the %-codes are escaped for XML (a mapping file's template).
   virtual void WriteReferenceCode(std::ostream& out, CClass* forClass, int kind, bool xmlValues = false);
   virtual CardinalityAnchor* GetAnchor(int end) const;

@@ -1,6 +1,6 @@
 // The installed sample-applet maker.
 #include "model/controller/ControllerApplication.h"
 
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 
 SampleAppletMaker* GetSampleAppletMaker() { return GetModelServices().sampleApplet; }

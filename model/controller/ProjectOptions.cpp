@@ -10,7 +10,7 @@
 #include "model/controller/WorkingDirectory.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/System.h"

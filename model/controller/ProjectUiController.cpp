@@ -3,13 +3,13 @@
 
 #include <strings.h>
 
-#include "model/ModelServices.h"
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectOptions.h"
 #include "model/controller/WorkingDirectory.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
 #include "model/project/UnloadedDiagramProject.h"
+#include "model/seams/ModelServices.h"
 #include "model/util/Environment.h"
 #include "model/util/FileUtil.h"
 #include "model/util/System.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "zeps/Pobject.h"
 
 class ClassDiagramRef;

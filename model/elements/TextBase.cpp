@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "model/ModelServices.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/DragState.h"
 #include "model/elements/ElementsState.h"
 #include "model/elements/TextEditorService.h"
 #include "model/elements/TextLayout.h"
+#include "model/seams/ModelServices.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 

@@ -4,10 +4,10 @@
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
 
-#include "model/ModelServices.h"
 #include "model/elements/FontSelect.h"
 #include "model/elements/TextBase.h"
 #include "model/elements/TextLayout.h"
+#include "model/seams/ModelServices.h"
 #include "model/util/DiagramFonts.h"
 #include "platform/ServiceCheck.h"
 

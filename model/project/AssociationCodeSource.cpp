@@ -2,7 +2,7 @@
 #include "model/elements/AssociationCode.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 
 AssociationCodeSource* GetCurrentAssociationCodeSource() {
   ClassDiagram* diagram = GetCurrentClassDiagram();

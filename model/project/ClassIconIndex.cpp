@@ -1,5 +1,5 @@
 // The name index of the classes on a diagram.
-#include "model/project/ClassIconIndex.h"
+#include "model/projectseams/ClassIconIndex.h"
 
 #include "model/classmodel/CClass.h"
 

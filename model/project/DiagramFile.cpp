@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "model/classmodel/CClass.h"
-#include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/Relationship.h"
 #include "model/elements/RoleText.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/FileUtil.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemPaths.h"

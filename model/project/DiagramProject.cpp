@@ -2,7 +2,7 @@
 #include "model/project/DiagramProject.h"
 
 #include "model/classmodel/PtrArrayStream.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/System.h"
 #include "model/util/TextUtil.h"
 #include "zeps/ObjInputStream.h"

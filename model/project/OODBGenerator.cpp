@@ -1,12 +1,12 @@
 // OODBGenerator: the generator record, read by the diagram file's format version.
 #include "model/project/OODBGenerator.h"
 
-#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
-#include "model/classmodel/PersistenceDirectives.h"
 #include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/PersistenceDirectives.h"
 #include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
+#include "model/seams/ModelServices.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
 #include "model/util/TextUtil.h"

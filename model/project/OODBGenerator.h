@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/classmodel/PersistenceDirectives.h"
+#include "model/classmodel/ReferenceOptionsEditor.h"
 #include "model/elements/AssociationCode.h"
-#include "model/project/ReferenceOptionsEditor.h"
 #include "zeps/Pobject.h"
 
 class CClass;

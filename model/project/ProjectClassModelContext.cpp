@@ -8,8 +8,8 @@
 #include "model/project/Diagram.h"
 #include "model/project/ModelRepository.h"
 #include "model/project/OODBGenerator.h"
-#include "model/project/ProjectSeams.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
 
 namespace {
 OODBGenerator* CurrentGenerator() {

@@ -1,10 +1,9 @@
 // The headless seams: a slate that writes diagram files directly, a controller that only keeps
 // the current project, and code services that generate nothing.
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 
 #include <memory>
 
-#include "model/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Relationship.h"
 #include "model/project/CompileRunOptions.h"
@@ -12,7 +11,8 @@
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramProject.h"
 #include "model/project/DiagramRef.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
+#include "model/seams/ModelServices.h"
 #include "platform/ServiceCheck.h"
 
 DiagramSaveOutcome SlateAccess::SaveDiagram(ClassDiagram* diagram, const std::string& path) {

@@ -5,24 +5,11 @@
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/OODBGenerator.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/FileUtil.h"
 #include "model/util/TextUtil.h"
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
-
-// ---- DiagramProjectVisitor ------------------------------------------------------------------
-
-void DiagramProjectVisitor::Write(ObjOutputStream& out) {
-  Visitor::Write(out);
-  out << visitLibraryClasses_;
-}
-
-Pobject* DiagramProjectVisitor::Read(ObjInputStream& in) {
-  Visitor::Read(in);
-  in >> visitLibraryClasses_;
-  return this;
-}
 
 // ---- ClassExtent ----------------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
-// Project visitors: the walk over a project's diagrams and classes, and the visitors that collect
-// classes (ClassExtent), find one (ClassFinder), carry a class change into every diagram
-// (ClassModifier), regenerate every managed file (Synchronizer) and load every diagram
+// Project visitors: the visitors that walk a project's diagrams and classes (their base,
+// DiagramProjectVisitor, is in model/projectseams) and collect classes (ClassExtent), find one (ClassFinder), carry a
+// class change into every diagram (ClassModifier), regenerate every managed file (Synchronizer) and load every diagram
 // (ClassDiagramRefresher).
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "model/project/ClassRef.h"
+#include "model/projectseams/DiagramProjectVisitor.h"
 #include "model/util/FileUtil.h"
 #include "zeps/Pobject.h"
 
@@ -18,33 +19,6 @@ class CClass;
 class CodeBatch;
 class DiagramProject;
 class DiagramRef;
-
-class DiagramProjectVisitor : public Visitor {
-public:
-  static constexpr int16_t kClassId = 100;
-
-  explicit DiagramProjectVisitor(bool visitLibraryClasses = false) : visitLibraryClasses_(visitLibraryClasses) {}
-  explicit DiagramProjectVisitor(ObjInputStream* in) : Visitor(in) {}
-  ~DiagramProjectVisitor() override = default;
-
-  int16_t GetClassId() const override { return kClassId; }
-  const char* GetClassName() const override { return "DiagramProjectVisitor"; }
-  void Write(ObjOutputStream& out) override;
-  Pobject* Read(ObjInputStream& in) override;
-
-  virtual bool GetVisitLibraryClasses() const { return visitLibraryClasses_; }
-  virtual void SetVisitLibraryClasses(bool on) { visitLibraryClasses_ = on; }
-  // True: diagrams are loaded and their classes visited.
-  virtual bool WantsClasses() const { return true; }
-  virtual void VisitProject(DiagramProject*) {}
-  virtual void VisitDiagram(DiagramRef*) {}
-  virtual void VisitClass(CClass*) {}
-
-  void SetDone(bool done = true) { done_ = done; }
-
-private:
-  bool visitLibraryClasses_ = false;
-};
 
 class ClassExtent : public DiagramProjectVisitor {
 public:

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/util/DiagramFonts.h"
 #include "platform/Profile.h"
 

@@ -4,24 +4,16 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "model/seams/ColourChooser.h"
 #include "model/util/Geometry.h"
 #include "zeps/Pobject.h"
 
 class wxWindow;
 
-// A colour as 0x00BBGGRR; a high byte of 2 marks a palette-relative colour.
-using Colour = uint32_t;
-
 // The settings file, named without a directory (it lives in the settings directory).
 inline constexpr const char* kSettingsFile = "tessary.ini";
-
-// The colour dialog as System needs it (installed by the application, faked by tests):
-// initial colour and the sixteen custom colours in; true with chosen set on OK.
-using ColourChooser =
-    std::function<bool(wxWindow* owner, Colour initial, std::array<Colour, 16>& custom, Colour& chosen)>;
 
 class System : public Pobject {
 public:

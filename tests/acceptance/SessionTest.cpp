@@ -185,6 +185,8 @@ protected:
   static inline bool projectMade = false;
   // The icons' launch bars as last seen, by class name.
   static inline std::map<std::string, Rect> icons;
+  // The runs of the program whose end has been checked.
+  static inline int checkedRuns = 0;
 
   static void SetUpTestSuite() {
     char tmpl[] = "/tmp/tessary-acceptance-XXXXXX";
@@ -213,12 +215,7 @@ protected:
   void TearDown() override {
     if (!startFailure.empty()) return;
     // The error output of this step holds no GTK, GLib or sanitizer fault.
-    std::string all = app->Stderr();
-    std::string mine = all.size() >= stderrBefore ? all.substr(stderrBefore) : all;
-    for (const char* mark : {"Gtk-CRITICAL", "GtkScrollbar", "Gdk-CRITICAL"})
-      EXPECT_SOUND("gtk-warnings", mine.find(mark) == std::string::npos) << "error output of this step:\n" << mine;
-    for (const char* mark : {"GLib-", "AddressSanitizer", "runtime error:", "LeakSanitizer"})
-      EXPECT_EQ(mine.find(mark), std::string::npos) << "error output of this step:\n" << mine;
+    CheckStderr(app->Stderr(), "error output of this step");
     if (HasFailure() || !FaultNotes().empty()) Snap(::testing::UnitTest::GetInstance()->current_test_info()->name());
     if (!FaultNotes().empty()) {
       std::string notes;
@@ -244,6 +241,47 @@ protected:
     std::cerr << "screen saved to " << (dir / (name + ".ppm")) << "; windows: " << x->Titles() << "\n";
   }
 
+  // Checks the run of the program that has ended, before another run takes the place of its error
+  // output file (which the step's closing check reads): it ended by itself with status 0, unless
+  // the walk killed it, and what it wrote during this step, a sanitizer's report at exit included,
+  // holds no fault. Each run is checked once; one still running after seconds fails and is killed.
+  void CheckEndedRun(int seconds = 0) {
+    if (checkedRuns == app->Runs()) return;
+    if (app->WaitExit(seconds) < 0 && app->Running()) {
+      ADD_FAILURE() << "the program did not end; windows: " << x->Titles();
+      app->Kill();
+    }
+    checkedRuns = app->Runs();
+    if (!app->Killed()) {
+      EXPECT_EQ(app->WaitExit(0), 0) << "the program's run number " << app->Runs() << " ended with this status";
+    }
+    CheckStderr(app->Stderr(), "the ended run's error output during this step");
+  }
+
+  // The error output written since the step began holds no GTK, GLib or sanitizer fault.
+  void CheckStderr(const std::string& all, const char* what) {
+    std::string mine = all.size() >= stderrBefore ? all.substr(stderrBefore) : all;
+    for (const char* mark : {"Gtk-CRITICAL", "GtkScrollbar", "Gdk-CRITICAL"})
+      EXPECT_SOUND("gtk-warnings", mine.find(mark) == std::string::npos) << what << ":\n" << mine;
+    for (const char* mark : {"GLib-", "AddressSanitizer", "runtime error:", "LeakSanitizer"})
+      EXPECT_EQ(mine.find(mark), std::string::npos) << what << ":\n" << mine;
+  }
+
+  // Starts a new run of the program, once the ended one is checked; the step's closing check
+  // then reads the new run's error output from its start.
+  bool StartRun(const std::vector<std::string>& args, const std::string& path = "") {
+    CheckEndedRun();
+    stderrBefore = 0;
+    return app->Start(project, home, args, path);
+  }
+
+  // Ends the run with File > Exit, answering what it asks, and checks how it ended.
+  void ExitRun() {
+    app->Menu({"alt+f", "x"});
+    CloseStrayWindowsAnswering("Return");
+    CheckEndedRun(15);
+  }
+
   // The program is running with the project open; restarts it on the project file when an
   // earlier step left it dead.
   void EnsureRunning() {
@@ -255,7 +293,7 @@ protected:
     auto prj = FilesEndingWith(project, ".qdtprj");
     std::vector<std::string> args;
     if (!prj.empty()) args.push_back(prj.front().string());
-    ASSERT_TRUE(app->Start(project, home, args));
+    ASSERT_TRUE(StartRun(args));
     TopWindow f;
     ASSERT_TRUE(app->Frame(f)) << "the main window did not appear; windows: " << x->Titles();
     CloseStrayWindows();
@@ -617,7 +655,7 @@ protected:
 };
 
 TEST_F(Session, Step01_StartsAndTheSplashClosesByItself) {
-  ASSERT_TRUE(app->Start(project, home));
+  ASSERT_TRUE(StartRun({}));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f)) << "windows: " << x->Titles();
   // The splash goes away on its own, without a click on it.
@@ -1237,18 +1275,10 @@ TEST_F(Session, Step12_SaveQuitAndReopenBringEverythingBack) {
   auto before = Icons();
   app->Menu({"ctrl+s"});
   x->Settle(800);
-  app->Menu({"alt+f", "x"});
-  CloseStrayWindowsAnswering("Return");
-  const int status = app->WaitExit(15);
-  EXPECT_SOUND("reopen-layout", status == 0) << "Exit ended with " << status << "; windows: " << x->Titles();
-  // What the ended program wrote at exit (a sanitizer's report comes last) is in its own file,
-  // which the step's closing check no longer reads once the program is started again.
-  const std::string ended = app->Stderr();
-  for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "GLib-"})
-    EXPECT_EQ(ended.find(mark), std::string::npos) << "error output of the ended program:\n" << ended;
+  ExitRun();
   auto prj = FilesEndingWith(project, ".qdtprj");
   ASSERT_FALSE(prj.empty());
-  ASSERT_TRUE(app->Start(project, home, {prj.front().string()}));
+  ASSERT_TRUE(StartRun({prj.front().string()}));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
   // The splash shows over the slate once the project is open, a while after the main window
@@ -1395,19 +1425,17 @@ TEST_F(Session, Step15_JdoGeneration) {
 
 TEST_F(Session, Step16_PrintPreview) {
   EnsureRunning();
-  auto before = x->Windows().size();
   app->Menu({"alt+f", "v"});
-  ASSERT_TRUE(x->WaitFor([&] { return x->Windows().size() > before; }, 10s)) << "no preview window";
   TopWindow w;
-  for (const auto& t : x->Windows())
-    if (t.title.find("Visual Stavemark") == std::string::npos) w = t;
+  ASSERT_TRUE(x->WaitWindow("Print Preview", w, 10s)) << "no preview window; windows: " << x->Titles();
   x->Settle(1000);
   // The page shows the diagram: dark strokes on the white page.
   Shot s = x->Grab();
   EXPECT_GT(s.CountDark(w.rect), 200) << "the preview shows nothing";
+  // Escape closes the preview, as it closes a dialog.
   x->Activate(w);
   x->Key("Escape");
-  x->Settle(300);
+  EXPECT_TRUE(x->WaitNoWindow("Print Preview", 5s)) << "Escape did not close the preview; windows: " << x->Titles();
   CloseStrayWindows();
   EXPECT_TRUE(app->Running());
 }
@@ -1478,10 +1506,7 @@ TEST_F(Session, Step20_CompileWithoutATerminalEmulatorStillShowsTheOutput) {
   // The program again, with a PATH that holds no terminal emulator.
   app->Menu({"ctrl+s"});
   x->Settle(500);
-  app->Menu({"alt+f", "x"});
-  CloseStrayWindowsAnswering("Return");
-  app->WaitExit(15);
-  app->Kill();
+  ExitRun();
   fs::path bin = root / "bin-no-terminal";
   fs::create_directories(bin);
   for (const char* tool : {"sh", "javac", "java", "cat", "ls", "env", "xdg-open", "xdg-mime", "which", "sed", "grep"}) {
@@ -1494,7 +1519,7 @@ TEST_F(Session, Step20_CompileWithoutATerminalEmulatorStillShowsTheOutput) {
   }
   auto prj = FilesEndingWith(project, ".qdtprj");
   ASSERT_FALSE(prj.empty());
-  ASSERT_TRUE(app->Start(project, home, {prj.front().string()}, bin.string()));
+  ASSERT_TRUE(StartRun({prj.front().string()}, bin.string()));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
   CloseStrayWindows();
@@ -1505,10 +1530,7 @@ TEST_F(Session, Step20_CompileWithoutATerminalEmulatorStillShowsTheOutput) {
   x->Settle(1000);
   CloseStrayWindowsAnswering("Return");
   ASSERT_TRUE(app->Running());
-  app->Menu({"alt+f", "x"});
-  CloseStrayWindowsAnswering("Return");
-  app->WaitExit(15);
-  app->Kill();
+  ExitRun();
 }
 
 TEST_F(Session, Step21_ReadOnlyProjectAsksOnceOnExit) {
@@ -1519,7 +1541,7 @@ TEST_F(Session, Step21_ReadOnlyProjectAsksOnceOnExit) {
                     fs::perm_options::remove);
   fs::permissions(prj.front(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  ASSERT_TRUE(app->Start(project, home, {prj.front().string()}));
+  ASSERT_TRUE(StartRun({prj.front().string()}));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
   CloseStrayWindows();
@@ -1533,8 +1555,7 @@ TEST_F(Session, Step21_ReadOnlyProjectAsksOnceOnExit) {
   app->Menu({"alt+f", "x"});
   int asked = CloseStrayWindowsAnswering("Return");
   EXPECT_SOUND("readonly-exit", asked <= 1) << "Exit of a read-only project asked " << asked << " times";
-  EXPECT_EQ(app->WaitExit(15), 0);
-  app->Kill();
+  CheckEndedRun(15);
   for (const auto& q : FilesEndingWith(project, ".qdm"))
     fs::permissions(q, fs::perms::owner_write, fs::perm_options::add);
   fs::permissions(prj.front(), fs::perms::owner_write, fs::perm_options::add);
@@ -1574,5 +1595,5 @@ TEST_F(Session, Step23_ExitEndsTheProgramCleanly) {
   EnsureRunning();
   app->Menu({"alt+f", "x"});
   CloseStrayWindowsAnswering("Return");
-  EXPECT_EQ(app->WaitExit(15), 0) << "windows: " << x->Titles();
+  CheckEndedRun(15);
 }

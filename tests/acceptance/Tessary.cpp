@@ -63,6 +63,8 @@ bool Tessary::Start(const fs::path& dir, const fs::path& home, const std::vector
     _exit(127);
   }
   status_ = -1;
+  killed_ = false;
+  ++runs_;
   return pid_ > 0;
 }
 
@@ -89,6 +91,7 @@ void Tessary::Kill() {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+  killed_ = true;
 }
 
 std::string Tessary::Stderr() const {
@@ -128,8 +131,32 @@ void Tessary::Menu(const std::vector<std::string>& keys) {
   }
 }
 
-bool Tessary::ContextMenu(int x, int y, int index, std::string& why) {
+bool Tessary::OpenContextMenu(int x, int y, std::string& why) {
   x_.Click(x, y, 3);
+  if (!x_.WaitFor([&] { return x_.PopupOpen(); }, std::chrono::seconds(5))) {
+    why = "no context menu opened at " + std::to_string(x) + "," + std::to_string(y);
+    return false;
+  }
+  // A menu pushed up to fit the screen opens under the pointer, and the item there may open its
+  // submenu (the button's release lands on it), which would then take the keys or be read as the
+  // menu: wait until no more pop-ups come, and step back from an open submenu to the menu itself.
+  int popups = x_.PopupCount();
+  for (int i = 0; i < 10; ++i) {
+    x_.Settle(300);
+    int now = x_.PopupCount();
+    if (now == popups && i > 0) break;
+    popups = now;
+  }
+  if (popups > 1) {
+    x_.Key("Left");
+    x_.WaitFor([&] { return x_.PopupCount() <= 1; }, std::chrono::seconds(3));
+    x_.Settle(200);
+  }
+  return true;
+}
+
+bool Tessary::ContextMenu(int x, int y, int index, std::string& why) {
+  if (!OpenContextMenu(x, y, why)) return false;
   auto items = x_.PopupMenuItems();
   if (items.empty()) {
     why = "no context menu opened at " + std::to_string(x) + "," + std::to_string(y);
@@ -148,25 +175,7 @@ bool Tessary::ContextMenu(int x, int y, int index, std::string& why) {
 }
 
 bool Tessary::ContextMenuKeys(int x, int y, const std::vector<std::string>& keys, std::string& why) {
-  x_.Click(x, y, 3);
-  if (!x_.WaitFor([&] { return x_.PopupOpen(); }, std::chrono::seconds(5))) {
-    why = "no context menu opened at " + std::to_string(x) + "," + std::to_string(y);
-    return false;
-  }
-  // A menu pushed up to fit the screen opens under the pointer, and the item there may open its
-  // submenu (the button's release lands on it), which then takes the keys: wait until no more
-  // pop-ups come, and step back from an open submenu to the menu itself.
-  int popups = x_.PopupCount();
-  for (int i = 0; i < 10; ++i) {
-    x_.Settle(300);
-    int now = x_.PopupCount();
-    if (now == popups && i > 0) break;
-    popups = now;
-  }
-  if (popups > 1) {
-    x_.Key("Left");
-    x_.Settle(200);
-  }
+  if (!OpenContextMenu(x, y, why)) return false;
   for (const auto& k : keys) {
     x_.Key(k);
     x_.Settle(200);

@@ -24,6 +24,9 @@ public:
   // Waits for the program to end; its exit status, or -1 when it did not end in time.
   int WaitExit(int seconds = 15);
   void Kill();
+  // How many runs Start began; whether the last one was ended by Kill (its status is then -1).
+  int Runs() const { return runs_; }
+  bool Killed() const { return killed_; }
   std::string Stderr() const;
   // Faults the error output shows: GTK criticals, GLib warnings, scroll-bar warnings, sanitizer reports.
   std::vector<std::string> StderrFaults() const;
@@ -32,7 +35,8 @@ public:
   bool Frame(TopWindow& out, int seconds = 15);
   // Focuses the main window and opens a menu by its mnemonics ("alt+f", "p", "s").
   void Menu(const std::vector<std::string>& keys);
-  // Right-clicks at (x, y) and chooses item index of the context menu (negative: from the end).
+  // Right-clicks at (x, y) and chooses item index of the context menu (negative: from the end) by
+  // clicking its row, once the menu has settled with no submenu open (see OpenContextMenu).
   bool ContextMenu(int x, int y, int index, std::string& why);
   // Right-clicks at (x, y) and works the context menu with keys, as a user can ("Home" for the first
   // item, "Down", "Right" into a submenu, "Return"). Unlike a click on a row it does not depend on
@@ -42,10 +46,16 @@ public:
   bool Dialog(const std::string& text, TopWindow& out, int seconds = 15);
 
 private:
+  // Right-clicks at (x, y) and waits until the context menu is open alone: no submenu that the
+  // button's release opened under the pointer.
+  bool OpenContextMenu(int x, int y, std::string& why);
+
   XDisplay& x_;
   int pid_ = -1;
   fs::path stderrFile_;
   int status_ = -1;
+  int runs_ = 0;
+  bool killed_ = false;
 };
 
 }  // namespace acceptance

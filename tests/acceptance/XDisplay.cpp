@@ -509,7 +509,9 @@ unsigned XDisplay::PixelAt(int x, int y) { return Grab().At(x, y); }
 void XDisplay::Settle(int ms) { Sleep(ms); }
 
 bool XDisplay::WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
-  auto until = Clock::now() + timeout;
+  // A program built with the sanitizers runs several times slower: each limit grows with it, so
+  // that a busy machine is not taken for a fault (a wait still ends as soon as it is met).
+  auto until = Clock::now() + timeout * TESSARY_WAIT_SCALE;
   while (true) {
     if (pred()) return true;
     if (Clock::now() >= until) return false;

@@ -20,7 +20,7 @@
 #include "app/slate/TSlate.h"
 #include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
 

@@ -12,7 +12,7 @@
 #include "app/ToodFrame.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/elements/Notation.h"
 #include "model/classmodel/Relationship.h"

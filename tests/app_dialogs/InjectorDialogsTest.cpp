@@ -11,7 +11,7 @@
 #include "app/ProgramServices.h"
 #include "app/dialogs/InjectorDialogs.h"
 #include "codegen/seams/CodegenServices.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "platform/MessageBox.h"
 

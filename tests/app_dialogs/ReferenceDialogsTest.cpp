@@ -20,7 +20,7 @@
 #include "app/dialogs/ReferenceDialogs.h"
 #include "codegen/persist/CppPersistTargets.h"
 #include "codegen/persist/PersistenceGenerators.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/classmodel/PersistenceDirectives.h"
 #include "platform/MessageBox.h"
 

@@ -12,7 +12,7 @@
 #include "codegen/java/MemberClipboard.h"
 #include "codegen/persist/PersistenceGenerators.h"
 #include "model/ModelFactory.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/PersistenceDirectives.h"
@@ -21,7 +21,7 @@
 #include "model/classmodel/Relationship.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/System.h"
 #include "platform/Profile.h"
 

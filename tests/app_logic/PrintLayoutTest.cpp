@@ -10,12 +10,12 @@
 
 #include "app/print/ClassDocument.h"
 #include "app/print/Mosaic.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/System.h"
 #include "platform/MessageBox.h"
 

@@ -16,7 +16,7 @@
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "platform/MessageBox.h"
 
 namespace {

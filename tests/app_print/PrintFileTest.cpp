@@ -23,7 +23,7 @@
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "platform/MessageBox.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/seams/SourceMessages.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "platform/ServiceCheck.h"
 
 TEST(CodegenServicesTest, AServiceNeverInstalledFailsWithItsName) {

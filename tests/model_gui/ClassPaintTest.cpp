@@ -6,7 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"

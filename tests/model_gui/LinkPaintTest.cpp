@@ -12,7 +12,7 @@
 #include "model/elements/Notation.h"
 #include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/Geometry.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // fakes over them with ScopedModelServices. Every test starts from the model's fresh state.
 #include <gtest/gtest.h>
 
-#include "model/ModelServices.h"
+#include "model/ModelHeadless.h"
 
 namespace {
 class HeadlessModelEnvironment : public ::testing::Environment {

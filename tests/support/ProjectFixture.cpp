@@ -1,6 +1,6 @@
 // Fixture projects built through the model API.
 #include "support/ProjectFixture.h"
-#include "model/ModelServices.h"
+#include "model/ModelHeadless.h"
 
 #include <filesystem>
 #include <memory>
@@ -16,8 +16,8 @@
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
 #include "model/project/ProjectClassModelContext.h"
-#include "model/project/ProjectSeams.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/Environment.h"
 #include "platform/AtomicFile.h"
 #include "platform/TestSupport.h"

@@ -15,7 +15,7 @@
 #include "model/classmodel/Function.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/ReportMessage.h"
 #include "platform/MessageBox.h"
 

@@ -10,7 +10,7 @@
 #include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/System.h"
 #include "platform/MessageBox.h"

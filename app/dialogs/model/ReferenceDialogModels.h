@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/project/ReferenceOptionsEditor.h"
+#include "model/classmodel/ReferenceOptionsEditor.h"
 
 class CardinalityAnchor;
 class CClass;

@@ -16,7 +16,7 @@
 #include "ImportTestUtil.h"
 #include "codegen/import/SourceImport.h"
 #include "model/elements/Icon.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "support/JavaPieces.h"
 
 namespace fs = std::filesystem;

@@ -5,6 +5,7 @@
 #include "codegen/seams/CodegenServices.h"
 #include "codegen/import/ImportServices.h"
 #include "codegen/java/JavaWriterServices.h"
+#include "model/ModelHeadless.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"

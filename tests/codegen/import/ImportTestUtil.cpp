@@ -14,7 +14,7 @@
 #include "codegen/java/MemberPE.h"
 #include "model/ModelFactory.h"
 #include "model/classmodel/CClass.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 
 namespace fs = std::filesystem;
 

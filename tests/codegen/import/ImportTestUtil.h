@@ -11,9 +11,9 @@
 
 #include "codegen/seams/CodegenServices.h"
 #include "codegen/import/ImportServices.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "platform/MessageBox.h"
 
 class CClass;

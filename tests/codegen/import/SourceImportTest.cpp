@@ -12,7 +12,7 @@
 #include "codegen/java/JavaClassModelUi.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 
 #include <unistd.h>
 #include <filesystem>

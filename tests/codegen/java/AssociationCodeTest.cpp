@@ -8,14 +8,14 @@
 #include "codegen/java/JavaTestSupport.h"
 #include "codegen/java/ProjectJavaServices.h"
 #include "model/ModelFactory.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Relationship.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
-#include "model/project/ProjectSeams.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/Geometry.h"
 
 namespace {

@@ -12,14 +12,14 @@
 #include "codegen/java/JavaTestSupport.h"
 #include "codegen/persist/PackageMetaData.h"
 #include "model/ModelFactory.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Relationship.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 
 namespace persist_test {
 

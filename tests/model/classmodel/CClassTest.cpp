@@ -5,7 +5,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/PtrArrayStream.h"
 #include "model/elements/IconManager.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "tests/model/classmodel/ClassModelTestUtil.h"
 #include "zeps/ClassRegistry.h"
 

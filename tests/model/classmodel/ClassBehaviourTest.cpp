@@ -11,7 +11,7 @@
 #include "model/elements/ContextMenu.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/TextLayout.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/project/ProjectVisitors.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/ModelFactory.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/controller/ControllerApplication.h"
 #include "model/controller/ProjectOptions.h"
@@ -21,8 +21,8 @@
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
-#include "model/project/ProjectSeams.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/Environment.h"
 #include "model/util/System.h"
 #include "platform/MessageBox.h"

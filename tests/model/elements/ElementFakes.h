@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/ModelFactory.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/RoleText.h"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/elements/ContextMenu.h"
-#include "model/project/ProjectSeams.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "tests/model/elements/RelationshipTestSupport.h"
 
 namespace {

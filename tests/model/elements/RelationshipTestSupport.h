@@ -12,7 +12,7 @@
 #include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/Geometry.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/classmodel/CClass.h"
-#include "model/project/ClassIconIndex.h"
+#include "model/projectseams/ClassIconIndex.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The model's services: a service nobody installed fails loudly; a scope restores what it found.
 #include <gtest/gtest.h>
 
-#include "model/ModelServices.h"
+#include "model/ModelHeadless.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
@@ -12,8 +12,8 @@
 #include "model/classmodel/LinkChain.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
-#include "model/project/ProjectSeams.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/System.h"
 #include "platform/ServiceCheck.h"
 

@@ -1,7 +1,7 @@
 // System and Environment: settings keys and defaults, colours, editor placement, unique ids,
 // the recent-diagram history and the reference-code templates.
 #include "UtilFixture.h"
-#include "model/ModelServices.h"
+#include "model/seams/ModelServices.h"
 #include "model/util/Environment.h"
 #include "platform/Profile.h"
 

@@ -1,5 +1,5 @@
 // Program-wide state of diagrams and projects.
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectState.h"
 
 namespace {
 ClassDiagram* g_currentDiagram = nullptr;

@@ -1,8 +1,9 @@
 // The model's seams in one place: the implementations app/ installs at start-up (tests install
-// fakes through ScopedModelServices), and the one reset of the model's program-wide state.
+// fakes through ScopedModelServices). The headless implementations and the reset of the model's
+// program-wide state wire in every folder, so they sit above them all (model/ModelHeadless.h).
 #pragma once
 
-#include "model/util/System.h"
+#include "model/seams/ColourChooser.h"
 #include "platform/ScopedServices.h"
 
 class ClassModelContext;
@@ -38,16 +39,4 @@ struct ModelServices {
 // The installed services (not owned).
 ModelServices& GetModelServices();
 
-// The implementations that need no display: the slate writes diagram files directly and finds
-// classes in the current class diagram, the controller only keeps the current project, the code
-// services generate nothing, text is measured on the screen with the diagram fonts. The command
-// line tools, the benchmarks and the tests start from these.
-ModelServices HeadlessModelServices();
-
 using ScopedModelServices = ScopedServices<ModelServices, GetModelServices>;
-
-// Returns every piece of the model's program-wide state to the start: the current diagram, the
-// format version being read, the access-methods answer, the class model's flags and cascade,
-// the elements' drag, hit and selection state, the settings object's state and the diagram
-// fonts. The test programs call it before each test.
-void ResetModelState();

@@ -1,5 +1,6 @@
 // Classes on a diagram by name, for finding a class per placed class without scanning every
-// icon each time (an import places one class per imported file and per base it names).
+// icon each time (an import places one class per imported file and per base it names). The
+// headless slate holds one; the body reads the classes, so it is in model/project.
 #pragma once
 
 #include <cstddef>

@@ -1,19 +1,15 @@
-// The model's installed services, its headless implementations and the reset of its state.
-#include "model/ModelServices.h"
+// The model's headless services and the reset of its state.
+#include "model/ModelHeadless.h"
 
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/LinkChain.h"
 #include "model/elements/ElementsState.h"
 #include "model/elements/TextLayout.h"
-#include "model/project/ProjectSeams.h"
-#include "model/project/ProjectState.h"
+#include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/DiagramFonts.h"
-
-ModelServices& GetModelServices() {
-  static ModelServices services;
-  return services;
-}
+#include "model/util/System.h"
 
 ModelServices HeadlessModelServices() {
   static SlateAccess slate;

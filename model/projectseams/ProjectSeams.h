@@ -1,14 +1,15 @@
-// The seams through which diagrams and projects reach what lies above them: the slate that shows
-// and saves diagrams (SlateAccess), the project controller that owns the open project
+// The seams through which classes, diagrams and projects reach what lies above them: the slate
+// that shows and saves diagrams (SlateAccess), the project controller that owns the open project
 // (ProjectControllerAccess) and the code writers (ProjectCodeServices). The application installs
-// the real ones in ModelServices; the base classes' bodies are the headless implementations.
+// the real ones in ModelServices; the base classes' bodies are the headless implementations,
+// which work on diagrams and projects and so are in model/project/ProjectSeams.cpp.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "model/elements/RectOps.h"
-#include "model/project/ClassIconIndex.h"
+#include "model/projectseams/ClassIconIndex.h"
 #include "platform/DialogResult.h"
 
 class CClass;
