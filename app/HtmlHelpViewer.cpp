@@ -10,7 +10,7 @@ namespace {
 
 // Lays out every notebook's pages to the notebook's size, the hidden pages too.
 void LayOutBookPages(wxWindow* window) {
-  if (auto* book = wxDynamicCast(window, wxBookCtrlBase)) {
+  if (auto* book = dynamic_cast<wxBookCtrlBase*>(window)) {  // wxDynamicCast downcasts before it checks
     for (size_t i = 0; i < book->GetPageCount(); ++i) {
       book->GetPage(i)->SetSize(book->GetClientSize());
       book->GetPage(i)->Layout();

@@ -342,17 +342,36 @@ void ToodFrame::OnClose(wxCloseEvent& event) {
     }
     return;
   }
+  // The boxes below run the event loop: a close request that comes meanwhile (the window
+  // manager's, Exit chosen again) belongs to this one, which asks once and destroys the window
+  // once. One that cannot be refused ends the program whatever the answer.
+  if (IsBeingDeleted()) return;
+  if (closing_) {
+    if (event.CanVeto())
+      event.Veto();
+    else
+      forcedWhileClosing_ = true;
+    return;
+  }
   // Saves the project and the diagram on show (asking once about each file that is read only),
   // and lets go of them while the slate exists. What could not be saved is said, and the user
   // decides whether to leave it.
-  std::string why;
-  if (!controller_.SaveProjectQuietly(why)) {
-    const MbAnswer answer = ShowMessageBox(
-        "The project could not be saved:\n" + why + "\n\nExit anyway and lose the changes that were not saved?", "Exit",
-        MbIcon::Exclamation, MbButtons::YesNo);
-    if (answer != MbAnswer::Yes && event.CanVeto()) {
-      event.Veto();
-      return;
+  {
+    closing_ = true;
+    forcedWhileClosing_ = false;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{closing_};
+    std::string why;
+    if (!controller_.SaveProjectQuietly(why)) {
+      const MbAnswer answer = ShowMessageBox(
+          "The project could not be saved:\n" + why + "\n\nExit anyway and lose the changes that were not saved?",
+          "Exit", MbIcon::Exclamation, MbButtons::YesNo);
+      if (answer != MbAnswer::Yes && event.CanVeto() && !forcedWhileClosing_) {
+        event.Veto();
+        return;
+      }
     }
   }
   // Saved above: the diagram leaves the slate without another save (the slate saves what it

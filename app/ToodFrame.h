@@ -142,6 +142,9 @@ private:
   std::map<int, std::function<void()>> handlers_;
   FrameDialogHooks hooks_;
   bool closeAfterPrint_ = false;
+  // Set while closing asks its questions; a close that could not be refused came meanwhile.
+  bool closing_ = false;
+  bool forcedWhileClosing_ = false;
   // The association ends' symbol table, for as long as the frame lives.
   std::unique_ptr<NotationManager> notation_;
   // The dialogs links open (text entry; the end details come with the association dialogs).

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -15,6 +16,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/vlbox.h>
+#include <wx/weakref.h>
 
 #include "AppHarness.h"
 #include "app/OODToolBar.h"
@@ -35,6 +37,7 @@
 #include "model/project/ModelRepository.h"
 #include "model/projectseams/ProjectState.h"
 #include "platform/MessageBox.h"
+#include "platform/PlatformServices.h"
 #include "platform/TestSupport.h"
 
 namespace {
@@ -392,4 +395,90 @@ TEST(SessionTest, ExitWithReadOnlyFilesAsksOnceAboutEachAndSaysWhy) {
       },
       InstallRecorder, 60);
   ExpectScenarioPassed(r);
+}
+
+// Runs the recorder's boxes as a modal box does: while the first one is up, the event loop
+// turns and a second close request reaches the main window.
+class BoxesWithASecondClose : public MessageBoxHandler {
+public:
+  explicit BoxesWithASecondClose(std::function<void()> secondClose) : secondClose_(std::move(secondClose)) {
+    previous_ = std::exchange(GetPlatformServices().messageBoxes, this);
+  }
+  ~BoxesWithASecondClose() override { GetPlatformServices().messageBoxes = previous_; }
+
+  MbAnswer Show(const MessageBoxRequest& request) override {
+    if (secondClose_) {
+      std::exchange(secondClose_, nullptr)();
+      PumpEvents(200);
+    }
+    return g_boxes->Show(request);
+  }
+
+private:
+  std::function<void()> secondClose_;
+  MessageBoxHandler* previous_;
+};
+
+// A second close request (the window manager's, or Exit chosen again) that comes while Exit is
+// asking about the read-only files is part of that Exit: each file is asked about once, then
+// the one "Exit" box, and the window goes once.
+TEST(SessionTest, ASecondCloseWhileExitAsksAboutReadOnlyFilesIsPartOfTheFirst) {
+  for (const char* how : {"close", "exit"}) {
+    SCOPED_TRACE(how);
+    std::string dir = MakeTestDirectory(std::string("readonlyexit2") + how);
+    ScenarioResult r = RunAppScenario(
+        {}, dir,
+        [&](ToodApp& app, Failures& f) {
+          ToodFrame* frame = app.GetFrame();
+          CloseSplash();
+          const std::string projectFile = dir + "/ro.qdtprj";
+          NewProjectThroughTheWizard(*frame, projectFile, "", f);
+          ModelRepository* repository = frame->GetModelRepository();
+          ClassDiagram* diagram = GetCurrentClassDiagram();
+          SCENARIO_CHECK(f, repository != nullptr && diagram != nullptr);
+          if (repository == nullptr || diagram == nullptr) return;
+          ChooseMenu(*frame, cmd::SaveProject);
+          const std::string diagramFile = dir + "/untitled.qdm";
+          repository->SetCompany("Changed Ltd");
+          diagram->SetName("Changed");
+          ReadOnlyGuard projectLock(projectFile);
+          ReadOnlyGuard diagramLock(diagramFile);
+          if (!projectLock.Ok() || !diagramLock.Ok()) {
+            f.push_back("cannot make a file read only here");
+            return;
+          }
+          const bool viaExit = std::string(how) == "exit";
+          wxWeakRef<ToodFrame> window(frame);
+          BoxesWithASecondClose boxes([window, viaExit] {
+            window->CallAfter([window, viaExit] {
+              if (!window) return;
+              if (viaExit) {
+                wxCommandEvent exit(wxEVT_MENU, cmd::Exit);
+                window->GetEventHandler()->ProcessEvent(exit);
+              } else {
+                window->Close();
+              }
+            });
+          });
+          g_boxes->Clear();
+          g_boxes->Script(MbAnswer::Cancel);  // the project file stays read only
+          g_boxes->Script(MbAnswer::Cancel);  // so does the diagram file
+          g_boxes->Script(MbAnswer::Yes);     // and the program ends all the same
+          ChooseMenu(*frame, cmd::Exit);
+          PumpEvents(300);
+          SCENARIO_CHECK(f, g_boxes->Count() == 3);
+          if (g_boxes->Count() != 3)
+            for (const MessageBoxRequest& box : g_boxes->Boxes()) f.push_back("box: " + box.caption + ": " + box.text);
+          if (g_boxes->Count() == 3) {
+            const auto& shown = g_boxes->Boxes();
+            SCENARIO_CHECK(f, shown[0].text.rfind("File is read only: " + projectFile, 0) == 0);
+            SCENARIO_CHECK(f, shown[1].text.rfind("File is read only: " + diagramFile, 0) == 0);
+            SCENARIO_CHECK(f, shown[2].caption == "Exit");
+          }
+          SCENARIO_CHECK(f, GetMainFrame() == nullptr);
+          SCENARIO_CHECK(f, !window);
+        },
+        InstallRecorder, 60);
+    ExpectScenarioPassed(r);
+  }
 }
