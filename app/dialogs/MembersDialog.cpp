@@ -1,6 +1,9 @@
 // The members dialog's window.
 #include "app/dialogs/MembersDialog.h"
 
+#include <utility>
+#include <vector>
+
 #include <wx/button.h>
 #include <wx/choicdlg.h>
 #include <wx/sizer.h>
@@ -45,42 +48,30 @@ TFeatureDialog::TFeatureDialog(wxWindow* parent, int resourceId, CClass& cls)
   dataBox->Add(dataList_, 1, wxEXPAND | wxALL, 4);
   methodBox->Add(methodList_, 1, wxEXPAND | wxALL, 4);
 
-  auto buttonRow = [](wxWindow* owner, std::initializer_list<std::pair<int, const char*>> buttons) {
+  // The wide template adds "Copy All" before "Properties..." to both rows.
+  auto buttonRow = [wide](wxWindow* owner, std::vector<std::pair<int, const char*>> buttons, int copyAllId) {
+    if (wide) buttons.insert(buttons.begin() + 4, {copyAllId, "Copy All"});
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (const auto& [id, label] : buttons) row->Add(new wxButton(owner, id, label), 0, wxRIGHT, 4);
     return row;
   };
-  if (wide) {
-    dataBox->Add(buttonRow(dataParent, {{kIdNewData, "New..."},
-                                        {kIdCutData, "Cut"},
-                                        {kIdCopyData, "Copy"},
-                                        {kIdPasteData, "Paste"},
-                                        {kIdCopyAllData, "Copy All"},
-                                        {kIdDataProperties, "Properties..."}}),
+  dataBox->Add(buttonRow(dataParent,
+                         {{kIdNewData, "New..."},
+                          {kIdCutData, "Cut"},
+                          {kIdCopyData, "Copy"},
+                          {kIdPasteData, "Paste"},
+                          {kIdDataProperties, "Properties..."}},
+                         kIdCopyAllData),
+               0, wxALL, 4);
+  methodBox->Add(buttonRow(methodParent,
+                           {{kIdNewMethod, "New..."},
+                            {kIdCutMethod, "Cut"},
+                            {kIdCopyMethod, "Copy"},
+                            {kIdPasteMethods, "Paste"},
+                            {kIdMethodProperties, "Properties..."},
+                            {kIdMethodSource, "Source..."}},
+                           kIdCopyAllMethods),
                  0, wxALL, 4);
-    methodBox->Add(buttonRow(methodParent, {{kIdNewMethod, "New..."},
-                                            {kIdCutMethod, "Cut"},
-                                            {kIdCopyMethod, "Copy"},
-                                            {kIdPasteMethods, "Paste"},
-                                            {kIdCopyAllMethods, "Copy All"},
-                                            {kIdMethodProperties, "Properties..."},
-                                            {kIdMethodSource, "Source..."}}),
-                   0, wxALL, 4);
-  } else {
-    dataBox->Add(buttonRow(dataParent, {{kIdNewData, "New..."},
-                                        {kIdCutData, "Cut"},
-                                        {kIdCopyData, "Copy"},
-                                        {kIdPasteData, "Paste"},
-                                        {kIdDataProperties, "Properties..."}}),
-                 0, wxALL, 4);
-    methodBox->Add(buttonRow(methodParent, {{kIdNewMethod, "New..."},
-                                            {kIdCutMethod, "Cut"},
-                                            {kIdCopyMethod, "Copy"},
-                                            {kIdPasteMethods, "Paste"},
-                                            {kIdMethodProperties, "Properties..."},
-                                            {kIdMethodSource, "Source..."}}),
-                   0, wxALL, 4);
-  }
   auto* lists = new wxBoxSizer(wide ? wxHORIZONTAL : wxVERTICAL);
   lists->Add(dataBox, 1, wxEXPAND | wxALL, 6);
   lists->Add(methodBox, 1, wxEXPAND | wxALL, 6);

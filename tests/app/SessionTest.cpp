@@ -7,6 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <wx/checkbox.h>
@@ -337,6 +339,34 @@ TEST(SessionTest, EscapeClosesTheMembersDialogAlsoAfterAnEdit) {
   ExpectScenarioPassed(r);
 }
 
+// A new project, saved, whose two files then change and are checked in (made read only).
+struct ReadOnlyProject {
+  std::string projectFile, diagramFile;
+  std::optional<ReadOnlyGuard> projectLock, diagramLock;
+
+  // False, with the reason among the failures, when the project cannot be made here.
+  bool Make(ToodFrame& frame, const std::string& dir, Failures& f) {
+    projectFile = dir + "/ro.qdtprj";
+    NewProjectThroughTheWizard(frame, projectFile, "", f);
+    ModelRepository* repository = frame.GetModelRepository();
+    ClassDiagram* diagram = GetCurrentClassDiagram();
+    SCENARIO_CHECK(f, repository != nullptr && diagram != nullptr);
+    if (repository == nullptr || diagram == nullptr) return false;
+    ChooseMenu(frame, cmd::SaveProject);
+    diagramFile = dir + "/untitled.qdm";
+    SCENARIO_CHECK(f, std::filesystem::exists(diagramFile));
+    repository->SetCompany("Changed Ltd");
+    diagram->SetName("Changed");
+    projectLock.emplace(projectFile);
+    diagramLock.emplace(diagramFile);
+    if (!projectLock->Ok() || !diagramLock->Ok()) {
+      f.push_back("cannot make a file read only here");
+      return false;
+    }
+    return true;
+  }
+};
+
 // Leaving a project whose files are read only asks once about each file, then says what was
 // not saved: No keeps the program open, Yes ends it.
 TEST(SessionTest, ExitWithReadOnlyFilesAsksOnceAboutEachAndSaysWhy) {
@@ -346,24 +376,10 @@ TEST(SessionTest, ExitWithReadOnlyFilesAsksOnceAboutEachAndSaysWhy) {
       [&](ToodApp& app, Failures& f) {
         ToodFrame* frame = app.GetFrame();
         CloseSplash();
-        const std::string projectFile = dir + "/ro.qdtprj";
-        NewProjectThroughTheWizard(*frame, projectFile, "", f);
-        ModelRepository* repository = frame->GetModelRepository();
-        ClassDiagram* diagram = GetCurrentClassDiagram();
-        SCENARIO_CHECK(f, repository != nullptr && diagram != nullptr);
-        if (repository == nullptr || diagram == nullptr) return;
-        ChooseMenu(*frame, cmd::SaveProject);
-        const std::string diagramFile = dir + "/untitled.qdm";
-        SCENARIO_CHECK(f, std::filesystem::exists(diagramFile));
-        // Both files change, and both are checked in (read only).
-        repository->SetCompany("Changed Ltd");
-        diagram->SetName("Changed");
-        ReadOnlyGuard projectLock(projectFile);
-        ReadOnlyGuard diagramLock(diagramFile);
-        if (!projectLock.Ok() || !diagramLock.Ok()) {
-          f.push_back("cannot make a file read only here");
-          return;
-        }
+        ReadOnlyProject project;
+        if (!project.Make(*frame, dir, f)) return;
+        const std::string& projectFile = project.projectFile;
+        const std::string& diagramFile = project.diagramFile;
 
         g_boxes->Clear();
         g_boxes->Script(MbAnswer::Cancel);  // the project file stays read only
@@ -431,22 +447,10 @@ TEST(SessionTest, ASecondCloseWhileExitAsksAboutReadOnlyFilesIsPartOfTheFirst) {
         [&](ToodApp& app, Failures& f) {
           ToodFrame* frame = app.GetFrame();
           CloseSplash();
-          const std::string projectFile = dir + "/ro.qdtprj";
-          NewProjectThroughTheWizard(*frame, projectFile, "", f);
-          ModelRepository* repository = frame->GetModelRepository();
-          ClassDiagram* diagram = GetCurrentClassDiagram();
-          SCENARIO_CHECK(f, repository != nullptr && diagram != nullptr);
-          if (repository == nullptr || diagram == nullptr) return;
-          ChooseMenu(*frame, cmd::SaveProject);
-          const std::string diagramFile = dir + "/untitled.qdm";
-          repository->SetCompany("Changed Ltd");
-          diagram->SetName("Changed");
-          ReadOnlyGuard projectLock(projectFile);
-          ReadOnlyGuard diagramLock(diagramFile);
-          if (!projectLock.Ok() || !diagramLock.Ok()) {
-            f.push_back("cannot make a file read only here");
-            return;
-          }
+          ReadOnlyProject project;
+          if (!project.Make(*frame, dir, f)) return;
+          const std::string& projectFile = project.projectFile;
+          const std::string& diagramFile = project.diagramFile;
           const bool viaExit = std::string(how) == "exit";
           wxWeakRef<ToodFrame> window(frame);
           BoxesWithASecondClose boxes([window, viaExit] {
