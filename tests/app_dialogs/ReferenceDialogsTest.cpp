@@ -141,7 +141,7 @@ TEST_F(ReferenceOptionsDlgTest, CppTargetsDialogsStoreTheirChoiceOnlyOnOk) {
     uint16_t stored;
     const char* declaration;
   };
-  const char* const streaming = "Use container as set in Options|Persistence";
+  const char* const streaming = "Use container as specified in Options|Persistence";
   const Case cases[] = {
       {"OWL 1.0",
        [] { return std::make_unique<OODBGen_OWL1_0>(); },

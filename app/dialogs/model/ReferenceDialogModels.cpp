@@ -213,7 +213,7 @@ std::string ReferenceOptionsModel::GetBuiltInLabel() const {
   switch (kind_) {
     case ReferenceDialogKind::Owl1:
     case ReferenceDialogKind::Owl2:
-      return "Use container as set in Options|Persistence";
+      return "Use container as specified in Options|Persistence";
     case ReferenceDialogKind::Versant:
       return "Versant";
     default:
