@@ -166,6 +166,11 @@ void ReferenceOptionsDlg::Build() {
   customList_ = MakeChoice(this, kIdCustomList, model_.GetCustomNames());
   choices->Add(custom_, 0, wxALIGN_CENTER_VERTICAL);
   choices->Add(customList_, 1, wxEXPAND);
+  if (builtIn_ == nullptr) {
+    // Created after "Custom", so it joins the group of "None" and "Custom".
+    unchosen_ = new wxRadioButton(this, wxID_ANY, wxEmptyString);
+    unchosen_->Hide();
+  }
   body->Add(choices, 0, wxEXPAND | wxBOTTOM, 8);
   if (model_.HasAccessors()) {
     lazy_ = new wxCheckBox(this, kIdLazy, "Use lazy fetching");
@@ -187,9 +192,12 @@ void ReferenceOptionsDlg::Build() {
 }
 
 void ReferenceOptionsDlg::LoadControls() {
-  none_->SetValue(model_.choice == ReferenceChoice::None);
-  custom_->SetValue(model_.choice == ReferenceChoice::Custom);
-  if (builtIn_ != nullptr) builtIn_->SetValue(model_.choice == ReferenceChoice::BuiltIn);
+  // A radio group cannot be unchecked: only the radio of the word's choice is set.
+  wxRadioButton* chosen = model_.choice == ReferenceChoice::None     ? none_
+                          : model_.choice == ReferenceChoice::Custom ? custom_
+                          : builtIn_ != nullptr                      ? builtIn_
+                                                                     : unchosen_;
+  chosen->SetValue(true);
   customList_->SetStringSelection(Wx(model_.customSelection));
   if (builtInList_ != nullptr) Select(builtInList_, model_.builtInSelection);
   if (lazy_ != nullptr) lazy_->SetValue(model_.lazy);
@@ -205,6 +213,7 @@ bool ReferenceOptionsDlg::StoreControls() {
     model_.choice = ReferenceChoice::Custom;
   else if (builtIn_ != nullptr && builtIn_->GetValue())
     model_.choice = ReferenceChoice::BuiltIn;
+  // Otherwise the hidden radio still holds the word's built-in choice: OK leaves it alone.
   model_.customSelection = customList_->GetSelection() != wxNOT_FOUND ? Utf8(customList_->GetStringSelection()) : "";
   if (builtInList_ != nullptr) model_.builtInSelection = builtInList_->GetSelection();
   if (lazy_ != nullptr) model_.lazy = lazy_->GetValue();

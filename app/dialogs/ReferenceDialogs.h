@@ -75,6 +75,10 @@ private:
   wxRadioButton* none_ = nullptr;
   wxRadioButton* custom_ = nullptr;
   wxRadioButton* builtIn_ = nullptr;
+  // Hidden: checked when the word holds a choice no shown radio stands for (a built-in word in
+  // the custom-templates dialog), so that the dialog can show none checked and tell that the
+  // user chose nothing.
+  wxRadioButton* unchosen_ = nullptr;
   wxChoice* customList_ = nullptr;
   wxChoice* builtInList_ = nullptr;
   wxCheckBox* lazy_ = nullptr;

@@ -1,8 +1,10 @@
-// The persistence directives dialog and the reference-option dialog on the test display: Apply
-// writes through and turns Cancel into "Close"; the option dialog shows the templates and the
-// generator's containers and stores its choice on OK only.
+// The persistence directives dialog and the reference-option dialogs on the test display: Apply
+// writes through and turns Cancel into "Close"; the option dialogs show the templates and the
+// generator's containers, store their choice on OK only and touch no bit the choice does not
+// own; the end's own dialog keeps what they chose only when it is confirmed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,10 +21,14 @@
 #include "DialogHarness.h"
 #include "app/dialogs/ReferenceDialogs.h"
 #include "codegen/persist/CppPersistTargets.h"
+#include "codegen/persist/JdoGenerators.h"
 #include "codegen/persist/PersistenceGenerators.h"
-#include "model/seams/ModelServices.h"
 #include "model/classmodel/PersistenceDirectives.h"
+#include "model/project/Diagram.h"
+#include "model/projectseams/ProjectState.h"
+#include "model/seams/ModelServices.h"
 #include "platform/MessageBox.h"
+#include "support/RealPointer.h"
 
 namespace {
 
@@ -141,7 +147,7 @@ TEST_F(ReferenceOptionsDlgTest, CppTargetsDialogsStoreTheirChoiceOnlyOnOk) {
     uint16_t stored;
     const char* declaration;
   };
-  const char* const streaming = "Use container as set in Options|Persistence";
+  const char* const streaming = "Use container as specified in Options|Persistence";
   const Case cases[] = {
       {"OWL 1.0",
        [] { return std::make_unique<OODBGen_OWL1_0>(); },
@@ -258,6 +264,203 @@ TEST_F(ReferenceOptionsDlgTest, CppTargetsDialogsStoreTheirChoiceOnlyOnOk) {
     EXPECT_EQ(shown, c.chosen);
     EXPECT_TRUE(builtIn);
     EXPECT_EQ(options.option, c.stored);
+  }
+}
+
+// The option word each dialog stores for a choice, for every generator: the streaming dialogs
+// own the low four bits (bits 4 to 6, lazy fetching among them, stay), Versant's the low seven,
+// the object/relational dialog the low four and the lazy bit; "None" clears the low byte,
+// "Custom" puts the template's key there; bits 8 to 15 always stay. An OK that changes nothing
+// answers Cancel, and the custom-templates dialog shown for a built-in word changes nothing
+// until the user picks "None" or "Custom".
+enum class Act { Untouched, None, Custom, BuiltIn };
+
+struct OptionCase {
+  const char* name;
+  std::function<std::unique_ptr<OODBGenerator>()> make;
+  const std::type_info* dialog;  // null: the generator opens none
+  int cardinality;
+  uint16_t before;
+  Act act;
+  int row;             // BuiltIn: the row chosen in 101 (-1: none)
+  const char* custom;  // Custom: the entry chosen in 208 (empty: none)
+  bool lazy;           // BuiltIn in the object/relational dialog
+  uint16_t after;
+  DialogResult result;
+};
+
+template <class G>
+std::function<std::unique_ptr<OODBGenerator>()> Make() {
+  return [] { return std::make_unique<G>(); };
+}
+
+TEST_F(ReferenceOptionsDlgTest, EveryOptionDialogKeepsTheBitsItsChoiceDoesNotOwn) {
+  const auto owl1 = &typeid(OWL1RefOpDlg), owl2 = &typeid(OWL2RefOpDlg), versant = &typeid(VersantRefOpDlg),
+             orm = &typeid(POETRefOpDlg), plain = &typeid(ReferenceOptionsDlg);
+  const auto odmg = [] { return std::make_unique<OODBGen_ODMG>(nullptr); };
+  const auto ok = DialogResult::Ok, cancel = DialogResult::Cancel;
+  const OptionCase cases[] = {
+      {"OWL 1.0 sorted over a template", Make<OODBGen_OWL1_0>(), owl1, kCard0ToMany, 0x0031, Act::BuiltIn, 1, "", false,
+       0x00B1, ok},
+      {"OWL 1.0 array keeps lazy", Make<OODBGen_OWL1_0>(), owl1, kCard0ToMany, 0x00C1, Act::BuiltIn, 0, "", false,
+       0x00C0, ok},
+      {"OWL 1.0 pointer", Make<OODBGen_OWL1_0>(), owl1, kCardOne, 0x1231, Act::BuiltIn, 0, "", false, 0x12B0, ok},
+      {"OWL 1.0 none", Make<OODBGen_OWL1_0>(), owl1, kCard0ToMany, 0x03B1, Act::None, 0, "", false, 0x0300, ok},
+      {"OWL 1.0 custom", Make<OODBGen_OWL1_0>(), owl1, kCard0ToMany, 0x03B1, Act::Custom, 0, "Vector", false, 0x0302,
+       ok},
+      {"OWL 1.0 unlisted row", Make<OODBGen_OWL1_0>(), owl1, kCard0ToMany, 0x00F5, Act::Untouched, 0, "", false, 0x0080,
+       ok},
+      {"OWL 2 sorted over a template", Make<OODBGen_OWL2>(), owl2, kCard1ToMany, 0x0071, Act::BuiltIn, 1, "", false,
+       0x00F1, ok},
+      {"OWL 2 untouched", Make<OODBGen_OWL2>(), owl2, kCard1ToMany, 0x00C1, Act::Untouched, 0, "", false, 0x00C1,
+       cancel},
+      {"object streams array", Make<OODBGen_Zeps>(), owl2, kCard0ToMany, 0x0051, Act::BuiltIn, 0, "", false, 0x00D0,
+       ok},
+      {"object streams no row", Make<OODBGen_Zeps>(), owl2, kCard0ToMany, 0x00D1, Act::BuiltIn, -1, "", false, 0x0080,
+       ok},
+      {"Versant link", Make<OODBGen_Versant>(), versant, kCard0To1, 0x0031, Act::BuiltIn, 2, "", false, 0x0082, ok},
+      {"Versant vstr", Make<OODBGen_Versant>(), versant, kCard0ToMany, 0x01C1, Act::BuiltIn, 1, "", false, 0x0181, ok},
+      {"Versant untouched", Make<OODBGen_Versant>(), versant, kCard0ToMany, 0x0182, Act::Untouched, 0, "", false,
+       0x0182, cancel},
+      {"Hibernate lazy over a template", Make<OODBGen_POET>(), orm, kCard0ToMany, 0x0031, Act::BuiltIn, 2, "", true,
+       0x00F2, ok},
+      {"Hibernate eager", Make<OODBGen_POET>(), orm, kCard0ToMany, 0x00F2, Act::BuiltIn, 2, "", false, 0x00B2, ok},
+      {"Hibernate custom", Make<OODBGen_POET>(), orm, kCard0ToMany, 0x12C5, Act::Custom, 0, "Array", false, 0x1201, ok},
+      {"JDO untouched", Make<OODBGen_Jdo>(), orm, kCard0ToMany, 0x00C3, Act::Untouched, 0, "", false, 0x00C3, cancel},
+      {"GUI single", Make<GuiMgdRelationGen>(), orm, kCardOne, 0x0100, Act::BuiltIn, 0, "", false, 0x0180, ok},
+      {"plain, built-in word untouched", Make<OODBGenerator>(), plain, kCard0ToMany, 0x01C0, Act::Untouched, 0, "",
+       false, 0x01C0, cancel},
+      {"plain, built-in word to none", Make<OODBGenerator>(), plain, kCard0ToMany, 0x01C0, Act::None, 0, "", false,
+       0x0100, ok},
+      {"plain, built-in word to custom", Make<OODBGenerator>(), plain, kCard0ToMany, 0x01C0, Act::Custom, 0, "Vector",
+       false, 0x0102, ok},
+      {"plain, custom without an entry", Make<OODBGenerator>(), plain, kCard0ToMany, 0x01C0, Act::Custom, 0, "", false,
+       0x0100, ok},
+      {"plain, template untouched", Make<OODBGenerator>(), plain, kCard0ToMany, 0x0102, Act::Untouched, 0, "", false,
+       0x0102, cancel},
+      {"ODMG", odmg, nullptr, kCard0ToMany, 0x0001, Act::BuiltIn, 0, "", false, 0x0001, cancel},
+  };
+  AppReferenceOptionsEditor editor;
+  ScopedModelServices seams;
+  seams->referenceOptions = &editor;
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<OODBGenerator> generator = c.make();
+    CardinalityAnchor end(nullptr, nullptr, 1, static_cast<uint16_t>(c.cardinality), kNavUses, false);
+    ReferenceOptions options;
+    options.option = c.before;
+    std::string type = "none";
+    bool scripted = false;
+    wxTheApp->CallAfter([&] {
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<ReferenceOptionsDlg*>(w)) {
+          scripted = true;
+          type = typeid(*d).name();
+          auto radio = [d](int id) { return static_cast<wxRadioButton*>(d->FindWindow(id)); };
+          switch (c.act) {
+            case Act::Untouched:
+              break;
+            case Act::None:
+              radio(ReferenceOptionsDlg::kIdNone)->SetValue(true);
+              break;
+            case Act::Custom: {
+              radio(ReferenceOptionsDlg::kIdCustom)->SetValue(true);
+              auto* list = static_cast<wxChoice*>(d->FindWindow(ReferenceOptionsDlg::kIdCustomList));
+              list->SetSelection(*c.custom ? list->FindString(c.custom) : wxNOT_FOUND);
+              break;
+            }
+            case Act::BuiltIn:
+              radio(ReferenceOptionsDlg::kIdBuiltIn)->SetValue(true);
+              static_cast<wxChoice*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltInList))->SetSelection(c.row);
+              if (auto* lazy = static_cast<wxCheckBox*>(d->FindWindow(ReferenceOptionsDlg::kIdLazy)))
+                lazy->SetValue(c.lazy);
+              break;
+          }
+          Click(d, kIdOk);
+        }
+    });
+    EXPECT_EQ(generator->EditReferenceOptions(nullptr, end, c.cardinality, options), c.result);
+    if (c.dialog == nullptr) {
+      // Nothing was shown: the queued script finds no dialog.
+      wxTheApp->ProcessPendingEvents();
+      EXPECT_FALSE(scripted);
+    } else {
+      EXPECT_EQ(type, c.dialog->name());
+    }
+    EXPECT_EQ(options.option, c.after) << std::hex << options.option;
+  }
+}
+
+wxPoint RadioPoint(wxWindow* radio) { return wxPoint(std::min(8, radio->GetSize().x / 2), radio->GetSize().y / 2); }
+
+// The custom-templates dialog shown for a built-in word with the user's own mouse: neither radio
+// is checked, OK leaves the word as it was and answers Cancel; "None" clicked, OK clears the low
+// byte.
+TEST_F(ReferenceOptionsDlgTest, CustomTemplatesDialogKeepsABuiltInWordUntilTheUserChooses) {
+  CardinalityAnchor end(nullptr, nullptr, 1, kCard0ToMany, kNavUses, false);
+  ReferenceOptions options;
+  options.option = 0x01C0;
+  for (const bool clickNone : {false, true}) {
+    SCOPED_TRACE(clickNone ? "None clicked" : "untouched");
+    ReferenceOptionsDlg dialog(nullptr, end, kCard0ToMany, options);
+    bool noneShown = true, customShown = true;
+    const int closed = RunModal(dialog, [&] {
+      PumpPointerEvents(300);
+      auto* none = static_cast<wxRadioButton*>(dialog.FindWindow(ReferenceOptionsDlg::kIdNone));
+      auto* custom = static_cast<wxRadioButton*>(dialog.FindWindow(ReferenceOptionsDlg::kIdCustom));
+      noneShown = none->GetValue();
+      customShown = custom->GetValue();
+      RealPointer mouse;
+      if (clickNone) {
+        mouse.MoveTo(none, RadioPoint(none));
+        mouse.Click();
+      }
+      wxWindow* okButton = dialog.FindWindow(kIdOk);
+      mouse.MoveTo(okButton, wxPoint(okButton->GetSize().x / 2, okButton->GetSize().y / 2));
+      mouse.Click();
+    });
+    EXPECT_EQ(closed, wxID_OK);
+    EXPECT_FALSE(noneShown);
+    EXPECT_FALSE(customShown);
+    EXPECT_EQ(dialog.GetResult(), clickNone ? DialogResult::Ok : DialogResult::Cancel);
+    EXPECT_EQ(options.option, clickNone ? 0x0100 : 0x01C0) << std::hex << options.option;
+    options.option = 0x01C0;
+  }
+}
+
+// "Code Generation..." of the end's dialog runs the generator's option dialog on what the end
+// holds; the choice reaches the end with the end dialog's OK, and its Cancel keeps nothing.
+TEST_F(ReferenceOptionsDlgTest, TheEndsDialogKeepsTheOptionChoiceOnlyWhenConfirmed) {
+  AppReferenceOptionsEditor editor;
+  ScopedModelServices seams;
+  seams->referenceOptions = &editor;
+  ClassDiagram diagram;
+  diagram.SetGenerator(std::make_unique<OODBGen_OWL2>());
+  CurrentDiagramScope current(&diagram);
+  CardinalityAnchor end(nullptr, nullptr, 1, kCard0ToMany, kNavUses, false);
+  end.SetRoleName("items");
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "OK" : "Cancel");
+    *end.GetReferenceOption() = 0x0031;
+    ReferenceDetails details(nullptr, end);
+    uint16_t whileOpen = 0;
+    const int closed = RunModal(details, [&] {
+      wxTheApp->CallAfter([] {
+        for (wxWindow* w : wxTopLevelWindows)
+          if (auto* d = dynamic_cast<OWL2RefOpDlg*>(w)) {
+            static_cast<wxRadioButton*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltIn))->SetValue(true);
+            static_cast<wxChoice*>(d->FindWindow(ReferenceOptionsDlg::kIdBuiltInList))->SetSelection(1);
+            Click(d, kIdOk);
+          }
+      });
+      Click(&details, ReferenceDetails::kIdCodeGeneration);
+      whileOpen = *end.GetReferenceOption();
+      Click(&details, confirm ? kIdOk : kIdCancel);
+    });
+    EXPECT_EQ(closed, confirm ? wxID_OK : wxID_CANCEL);
+    EXPECT_EQ(whileOpen, 0x0031);
+    EXPECT_EQ(details.GetResult(), confirm ? DialogResult::Ok : DialogResult::Cancel);
+    EXPECT_EQ(*end.GetReferenceOption(), confirm ? 0x00B1 : 0x0031) << std::hex << *end.GetReferenceOption();
   }
 }
 

@@ -480,7 +480,8 @@ TEST_F(ReferenceDialogTest, TheRoleIsCutInWholeCharacters) {
 }
 
 // The C++ targets' dialogs: their built-in lists and the word a choice stores, also when the
-// end took a custom template before.
+// end took a custom template before (the streaming containers own only the low four bits of it,
+// Versant's link kinds the low seven).
 TEST_F(ReferenceDialogTest, StreamingAndVersantChoicesReplaceACustomTemplate) {
   const struct {
     ReferenceDialogKind kind;
@@ -493,15 +494,15 @@ TEST_F(ReferenceDialogTest, StreamingAndVersantChoicesReplaceACustomTemplate) {
       {ReferenceDialogKind::Owl1,
        kCardOne,
        {"Pointer"},
-       "Use container as set in Options|Persistence",
+       "Use container as specified in Options|Persistence",
        0,
-       0x1280},
+       0x12B0},
       {ReferenceDialogKind::Owl2,
        kCard0ToMany,
        {"Array", "Sorted Array"},
-       "Use container as set in Options|Persistence",
+       "Use container as specified in Options|Persistence",
        1,
-       0x1281},
+       0x12B1},
       {ReferenceDialogKind::Versant, kCard0To1, {"Link", "LinkAny", "BiLink"}, "Versant", 2, 0x1282},
       {ReferenceDialogKind::Versant, kCard1ToMany, {"LinkVstr", "LinkVstrAny", "BiLinkVstr"}, "Versant", 1, 0x1281},
       {ReferenceDialogKind::Versant, kCard1ToMany, {"LinkVstr", "LinkVstrAny", "BiLinkVstr"}, "Versant", -1, 0x1280},

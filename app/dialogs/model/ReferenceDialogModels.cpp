@@ -213,7 +213,7 @@ std::string ReferenceOptionsModel::GetBuiltInLabel() const {
   switch (kind_) {
     case ReferenceDialogKind::Owl1:
     case ReferenceDialogKind::Owl2:
-      return "Use container as set in Options|Persistence";
+      return "Use container as specified in Options|Persistence";
     case ReferenceDialogKind::Versant:
       return "Versant";
     default:
@@ -242,10 +242,17 @@ DialogResult ReferenceOptionsModel::ApplyChoice() {
     options_.setter = setter;
     options_.adder = adder;
     options_.remover = remover;
-  } else if (HasBuiltIns() && choice == ReferenceChoice::BuiltIn) {
-    // The container's index replaces whatever the low seven bits named (a custom template's
-    // key among them); nothing chosen leaves the first.
+  } else if (kind_ == ReferenceDialogKind::Versant && choice == ReferenceChoice::BuiltIn) {
+    // Versant's link kind fills all seven low bits; nothing chosen names the first.
     option = static_cast<uint16_t>((option & 0xFF00) | 0x80 | (builtInSelection >= 0 ? (builtInSelection & 0x7F) : 0));
+  } else if (HasBuiltIns() && choice == ReferenceChoice::BuiltIn) {
+    // The streaming containers own only the low four bits: bits 4 to 6 (lazy fetching among
+    // them) stay as the word had them; nothing chosen clears all seven.
+    option |= 0x80;
+    if (builtInSelection >= 0)
+      option = static_cast<uint16_t>((option & ~0x0Fu) | (builtInSelection & 0x0F));
+    else
+      option = static_cast<uint16_t>(option & ~0x7Fu);
   }
   if (choice == ReferenceChoice::None) {
     option = static_cast<uint16_t>(option & 0xFF00);

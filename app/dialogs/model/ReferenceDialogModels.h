@@ -84,7 +84,8 @@ public:
   std::string GetBuiltInLabel() const;
   bool IsSingle() const { return cardinality_ == 0 || cardinality_ == 2; }
 
-  // The choice in the controls, loaded at set-up and set by the window.
+  // The choice in the controls, loaded at set-up and set by the window. BuiltIn in a dialog
+  // without built-ins is the word's own built-in choice, which OK leaves as it is.
   ReferenceChoice choice = ReferenceChoice::None;
   std::string customSelection;  // the text selected in 208 (empty: none)
   int builtInSelection = -1;    // the row selected in 101
