@@ -1211,7 +1211,7 @@ TEST_F(Session, Step09b_LinksHaveTheirContextMenus) {
   ASSERT_EQ(menuRows(ax, ay), 6u) << "the association's menu does not hold its own entries and both ends";
   const std::string shelfWith = ReadFile(shelf), fridgeWith = ReadFile(fridge);
   for (const std::vector<std::string>& keys : {std::vector<std::string>{"Home", "Down", "Down", "Return"},
-                                                std::vector<std::string>{"Home", "Down", "Down", "Down", "Return"}}) {
+                                               std::vector<std::string>{"Home", "Down", "Down", "Down", "Return"}}) {
     ASSERT_TRUE(app->ContextMenuKeys(ax, ay, keys, why)) << why;
     TopWindow end;
     EXPECT_TRUE(app->Dialog("Association Properties", end))
