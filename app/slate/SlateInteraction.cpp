@@ -379,9 +379,16 @@ void SlateInteraction::CaptureLost() {
 }
 
 void SlateInteraction::Forget(const Icon* icon) {
-  if (targetIcon_ == icon) targetIcon_ = nullptr;
-  if (originIcon_ == icon) originIcon_ = nullptr;
-  if (menuOwner_ == icon) menuOwner_ = nullptr;
+  // The icon's children (an association's ends and labels) are deleted with it, and the pointer
+  // may have been over one of them or opened its menu.
+  std::vector<const Icon*> gone{icon};
+  for (std::size_t i = 0; i < gone.size(); ++i)
+    if (gone[i])
+      for (const Icon* child : gone[i]->GetChildren()) gone.push_back(child);
+  auto isGone = [&](const Icon* p) { return p && std::find(gone.begin(), gone.end(), p) != gone.end(); };
+  if (isGone(targetIcon_)) targetIcon_ = nullptr;
+  if (isGone(originIcon_)) originIcon_ = nullptr;
+  if (isGone(menuOwner_)) menuOwner_ = nullptr;
   if (hoverClass_ == icon) {
     // The tool bar must not go on naming a class that is gone.
     hoverClass_ = nullptr;
@@ -432,6 +439,7 @@ bool SlateInteraction::RButtonDown(Point p, unsigned keys, ContextMenu& menu) {
     GetSelection().SetSelected(menuOwner_, true);
     if (menuOwner_->OnRButtonDown(p.x, p.y, keys) != kShowContextMenu) return false;
     if (!menuOwner_->BuildContextMenu(menu)) return false;
+    menuHit_ = GetLinkHitState();
     menu.AppendSeparator();
     menu.Append(kCmViewClassList, "View class list...");
     menu.Append(kCmCenterView, "Center view");
@@ -457,6 +465,7 @@ void SlateInteraction::DispatchMenuCommand(int id) {
     Icon* owner = menuOwner_;
     // The command may delete the icon: the slate must not keep it.
     menuOwner_ = nullptr;
+    GetLinkHitState() = menuHit_;
     owner->HandleCommand(host_.HostWindow(), id);
     return;
   }

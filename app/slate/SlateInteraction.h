@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "model/classmodel/LinkChain.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/RectOps.h"
 
 class CClass;
 class Icon;
-class LinkChain;
 class SlateWindow;
 
 // The association kinds offered when two classes are connected.
@@ -140,6 +140,9 @@ private:
   Icon* targetIcon_ = nullptr;
   Icon* originIcon_ = nullptr;
   Icon* menuOwner_ = nullptr;
+  // What the right click found on a link: its menu's entries act there, whatever the pointer
+  // has hit since.
+  LinkHitState menuHit_;
   CClass* hoverClass_ = nullptr;
   LinkChain* drawing_ = nullptr;
   bool captured_ = false;

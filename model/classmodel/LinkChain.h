@@ -57,6 +57,8 @@ public:
   bool BuildContextMenu(ContextMenu& menu) override;
   bool HandleCommand(SlateWindow* slate, int command) override;
   int OnLButtonDown(int32_t x, int32_t y, unsigned keys) override;
+  // A right click on a bend or a segment opens the link's own menu (bends, deletion, ends).
+  int OnRButtonDown(int32_t, int32_t, unsigned) override { return kShowContextMenu; }
   int TrackDrag(int32_t x, int32_t y, unsigned keys, int32_t oldDx, int32_t oldDy, int32_t newDx, int32_t newDy,
                 int flags) override;
   int16_t GetTypeCode() const override { return kIconTypeLink; }

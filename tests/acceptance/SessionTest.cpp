@@ -1090,6 +1090,198 @@ TEST_F(Session, Step09_MovingAClassAndALinkSegment) {
   Save();
 }
 
+TEST_F(Session, Step09b_LinksHaveTheirContextMenus) {
+  EnsureRunning();
+  const Rect s = SlateRect();
+  // Two classes of this step's own, one above the other right of the new diagram's hint and
+  // above the classes the later steps use, far apart for a long line; they go again at the end of
+  // the step, so the project is left as the walk made it.
+  NewClass(s.x + 760, s.y + 20, "Shelf");
+  NewClass(s.x + 760, s.y + 320, "Fridge");
+  ASSERT_GT(icons["Shelf"].width, 0);
+  ASSERT_GT(icons["Fridge"].width, 0);
+  const fs::path shelf = Java("Shelf"), fridge = Java("Fridge");
+  ASSERT_FALSE(shelf.empty() || fridge.empty()) << "the new classes have no source";
+  Save();
+  // How many links of a kind the saved diagram holds.
+  auto savedLinks = [&](const std::string& kind) {
+    int n = 0;
+    for (const auto& q : FilesEndingWith(project, ".qdm")) {
+      const std::string text = ReadFile(q);
+      for (std::size_t at = text.find("{ class " + kind); at != std::string::npos;
+           at = text.find("{ class " + kind, at + 1))
+        ++n;
+    }
+    return n;
+  };
+  const int inheritances = savedLinks("BaseClassRef"), associations = savedLinks("AssociationChain");
+  // The text rows of the menu a right click at (px, py) opens; the menu is closed again.
+  auto menuRows = [&](int px, int py) {
+    x->Click(px, py, 3);
+    const std::size_t rows = x->PopupMenuItems(3s).size();
+    if (x->PopupOpen()) x->Key("Escape");
+    x->Settle(300);
+    return rows;
+  };
+  // The selection marks of the link's bends (blue squares) within 20 pixels of (px, py).
+  auto bendMarks = [&](int px, int py) {
+    Shot shot = x->Grab();
+    int n = 0;
+    for (int yy = py - 20; yy <= py + 20; ++yy)
+      for (int xx = px - 20; xx <= px + 20; ++xx) {
+        const unsigned c = shot.At(xx, yy);
+        n += Colour(c, 0) > 180 && Colour(c, 16) < 140 && Colour(c, 8) < 140;
+      }
+    return n;
+  };
+  // A point on the link's line, part of the way from one class to the other, found from the screen.
+  auto onLine = [&](const std::string& from, const std::string& to, double part, int& mx, int& my) {
+    Trace t;
+    auto drawn = LinkDrawn(from, to, &t);
+    if (!drawn) return drawn;
+    t.Nearest(t.ax + static_cast<int>((t.bx - t.ax) * part), t.ay + static_cast<int>((t.by - t.ay) * part), &mx, &my);
+    return drawn;
+  };
+  std::string why;
+
+  // An inheritance link: its menu holds "Add Bend", "Delete Relationship", "View class list..."
+  // and "Center view".
+  Connect("Fridge", "Shelf");
+  TopWindow d;
+  ASSERT_TRUE(app->Dialog("Type of relationship", d)) << x->Titles();
+  x->Key("Return");  // "Extends"
+  ASSERT_TRUE(x->WaitNoWindow("Type of relationship"));
+  x->Settle(500);
+  CloseStrayWindowsAnswering("Return");
+  ASSERT_TRUE(x->WaitFor([&] { return ReadFile(fridge).find("extends Shelf") != std::string::npos; }, 5s))
+      << ReadFile(fridge);
+  int lx = 0, ly = 0;
+  auto drawn = onLine("Fridge", "Shelf", 0.5, lx, ly);
+  ASSERT_TRUE(drawn) << drawn.message();
+  ASSERT_EQ(menuRows(lx, ly), 4u) << "a right click on the inheritance link's line opens no menu of its own";
+  EXPECT_LT(bendMarks(lx, ly), 5) << "a bend is marked where the link has none";
+
+  // "Add Bend" puts a bend where the menu was opened (the selected link marks it); "Delete Bend"
+  // there takes it away.
+  ASSERT_TRUE(app->ContextMenuKeys(lx, ly, {"Home", "Return"}, why)) << why;
+  x->Settle(500);
+  EXPECT_GE(bendMarks(lx, ly), 40) << "\"Add Bend\" made no bend at " << lx << "," << ly;
+  ASSERT_TRUE(app->ContextMenuKeys(lx, ly, {"Home", "Return"}, why)) << why;
+  x->Settle(500);
+  EXPECT_LT(bendMarks(lx, ly), 5) << "\"Delete Bend\" left the bend at " << lx << "," << ly;
+  EXPECT_TRUE(LinkDrawn("Fridge", "Shelf"));
+
+  // Edit > Delete leaves a selected link alone: links go through their own menu.
+  app->Menu({"alt+e", "d"});
+  x->Settle(500);
+  CloseStrayWindows();
+  EXPECT_TRUE(LinkDrawn("Fridge", "Shelf")) << "Edit > Delete removed the selected link";
+  EXPECT_NE(ReadFile(fridge).find("extends Shelf"), std::string::npos);
+
+  // "Delete Relationship": the line goes, and Fridge no longer extends Shelf.
+  ASSERT_TRUE(app->ContextMenuKeys(lx, ly, {"Home", "Down", "Return"}, why)) << why;
+  x->Settle(500);
+  CloseStrayWindowsAnswering("Return");
+  ASSERT_TRUE(app->Running()) << "the program ended when the inheritance link was deleted";
+  EXPECT_TRUE(x->WaitFor([&] { return ReadFile(fridge).find("extends") == std::string::npos; }, 5s))
+      << "Fridge still extends Shelf:\n"
+      << ReadFile(fridge);
+  EXPECT_FALSE(LinkDrawn("Fridge", "Shelf")) << "the deleted inheritance link is still drawn";
+  EXPECT_TRUE(JavaCompiles(project));
+  Save();
+  EXPECT_EQ(savedLinks("BaseClassRef"), inheritances) << "the saved diagram still holds the inheritance link";
+
+  // An association: its menu also has the properties of both its ends.
+  Connect("Shelf", "Fridge");
+  ASSERT_TRUE(app->Dialog("Type of relationship", d)) << x->Titles();
+  x->Keys({"Home", "Down", "Down", "Down"});  // "1 to m"
+  x->Key("Return");
+  ASSERT_TRUE(x->WaitNoWindow("Type of relationship"));
+  x->Settle(500);
+  CloseStrayWindowsAnswering("Return");
+  ASSERT_TRUE(x->WaitFor([&] { return ReadFile(shelf).find("Fridge") != std::string::npos; }, 5s))
+      << "the association is not in Shelf's source:\n"
+      << ReadFile(shelf);
+  Save();
+  EXPECT_EQ(savedLinks("AssociationChain"), associations + 1);
+  int ax = 0, ay = 0;
+  // A quarter of the way from Shelf: the end's label at Fridge lies across the middle of the line.
+  drawn = onLine("Shelf", "Fridge", 0.25, ax, ay);
+  ASSERT_TRUE(drawn) << drawn.message();
+  ASSERT_EQ(menuRows(ax, ay), 6u) << "the association's menu does not hold its own entries and both ends";
+  const std::string shelfWith = ReadFile(shelf), fridgeWith = ReadFile(fridge);
+  for (const std::vector<std::string>& keys : {std::vector<std::string>{"Home", "Down", "Down", "Return"},
+                                               std::vector<std::string>{"Home", "Down", "Down", "Down", "Return"}}) {
+    ASSERT_TRUE(app->ContextMenuKeys(ax, ay, keys, why)) << why;
+    TopWindow end;
+    EXPECT_TRUE(app->Dialog("Association Properties", end))
+        << "no properties of the association's end " << (keys.size() == 4 ? 1 : 0) << "; windows: " << x->Titles();
+    if (end.id != 0) {
+      x->Key("Escape");
+      EXPECT_TRUE(x->WaitNoWindow("Association Properties"));
+    }
+    x->Settle(300);
+    CloseStrayWindows();
+  }
+  EXPECT_EQ(ReadFile(shelf), shelfWith) << "a cancelled end's dialog changed Shelf";
+  EXPECT_EQ(ReadFile(fridge), fridgeWith) << "a cancelled end's dialog changed Fridge";
+
+  // "Delete Relationship": Shelf loses the association's members, and both still compile.
+  ASSERT_TRUE(app->ContextMenuKeys(ax, ay, {"Home", "Down", "Return"}, why)) << why;
+  x->Settle(500);
+  CloseStrayWindowsAnswering("Return");
+  ASSERT_TRUE(app->Running()) << "the program ended when the association was deleted";
+  EXPECT_TRUE(x->WaitFor([&] { return ReadFile(shelf).find("Fridge") == std::string::npos; }, 5s))
+      << "Shelf keeps the association's members:\n"
+      << ReadFile(shelf);
+  EXPECT_EQ(ReadFile(fridge).find("Shelf"), std::string::npos) << ReadFile(fridge);
+  EXPECT_FALSE(LinkDrawn("Shelf", "Fridge")) << "the deleted association is still drawn";
+  EXPECT_TRUE(JavaCompiles(project));
+  Save();
+  EXPECT_EQ(savedLinks("AssociationChain"), associations) << "the saved diagram still holds the association";
+
+  // Opened again, the project shows the two classes without a link between them.
+  ExitRun();
+  auto prj = FilesEndingWith(project, ".qdtprj");
+  ASSERT_FALSE(prj.empty());
+  ASSERT_TRUE(StartRun({prj.front().string()}));
+  TopWindow f;
+  ASSERT_TRUE(app->Frame(f));
+  x->WaitFor([&] { return x->Windows().size() > 1; }, 10s);
+  x->WaitFor([&] { return x->Windows().size() == 1; }, 12s);
+  CloseStrayWindows();
+  x->Settle(800);
+  RefreshIcons();
+  {
+    Shot now = x->Grab();
+    Rect a, b;
+    ASSERT_TRUE(BoxOf(now, "Shelf", a) && BoxOf(now, "Fridge", b)) << "Shelf or Fridge did not come back";
+    EXPECT_FALSE(TraceLink(now, a, b).reaches) << "a deleted link between Shelf and Fridge is back";
+  }
+  EXPECT_TRUE(LinkDrawn("Item", "Product")) << "the walk's own inheritance link is gone";
+
+  // The step's classes go (Edit > Delete, answering that their sources go too).
+  for (const char* name : {"Shelf", "Fridge"}) {
+    const Rect bar = icons[name];
+    x->Click(bar.x + bar.width / 2, bar.y + 30);
+    x->Settle(800);
+    app->Menu({"alt+e", "d"});
+    TopWindow ask;
+    EXPECT_TRUE(x->WaitWindow("Delete Class", ask, 5s)) << "deleting " << name << " asked nothing: " << x->Titles();
+    if (ask.id != 0) {
+      x->Activate(ask);
+      x->Key("Return");
+      EXPECT_TRUE(x->WaitNoWindow("Delete Class"));
+    }
+    x->Settle(500);
+    CloseStrayWindows();
+    EXPECT_TRUE(x->WaitFor([&] { return Java(name).empty(); }, 5s)) << name << ".java was not removed";
+    icons.erase(name);
+  }
+  EXPECT_TRUE(JavaCompiles(project));
+  Save();
+}
+
 TEST_F(Session, Step10_RenamingAClass) {
   EnsureRunning();
   Rect order = icons["Order"];

@@ -15,11 +15,25 @@
 #include "model/classmodel/Relationship.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
+#include "model/elements/SlateWindow.h"
 #include "model/project/Diagram.h"
 #include "model/projectseams/ProjectState.h"
+#include "model/seams/ModelServices.h"
 #include "platform/MessageBox.h"
 
 namespace {
+
+class FakeHost;
+
+// The window the icons know: taking one off the diagram goes through the host, as on the slate.
+class FakeWindow : public SlateWindow {
+public:
+  explicit FakeWindow(FakeHost& h) : host(h) {}
+  Point ToDevice(Point p) const override { return p; }
+  void InvalidateDeviceRect(const Rect&, bool) override {}
+  bool RemoveIcon(Icon* icon) override;
+  FakeHost& host;
+};
 
 class FakeHost : public SlateHost {
 public:
@@ -27,7 +41,7 @@ public:
   const std::vector<Icon*>* HostIcons() const override {
     return shown && diagram.GetIcons() ? &diagram.GetIcons()->Items() : nullptr;
   }
-  SlateWindow* HostWindow() override { return nullptr; }
+  SlateWindow* HostWindow() override { return window; }
   bool HostAddIcon(Icon* icon) override {
     diagram.AddIcon(icon);
     return true;
@@ -67,6 +81,7 @@ public:
 
   ClassDiagram& diagram;
   SlateInteraction* interaction = nullptr;
+  SlateWindow* window = nullptr;
   bool shown = true;
   bool captured = false;
   bool hasProject = true;
@@ -80,6 +95,8 @@ public:
   int classLists = 0, recent = 0;
   std::vector<bool> history;
 };
+
+bool FakeWindow::RemoveIcon(Icon* icon) { return host.HostRemoveIcon(icon); }
 
 class SlateInteractionTest : public ::testing::Test {
 protected:
@@ -352,6 +369,122 @@ TEST_F(SlateInteractionTest, ClassMenuGoesToTheClassAndCenterViewToTheSurface) {
   // The visible 800 by 600 centred on the click point.
   EXPECT_EQ(host->zoomedTo[0], (Rect{-250, -150, 550, 450}));
   EXPECT_TRUE(host->created.empty());
+}
+
+// A right click on a link opens the link's own menu, and every entry reaches that link: a bend
+// added on the segment, deleted on the bend, the association's ends, the link deleted.
+TEST_F(SlateInteractionTest, LinksOpenTheirOwnMenuAndEachEntryReachesThem) {
+  struct EndDialogs : LinkDialogs {
+    DialogResult RunEndDetails(SlateWindow*, CardinalityAnchor& end) override {
+      ends.push_back(end.GetEnd());
+      return DialogResult::Cancel;
+    }
+    DialogResult EnterText(const std::string&, const std::string&, std::string&, std::size_t) override {
+      return DialogResult::Cancel;
+    }
+    std::vector<int> ends;
+  };
+  struct Case {
+    const char* answer;
+    std::vector<int> segmentMenu;
+  };
+  const Case cases[] = {
+      {"Extends", {23003, 23004, 0, 23011, 23012}},
+      {"1 to m", {23003, 23004, 0, 23007, 23008, 0, 23011, 23012}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TearDown();
+    SetUp();
+    EndDialogs dialogs;
+    ScopedModelServices scoped;
+    scoped->linkDialogs = &dialogs;
+    FakeWindow window(*host);
+    host->window = &window;
+    CClass* a = Class("A", Rect{100, 100, 300, 200});
+    CClass* b = Class("B", Rect{700, 100, 900, 200});
+    host->answer = c.answer;
+    Connect(a, b);
+    Relationship* link = nullptr;
+    for (Icon* icon : diagram->GetIcons()->Items())
+      if (auto* r = dynamic_cast<Relationship*>(icon)) link = r;
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(link->GetPointCount(), 2);
+    // The middle of the line, on the grid as the slate snaps every click.
+    const Point onSegment{(link->GetPoint(0).x + link->GetPoint(1).x) / 20 * 10,
+                          (link->GetPoint(0).y + link->GetPoint(1).y) / 20 * 10};
+    auto ids = [](const ContextMenu& menu) {
+      std::vector<int> out;
+      for (const auto& item : menu.Items()) out.push_back(item.command);
+      return out;
+    };
+
+    ContextMenu segment;
+    ASSERT_TRUE(slate->RButtonDown(onSegment, kKeyRButton, segment)) << "no menu on the link's segment";
+    EXPECT_EQ(slate->MenuOwner(), link);
+    EXPECT_EQ(ids(segment), c.segmentMenu);
+    EXPECT_EQ(segment.Items()[0].text, "Add Bend");
+    EXPECT_EQ(segment.Items()[1].text, "Delete Relationship");
+    // The pointer passing over the line elsewhere before the choice does not move the new bend.
+    const Point p0 = link->GetPoint(0), p1 = link->GetPoint(1);
+    slate->MouseMove(Point{p0.x + (p1.x - p0.x) * 3 / 4, p0.y + (p1.y - p0.y) * 3 / 4}, 0);
+    EXPECT_EQ(host->cursor, SlateCursor::RightMenu);
+    slate->DispatchMenuCommand(23003);
+    ASSERT_EQ(link->GetPointCount(), 3);
+    EXPECT_EQ(link->GetPoint(1), onSegment);
+
+    ContextMenu bend;
+    ASSERT_TRUE(slate->RButtonDown(onSegment, kKeyRButton, bend)) << "no menu on the link's bend";
+    EXPECT_EQ(bend.Items()[0].text, "Delete Bend");
+    slate->DispatchMenuCommand(23003);
+    EXPECT_EQ(link->GetPointCount(), 2);
+
+    if (dynamic_cast<AssociationChain*>(link)) {
+      for (int id : {23007, 23008}) {
+        ContextMenu ends;
+        ASSERT_TRUE(slate->RButtonDown(onSegment, kKeyRButton, ends));
+        slate->DispatchMenuCommand(id);
+      }
+      EXPECT_EQ(dialogs.ends, (std::vector<int>{1, 0}));
+    }
+
+    ContextMenu last;
+    ASSERT_TRUE(slate->RButtonDown(onSegment, kKeyRButton, last));
+    slate->DispatchMenuCommand(23004);
+    EXPECT_EQ(CountOf<LinkChain>(), 0);
+    EXPECT_EQ(Count(), 2u);
+    EXPECT_EQ(a->GetAttachedCount(), 0);
+    EXPECT_EQ(b->GetAttachedCount(), 0);
+    EXPECT_TRUE(a->GetBaseClasses().empty());
+    EXPECT_EQ(slate->MenuOwner(), nullptr);
+    EXPECT_EQ(GetSelection().Size(), 0u);
+    host->window = nullptr;
+  }
+}
+
+// The pointer over an association's end, or that end's menu, must not outlive the association.
+TEST_F(SlateInteractionTest, ALinkLeavingTheDiagramTakesItsEndsOutOfTheSlatesHands) {
+  CClass* a = Class("A", Rect{100, 100, 300, 200});
+  CClass* b = Class("B", Rect{700, 100, 900, 200});
+  host->answer = "1 to m";
+  Connect(a, b);
+  AssociationChain* association = nullptr;
+  for (Icon* icon : diagram->GetIcons()->Items())
+    if (auto* r = dynamic_cast<AssociationChain*>(icon)) association = r;
+  ASSERT_NE(association, nullptr);
+  Rect end;
+  association->GetAnchor(1)->GetBoundingRect(end);
+  const Point onEnd{(end.left + end.right) / 2 / 10 * 10, (end.top + end.bottom) / 2 / 10 * 10};
+  ContextMenu menu;
+  ASSERT_TRUE(slate->RButtonDown(onEnd, kKeyRButton, menu));
+  ASSERT_EQ(slate->MenuOwner(), association->GetAnchor(1));
+  slate->MouseMove(onEnd, 0);
+  ASSERT_EQ(slate->TargetIcon(), association->GetAnchor(1));
+  GetSelection().ClearSelection();
+  association->Detach(nullptr);
+  ASSERT_TRUE(host->HostRemoveIcon(association));
+  EXPECT_EQ(slate->MenuOwner(), nullptr);
+  EXPECT_EQ(slate->TargetIcon(), nullptr);
 }
 
 TEST_F(SlateInteractionTest, ClassListIsCaseInsensitiveAndStableAndItsIteratorOutlivesIt) {
