@@ -1324,7 +1324,11 @@ TEST_F(Session, Step11b_TheEditorOverTheMembersDialogNeitherFreezesNorTrapsThePr
   for (const Order& o : orders) {
     SCOPED_TRACE(o.what);
     const std::string before = ReadFile(j);
-    ASSERT_TRUE(openEditor()) << "no editor; windows: " << x->Titles();
+    // A failure here ends the orders only: the fresh run below still checks the first click.
+    if (!openEditor()) {
+      ADD_FAILURE() << "no editor; windows: " << x->Titles();
+      break;
+    }
     x->Click(e.rect.x + E::kTextX, e.rect.y + E::kTextY);
     if (o.escapeInEditor) x->Key("Escape");
     if (o.dialogKeys) {
@@ -1335,7 +1339,10 @@ TEST_F(Session, Step11b_TheEditorOverTheMembersDialogNeitherFreezesNorTrapsThePr
     x->Settle(500);
     EXPECT_SOUND("editor-traps-dialog", x->HasWindow("Members of class: Product"))
         << "the members dialog went away under the editor";
-    ASSERT_TRUE(x->HasWindow("getPrice")) << "the editor went away";
+    if (!x->HasWindow("getPrice")) {
+      ADD_FAILURE() << "the editor went away";
+      break;
+    }
     x->Activate(e);
     x->Click(e.rect.x + E::kTextX, e.rect.y + E::kTextY);
     const std::string local = "int q" + std::to_string(saves) + " = 2;";
@@ -1370,7 +1377,17 @@ TEST_F(Session, Step11b_TheEditorOverTheMembersDialogNeitherFreezesNorTrapsThePr
   // A fresh run, which has never owned the clipboard, on a display where nobody owns it: the first
   // thing done in a newly opened editor is a click into the text, and typing follows at once. The
   // text is there (and saved) within 2 seconds of the click.
-  EnsureRunning();
+  auto prj = FilesEndingWith(project, ".qdtprj");
+  ASSERT_FALSE(prj.empty());
+  ASSERT_TRUE(StartRun({prj.front().string()}));
+  TopWindow f;
+  ASSERT_TRUE(app->Frame(f));
+  // The splash comes over the slate a while after the main window, and goes by itself.
+  x->WaitFor([&] { return x->Windows().size() > 1; }, 10s);
+  EXPECT_TRUE(x->WaitFor([&] { return x->Windows().size() == 1; }, 12s)) << "still open: " << x->Titles();
+  CloseStrayWindows();
+  x->Settle(800);
+  RefreshIcons();
   ASSERT_TRUE(NoClipboardOwner(x->Name())) << "the clipboard still has an owner";
   ASSERT_TRUE(openMembers()) << x->Titles();
   ASSERT_TRUE(openEditor()) << "no editor; windows: " << x->Titles();

@@ -600,7 +600,9 @@ TEST_F(EditorTest, TheDialogBelowTheEditorEndsOnlyAfterTheEditor) {
     std::string text = "class A {}";
     bool editorStayed = false, stillModal = false, loopLeftOver = false;
     uint32_t result = kEditorRunning;
+    bool inside = false;  // in the steps below, whose own loops the guard leaves alone
     dialog.CallAfter([&] {
+      inside = true;
       InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
         wxStyledTextCtrl* stc = editor.GetEditControl();
         input.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(200, 40));
@@ -627,14 +629,18 @@ TEST_F(EditorTest, TheDialogBelowTheEditorEndsOnlyAfterTheEditor) {
       input.MouseMove(dialog.GetScreenRect().GetPosition() + wxPoint(60, 60));
       Pump();
       input.Char(WXK_ESCAPE);
+      inside = false;
     });
     // A dialog whose loop was left running without it is ended here, so that the test goes on.
+    int ticks = 0;
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+      if (++ticks < 15 || loop == nullptr || inside) return;
       loopLeftOver = true;
-      if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->ScheduleExit();
+      loop->ScheduleExit();
     });
-    guard.StartOnce(15000);
+    guard.Start(1000);
     dialog.ShowModal();
     guard.Stop();
     EXPECT_TRUE(editorStayed) << "the editor did not take the typing after the key or the close";
