@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "app/seams/MainFrameSeams.h"
 #include "model/classmodel/Function.h"
 #include "model/util/System.h"
+#include "platform/ClipboardText.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 
@@ -142,7 +145,7 @@ void SendEditorMenuCommand(void* /*gtkItem*/, void* data) {
   window->HandleWindowEvent(event);
 }
 
-void TakeOverMenuActivation(wxMenuBar* bar) {
+void TakeOverMenuActivation(const std::vector<wxMenu*>& menus) {
   using Type = unsigned long;
   using Lookup = unsigned (*)(const char*, Type);
   using ItemType = Type (*)();
@@ -156,8 +159,8 @@ void TakeOverMenuActivation(wxMenuBar* bar) {
   if (!lookup || !itemType || !block || !connect) return;
   const unsigned activate = lookup("activate", itemType());
   constexpr int kMatchId = 1, kMatchData = 16;  // G_SIGNAL_MATCH_ID, G_SIGNAL_MATCH_DATA
-  for (std::size_t m = 0; m < bar->GetMenuCount(); ++m) {
-    for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+  for (wxMenu* menu : menus) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
       void* widget = item->GetMenuItem();
       if (item->IsSeparator() || item->IsSubMenu() || widget == nullptr) continue;
       // wx connects its handler with the item as its data; only where it was found is ours added.
@@ -168,6 +171,30 @@ void TakeOverMenuActivation(wxMenuBar* bar) {
 }
 
 bool IsBrace(int c) { return c == '[' || c == ']' || c == '(' || c == ')' || c == '{' || c == '}'; }
+
+// A close asked of a window below a running editor (its modal dialog's title-bar button, say) is
+// refused: the dialog's modal run may only end after the editor's, which runs inside it.
+void RefuseCloseBelowEditor(wxCloseEvent& event) {
+  if (event.CanVeto())
+    event.Veto();
+  else
+    event.Skip();
+}
+
+// Pasted text gets the control's line ends, as Scintilla's own paste gives it.
+std::string WithLineFeeds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+    } else {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -190,9 +217,14 @@ InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::stri
   // Shown at once rather than after the toolkit's deferred first show, whose momentary 2-pixel
   // layout is too narrow for the menu bar.
   m_deferShow = false;
+  // The editor's keys and commands stay its own: an Escape it does not use would otherwise go on
+  // to the window it was opened from, a dialog that would end its modal run under the editor's.
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
 
   SetMenuBar(BuildMenuBar(kEditMenu));
-  TakeOverMenuActivation(GetMenuBar());
+  std::vector<wxMenu*> menus;
+  for (std::size_t m = 0; m < GetMenuBar()->GetMenuCount(); ++m) menus.push_back(GetMenuBar()->GetMenu(m));
+  TakeOverMenuActivation(menus);
   wxAcceleratorEntry keys[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F1, cmd::HelpIndex)};
   SetAcceleratorTable(wxAcceleratorTable(1, keys));
 
@@ -214,7 +246,7 @@ InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::stri
       {kCmRedo, [this] { edit_->Redo(); }},
       {kCmCut, [this] { edit_->Cut(); }},
       {kCmCopy, [this] { edit_->Copy(); }},
-      {kCmPaste, [this] { edit_->Paste(); }},
+      {kCmPaste, [this] { Paste(); }},
       {kCmDelete, [this] { edit_->Clear(); }},
       {kCmSelectAll, [this] { edit_->SelectAll(); }},
       {kCmFind, [this] { OpenFindDialog(false); }},
@@ -239,9 +271,14 @@ InBuiltEditor::InBuiltEditor(wxWindow* parent, const Rect& rect, const std::stri
   Bind(wxEVT_FIND_REPLACE_ALL, &InBuiltEditor::OnFindEvent, this);
   Bind(wxEVT_FIND_CLOSE, &InBuiltEditor::OnFindEvent, this);
   DoLayout();
+  // Paste follows what the clipboard holds, heard in the background.
+  clipboardWatch_ = WatchClipboardText([this] {
+    if (!finished_) DoMenuUpdates();
+  });
 }
 
 InBuiltEditor::~InBuiltEditor() {
+  UnwatchClipboardText(clipboardWatch_);
   // Destroyed without OK or Cancel (with its parent, say): the caller must not wait on.
   if (!finished_) {
     finished_ = true;
@@ -290,6 +327,14 @@ void InBuiltEditor::SetupWindow() {
   edit_->Bind(wxEVT_STC_SAVEPOINTREACHED, &InBuiltEditor::OnSavePointReached, this);
   edit_->Bind(wxEVT_STC_CHARADDED, &InBuiltEditor::OnStcCharAdded, this);
   edit_->Bind(wxEVT_STC_UPDATEUI, &InBuiltEditor::OnUpdateUi, this);
+  // Scintilla's own pastes ask the clipboard and wait for its owner's answer: with none, or a
+  // hung one, the editor would freeze until the toolkit gives up. Its paste keys and the middle
+  // button paste here instead, when the answer comes.
+  edit_->Bind(wxEVT_KEY_DOWN, &InBuiltEditor::OnEditKeyDown, this);
+  edit_->Bind(wxEVT_MIDDLE_UP, &InBuiltEditor::OnEditMiddleUp, this);
+  // Scintilla's context menu asks the same way whether it can paste: the editor shows its own.
+  edit_->UsePopUp(wxSTC_POPUP_NEVER);
+  edit_->Bind(wxEVT_CONTEXT_MENU, &InBuiltEditor::OnEditContextMenu, this);
 
   edit_->Show();
   edit_->SetFocus();
@@ -352,11 +397,17 @@ uint32_t InBuiltEditor::Run(InBuiltEditor* editor) {
   // The other windows are disabled while the editor runs, except a modal dialog: disabling it
   // would take its grab away for good, and it would no longer be modal once the editor ends.
   // The editor is modal the toolkit's way as well (a grab, kept as a stack), so the dialog
-  // gets no input meanwhile and gets its own modality back afterwards.
-  std::vector<wxWeakRef<wxWindow>> disabled;
+  // gets no input meanwhile and gets its own modality back afterwards. The window manager may
+  // still ask the dialog to close: that is refused until the editor is done, as the dialog's
+  // modal run cannot end while the editor's, inside it, goes on.
+  std::vector<wxWeakRef<wxWindow>> disabled, refusing;
   for (wxWindow* window : wxTopLevelWindows) {
     if (window == editor || !window->IsShown() || !window->IsEnabled()) continue;
-    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal()) continue;
+    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal()) {
+      dialog->Bind(wxEVT_CLOSE_WINDOW, &RefuseCloseBelowEditor);
+      refusing.emplace_back(window);
+      continue;
+    }
     window->Disable();
     disabled.emplace_back(window);
   }
@@ -378,6 +429,8 @@ uint32_t InBuiltEditor::Run(InBuiltEditor* editor) {
   }
   for (wxWeakRef<wxWindow>& window : disabled)
     if (window) window->Enable();
+  for (wxWeakRef<wxWindow>& window : refusing)
+    if (window) window->Unbind(wxEVT_CLOSE_WINDOW, &RefuseCloseBelowEditor);
   return GetEditorResult();
 }
 
@@ -412,7 +465,8 @@ bool InBuiltEditor::IsCommandEnabled(int id) const {
     case kCmCopy:
       return edit_->GetSelectionStart() != edit_->GetSelectionEnd();
     case kCmPaste:
-      return edit_->CanPaste();
+      // The last answer heard: asking the clipboard here would wait on its owner.
+      return !edit_->GetReadOnly() && ClipboardHasText();
     default:
       return commands_.count(id) != 0;
   }
@@ -480,6 +534,71 @@ void InBuiltEditor::OnClose(wxCloseEvent&) {
     CmCancel();
   else
     Destroy();
+}
+
+// ---- pasting ----------------------------------------------------------------------------------
+
+void InBuiltEditor::Paste() {
+  wxWeakRef<InBuiltEditor> self(this);
+  RequestClipboardText([self](std::optional<std::string> text) {
+    if (!self || self->finished_ || !text || text->empty() || self->edit_->GetReadOnly()) return;
+    const std::string lines = WithLineFeeds(*text);
+    self->edit_->ReplaceSelectionRaw(lines.c_str());
+    self->edit_->EnsureCaretVisible();
+  });
+}
+
+void InBuiltEditor::PastePrimarySelection(int pos) {
+  wxWeakRef<InBuiltEditor> self(this);
+  RequestPrimarySelectionText([self, pos](std::optional<std::string> text) {
+    if (!self || self->finished_ || !text || text->empty() || self->edit_->GetReadOnly()) return;
+    const std::string lines = WithLineFeeds(*text);
+    const int at = std::min(pos, self->edit_->GetLength());
+    self->edit_->InsertTextRaw(at, lines.c_str());
+    self->edit_->GotoPos(at + static_cast<int>(lines.size()));
+  });
+}
+
+void InBuiltEditor::OnEditKeyDown(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  const int mods = event.GetModifiers();
+  const bool paste = (mods == wxMOD_CONTROL && (key == 'V' || key == 'v')) ||
+                     (mods == wxMOD_SHIFT && (key == WXK_INSERT || key == WXK_NUMPAD_INSERT));
+  if (!paste) {
+    event.Skip();
+    return;
+  }
+  Paste();
+}
+
+void InBuiltEditor::OnEditContextMenu(wxContextMenuEvent& event) {
+  // The items of Scintilla's own menu, as the editor's commands.
+  struct Entry {
+    int id;
+    const char* text;
+  };
+  static constexpr Entry kEntries[] = {{kCmUndo, "Undo"},     {kCmRedo, "Redo"}, {0, nullptr},
+                                       {kCmCut, "Cut"},       {kCmCopy, "Copy"}, {kCmPaste, "Paste"},
+                                       {kCmDelete, "Delete"}, {0, nullptr},      {kCmSelectAll, "Select All"}};
+  wxMenu menu;
+  for (const Entry& entry : kEntries) {
+    if (entry.id == 0)
+      menu.AppendSeparator();
+    else
+      menu.Append(entry.id, entry.text)->Enable(IsCommandEnabled(entry.id));
+  }
+  TakeOverMenuActivation({&menu});
+  // Shown for the frame, so that its items reach the editor's commands.
+  wxPoint at = event.GetPosition();
+  if (at == wxDefaultPosition) at = edit_->ClientToScreen(edit_->PointFromPosition(edit_->GetCurrentPos()));
+  PopupMenu(&menu, ScreenToClient(at));
+}
+
+void InBuiltEditor::OnEditMiddleUp(wxMouseEvent& event) {
+  // As Scintilla does it: the caret goes where the button was released, the text follows.
+  const int pos = edit_->PositionFromPoint(event.GetPosition());
+  edit_->GotoPos(pos);
+  PastePrimarySelection(pos);
 }
 
 // ---- notifications and indentation -------------------------------------------------------------

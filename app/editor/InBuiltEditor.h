@@ -19,6 +19,9 @@ class wxFindDialogEvent;
 class wxFindReplaceData;
 class wxFindReplaceDialog;
 class wxGUIEventLoop;
+class wxContextMenuEvent;
+class wxKeyEvent;
+class wxMouseEvent;
 class wxPanel;
 class wxStaticText;
 class wxStyledTextCtrl;
@@ -123,6 +126,13 @@ private:
   void OnSavePointReached(wxStyledTextEvent& event);
   void OnStcCharAdded(wxStyledTextEvent& event);
   void OnUpdateUi(wxStyledTextEvent& event);
+  // Pastes the clipboard's text over the selection, or the primary selection's at pos, once the
+  // owner has answered: the editor never waits for it.
+  void Paste();
+  void PastePrimarySelection(int pos);
+  void OnEditKeyDown(wxKeyEvent& event);
+  void OnEditMiddleUp(wxMouseEvent& event);
+  void OnEditContextMenu(wxContextMenuEvent& event);
 
   wxStyledTextCtrl* edit_ = nullptr;
   wxPanel* header_ = nullptr;
@@ -136,6 +146,7 @@ private:
   bool cancelled_ = false;
   bool finished_ = false;
   wxGUIEventLoop* loop_ = nullptr;
+  int clipboardWatch_ = 0;
   std::map<int, std::function<void()>> commands_;
 };
 

@@ -1462,6 +1462,149 @@ TEST_F(Session, Step11_TheInbuiltEditorThroughItsMenusShortcutsAndButtons) {
   Save();
 }
 
+namespace {
+
+// Takes the CLIPBOARD selection away from whoever owns it, the program included, as when its
+// owner exits: afterwards no client of the display owns it.
+bool NoClipboardOwner(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (d == nullptr) return false;
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  XSetSelectionOwner(d, clipboard, None, CurrentTime);
+  XSync(d, False);
+  const bool none = XGetSelectionOwner(d, clipboard) == None;
+  XCloseDisplay(d);
+  return none;
+}
+
+}  // namespace
+
+TEST_F(Session, Step11b_TheEditorOverTheMembersDialogNeitherFreezesNorTrapsTheProgram) {
+  EnsureRunning();
+  fs::path j = Java("Product");
+  using E = EditorLayout;
+  TopWindow m, e;
+  auto openMembers = [&] {
+    Rect p = icons["Product"];
+    x->DoubleClick(p.x + p.width / 2, p.y + 40);
+    return app->Dialog("Members of class: Product", m);
+  };
+  // A double click on the first method ("getPrice") opens its body in the editor.
+  auto openEditor = [&] {
+    x->Activate(m);
+    x->DoubleClick(m.rect.x + 700, m.rect.y + MembersLayout::kRow0Y);
+    return x->WaitWindow("getPrice", e, 10s);
+  };
+  ASSERT_TRUE(openMembers()) << x->Titles();
+
+  // Keys and closes meant for the members dialog do not end it while the editor runs: after each
+  // order of Escape, Ok, Cancel and the title bar's close in the two windows, the dialog is still
+  // there, and the editor's answer reached the source.
+  struct Order {
+    const char* what;
+    bool escapeInEditor;  // Escape pressed in the editor
+    bool dialogKeys;      // the dialog activated, Escape pressed, its title bar's close used
+    bool ok;              // the editor's Ok after typing, else its Cancel
+  };
+  const Order orders[] = {
+      {"Escape in the editor, then its Cancel", true, false, false},
+      {"Escape in the editor, then its Ok", true, false, true},
+      {"Escape and close on the dialog, then the editor's Cancel", false, true, false},
+      {"Escape in both, the dialog closed, then the editor's Ok", true, true, true},
+  };
+  int saves = 0;
+  for (const Order& o : orders) {
+    SCOPED_TRACE(o.what);
+    const std::string before = ReadFile(j);
+    // A failure here ends the orders only: the fresh run below still checks the first click.
+    if (!openEditor()) {
+      ADD_FAILURE() << "no editor; windows: " << x->Titles();
+      break;
+    }
+    x->Click(e.rect.x + E::kTextX, e.rect.y + E::kTextY);
+    if (o.escapeInEditor) x->Key("Escape");
+    if (o.dialogKeys) {
+      x->Activate(m);
+      x->Key("Escape");
+      x->Close(m);
+    }
+    x->Settle(500);
+    EXPECT_SOUND("editor-traps-dialog", x->HasWindow("Members of class: Product"))
+        << "the members dialog went away under the editor";
+    if (!x->HasWindow("getPrice")) {
+      ADD_FAILURE() << "the editor went away";
+      break;
+    }
+    x->Activate(e);
+    x->Click(e.rect.x + E::kTextX, e.rect.y + E::kTextY);
+    const std::string local = "int q" + std::to_string(saves) + " = 2;";
+    x->Keys({"ctrl+Home", "Right"});
+    x->Type(" " + local);
+    x->Click(e.rect.x + (o.ok ? E::kOkX : E::kCancelX), e.rect.y + E::kButtonsY);
+    EXPECT_TRUE(x->WaitNoWindow("getPrice", 5s)) << "the editor's button did not close it";
+    if (o.ok) {
+      ++saves;
+      EXPECT_TRUE(x->WaitFor([&] { return ReadFile(j).find(local) != std::string::npos; }, 5s)) << ReadFile(j);
+    } else {
+      x->Settle(300);
+      EXPECT_EQ(ReadFile(j), before);
+    }
+    EXPECT_SOUND("editor-traps-dialog", x->HasWindow("Members of class: Product"))
+        << "the members dialog went away with the editor";
+  }
+
+  // The dialog's own Escape ends it, and the program saves and ends by File > Exit.
+  x->Activate(m);
+  x->Key("Escape");
+  EXPECT_TRUE(x->WaitNoWindow("Members of class", 5s)) << "Escape did not close the members dialog";
+  CloseStrayWindows();
+  EXPECT_TRUE(JavaCompiles(project));
+  app->Menu({"alt+f", "x"});
+  CloseStrayWindowsAnswering("Return");
+  EXPECT_SOUND("editor-traps-dialog", app->WaitExit(15) >= 0)
+      << "File > Exit did not end the program; windows: " << x->Titles();
+  CheckEndedRun();
+  EXPECT_NE(ReadFile(j).find("int q1 = 2;"), std::string::npos) << ReadFile(j);
+
+  // A fresh run, which has never owned the clipboard, on a display where nobody owns it: the first
+  // thing done in a newly opened editor is a click into the text, and typing follows at once. The
+  // text is there (and saved) within 2 seconds of the click.
+  auto prj = FilesEndingWith(project, ".qdtprj");
+  ASSERT_FALSE(prj.empty());
+  ASSERT_TRUE(StartRun({prj.front().string()}));
+  TopWindow f;
+  ASSERT_TRUE(app->Frame(f));
+  // The splash comes over the slate a while after the main window, and goes by itself.
+  x->WaitFor([&] { return x->Windows().size() > 1; }, 10s);
+  EXPECT_TRUE(x->WaitFor([&] { return x->Windows().size() == 1; }, 12s)) << "still open: " << x->Titles();
+  CloseStrayWindows();
+  x->Settle(800);
+  RefreshIcons();
+  ASSERT_TRUE(NoClipboardOwner(x->Name())) << "the clipboard still has an owner";
+  ASSERT_TRUE(openMembers()) << x->Titles();
+  ASSERT_TRUE(openEditor()) << "no editor; windows: " << x->Titles();
+  const auto clicked = std::chrono::steady_clock::now();
+  x->Click(e.rect.x + E::kTextX, e.rect.y + E::kTextY);
+  x->Keys({"ctrl+Home", "Right"});
+  x->Type(" int quick = 1;");
+  x->Key("ctrl+s");
+  auto saved = [&] { return ReadFile(j).find("int quick = 1;") != std::string::npos; };
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(clicked + 2s - std::chrono::steady_clock::now());
+  EXPECT_SOUND("editor-freeze", x->WaitFor(saved, std::max(left, std::chrono::milliseconds(0))))
+      << "the text typed after the first click was not saved within 2 s of the click";
+  x->WaitFor(saved, 70s);  // a frozen editor comes back after a minute; the walk goes on then
+  std::cerr << "first click to saved text: "
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count() << " s\n";
+  EXPECT_TRUE(x->WaitNoWindow("getPrice", 5s)) << "Ctrl+S did not close the editor";
+  x->Activate(m);
+  x->Key("Escape");
+  EXPECT_TRUE(x->WaitNoWindow("Members of class", 5s)) << "Escape did not close the members dialog";
+  CloseStrayWindows();
+  EXPECT_TRUE(JavaCompiles(project));
+  Save();
+}
+
 TEST_F(Session, Step12_SaveQuitAndReopenBringEverythingBack) {
   EnsureRunning();
   auto before = Icons();

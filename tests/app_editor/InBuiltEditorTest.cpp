@@ -10,11 +10,13 @@
 #include <memory>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/fdrepdlg.h>
 #include <wx/init.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -27,6 +29,9 @@
 #include "model/util/System.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+
+// Last: its macros (None, Status) would rename names above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -448,6 +453,202 @@ TEST_F(EditorTest, TheCallerWaitsUntilTheEditorIsClosedSomehow) {
   });
   EXPECT_EQ(annotation.EditText("Annotation", note), DialogResult::Ok);
   EXPECT_EQ(note, "A note more");
+}
+
+// Another client of the display and its selections (the clipboard and the primary selection):
+// given up, so that no client owns them (as on a fresh display, or after the owner exited), or
+// taken by a window of this client that never answers a request for them (a hung owner).
+class ClipboardOwner {
+public:
+  enum class Kind { Nobody, Hung };
+  explicit ClipboardOwner(Kind kind) : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) return;
+    Window owner = None;
+    if (kind == Kind::Hung) owner = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    ok_ = true;
+    for (const char* name : {"CLIPBOARD", "PRIMARY"}) {
+      const ::Atom selection = XInternAtom(display_, name, False);
+      XSetSelectionOwner(display_, selection, owner, CurrentTime);
+      XSync(display_, False);
+      ok_ = ok_ && XGetSelectionOwner(display_, selection) == owner;
+    }
+  }
+  ~ClipboardOwner() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  bool Ok() const { return ok_; }
+
+private:
+  Display* display_;
+  bool ok_ = false;
+};
+
+// The first thing done in a newly opened editor is a click into the text, and typing follows at
+// once: the text arrives at once, whoever owns the clipboard (nobody, or a client that never
+// answers). Nor do the context menu, Ctrl+V, Shift+Insert, the middle button or Edit > Paste wait
+// on the clipboard.
+TEST_F(EditorTest, AClickAndTypingArriveAtOnceWhateverOwnsTheClipboard) {
+  EditorWriterUi editors;
+  wxUIActionSimulator input;
+  for (ClipboardOwner::Kind kind : {ClipboardOwner::Kind::Nobody, ClipboardOwner::Kind::Hung}) {
+    SCOPED_TRACE(kind == ClipboardOwner::Kind::Nobody ? "no clipboard owner" : "an owner that never answers");
+    ClipboardOwner owner(kind);
+    ASSERT_TRUE(owner.Ok());
+    std::string text = "class A {}";
+    double typed = -1, pasted = -1;
+    InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
+      wxStyledTextCtrl* stc = editor.GetEditControl();
+      const wxPoint at = stc->GetScreenRect().GetPosition() + wxPoint(200, 40);
+      const auto start = std::chrono::steady_clock::now();
+      auto seconds = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      };
+      input.MouseMove(at);
+      input.MouseClick();
+      input.Text("xy");
+      if (WaitFor([stc] { return stc->GetText().Contains("xy"); }, 70)) typed = seconds();
+      // The context menu runs its own loop: a timer in it closes it.
+      bool menuClosed = false;
+      wxTimer closeMenu;
+      closeMenu.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        input.Char(WXK_ESCAPE);
+        menuClosed = true;
+      });
+      closeMenu.StartOnce(700);
+      input.MouseClick(wxMOUSE_BTN_RIGHT);
+      WaitFor([&menuClosed] { return menuClosed; }, 70);
+      input.Char('v', wxMOD_CONTROL);
+      input.Char(WXK_INSERT, wxMOD_SHIFT);
+      input.MouseClick(wxMOUSE_BTN_MIDDLE);
+      editor.DoMenuUpdates();
+      editor.Execute(InBuiltEditor::kCmPaste);
+      input.Text("z");
+      if (WaitFor([stc] { return stc->GetText().Contains("xyz"); }, 70)) pasted = seconds();
+      editor.CmCancel();
+    });
+    editors.EditCode(nullptr, "KeepBeforeClass", text);
+    EXPECT_GE(typed, 0) << "the typed text never arrived";
+    EXPECT_LT(typed, 2.0) << "seconds from the click to the typed text";
+    EXPECT_GE(pasted, 0) << "the text typed after the pastes never arrived";
+    EXPECT_LT(pasted, 2.0) << "seconds from the click to the text typed after the pastes";
+  }
+}
+
+// Edit > Paste follows what the clipboard holds, as the display reports it, and Ctrl+V pastes
+// the text once its owner (here the editor itself, after Ctrl+C) has answered.
+TEST_F(EditorTest, PasteFollowsTheClipboardAndPastesItsText) {
+  EditorWriterUi editors;
+  wxUIActionSimulator input;
+  std::string text = "class A {}";
+  bool emptyAtFirst = false, filled = false, pasted = false, emptyAgain = false;
+  InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
+    wxStyledTextCtrl* stc = editor.GetEditControl();
+    wxMenuItem* paste = editor.GetMenuBar()->FindItem(InBuiltEditor::kCmPaste);
+    ASSERT_TRUE(ClipboardOwner(ClipboardOwner::Kind::Nobody).Ok());
+    emptyAtFirst = WaitFor([paste] { return !paste->IsEnabled(); }, 5);
+    input.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(200, 40));
+    input.MouseClick();
+    Pump();
+    stc->SetSelection(0, 5);
+    input.Char('c', wxMOD_CONTROL);
+    filled = WaitFor([paste] { return paste->IsEnabled(); }, 5);
+    stc->GotoPos(stc->GetLength());
+    input.Char('v', wxMOD_CONTROL);
+    pasted = WaitFor([stc] { return stc->GetText() == "class A {}class"; }, 5);
+    ASSERT_TRUE(ClipboardOwner(ClipboardOwner::Kind::Nobody).Ok());
+    emptyAgain = WaitFor([paste] { return !paste->IsEnabled(); }, 5);
+    editor.CmCancel();
+  });
+  editors.EditCode(nullptr, "KeepBeforeClass", text);
+  EXPECT_TRUE(emptyAtFirst) << "Paste enabled with nothing on the clipboard";
+  EXPECT_TRUE(filled) << "Paste still disabled after Ctrl+C";
+  EXPECT_TRUE(pasted) << "Ctrl+V did not paste the copied text";
+  EXPECT_TRUE(emptyAgain) << "Paste still enabled after the clipboard lost its owner";
+}
+
+// Clicks a button of the editor's header as the user does.
+void ClickButton(wxUIActionSimulator& input, InBuiltEditor& editor, int id) {
+  wxWindow* button = editor.GetHeader()->FindWindow(id);
+  if (button == nullptr) return;
+  input.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(20, 10));
+  Pump();
+  input.MouseClick();
+}
+
+// Opened from a modal dialog, the editor keeps the dialog waiting: neither Escape pressed in the
+// editor nor the dialog's own close button ends the dialog while the editor runs. Once the editor
+// is closed (by either button) the dialog is still modal, and its own Escape ends it.
+TEST_F(EditorTest, TheDialogBelowTheEditorEndsOnlyAfterTheEditor) {
+  EditorWriterUi editors;
+  wxUIActionSimulator input;
+  struct Row {
+    const char* what;
+    bool escapeInEditor;
+    bool closeDialog;
+    int button;
+  };
+  const Row rows[] = {
+      {"Escape in the editor, then its Cancel", true, false, InBuiltEditor::kCancel},
+      {"Escape in the editor, then its Ok", true, false, InBuiltEditor::kOk},
+      {"the dialog's close button, then the editor's Ok", false, true, InBuiltEditor::kOk},
+      {"both, then the editor's Cancel", true, true, InBuiltEditor::kCancel},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    wxDialog dialog(nullptr, wxID_ANY, "Class Members", wxDefaultPosition, wxSize(300, 200));
+    new wxButton(&dialog, wxID_CANCEL, "Close");  // what Escape presses, as in the members dialog
+    std::string text = "class A {}";
+    bool editorStayed = false, stillModal = false, loopLeftOver = false;
+    uint32_t result = kEditorRunning;
+    bool inside = false;  // in the steps below, whose own loops the guard leaves alone
+    dialog.CallAfter([&] {
+      inside = true;
+      InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
+        wxStyledTextCtrl* stc = editor.GetEditControl();
+        input.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(200, 40));
+        input.MouseClick();
+        if (row.escapeInEditor) input.Char(WXK_ESCAPE);
+        if (row.closeDialog) {
+          using CloseWindow = void (*)(void*);
+          auto closeWindow = reinterpret_cast<CloseWindow>(dlsym(RTLD_DEFAULT, "gtk_window_close"));
+          ASSERT_NE(closeWindow, nullptr);
+          closeWindow(dialog.GetHandle());
+        }
+        input.Text("q");
+        editorStayed =
+            WaitFor([stc] { return stc->GetText().Contains("q"); }, 5) && GetEditorResult() == kEditorRunning;
+        ClickButton(input, editor, row.button);
+        if (!WaitFor([] { return GetEditorResult() != kEditorRunning; }, 5)) editor.CmCancel();
+      });
+      editors.EditCode(&dialog, "KeepBeforeClass", text);
+      result = GetEditorResult();
+      stillModal = dialog.IsModal() && dialog.IsShown();
+      // The dialog's own Escape, handled by its own loop once this returns.
+      dialog.Raise();
+      dialog.SetFocus();
+      input.MouseMove(dialog.GetScreenRect().GetPosition() + wxPoint(60, 60));
+      Pump();
+      input.Char(WXK_ESCAPE);
+      inside = false;
+    });
+    // A dialog whose loop was left running without it is ended here, so that the test goes on.
+    int ticks = 0;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+      if (++ticks < 15 || loop == nullptr || inside) return;
+      loopLeftOver = true;
+      loop->ScheduleExit();
+    });
+    guard.Start(1000);
+    dialog.ShowModal();
+    guard.Stop();
+    EXPECT_TRUE(editorStayed) << "the editor did not take the typing after the key or the close";
+    EXPECT_EQ(result, row.button == InBuiltEditor::kOk ? kEditorSaved : kEditorCancelled);
+    EXPECT_TRUE(stillModal) << "the dialog ended under the editor";
+    EXPECT_FALSE(loopLeftOver) << "the dialog's Escape did not end it";
+    EXPECT_EQ(text, row.button == InBuiltEditor::kOk ? "class A {}q" : "class A {}");
+  }
 }
 
 // The Java writers reach the managed file through the real editors.
