@@ -57,7 +57,7 @@ bool SlateAccess::AddIcon(Icon* icon) {
   return true;
 }
 
-Icon* SlateAccess::AddBaseClass(CClass& derived, CClass& base, int kind, bool flag) {
+std::unique_ptr<Icon> SlateAccess::AddBaseClass(CClass& derived, CClass& base, int kind, bool flag) {
   return derived.AddBaseClass(&base, kind, flag);
 }
 

@@ -64,9 +64,10 @@ public:
   // it) when no diagram is shown.
   virtual bool AddIcon(Icon* icon);
   // Makes derived inherit from base through a new inheritance link (kind, flag as the class's
-  // base links take them), rewriting derived's file; answers the link, not yet on the diagram,
-  // or null when refused (the refusal has been reported).
-  virtual Icon* AddBaseClass(CClass& derived, CClass& base, int kind, bool flag);
+  // base links take them), rewriting derived's file; answers the link, not yet on the diagram
+  // (the caller owns it until a diagram takes it), or null when refused (the refusal has been
+  // reported).
+  virtual std::unique_ptr<Icon> AddBaseClass(CClass& derived, CClass& base, int kind, bool flag);
 
   // The view: fitted to the diagram and repainted; repainted; zoomed to a rectangle.
   virtual void FitAll() {}
