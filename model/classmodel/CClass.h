@@ -287,7 +287,7 @@ public:
   // The first base that is persistent and not an interface, in base-link order.
   CClass* GetPersistentSuperclass() const;
   // Whether this class inherits, directly or not, from the class "Subject" of the current diagram
-  // (in model/project/ReferenceCode.cpp).
+  // (in model/classmodel/ReferenceCode.cpp).
   bool DerivesFromSubject() const;
   // The classes at the other end of the attached relationships, without this class, each once.
   void GetRelatedClasses(std::vector<CClass*>& out) const;

@@ -12,6 +12,7 @@
 #include "model/projectseams/ClassIconIndex.h"
 #include "platform/DialogResult.h"
 
+class AssociationCodeSource;
 class CClass;
 class ClassDiagram;
 class DiagramProject;
@@ -133,6 +134,13 @@ public:
   virtual void ApplyClassChanges(CClass& /*target*/, CClass& /*changed*/) {}
   // Starts collecting package metadata for a run over many classes (null: nothing collected).
   virtual std::unique_ptr<CodeBatch> BeginCodeBatch() { return nullptr; }
+
+  // What the class model's code needs of the current class diagram and the open project, which
+  // lie above it: the diagram's persistence generator (null: no diagram); the diagram's first
+  // class named name (null: none); the project's GUI/model binding class (false: no project).
+  virtual AssociationCodeSource* GetAssociationCodeSource();
+  virtual CClass* FindCurrentDiagramClass(const std::string& name);
+  virtual bool GetBindingClass(std::string& name, std::string& package);
 };
 
 // The installed ones (ModelServices); a missing one fails loudly.
