@@ -139,36 +139,41 @@ def add_link_edges(objects_dir):
     strong = {}  # symbol -> {node: object}
     defined_in = {}  # node -> symbols it defines in any way
     uses = []  # (node, object, symbol)
-    found = 0
+    objects = {}  # path -> its path relative to objects_dir
     for folder, dirs, files in os.walk(objects_dir):
         dirs.sort()
         for name in sorted(files):
             if not name.endswith(".o"):
                 continue
-            found += 1
             path = os.path.join(folder, name)
             rel = os.path.relpath(path, objects_dir).replace(os.sep, "/")
             # An object left behind by a source that was moved or removed is not part of the library.
             if not os.path.isfile(os.path.join(base, rel[:-len(".o")])):
                 continue
-            node = node_of(rel)
-            if without_top and node == TOP:
+            if without_top and node_of(rel) == TOP:
                 continue
-            listing = subprocess.run(["nm", "-P", path], capture_output=True, text=True, check=True).stdout
-            mine = defined_in.setdefault(node, set())
-            for line in listing.splitlines():
-                parts = line.split()
-                if len(parts) < 2:
-                    continue
-                symbol, kind = parts[0], parts[1]
-                if kind == "U":
-                    uses.append((node, rel, symbol))
-                elif kind in DEFINED:
-                    mine.add(symbol)
-                    if kind in STRONG:
-                        strong.setdefault(symbol, {}).setdefault(node, rel)
-    if found == 0:
+            objects[path] = rel
+    if not objects:
         sys.exit(f"no object files in {objects_dir}: build the library first")
+    paths = sorted(objects)
+    for start in range(0, len(paths), 200):
+        # -A names the object on every line: one nm for many objects.
+        listing = subprocess.run(["nm", "-A", "-P", *paths[start:start + 200]], capture_output=True, text=True,
+                                 check=True).stdout
+        for line in listing.splitlines():
+            path, _, rest = line.partition(": ")
+            parts = rest.split()
+            if path not in objects or len(parts) < 2:
+                continue
+            rel = objects[path]
+            node = node_of(rel)
+            symbol, kind = parts[0], parts[1]
+            if kind == "U":
+                uses.append((node, rel, symbol))
+            elif kind in DEFINED:
+                defined_in.setdefault(node, set()).add(symbol)
+                if kind in STRONG:
+                    strong.setdefault(symbol, {}).setdefault(node, rel)
     link_edges = []
     for node, rel, symbol in uses:
         if symbol in defined_in.get(node, ()):
