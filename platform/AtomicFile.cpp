@@ -80,6 +80,19 @@ bool WriteAll(int fd, const std::string& target, std::string_view bytes) {
 
 }  // namespace
 
+std::string NotARegularFile(const std::string& path) {
+  struct stat st;
+  // stat follows a link to what is written in the end; it never opens the file.
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::string();
+  const char* kind = S_ISFIFO(st.st_mode)  ? "a named pipe (FIFO)"
+                     : S_ISDIR(st.st_mode) ? "a directory"
+                     : S_ISCHR(st.st_mode) ? "a character device"
+                     : S_ISBLK(st.st_mode) ? "a block device"
+                     : S_ISSOCK(st.st_mode) ? "a socket"
+                                            : "a special file";
+  return "'" + path + "' is not a regular file (" + kind + ")";
+}
+
 void SetWriteFailureForTests(std::function<int(const std::string& target)> hook) {
   WriteFailureHook() = std::move(hook);
 }
@@ -125,6 +138,11 @@ FileWriteResult AtomicWriteBatch::Commit() {
     if (e.path.empty()) return fail("Cannot write a file without a name", "", EINVAL);
     Staged s;
     s.path = ResolveTarget(e.path);
+    if (std::string why = NotARegularFile(s.path); !why.empty()) {
+      cleanUp();
+      result.error = why;
+      return result;
+    }
     s.fd = CreateUniqueBeside(s.path, s.tmpPath);
     if (s.fd < 0) {
       int err = errno;
@@ -220,6 +238,10 @@ FileWriteResult WriteFileAtomically(const std::string& pathIn, std::string_view 
     return result;
   }
   const std::string path = ResolveTarget(pathIn);
+  if (std::string why = NotARegularFile(path); !why.empty()) {
+    result.error = why;
+    return result;
+  }
   std::string tmpPath;
   int fd = CreateUniqueBeside(path, tmpPath);
   if (fd < 0) {

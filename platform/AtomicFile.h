@@ -16,13 +16,20 @@ struct FileWriteResult {
   explicit operator bool() const { return ok; }
 };
 
-// Replaces (or creates) path with exactly bytes. The directory must exist.
+// Why path cannot be a write target: empty when nothing is there or it is a regular file (through
+// a symbolic link too); else "'<path>' is not a regular file (a named pipe)" and the like. The
+// path is never opened, so a FIFO or a device put in a file's place cannot make anyone wait.
+std::string NotARegularFile(const std::string& path);
+
+// Replaces (or creates) path with exactly bytes. The directory must exist. A target that is
+// there but is not a regular file is refused (NotARegularFile) and left as it is.
 FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Many files replaced as one batch: every file goes to a temporary beside its target, one
 // flush covers them all (one per file system), then the targets are replaced and each
 // directory is flushed once. Each file is its old or its new content after a crash at any
-// point; a failure leaves every target as it was and is reported. The targets are replaced in
+// point; a failure leaves every target as it was and is reported. A target that is not a
+// regular file fails the batch. The targets are replaced in
 // the order they were first added, so a backup added before its file is in place first.
 class AtomicWriteBatch {
 public:

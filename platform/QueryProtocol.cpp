@@ -79,9 +79,9 @@ std::string QuerySession::Handle(const QueryFrameDecoder::Message& message) {
     ++refused_;
     return failed;
   }
-  if (message.tooLong) return failed;
-  // Texts end at a NUL, as C strings do.
-  const std::string text = message.payload.substr(0, message.payload.find('\0'));
+  // A NUL would cut the text as C strings are cut: what was asked is not what would be answered.
+  if (message.tooLong || message.payload.find('\0') != std::string::npos) return failed;
+  const std::string& text = message.payload;
   switch (message.kind) {
     case query_wire::kConnect:
       if (conversation_ || !factory_ || !*factory_) return failed;

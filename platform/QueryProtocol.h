@@ -7,7 +7,8 @@
 //   service: 'A' accepted (a connect, or an execute that was carried out), 'F' failed (a connect
 //   refused, an execute not carried out, a request without answer), 'T' the text answering a request
 // Each client message gets exactly one answer, in order. A connection starts with 'C'; every
-// execute or request before an accepted connect fails. An unknown kind or a payload longer
+// execute or request before an accepted connect fails, and so does a payload holding a NUL byte
+// (a text cut at it would be taken for another). An unknown kind or a payload longer
 // than kMaxQueryFrameLength is bad framing: the service drops the connection.
 #pragma once
 
@@ -71,6 +72,8 @@ public:
   const Message& GetMessage() const { return message_; }
   // The longest payload kept for a kind (0 for an unknown kind).
   static std::size_t KeptLength(char kind);
+  // True between the first byte of a message and its last.
+  bool InMessage() const { return headerHave_ > 0 || inPayload_; }
 
 private:
   char header_[query_wire::kHeaderLength] = {};

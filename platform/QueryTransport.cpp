@@ -21,6 +21,8 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::size_t kReadChunk = 4096;
 constexpr int kAcceptsPerWake = 64;
 
@@ -77,6 +79,11 @@ public:
   void OnWriteWaiting() override {}
   void OnExceptionWaiting() override {}
 
+  // Before a new connection is taken in: stalled conversations go, and when every place is
+  // taken, the one idle longest gives its place (if it has been idle long enough). True when
+  // there is room.
+  bool MakeRoom();
+
   // A closed connection is freed only at the next wake: the event loop may still call it once
   // more for the wake that closed it.
   void Retire(Connection* connection);
@@ -89,6 +96,10 @@ public:
   std::size_t refused = 0;
   std::size_t dropped = 0;
   std::size_t turnedAway = 0;
+  std::size_t stalled = 0;
+  std::size_t evicted = 0;
+  std::chrono::milliseconds idleGrace = QueryServer::kIdleGrace;
+  std::chrono::milliseconds stallLimit = QueryServer::kStallLimit;
 
 private:
   QueryConversationFactory factory_;
@@ -110,6 +121,17 @@ public:
 
   QueryConversation* GetConversation() { return session_.GetConversation(); }
   std::size_t GetRefusedCount() const { return session_.GetRefusedCount(); }
+  // When the last message was completed (or the connection made): the conversation's idle time
+  // runs from here, whatever bytes of an unfinished message came since.
+  Clock::time_point LastMessage() const { return lastMessage_; }
+  // In the middle of a message whose next byte has not come for longer than limit.
+  bool StalledFor(Clock::time_point now, std::chrono::milliseconds limit) const {
+    return (decoder_.InMessage() || inPos_ < in_.size()) && now - lastBytes_ > limit;
+  }
+  // Ends the conversation from outside its own wakes.
+  void End() {
+    if (fd_ >= 0) Finish();
+  }
 
   // The event loop calls these from C code: nothing may escape them.
   void OnReadWaiting() override {
@@ -145,6 +167,7 @@ private:
       return;
     }
     if (n <= 0) return Finish();
+    lastBytes_ = Clock::now();
     in_.resize(static_cast<std::size_t>(n));
     inPos_ = 0;
     Serve();
@@ -166,6 +189,7 @@ private:
         return Finish();
       }
       if (result == QueryFrameDecoder::Result::kMessage) {
+        lastMessage_ = Clock::now();
         try {
           pending_ = session_.Handle(decoder_.GetMessage());
         } catch (...) {
@@ -232,7 +256,31 @@ private:
   std::size_t pendingPos_ = 0;
   std::unique_ptr<wxEventLoopSource> source_;
   int flags_ = 0;
+  Clock::time_point lastMessage_ = Clock::now();
+  Clock::time_point lastBytes_ = lastMessage_;
 };
+
+bool QueryServer::Impl::MakeRoom() {
+  const Clock::time_point now = Clock::now();
+  std::vector<Connection*> stalledNow;
+  Connection* idlest = nullptr;
+  for (Connection* c : connections) {
+    if (c->StalledFor(now, stallLimit))
+      stalledNow.push_back(c);
+    else if (idlest == nullptr || c->LastMessage() < idlest->LastMessage())
+      idlest = c;
+  }
+  for (Connection* c : stalledNow) {
+    c->End();
+    ++stalled;
+  }
+  if (connections.size() < kMaxConnections) return true;
+  if (idlest == nullptr || now - idlest->LastMessage() < idleGrace) return false;
+  idlest->End();
+  ++evicted;
+  ++turnedAway;
+  return true;
+}
 
 void QueryServer::Impl::Shutdown() {
   source_.reset();
@@ -326,7 +374,7 @@ void QueryServer::Impl::Accept() {
       }
       return;
     }
-    if (connections.size() >= kMaxConnections) {
+    if (!MakeRoom()) {
       SendQuietly(fd, EncodeQueryMessage(query_wire::kFailed, {}));
       ::close(fd);
       ++turnedAway;
@@ -391,3 +439,12 @@ std::size_t QueryServer::GetRefusedCount() const { return impl_->GetRefusedCount
 std::size_t QueryServer::GetDroppedCount() const { return impl_->dropped; }
 
 std::size_t QueryServer::GetTurnedAwayCount() const { return impl_->turnedAway; }
+
+std::size_t QueryServer::GetStalledCount() const { return impl_->stalled; }
+
+std::size_t QueryServer::GetEvictedCount() const { return impl_->evicted; }
+
+void QueryServer::SetTimeLimits(std::chrono::milliseconds idleGrace, std::chrono::milliseconds stallLimit) {
+  impl_->idleGrace = idleGrace;
+  impl_->stallLimit = stallLimit;
+}

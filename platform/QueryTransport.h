@@ -6,6 +6,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,8 +33,14 @@ public:
   QueryServer& operator=(const QueryServer&) = delete;
 
   enum class StartFailure { kNone, kBadName, kNoDirectory, kTaken, kCannotListen };
-  // Conversations served at once; a connection beyond them is refused and closed.
+  // Conversations served at once. When every place is taken, a new connection takes the place
+  // of the conversation that has gone longest without a complete message, once that has been
+  // idle for at least kIdleGrace; else the newcomer is refused and closed. A conversation
+  // stopped in the middle of a message for longer than kStallLimit is closed when the next
+  // connection arrives. So connections held open and idle never lock a new client out.
   static constexpr std::size_t kMaxConnections = 256;
+  static constexpr std::chrono::milliseconds kIdleGrace{1000};
+  static constexpr std::chrono::milliseconds kStallLimit{10000};
 
   // Listens on the service's socket; false (and why in *error) when it cannot. kTaken: another
   // server of the name answers on it (or is starting); its socket is left alone.
@@ -46,9 +53,14 @@ public:
   std::size_t GetConversationCount() const;
   // Transactions refused because the peer was another user.
   std::size_t GetRefusedCount() const;
-  // Connections dropped for bad framing, and refused for want of room.
+  // Connections dropped for bad framing; refused, or closed to make room, for want of room.
   std::size_t GetDroppedCount() const;
   std::size_t GetTurnedAwayCount() const;
+  // Conversations closed because they stalled in the middle of a message, or to make room.
+  std::size_t GetStalledCount() const;
+  std::size_t GetEvictedCount() const;
+  // For tests: shorter limits than kIdleGrace and kStallLimit.
+  void SetTimeLimits(std::chrono::milliseconds idleGrace, std::chrono::milliseconds stallLimit);
 
   class Impl;
 

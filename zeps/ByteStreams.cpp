@@ -1,13 +1,17 @@
 // Byte streams: the binary and the labelled text encodings of numbers, strings and blocks.
 #include "zeps/ByteStreams.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -719,10 +723,27 @@ std::vector<uint8_t> InputStream::ReadBytes() {
 
 namespace {
 std::pair<bool, std::string> LoadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return {false, std::string()};
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) return {false, std::string()};
+  // Opened without waiting: a FIFO or a device in the file's place is refused, not read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return {false, std::string()};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {false, std::string()};
+  }
+  std::string bytes;
+  char block[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return {false, std::string()};
+    }
+    if (n == 0) break;
+    bytes.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
   return {true, std::move(bytes)};
 }
 }  // namespace

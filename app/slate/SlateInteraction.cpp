@@ -327,7 +327,7 @@ void SlateInteraction::MakeRelationship(LinkChain* chain, CClass* source, CClass
     if (confirmed) {
       if (chosen.size() > kMaxChoiceText) chosen.resize(kMaxChoiceText);
       if (chosen == "Extends" || chosen == "Implements") {
-        link = source->AddBaseClassLink(*chain, target, 1, false);
+        link = source->AddBaseClassLink(*chain, target, 1, false).release();
       } else if (!chosen.empty()) {
         const int row = FindAssociationKind(chosen);
         if (row < 0) {

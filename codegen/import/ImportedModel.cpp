@@ -442,10 +442,11 @@ bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface) {
   CClass* base = slate.FindOrCreateClassIcon(attributes);
   SetNewClassPending(false);
   if (base != nullptr && base != current) {
-    if (Icon* link = slate.AddBaseClass(*current, *base, linkKind, false); link != nullptr && !slate.AddIcon(link)) {
-      // No diagram to own it: the link leaves both classes and goes.
-      std::unique_ptr<Icon> orphan(link);
-      orphan->Detach(nullptr);
+    if (std::unique_ptr<Icon> link = slate.AddBaseClass(*current, *base, linkKind, false); link != nullptr) {
+      if (slate.AddIcon(link.get()))
+        link.release();
+      else
+        link->Detach(nullptr);  // no diagram to own it: the link leaves both classes and goes
     }
   }
   return true;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/MemberPE.h"
@@ -66,7 +67,7 @@ bool JavaSampleApplet::MakeSampleApplet(ModelRepository& project, const std::str
 
   // The extends clause follows the new inheritance link.
   // Public inheritance (kind 1) with the flag set.
-  Icon* link = slate.AddBaseClass(*applet, *base, 1, true);
+  std::unique_ptr<Icon> link = slate.AddBaseClass(*applet, *base, 1, true);
   if (link != nullptr) writer->RegenerateFile();
 
   auto made = std::make_unique<Function>(applet.get(), "void", "paint", "Graphics g", "Applet Paint Function", 3, false,
@@ -83,10 +84,18 @@ bool JavaSampleApplet::MakeSampleApplet(ModelRepository& project, const std::str
   writer.reset();
   GetClassModelUi().RecalcLayout(*applet);
 
-  // The diagram owns what it accepts.
+  // The diagram owns what it accepts. A link it refuses leaves both classes and goes, so that
+  // neither keeps a pointer to it.
   if (slate.AddIcon(applet.get())) applet.release();
   if (slate.AddIcon(base.get())) base.release();
-  if (link != nullptr) slate.AddIcon(link);
+  if (link != nullptr) {
+    if (slate.AddIcon(link.get())) {
+      link.release();
+    } else {
+      for (Icon* end : std::vector<Icon*>(link->GetAttachedIcons())) link->Detach(end);
+      link.reset();
+    }
+  }
   slate.FitAll();
   return true;
 }

@@ -11,7 +11,9 @@
 #include <ostream>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "codegen/seams/SourceMessages.h"
 #include "codegen/source/Token.h"
@@ -171,16 +173,29 @@ std::unique_ptr<SourceAccess> SourceAccess::FromText(std::string text, std::ostr
 
 std::unique_ptr<SourceAccess> SourceAccess::FromFile(const std::string& path, std::ostream* output,
                                                      LineCallback lineCallback, std::string* error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+  // Opened without waiting: a FIFO or a device in a source file's place is refused, not read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
     if (errno == ENOENT) return std::make_unique<SourceAccess>(nullptr, output, std::move(lineCallback));
     if (error) *error = path + ": " + std::strerror(errno);
     return nullptr;
   }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    if (error) *error = path + ": not a regular file";
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    if (error) *error = path + ": " + std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
   std::string bytes;
   // Sized once, so that the text held through the parse has no spare capacity.
-  struct stat info {};
-  if (::fstat(::fileno(file), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
+  if (info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
   char block[65536];
   size_t got = 0;
   while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);

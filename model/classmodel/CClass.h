@@ -279,14 +279,15 @@ public:
 
   // Inheritance and relationship links (CClassLinks.cpp).
   // Makes this class extend or implement base through a link made from a drawn chain that starts
-  // here; refusals are reported and answer null with the chain detached from this class.
-  BaseClassRef* AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag);
+  // here; refusals are reported and answer null with the chain detached from this class. The
+  // caller owns the new link (a diagram takes it over); it is already among this class's links.
+  std::unique_ptr<BaseClassRef> AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag);
   // The same from a temporary chain starting at the class's top left corner.
-  BaseClassRef* AddBaseClass(CClass* base, int kind, bool flag);
+  std::unique_ptr<BaseClassRef> AddBaseClass(CClass* base, int kind, bool flag);
   // The first base that is persistent and not an interface, in base-link order.
   CClass* GetPersistentSuperclass() const;
   // Whether this class inherits, directly or not, from the class "Subject" of the current diagram
-  // (in model/project/ReferenceCode.cpp).
+  // (in model/classmodel/ReferenceCode.cpp).
   bool DerivesFromSubject() const;
   // The classes at the other end of the attached relationships, without this class, each once.
   void GetRelatedClasses(std::vector<CClass*>& out) const;

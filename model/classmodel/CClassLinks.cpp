@@ -119,7 +119,7 @@ void CClass::Detach(Icon* other) {
   Icon::Detach(other);
 }
 
-BaseClassRef* CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag) {
+std::unique_ptr<BaseClassRef> CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag) {
   if (base == this) {
     ReportMessage(kLevelError, "A class can not extend or inherit from itself");
     drawn.Detach(this);
@@ -149,12 +149,12 @@ BaseClassRef* CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind,
   baseLinks_->Add(link.get());
   // The extends/implements clause of the managed source follows the base links.
   GetProjectCodeServices().RegenerateClassSource(*this);
-  return link.release();
+  return link;
 }
 
-BaseClassRef* CClass::AddBaseClass(CClass* base, int kind, bool flag) {
+std::unique_ptr<BaseClassRef> CClass::AddBaseClass(CClass* base, int kind, bool flag) {
   LinkChain drawn(window_, this, rect_.left, rect_.top);
-  BaseClassRef* link = AddBaseClassLink(drawn, base, kind, flag);
+  std::unique_ptr<BaseClassRef> link = AddBaseClassLink(drawn, base, kind, flag);
   // The temporary chain must not stay recorded on the class it started from.
   if (drawn.GetAttachedCount() > 0) drawn.Detach(nullptr);
   return link;

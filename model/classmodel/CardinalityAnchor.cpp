@@ -9,6 +9,7 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelState.h"
+#include "model/classmodel/ReferenceOptionsEditor.h"
 #include "model/classmodel/Relationship.h"
 #include "model/elements/AssociationCode.h"
 #include "model/elements/ContextMenu.h"
@@ -82,7 +83,7 @@ CardinalityAnchor::CardinalityAnchor(SlateWindow* w, AssociationChain* associati
                                      bool takeDefaultOption)
     : Icon(w, association), navigability_(n), cardinality_(c), end_(e) {
   if (takeDefaultOption)
-    if (AssociationCodeSource* generator = GetCurrentAssociationCodeSource())
+    if (AssociationCodeSource* generator = GetProjectCodeServices().GetAssociationCodeSource())
       referenceOption_ = generator->GetDefaultReferenceOption(cardinality_);
   rect_ = Rect{0, 0, kSymbolSize, kSymbolSize};
   CClass* cls = association != nullptr ? association->GetClassAt(this, true) : nullptr;
@@ -313,7 +314,7 @@ void CardinalityAnchor::PlaceRoleText() {
 std::optional<std::string> CardinalityAnchor::GetReferenceCode(int kind) {
   if ((kind == kCodeStreamIn || kind == kCodeStreamOutOrMapping) && persistent_ == 0) return std::string();
   if (kind == kCodeNullInitialisation) return std::string();
-  AssociationCodeSource* generator = GetCurrentAssociationCodeSource();
+  AssociationCodeSource* generator = GetProjectCodeServices().GetAssociationCodeSource();
   if (generator == nullptr) return std::nullopt;
   std::optional<std::string> code =
       generator->GetReferenceCode(kind, *this, cardinality_, referenceOption_, navigability_);
@@ -382,7 +383,7 @@ void CardinalityAnchor::SetPersistenceDirectives(std::unique_ptr<PersistenceDire
 
 std::string CardinalityAnchor::GetGeneratedMapping() {
   std::ostringstream out;
-  if (AssociationCodeSource* generator = GetCurrentAssociationCodeSource())
+  if (AssociationCodeSource* generator = GetProjectCodeServices().GetAssociationCodeSource())
     generator->WriteRelationshipMappingFor(out, *this);
   return out.str();
 }
@@ -491,6 +492,19 @@ Pobject* CardinalityAnchor::Read(ObjInputStream& in) {
   in.CheckInput();
   if (side_ > 3) ThrowZeps("Damaged association end: side " + std::to_string(side_));
   return this;
+}
+
+ReferenceDialogKind ReferenceDialogKindFor(int dialogId) {
+  switch (static_cast<ReferenceOptionsDialogKind>(dialogId)) {
+    case ReferenceOptionsDialogKind::ObjectRelational:
+      return ReferenceDialogKind::Orm;
+    case ReferenceOptionsDialogKind::Streaming:
+      return ReferenceDialogKind::Owl2;
+    case ReferenceOptionsDialogKind::Versant:
+      return ReferenceDialogKind::Versant;
+    default:
+      return ReferenceDialogKind::CustomOnly;
+  }
 }
 
 ReferenceOptions ReferenceOptions::Of(CardinalityAnchor& end) {

@@ -235,7 +235,8 @@ bool ProjectUiController::SaveProjectQuietly(std::string& why) {
   bool saved = project_->Save();
   if (currentDiagram_ != nullptr && currentDiagram_ != GetPlaceholderRef()) saved = currentDiagram_->Save() && saved;
   const bool written = files.Commit();
-  if (!written) why = files.Error();
+  // The batch's error names a file refused on its own (not a regular file) as well.
+  why = files.Error();
   if (why.empty() && !saved) why = "The project or its diagram could not be written.";
   return saved && written;
 }

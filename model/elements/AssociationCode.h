@@ -34,5 +34,5 @@ public:
   virtual void WriteRelationshipMappingFor(std::ostream& out, CardinalityAnchor& end) = 0;
 };
 
-// The current class diagram's generator, or null when there is none.
-AssociationCodeSource* GetCurrentAssociationCodeSource();
+// The current class diagram's generator is had from the installed code services
+// (ProjectCodeServices::GetAssociationCodeSource).

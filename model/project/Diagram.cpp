@@ -77,7 +77,7 @@ void Diagram::VisitClasses(DiagramProjectVisitor& visitor) {
   }
 }
 
-void Diagram::SetRefMgr(RefMgr* refMgr) { refMgr_.reset(refMgr); }
+void Diagram::SetRefMgr(std::unique_ptr<RefMgr> refMgr) { refMgr_ = std::move(refMgr); }
 
 UoidRefMgr* Diagram::GetUoidRefMgr() {
   auto* uoids = dynamic_cast<UoidRefMgr*>(refMgr_.get());
@@ -131,7 +131,7 @@ Pobject* ClassDiagram::Read(ObjInputStream& in) {
 void ClassDiagram::AdoptStreamRefMgr(ObjInputStream& in) {
   std::unique_ptr<RefMgr> mgr = in.DetachRefMgr();
   if (dynamic_cast<UoidRefMgr*>(mgr.get()) == nullptr) mgr = NewDiagramRefMgr(false);
-  SetRefMgr(mgr.release());
+  SetRefMgr(std::move(mgr));
 }
 
 void ClassDiagram::ReadOldLayout(ObjInputStream& in) {

@@ -47,7 +47,7 @@ public:
   virtual void SetAnalyst(const std::string& text) { analyst_ = text; }
   virtual std::string GetAnalyst() const { return analyst_; }
   // Takes ownership; the manager held before is deleted.
-  virtual void SetRefMgr(RefMgr* refMgr);
+  virtual void SetRefMgr(std::unique_ptr<RefMgr> refMgr);
   virtual RefMgr* GetRefMgr() const { return refMgr_.get(); }
 
   // The manager as a uoid manager; a diagram without one gets a new one (auto-assign, mode 1).

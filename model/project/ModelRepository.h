@@ -67,7 +67,7 @@ public:
   virtual void SetBindingClassPackage(const std::string& package) { bindingPackage_ = package; }
   virtual bool HasBindingClass() const { return !bindingClass_.empty() && !bindingPackage_.empty(); }
   virtual int GetDiagramCount() const { return static_cast<int>(diagrams_->size()); }
-  virtual void SetRefMgr(RefMgr* refMgr) { refMgr_.reset(refMgr); }
+  virtual void SetRefMgr(std::unique_ptr<RefMgr> refMgr) { refMgr_ = std::move(refMgr); }
   virtual ClassDiagramRef* AddDiagramFile(const std::string& fileName, bool create);
   virtual DiagramRef* FindDiagramByFileName(const std::string& name) const;
   virtual bool RemoveDiagramByFileName(const std::string& name);

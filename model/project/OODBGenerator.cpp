@@ -160,19 +160,6 @@ DialogResult OODBGenerator::EditReferenceOptions(wxWindow* parent, CardinalityAn
   return RunReferenceOptionsDialog(ReferenceDialogKindFor(dialogId), parent, end, cardinality, options);
 }
 
-ReferenceDialogKind ReferenceDialogKindFor(int dialogId) {
-  switch (static_cast<ReferenceOptionsDialogKind>(dialogId)) {
-    case ReferenceOptionsDialogKind::ObjectRelational:
-      return ReferenceDialogKind::Orm;
-    case ReferenceOptionsDialogKind::Streaming:
-      return ReferenceDialogKind::Owl2;
-    case ReferenceOptionsDialogKind::Versant:
-      return ReferenceDialogKind::Versant;
-    default:
-      return ReferenceDialogKind::CustomOnly;
-  }
-}
-
 DialogResult OODBGenerator::RunReferenceOptionsDialog(ReferenceDialogKind kind, wxWindow* parent,
                                                       CardinalityAnchor& end, int cardinality,
                                                       ReferenceOptions& options) {

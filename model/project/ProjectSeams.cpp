@@ -11,6 +11,8 @@
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramProject.h"
 #include "model/project/DiagramRef.h"
+#include "model/project/ModelRepository.h"
+#include "model/project/OODBGenerator.h"
 #include "model/projectseams/ProjectState.h"
 #include "model/seams/ModelServices.h"
 #include "platform/ServiceCheck.h"
@@ -57,7 +59,7 @@ bool SlateAccess::AddIcon(Icon* icon) {
   return true;
 }
 
-Icon* SlateAccess::AddBaseClass(CClass& derived, CClass& base, int kind, bool flag) {
+std::unique_ptr<Icon> SlateAccess::AddBaseClass(CClass& derived, CClass& base, int kind, bool flag) {
   return derived.AddBaseClass(&base, kind, flag);
 }
 
@@ -100,8 +102,25 @@ DialogResult ProjectCodeServices::EditCompileRunOptions(Pobject* options) {
   return runOptions ? runOptions->EditOptions(GetSlateAccess().GetDialogOwner()) : DialogResult::Cancel;
 }
 
-SlateAccess& GetSlateAccess() { return RequireService(GetModelServices().slate, "SlateAccess"); }
-ProjectControllerAccess& GetProjectController() {
-  return RequireService(GetModelServices().controller, "ProjectControllerAccess");
+AssociationCodeSource* ProjectCodeServices::GetAssociationCodeSource() {
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  return diagram != nullptr ? diagram->GetGenerator() : nullptr;
 }
-ProjectCodeServices& GetProjectCodeServices() { return RequireService(GetModelServices().code, "ProjectCodeServices"); }
+
+CClass* ProjectCodeServices::FindCurrentDiagramClass(const std::string& name) {
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  if (diagram == nullptr || diagram->GetIcons() == nullptr) return nullptr;
+  for (Icon* icon : *diagram->GetIcons()) {
+    auto* cls = dynamic_cast<CClass*>(icon);
+    if (cls != nullptr && cls->GetNameText() == name) return cls;
+  }
+  return nullptr;
+}
+
+bool ProjectCodeServices::GetBindingClass(std::string& name, std::string& package) {
+  auto* project = dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject());
+  if (project == nullptr) return false;
+  name = project->GetBindingClassName();
+  package = project->GetBindingClassPackage();
+  return true;
+}

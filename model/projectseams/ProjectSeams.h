@@ -12,6 +12,7 @@
 #include "model/projectseams/ClassIconIndex.h"
 #include "platform/DialogResult.h"
 
+class AssociationCodeSource;
 class CClass;
 class ClassDiagram;
 class DiagramProject;
@@ -64,9 +65,10 @@ public:
   // it) when no diagram is shown.
   virtual bool AddIcon(Icon* icon);
   // Makes derived inherit from base through a new inheritance link (kind, flag as the class's
-  // base links take them), rewriting derived's file; answers the link, not yet on the diagram,
-  // or null when refused (the refusal has been reported).
-  virtual Icon* AddBaseClass(CClass& derived, CClass& base, int kind, bool flag);
+  // base links take them), rewriting derived's file; answers the link, not yet on the diagram
+  // (the caller owns it until a diagram takes it), or null when refused (the refusal has been
+  // reported).
+  virtual std::unique_ptr<Icon> AddBaseClass(CClass& derived, CClass& base, int kind, bool flag);
 
   // The view: fitted to the diagram and repainted; repainted; zoomed to a rectangle.
   virtual void FitAll() {}
@@ -132,6 +134,13 @@ public:
   virtual void ApplyClassChanges(CClass& /*target*/, CClass& /*changed*/) {}
   // Starts collecting package metadata for a run over many classes (null: nothing collected).
   virtual std::unique_ptr<CodeBatch> BeginCodeBatch() { return nullptr; }
+
+  // What the class model's code needs of the current class diagram and the open project, which
+  // lie above it: the diagram's persistence generator (null: no diagram); the diagram's first
+  // class named name (null: none); the project's GUI/model binding class (false: no project).
+  virtual AssociationCodeSource* GetAssociationCodeSource();
+  virtual CClass* FindCurrentDiagramClass(const std::string& name);
+  virtual bool GetBindingClass(std::string& name, std::string& package);
 };
 
 // The installed ones (ModelServices); a missing one fails loudly.

@@ -29,6 +29,8 @@ struct OpenBatch {
   std::vector<std::function<void(bool)>> whenWritten;
   std::string readOnly;              // a file of the batch that the user left read only
   std::vector<std::string> skipped;  // generated files not written, each with its reason
+  std::vector<std::string> refused;  // targets that are not regular files: left out, each with its reason
+  bool refusedQuiet = true;          // the same for the refused targets
   bool quiet = true;                 // failures are reported unless every queued write asked for quiet
   bool generatedQuiet = true;        // the same for the generated files
   bool silenced = false;             // the scope's owner reports a failure itself
@@ -56,6 +58,27 @@ void ReportSkippedFiles(const std::vector<std::string>& reasons) {
                                            "contents:\n";
   for (const std::string& reason : reasons) text += "\n" + reason;
   ReportMessage(kLevelError, text.c_str());
+}
+
+std::string RefusedText(const std::vector<std::string>& reasons) {
+  std::string text = reasons.size() == 1 ? "This file was not written, because it is not a regular file:\n"
+                                         : "These files were not written, because they are not regular files:\n";
+  for (const std::string& reason : reasons) text += "\n" + reason;
+  return text;
+}
+
+// A target that is not a regular file (a FIFO, a device, a directory) is refused on its own: it
+// is never opened, and the other files of a batch are written all the same.
+bool RefuseSpecialTarget(const std::string& path, bool quiet) {
+  std::string why = NotARegularFile(path);
+  if (why.empty()) return false;
+  if (openBatch != nullptr) {
+    openBatch->refused.push_back(why);
+    openBatch->refusedQuiet = openBatch->refusedQuiet && quiet;
+  } else if (!quiet) {
+    ReportMessage(kLevelError, RefusedText({why}).c_str());
+  }
+  return true;
 }
 
 bool FileOnDisk(const char* path) {
@@ -135,15 +158,17 @@ namespace {
 // Compares the file with bytes piece by piece, so that a large file is never held whole:
 // 0 when it cannot be opened or read, 1 when it holds exactly bytes, 2 when it differs.
 int CompareFileContents(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a FIFO or a device put in the file's place must not hold the program
+  // (and the query service with it) in open; what is not a regular file is not compared.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return 0;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return 0;
   }
   // A file of another size differs: known without reading it.
-  if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) != bytes.size()) {
+  if (static_cast<std::size_t>(st.st_size) != bytes.size()) {
     ::close(fd);
     return 2;
   }
@@ -222,6 +247,11 @@ bool FileWriteBatchScope::Commit() {
     std::string text = "The files were not written and keep their previous contents.\n\n" + result.error;
     ReportMessage(kLevelError, text.c_str());
   }
+  if (!done.refused.empty()) {
+    const std::string text = RefusedText(done.refused);
+    error_ += (error_.empty() ? "" : "\n\n") + text;
+    if (!done.refusedQuiet && !done.silenced) ReportMessage(kLevelError, text.c_str());
+  }
   // The generated files stand apart: one that cannot be written is left out, the others are
   // written all the same (one flush for all when nothing fails, else each on its own).
   for (const auto& [path, bytes] : generatedFiles) generated.Add(path, bytes);
@@ -260,6 +290,7 @@ WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes,
     if (queued != nullptr ? *queued == bytes : CompareFileWithBytes(path, bytes, false) == 1) {
       return WriteOutcome::Unchanged;
     }
+    if (queued == nullptr && RefuseSpecialTarget(path, quiet)) return WriteOutcome::Failed;
     if (!WaitUntilFileWritable(path.c_str())) {
       // The batch is all or nothing: one file the user left read only keeps every file.
       if (openBatch->readOnly.empty()) openBatch->readOnly = path;
@@ -271,6 +302,7 @@ WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes,
     return WriteOutcome::Written;
   }
   if (CompareFileWithBytes(path, bytes, false) == 1) return WriteOutcome::Unchanged;
+  if (RefuseSpecialTarget(path, quiet)) return WriteOutcome::Failed;
   if (!WaitUntilFileWritable(path.c_str())) return WriteOutcome::ReadOnly;
   FileWriteResult result = WriteFileAtomically(path, bytes);
   if (!result) {
@@ -290,6 +322,7 @@ WriteOutcome WriteGeneratedFile(const std::string& path, std::string_view bytes,
       return WriteOutcome::Unchanged;
     }
     openBatch->generatedQuiet = openBatch->generatedQuiet && quiet;
+    if (queued == nullptr && RefuseSpecialTarget(path, quiet)) return WriteOutcome::Failed;
     if (queued == nullptr && FileOnDisk(path.c_str()) && !IsWriteable(path)) {
       openBatch->skipped.push_back(ReadOnlyReason(path));
       return WriteOutcome::ReadOnly;
@@ -298,6 +331,7 @@ WriteOutcome WriteGeneratedFile(const std::string& path, std::string_view bytes,
     return WriteOutcome::Written;
   }
   if (CompareFileWithBytes(path, bytes, false) == 1) return WriteOutcome::Unchanged;
+  if (RefuseSpecialTarget(path, quiet)) return WriteOutcome::Failed;
   if (FileOnDisk(path.c_str()) && !IsWriteable(path)) {
     if (!quiet) ReportSkippedFiles({ReadOnlyReason(path)});
     return WriteOutcome::ReadOnly;

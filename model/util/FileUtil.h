@@ -45,7 +45,8 @@ inline bool WriteSucceeded(WriteOutcome outcome) {
 
 // The one writer of the system: compares the file with bytes (binary) and only when they
 // differ waits for it to be writeable and replaces it atomically. Failures and a file left
-// read-only are reported to the user (level 5) unless quiet.
+// read-only are reported to the user (level 5) unless quiet. A target that is not a regular
+// file is refused (Failed) without being opened, and named to the user.
 WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes, bool quiet = false);
 // Generated side files (mapping files, metadata, manifests): written when they differ, never
 // waiting for a read-only file. A file that cannot be written (read only, no directory, a full
@@ -57,7 +58,9 @@ WriteOutcome WriteGeneratedFile(const std::string& path, std::string_view bytes,
 // queues each changed file (comparing with what is queued for it) and answers Written, and the
 // files are written as one durable batch when the outermost scope ends (one flush for all
 // rather than one per file), in the order they were queued. A failure, or a file left read
-// only, leaves every file of the batch as it was and is reported to the user.
+// only, leaves every file of the batch as it was and is reported to the user. A target that is
+// not a regular file (a FIFO, a device) is never opened: it alone is refused (Failed), the rest
+// of the batch is written, and the outermost scope names it to the user at its end.
 class FileWriteBatchScope {
 public:
   FileWriteBatchScope();
@@ -68,7 +71,8 @@ public:
   bool Commit();
   // The caller tells the user about a failed batch itself (the outermost scope only).
   void Silence();
-  // Why the last Commit of this scope failed; empty when it did not.
+  // What the last Commit of this scope could not write: why the batch failed, and the targets
+  // refused because they are not regular files; empty when everything was written.
   const std::string& Error() const { return error_; }
 
 private:

@@ -67,7 +67,7 @@ TEST(LinkDisplayTest, TheViewSwitchesHideAndShowEachKindOfLink) {
         if (classes.size() != 4) return;
         // The fixture classes have no managed sources to regenerate.
         for (CClass* cls : classes) cls->SetLibraryClass(true);
-        BaseClassRef* inherit = classes[0]->AddBaseClass(classes[1], 1, false);
+        BaseClassRef* inherit = classes[0]->AddBaseClass(classes[1], 1, false).release();
         SCENARIO_CHECK(f, inherit != nullptr);
         slate->AddIcon(inherit);
         AssociationChain* uses = Associate(*slate, classes[0], classes[2], 2);

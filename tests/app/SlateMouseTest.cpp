@@ -160,7 +160,7 @@ TEST(SlateMouseTest, ShowingMovesFarContentToTheMarginAndDeletingNeedsOneSelecti
         SCENARIO_CHECK(f, g_boxes->Count() == 2 && g_boxes->Last().text == "One and only one class must be selected");
         // A class with links asks about them first; No keeps class and link.
         const int c0Links = c0->GetAttachedCount(), c1Links = c1->GetAttachedCount();
-        Icon* link = c1->AddBaseClass(c0, 1, false);
+        Icon* link = c1->AddBaseClass(c0, 1, false).release();
         SCENARIO_CHECK(f, link != nullptr && slate->AddIcon(link));
         GetSelection().ClearSelection();
         GetSelection().SetSelected(c1, true);

@@ -49,7 +49,7 @@ struct LinkScene {
   CClass* sub = Class(d, "Sub", {20, 200, 140, 260});
   CClass* a = Class(d, "A", {200, 20, 300, 80});
   CClass* b = Class(d, "B", {200, 200, 300, 260});
-  BaseClassRef* inherit = AddIcon(d, sub->AddBaseClass(base, 1, false));
+  BaseClassRef* inherit = AddIcon(d, sub->AddBaseClass(base, 1, false).release());
   AssociationChain* uses = Associate(d, a, b, 2, false);
 
   static BaseClassRef* AddIcon(ClassDiagram& d, BaseClassRef* link) {

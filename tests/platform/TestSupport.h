@@ -2,12 +2,18 @@
 // a file made read-only even for root (the immutable attribute).
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/Process.h"
@@ -91,4 +97,36 @@ inline int CountEntries(const std::string& dir) {
   int n = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
   return n;
+}
+
+// A named pipe (FIFO) at path, where a file is expected; false when it cannot be made.
+inline bool MakeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0; }
+
+inline bool IsFifo(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// Runs call on a thread of its own; false when it had not returned after the deadline. A call
+// still waiting in an open of one of the FIFOs is then let go (a writer comes and goes), so that
+// a failing test ends all the same.
+inline bool ReturnsPromptly(const std::vector<std::string>& fifos, const std::function<void()>& call,
+                            std::chrono::milliseconds deadline = std::chrono::seconds(5)) {
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    call();
+    done = true;
+  });
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!done && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const bool prompt = done;
+  while (!done) {
+    for (const std::string& fifo : fifos) {
+      int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  worker.join();
+  return prompt;
 }

@@ -40,7 +40,7 @@ protected:
     alpha_->AddMethod(new Function(alpha_, "int", "total", "int x", "Sum", kKindMethod, false, false, false, true,
                                    false, false, kAccessPublic, nullptr));
     // Access 2 is protected; the flag marks a virtual base.
-    BaseClassRef* link = gamma_->AddBaseClass(alpha_, 2, true);
+    BaseClassRef* link = gamma_->AddBaseClass(alpha_, 2, true).release();
     if (link) diagram_->AddIcon(link);
     project_ = std::make_unique<ModelRepository>();
     project_->SetCopyright("(c) Tessary tests");

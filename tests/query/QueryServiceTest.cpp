@@ -615,3 +615,113 @@ TEST_F(QueryServiceTest, AKilledServersSocketIsReplaced) {
   StartServer(::geteuid());
   EXPECT_EQ(Converse("R model name\n"), "model name=Orders\n");
 }
+
+namespace {
+
+// One answer of the service to a message sent on fd, served by loop meanwhile; empty when none
+// came within a few seconds.
+std::string Ask(int fd, const std::string& message, wxEventLoopBase& loop) {
+  SendAll(fd, message);
+  std::string got;
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < deadline) {
+    loop.DispatchTimeout(10);
+    char buf[512];
+    ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n > 0) got.append(buf, static_cast<std::size_t>(n));
+    if (n == 0) break;
+    if (got.size() >= query_wire::kHeaderLength) {
+      std::uint32_t length = 0;
+      for (int i = 3; i >= 0; --i) length = (length << 8) | static_cast<unsigned char>(got[1 + i]);
+      if (got.size() >= query_wire::kHeaderLength + length) break;
+    }
+  }
+  return got;
+}
+
+}  // namespace
+
+// Every place taken by connections of the same user that say nothing more (or stop in the middle
+// of a message): a new well-behaved client is answered all the same.
+TEST_F(QueryServiceTest, ConnectionsHeldOpenNeverLockANewClientOut) {
+  StartServer(::geteuid());
+  server_->SetTimeLimits(std::chrono::milliseconds(200), std::chrono::milliseconds(400));
+  const std::string path = server_->GetSocketPath();
+  wxConsoleEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  auto pump = [&loop](int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) loop.DispatchTimeout(10);
+  };
+  std::vector<int> fds(QueryServer::kMaxConnections, -1);
+  std::atomic<bool> opened{false};
+  std::thread opener([&] {
+    for (int& fd : fds) {
+      fd = ConnectTo(path);
+      if (fd >= 0) SendAll(fd, Connect());
+    }
+    opened = true;
+  });
+  while (!opened) loop.DispatchTimeout(10);
+  opener.join();
+  for (int i = 0; i < 200 && server_->GetConversationCount() < fds.size(); ++i) loop.DispatchTimeout(10);
+  ASSERT_EQ(server_->GetConversationCount(), QueryServer::kMaxConnections);
+  std::vector<int> open;
+  auto closedByService = [&fds, &open] {
+    std::size_t closed = 0;
+    open.clear();
+    for (int fd : fds) {
+      const bool gone = ClosedByService(fd);
+      closed += gone ? 1 : 0;
+      if (!gone) open.push_back(fd);
+    }
+    return closed;
+  };
+
+  // Idle past the grace: the conversation idle longest gives its place.
+  pump(300);
+  EXPECT_EQ(Converse("R model name\n"), "model name=Orders\n");
+  EXPECT_EQ(server_->GetEvictedCount(), 1u);
+  EXPECT_EQ(closedByService(), 1u);
+
+  // Six stop in the middle of a request: past the limit they are closed when a client comes.
+  ASSERT_GE(open.size(), 6u);
+  for (std::size_t i = open.size() - 6; i < open.size(); ++i) SendAll(open[i], Header('R', 10) + "mod");
+  pump(600);
+  EXPECT_EQ(Converse("R model name\n"), "model name=Orders\n");
+  EXPECT_EQ(server_->GetStalledCount(), 6u);
+  EXPECT_EQ(server_->GetEvictedCount(), 1u);
+  EXPECT_EQ(closedByService(), 7u);
+  for (int fd : fds) ::close(fd);
+}
+
+// A NUL byte inside a topic, an execute string or a request item fails the message: the text
+// before it is never taken for the whole.
+TEST_F(QueryServiceTest, ANulInAPayloadIsAnsweredFailed) {
+  StartServer(::geteuid());
+  wxConsoleEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  const int fd = ConnectTo(server_->GetSocketPath());
+  ASSERT_GE(fd, 0);
+  const std::string failed = EncodeQueryMessage(query_wire::kFailed, {});
+  const std::string nul(1, '\0');
+  struct Step {
+    char kind;
+    std::string payload;
+    std::string answer;
+  };
+  const Step steps[] = {
+      {'C', "file" + nul + "x", failed},
+      {'C', "file", EncodeQueryMessage(query_wire::kAccepted, {})},
+      {'E', "category itClass" + nul + "x", failed},
+      {'R', "model name" + nul + "x", failed},
+      {'R', nul + "model name", failed},
+      {'E', "category itClass", EncodeQueryMessage(query_wire::kAccepted, {})},
+      {'R', "model name", EncodeQueryMessage(query_wire::kText, "Orders")},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.payload);
+    EXPECT_EQ(Ask(fd, EncodeQueryMessage(step.kind, step.payload), loop), step.answer);
+  }
+  ::close(fd);
+}

@@ -1,19 +1,94 @@
 #!/usr/bin/env python3
-"""Checks the include graph inside one library folder (zeps, platform, model, codegen, app): each
-sub-folder is a node, and the files at the library's top level together are one more node, "(top)".
-Prints each node's dependencies and fails when nodes depend on each other, directly or round a
-longer cycle, naming for every edge of the cycle which file includes which.
-Usage: check_layers.py [library folder, default codegen] [--without-top]; --without-top leaves the
-top-level files out and checks only the sub-folders among themselves."""
+"""Checks that the code depends one way.
+
+Inside one library folder (zeps, platform, model, codegen, app): each sub-folder is a node, and
+the files at the library's top level together are one more node, "(top)". A file of one node that
+includes a header of another makes an edge. With --objects, the library's compiled objects add the
+edges the includes cannot show: an object of one node that uses a symbol defined only in another
+node's objects (a function declared in a lower folder but defined in a higher one ties the two
+together at link time). Prints each node's dependencies and fails when nodes depend on each other,
+directly or round a longer cycle, naming for every edge of the cycle which file includes which, or
+which object uses which symbol.
+
+With --libraries: every include between the libraries must go down their order zeps, platform,
+model, codegen, app; runner stands alone (it includes none of them and none includes it).
+
+Usage: check_layers.py [library folder, default codegen] [--without-top] [--objects DIR] [--root DIR]
+       check_layers.py --libraries [--root DIR]
+--without-top leaves the top-level files out and checks only the sub-folders among themselves;
+--objects DIR is the folder of the library's object files, laid out as its sources are (CMake's
+CMakeFiles/<target>.dir); --root is the source tree (default: the one this script lies in)."""
 import os
 import re
+import subprocess
 import sys
 
 TOP = "(top)"
+LIBRARY_ORDER = ["zeps", "platform", "model", "codegen", "app"]
+ALONE = ["runner"]
+SOURCE_SUFFIXES = (".h", ".cpp", ".inc")
 
-root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-args = [a for a in sys.argv[1:] if a != "--without-top"]
-without_top = "--without-top" in sys.argv[1:]
+
+def option(args, name):
+    """The value after name in args (both removed), or None."""
+    if name not in args:
+        return None
+    at = args.index(name)
+    if at + 1 >= len(args):
+        sys.exit(f"{name} needs a value")
+    value = args[at + 1]
+    del args[at:at + 2]
+    return value
+
+
+args = sys.argv[1:]
+root = option(args, "--root") or os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+objects = option(args, "--objects")
+without_top = "--without-top" in args
+libraries = "--libraries" in args
+args = [a for a in args if a not in ("--without-top", "--libraries")]
+
+
+def source_files(base):
+    for folder, dirs, files in os.walk(base):
+        dirs.sort()
+        for name in sorted(files):
+            if name.endswith(SOURCE_SUFFIXES):
+                yield os.path.join(folder, name)
+
+
+def check_libraries():
+    """Every include between libraries goes down their order; runner includes none and none it."""
+    known = LIBRARY_ORDER + ALONE
+    include = re.compile(r'^\s*#\s*include\s+"(' + "|".join(map(re.escape, known)) + r')/([^"]+)"')
+    rank = {lib: i for i, lib in enumerate(LIBRARY_ORDER)}
+    wrong = []
+    for lib in known:
+        base = os.path.join(root, lib)
+        if not os.path.isdir(base):
+            continue
+        for path in source_files(base):
+            rel = os.path.relpath(path, root).replace(os.sep, "/")
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    m = include.match(line)
+                    if not m or m.group(1) == lib:
+                        continue
+                    there = m.group(1)
+                    if lib in ALONE or there in ALONE or rank[there] > rank[lib]:
+                        wrong.append(f"  {rel}:{number} includes {there}/{m.group(2)}")
+    print("library order: " + " <- ".join(LIBRARY_ORDER) + "; alone: " + ", ".join(ALONE))
+    if wrong:
+        print("includes that go up or across:")
+        print("\n".join(wrong))
+        sys.exit(1)
+    print("every include goes down")
+
+
+if libraries:
+    check_libraries()
+    sys.exit(0)
+
 lib = args[0] if args else "codegen"
 base = os.path.join(root, lib)
 if not os.path.isdir(base):
@@ -27,26 +102,97 @@ def node_of(rel_path):
     return parts[0] if len(parts) > 1 else TOP
 
 
-deps = {}  # node -> {node it includes -> [(including file, included file)]}
-for folder, _, files in os.walk(base):
-    for name in sorted(files):
-        if not name.endswith((".h", ".cpp", ".inc")):
+deps = {}  # node -> {node it needs -> [why, ...]}
+for path in source_files(base):
+    rel = os.path.relpath(path, base).replace(os.sep, "/")
+    here = node_of(rel)
+    if without_top and here == TOP:
+        continue
+    edges = deps.setdefault(here, {})
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = include.match(line)
+            if not m:
+                continue
+            there = node_of(m.group(1))
+            if there != here and not (without_top and there == TOP):
+                edges.setdefault(there, []).append(f"{lib}/{rel} includes {lib}/{m.group(1)}")
+                deps.setdefault(there, {})
+
+# Symbol kinds of nm's portable format: a global definition, and a use of a symbol defined elsewhere.
+DEFINED = set("TDBRGSCVWuiI")
+STRONG = set("TDBRGSC")
+
+
+def demangle(names):
+    try:
+        out = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True, text=True, check=True).stdout
+        return dict(zip(names, out.splitlines()))
+    except (OSError, subprocess.CalledProcessError):
+        return {n: n for n in names}
+
+
+def add_link_edges(objects_dir):
+    """Edges from the objects: a node using a symbol that only one other node defines (strongly)."""
+    if not os.path.isdir(objects_dir):
+        sys.exit(f"no object folder {objects_dir}: build the library first")
+    strong = {}  # symbol -> {node: object}
+    defined_in = {}  # node -> symbols it defines in any way
+    uses = []  # (node, object, symbol)
+    objects = {}  # path -> its path relative to objects_dir
+    for folder, dirs, files in os.walk(objects_dir):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith(".o"):
+                continue
+            path = os.path.join(folder, name)
+            rel = os.path.relpath(path, objects_dir).replace(os.sep, "/")
+            # An object left behind by a source that was moved or removed is not part of the library.
+            if not os.path.isfile(os.path.join(base, rel[:-len(".o")])):
+                continue
+            if without_top and node_of(rel) == TOP:
+                continue
+            objects[path] = rel
+    if not objects:
+        sys.exit(f"no object files in {objects_dir}: build the library first")
+    paths = sorted(objects)
+    for start in range(0, len(paths), 200):
+        # -A names the object on every line: one nm for many objects.
+        listing = subprocess.run(["nm", "-A", "-P", *paths[start:start + 200]], capture_output=True, text=True,
+                                 check=True).stdout
+        for line in listing.splitlines():
+            path, _, rest = line.partition(": ")
+            parts = rest.split()
+            if path not in objects or len(parts) < 2:
+                continue
+            rel = objects[path]
+            node = node_of(rel)
+            symbol, kind = parts[0], parts[1]
+            if kind == "U":
+                uses.append((node, rel, symbol))
+            elif kind in DEFINED:
+                defined_in.setdefault(node, set()).add(symbol)
+                if kind in STRONG:
+                    strong.setdefault(symbol, {}).setdefault(node, rel)
+    link_edges = []
+    for node, rel, symbol in uses:
+        if symbol in defined_in.get(node, ()):
             continue
-        path = os.path.join(folder, name)
-        rel = os.path.relpath(path, base).replace(os.sep, "/")
-        here = node_of(rel)
-        if without_top and here == TOP:
+        definers = strong.get(symbol, {})
+        if len(definers) != 1:
             continue
-        edges = deps.setdefault(here, {})
-        with open(path, encoding="utf-8", errors="replace") as f:
-            for line in f:
-                m = include.match(line)
-                if not m:
-                    continue
-                there = node_of(m.group(1))
-                if there != here and not (without_top and there == TOP):
-                    edges.setdefault(there, []).append((f"{lib}/{rel}", f"{lib}/{m.group(1)}"))
-                    deps.setdefault(there, {})
+        (there, where), = definers.items()
+        if there != node:
+            link_edges.append((node, there, rel, symbol, where))
+    names = demangle(sorted({e[3] for e in link_edges}))
+    for node, there, rel, symbol, where in link_edges:
+        deps.setdefault(node, {}).setdefault(there, []).append(
+            f"{lib}/{rel} uses {names.get(symbol, symbol)}, defined only in {lib}/{where}")
+        deps.setdefault(there, {})
+
+
+if objects:
+    add_link_edges(objects)
 
 
 def label(node):
@@ -90,14 +236,18 @@ for v in sorted(deps):
     if v not in index:
         strongconnect(v)
 
+EVIDENCE = 8  # reasons shown per edge of a cycle
 cycles = [c for c in components if len(c) > 1]
 for component in cycles:
     print("cycle among: " + ", ".join(label(n) for n in component))
     for a in component:
         for b in sorted(deps[a]):
             if b in component:
-                for including, included in deps[a][b]:
-                    print(f"  {label(a)} -> {label(b)}: {including} includes {included}")
+                whys = deps[a][b]
+                for why in whys[:EVIDENCE]:
+                    print(f"  {label(a)} -> {label(b)}: {why}")
+                if len(whys) > EVIDENCE:
+                    print(f"  {label(a)} -> {label(b)}: ... and {len(whys) - EVIDENCE} more")
 if cycles:
     sys.exit(1)
 print("no cycle")

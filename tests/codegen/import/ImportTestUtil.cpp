@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 FakeImportSlate::~FakeImportSlate() { Clear(); }
 
-Icon* FakeImportSlate::AddBaseClass(CClass& derived, CClass& base, int, bool) {
+std::unique_ptr<Icon> FakeImportSlate::AddBaseClass(CClass& derived, CClass& base, int, bool) {
   if (derived.InheritsFrom(&base, false) || base.InheritsFrom(&derived, true)) return nullptr;
   auto link = std::make_unique<Icon>(nullptr, nullptr);
   link->Attach(&derived);
@@ -29,8 +29,8 @@ Icon* FakeImportSlate::AddBaseClass(CClass& derived, CClass& base, int, bool) {
   linked.emplace_back(&derived, &base);
   std::unique_ptr<GeneralizationPE> writer(GeneralizationPE::Create(&derived));
   writer->Update(static_cast<int>(derived.GetBaseLinks()->size()));
-  links.push_back(std::move(link));
-  return links.back().get();
+  handedOut.push_back(link.get());
+  return link;
 }
 
 void FakeImportSlate::Clear() {
@@ -45,6 +45,7 @@ void FakeImportSlate::Clear() {
     }
   }
   links.clear();
+  handedOut.clear();
   shown.clear();
   linked.clear();
 }

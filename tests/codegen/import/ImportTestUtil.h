@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +26,11 @@ class Icon;
 class FakeImportSlate : public SlateAccess {
 public:
   ~FakeImportSlate() override;
-  Icon* AddBaseClass(CClass& derived, CClass& base, int kind, bool flag) override;
+  std::unique_ptr<Icon> AddBaseClass(CClass& derived, CClass& base, int kind, bool flag) override;
+  // A link it made comes back to it to be shown, and is its own from then on.
   bool AddIcon(Icon* link) override {
     shown.push_back(link);
+    if (std::find(handedOut.begin(), handedOut.end(), link) != handedOut.end()) links.emplace_back(link);
     return true;
   }
   void Invalidate() override { ++redraws; }
@@ -36,6 +39,7 @@ public:
 
   std::vector<std::unique_ptr<Icon>> links;
   std::vector<Icon*> shown;
+  std::vector<Icon*> handedOut;
   std::vector<std::pair<CClass*, CClass*>> linked;
   int redraws = 0;
 };

@@ -355,7 +355,7 @@ namespace {
 // A drawing surface that makes no links (as the program's until links exist).
 class NoLinkSlate : public FakeImportSlate {
 public:
-  Icon* AddBaseClass(CClass&, CClass&, int, bool) override { return nullptr; }
+  std::unique_ptr<Icon> AddBaseClass(CClass&, CClass&, int, bool) override { return nullptr; }
 };
 }  // namespace
 

@@ -94,7 +94,7 @@ TEST_F(AssociationCodeTest, AssociationsAndInheritanceReachTheSourcesWhichCompil
   AssociationChain* assoc = AssociationChain::Make(nullptr, drawn, item, 2, false).release();
   ASSERT_NE(assoc, nullptr);
   diagram.AddIcon(assoc);
-  BaseClassRef* inherit = item->AddBaseClass(part, 1, false);
+  BaseClassRef* inherit = item->AddBaseClass(part, 1, false).release();
   ASSERT_NE(inherit, nullptr);
   diagram.AddIcon(inherit);
 

@@ -326,7 +326,7 @@ TEST_F(HibernateGeneratorTest, RelationshipMappingElements) {
 TEST_F(HibernateGeneratorTest, JoinedSubclassDirectivesAndEscapedNames) {
   CClass* base = Add("Party", "com/shop", {0, 0, 300, 100});
   CClass* sub = Add("Person", "com/shop", {0, 600, 300, 700});
-  diagram.AddIcon(sub->AddBaseClass(base, 1, false));
+  diagram.AddIcon(sub->AddBaseClass(base, 1, false).release());
   sub->GetPersistenceDirectives()->SetFirstText("lazy=\"false\"");
   sub->GetPersistenceDirectives()->SetSecondText("        <cache usage=\"read-write\"/>");
   Data* name = AddData(sub, "String", "name");

@@ -102,7 +102,7 @@ protected:
     return cls;
   }
   void Inherit(CClass* sub, CClass* base) {
-    BaseClassRef* link = sub->AddBaseClass(base, 1, false);
+    BaseClassRef* link = sub->AddBaseClass(base, 1, false).release();
     ASSERT_NE(link, nullptr);
     diagram.AddIcon(link);
   }

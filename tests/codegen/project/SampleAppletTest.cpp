@@ -32,22 +32,24 @@ class SampleAppFake : public SlateAccess {
 public:
   explicit SampleAppFake(FakeProject& project) : project_(project) {}
   bool AddIcon(Icon* icon) override {
+    if (refuses) return false;
     added.push_back(icon);
     diagram.AddIcon(icon);
     return true;
   }
   void FitAll() override { ++fits; }
-  Icon* AddBaseClass(CClass& derived, CClass& base, int kind, bool flag) override {
+  std::unique_ptr<Icon> AddBaseClass(CClass& derived, CClass& base, int kind, bool flag) override {
     EXPECT_EQ(kind, 1);
     EXPECT_TRUE(flag);
-    auto* link = new Icon(nullptr, nullptr);
+    auto link = std::make_unique<Icon>(nullptr, nullptr);
     link->Attach(&derived);
     link->Attach(&base);
-    derived.GetBaseLinks()->Add(link);
+    derived.GetBaseLinks()->Add(link.get());
     project_.bases[&derived].push_back(&base);
-    links.push_back(link);
+    links.push_back(link.get());
     return link;
   }
+  bool refuses = false;  // no diagram on show: every icon is refused
   ClassDiagram diagram;
   std::vector<Icon*> added;
   std::vector<Icon*> links;
@@ -111,6 +113,16 @@ TEST_F(SampleAppletTest, MakesTheAppletClassItsBaseTheLinkAndTheManagedFile) {
   EXPECT_NE(text.find("class Hello extends Applet"), std::string::npos) << text;
   EXPECT_EQ(text.find("Hello.java.java"), std::string::npos);
   EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// With no diagram to take them, the classes and the link are freed, none left behind.
+TEST_F(SampleAppletTest, IconsTheSlateRefusesAreFreed) {
+  app.refuses = true;
+  const int before = Icon::GetLiveCount();
+  ASSERT_TRUE(sample.MakeSampleApplet(repository, "Hello", application));
+  ASSERT_EQ(app.links.size(), 1u);
+  EXPECT_TRUE(app.added.empty());
+  EXPECT_EQ(Icon::GetLiveCount(), before);
 }
 
 TEST_F(SampleAppletTest, TheClassLiesInTheProjectsDefaultPackage) {

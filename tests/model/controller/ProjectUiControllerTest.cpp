@@ -344,3 +344,29 @@ TEST_F(ControllerTest, SavingTheProjectWritesItsFileAndDiagramTogether) {
 }
 
 }  // namespace
+
+// Saving (Ctrl+S) with the diagram file replaced by a FIFO: the save returns at once, the user is
+// told which file was not written, and the project file is written all the same.
+TEST_F(ControllerTest, SavingOverAFifoRefusesItAndWritesTheProject) {
+  std::string path = MakeProjectOnDisk("p1", "one.qdtprj", {"a.qdm"});
+  controller->OpenProject(path, "a.qdm", true);
+  controller->GetCurrentDiagram()->GetDiagram()->SetName("NotSavedIntoAPipe");
+  Repository()->SetProjectName("Saved beside a pipe");
+  const std::string diagram = dir.Path() + "/p1/a.qdm";
+  std::filesystem::remove(diagram);
+  ASSERT_TRUE(MakeFifo(diagram));
+  boxes.Clear();
+
+  EXPECT_TRUE(ReturnsPromptly({diagram}, [&] { controller->SaveDiagramAndProject(); })) << "waited in open";
+  EXPECT_TRUE(IsFifo(diagram));
+  EXPECT_NE(Slurp(path).find("Saved beside a pipe"), std::string::npos);
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_NE(boxes.Last().text.find("'" + diagram + "' is not a regular file"), std::string::npos) << boxes.Last().text;
+
+  // The quiet save of the exit names it as well.
+  std::string why;
+  EXPECT_TRUE(ReturnsPromptly({diagram}, [&] { EXPECT_FALSE(controller->SaveProjectQuietly(why)); }));
+  EXPECT_NE(why.find(diagram), std::string::npos) << why;
+  EXPECT_EQ(boxes.Count(), 1u);
+  controller->DiscardProject();
+}

@@ -74,7 +74,7 @@ protected:
     return made.release();
   }
   BaseClassRef* Inherit(CClass* sub, CClass* base) {
-    BaseClassRef* link = sub->AddBaseClass(base, 1, false);
+    BaseClassRef* link = sub->AddBaseClass(base, 1, false).release();
     if (link != nullptr) diagram->AddIcon(link);
     return link;
   }

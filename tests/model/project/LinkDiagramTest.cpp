@@ -40,7 +40,7 @@ TEST_P(LinkDiagramTest, LinksSurviveSaveAndReopen) {
   item->SetRect(Rect{800, 0, 1100, 200});
   entity->SetRect(Rect{0, 700, 300, 900});
   printer->SetRect(Rect{800, 700, 1100, 900});
-  BaseClassRef* inherit = order->AddBaseClass(entity, 1, false);
+  BaseClassRef* inherit = order->AddBaseClass(entity, 1, false).release();
   ASSERT_NE(inherit, nullptr);
   d.AddIcon(inherit);
   ASSERT_TRUE(inherit->AddBend(150, 450, 0, false));  // a bend is kept in the file

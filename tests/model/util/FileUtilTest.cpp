@@ -323,3 +323,79 @@ TEST_F(FileUtilTest, ABatchWithAnUnwritableTargetWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A FIFO (or any file that is not a regular one) where a file is to be written is never opened:
+// the write is refused at once, the box names it, and the FIFO stays as it was.
+TEST_F(FileUtilTest, ATargetThatIsNotARegularFileIsRefusedWithoutWaiting) {
+  const std::string fifo = dir.File("pipe.qdm");
+  ASSERT_TRUE(MakeFifo(fifo));
+  struct Case {
+    const char* what;
+    std::function<bool()> refused;  // the call, answering whether it refused the target
+    std::size_t boxes;              // boxes naming the FIFO
+  };
+  const Case cases[] = {
+      {"write if changed", [&] { return WriteFileIfChanged(fifo, "new") == WriteOutcome::Failed; }, 1},
+      {"write if changed, quiet", [&] { return WriteFileIfChanged(fifo, "new", true) == WriteOutcome::Failed; }, 0},
+      {"generated file", [&] { return WriteGeneratedFile(fifo, "new") == WriteOutcome::Failed; }, 1},
+      {"text to file", [&] { return !WriteTextToFile(fifo.c_str(), "new", true); }, 1},
+      {"atomic write", [&] { return !WriteFileAtomically(fifo, "new").ok; }, 0},
+      {"compare", [&] { return CompareFileWithBytes(fifo, "", false) == 0; }, 0},
+      {"compare in text mode", [&] { return CompareFileWithText(fifo.c_str(), "", true) == 0; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.Clear();
+    bool refused = false;
+    EXPECT_TRUE(ReturnsPromptly({fifo}, [&] { refused = c.refused(); })) << "waited in open";
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(boxes.Count(), c.boxes);
+    if (c.boxes > 0) {
+      EXPECT_NE(boxes.Last().text.find("'" + fifo + "' is not a regular file (a named pipe (FIFO))"),
+                std::string::npos)
+          << boxes.Last().text;
+    }
+    ASSERT_TRUE(IsFifo(fifo));
+  }
+}
+
+// In a batch (a project saved with its diagram, a regenerated project) the special targets alone
+// are left out; the other files are written, and the user is told once, with every name.
+TEST_F(FileUtilTest, ABatchLeavesOutOnlyItsSpecialTargets) {
+  const std::string project = dir.File("p.qdtprj"), diagram = dir.File("a.qdm"), mapping = dir.File("A.hbm.xml");
+  const std::string other = dir.File("b.qdm"), manifest = dir.File("manifest.xml");
+  ASSERT_TRUE(MakeFifo(diagram));
+  ASSERT_TRUE(MakeFifo(mapping));
+  ASSERT_TRUE(WriteFileAtomically(project, "old project"));
+  bool committed = false;
+  std::string error;
+  std::vector<WriteOutcome> outcomes;
+  EXPECT_TRUE(ReturnsPromptly({diagram, mapping}, [&] {
+    FileWriteBatchScope batch;
+    outcomes.push_back(WriteFileIfChanged(diagram, "diagram"));
+    outcomes.push_back(WriteFileIfChanged(project, "project"));
+    outcomes.push_back(WriteFileIfChanged(other, "other"));
+    outcomes.push_back(WriteGeneratedFile(mapping, "mapping"));
+    outcomes.push_back(WriteGeneratedFile(manifest, "manifest"));
+    committed = batch.Commit();
+    error = batch.Error();
+  })) << "waited in open";
+  EXPECT_EQ(outcomes, (std::vector<WriteOutcome>{WriteOutcome::Failed, WriteOutcome::Written, WriteOutcome::Written,
+                                                 WriteOutcome::Failed, WriteOutcome::Written}));
+  EXPECT_TRUE(committed);
+  EXPECT_EQ(ReadFile(project), "project");
+  EXPECT_EQ(ReadFile(other), "other");
+  EXPECT_EQ(ReadFile(manifest), "manifest");
+  EXPECT_TRUE(IsFifo(diagram));
+  EXPECT_TRUE(IsFifo(mapping));
+  ASSERT_EQ(boxes.Count(), 1u);
+  for (const std::string& name : {diagram, mapping}) {
+    EXPECT_NE(boxes.Last().text.find("'" + name + "' is not a regular file"), std::string::npos) << boxes.Last().text;
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+  }
+  EXPECT_EQ(CountEntries(dir.Path()), 5);  // the five targets, no temporaries left
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 // The code an association writes for the classes it joins: the reference code of its ends with
-// the names of the classes and roles filled in, and the binding class of the open project. It
-// reads the open project and the current class diagram, so it sits with the projects.
+// the names of the classes and roles filled in, and the binding class of the open project. What
+// it needs of the open project and the current class diagram it asks the installed code services.
 #include <cctype>
 #include <optional>
 #include <string>
@@ -8,10 +8,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Relationship.h"
-#include "model/project/Diagram.h"
-#include "model/project/ModelRepository.h"
 #include "model/projectseams/ProjectSeams.h"
-#include "model/projectseams/ProjectState.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/TextUtil.h"
 
@@ -23,18 +20,11 @@ std::string DottedPackage(const std::string& package) {
     if (c == '\\' || c == '/') c = '.';
   return p;
 }
-
-ModelRepository* OpenRepository() { return dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()); }
 }  // namespace
 
 bool CClass::DerivesFromSubject() const {
-  ClassDiagram* diagram = GetCurrentClassDiagram();
-  if (diagram == nullptr || diagram->GetIcons() == nullptr) return false;
-  for (Icon* icon : *diagram->GetIcons()) {
-    auto* cls = dynamic_cast<CClass*>(icon);
-    if (cls != nullptr && cls->GetNameText() == "Subject") return InheritsFrom(cls, true);
-  }
-  return false;
+  CClass* subject = GetProjectCodeServices().FindCurrentDiagramClass("Subject");
+  return subject != nullptr && InheritsFrom(subject, true);
 }
 
 void AssociationChain::WriteReferenceCode(std::ostream& out, CClass* forClass, int kind, bool xmlValues) {
@@ -106,10 +96,10 @@ void AssociationChain::ExpandReferenceCode(std::ostream& out, const char* templa
         break;
       case 'I': {
         text += "\nimport ";
-        ModelRepository* project = OpenRepository();
-        if (project != nullptr && !project->GetBindingClassName().empty()) {
-          std::string pkg = DottedPackage(project->GetBindingClassPackage());
-          text += (pkg.empty() ? std::string() : pkg + ".") + project->GetBindingClassName() + ";";
+        std::string binding, bindingPackage;
+        if (GetProjectCodeServices().GetBindingClass(binding, bindingPackage) && !binding.empty()) {
+          std::string pkg = DottedPackage(bindingPackage);
+          text += (pkg.empty() ? std::string() : pkg + ".") + binding + ";";
         } else {
           text +=
               "Please specify a detachable a GUI/Model binding class (eg., a Wicket IDetachable impl) in "

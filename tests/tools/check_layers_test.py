@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""The layer check on small trees of its own: what the includes show, what only the compiled
+objects show (a function declared in a lower folder and defined in a higher one), and includes
+that go up between the libraries.
+Usage: check_layers_test.py [C++ compiler, default c++]"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "layers", "check_layers.py")
+COMPILER = sys.argv[1] if len(sys.argv) > 1 else "c++"
+
+
+def write(root, rel, text):
+    path = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def check(*args):
+    run = subprocess.run([sys.executable, CHECKER, *args], capture_output=True, text=True)
+    return run.returncode, run.stdout + run.stderr
+
+
+class LinkLevel(unittest.TestCase):
+    """model/low declares Answer; where it is defined decides whether the folders form a cycle."""
+
+    def build(self, answer_in_high):
+        root = self.enterContext(tempfile.TemporaryDirectory())
+        objects = os.path.join(root, "objects")
+        write(root, "model/low/Low.h", "int Answer();\nint Twice();\n")
+        answer = "int Answer() { return 21; }\n"
+        write(root, "model/low/Low.cpp",
+              '#include "model/low/Low.h"\n' + ("" if answer_in_high else answer) + "int Twice() { return 2 * Answer(); }\n")
+        write(root, "model/high/High.cpp",
+              '#include "model/low/Low.h"\n' + (answer if answer_in_high else "") + "int Four() { return Twice() * 2; }\n")
+        for rel in ("low/Low.cpp", "high/High.cpp"):
+            out = os.path.join(objects, rel + ".o")
+            os.makedirs(os.path.dirname(out), exist_ok=True)
+            subprocess.run([COMPILER, "-c", "-I", root, os.path.join(root, "model", rel), "-o", out], check=True)
+        return root, objects
+
+    def test_a_function_defined_only_in_a_higher_folder_is_a_cycle(self):
+        root, objects = self.build(answer_in_high=True)
+        code, out = check("model", "--root", root)
+        self.assertEqual(code, 0, out)  # the includes alone go one way
+        code, out = check("model", "--root", root, "--objects", objects)
+        self.assertEqual(code, 1, out)
+        self.assertIn("cycle among: model/high, model/low", out)
+        self.assertIn("model/low/Low.cpp.o uses Answer(), defined only in model/high/High.cpp.o", out)
+
+    def test_a_function_defined_where_it_is_declared_passes(self):
+        root, objects = self.build(answer_in_high=False)
+        code, out = check("model", "--root", root, "--objects", objects)
+        self.assertEqual(code, 0, out)
+        self.assertIn("model/high -> low", out)
+
+    def test_objects_of_sources_that_are_gone_are_left_out(self):
+        root, objects = self.build(answer_in_high=True)
+        os.remove(os.path.join(root, "model", "high", "High.cpp"))
+        code, out = check("model", "--root", root, "--objects", objects)
+        self.assertEqual(code, 0, out)
+
+    def test_no_objects_fails(self):
+        root = self.enterContext(tempfile.TemporaryDirectory())
+        write(root, "model/low/Low.h", "int Answer();\n")
+        code, out = check("model", "--root", root, "--objects", os.path.join(root, "nowhere"))
+        self.assertNotEqual(code, 0, out)
+        self.assertIn("build the library first", out)
+
+
+class Libraries(unittest.TestCase):
+    def test_includes_between_libraries(self):
+        cases = [
+            ("codegen/x.cpp", '#include "model/y.h"\n', True),
+            ("app/x.cpp", '#include "zeps/y.h"\n', True),
+            ("model/classmodel/x.cpp", '#include "app/y.h"\n', False),
+            ("zeps/x.h", '  #  include "platform/y.h"\n', False),
+            ("runner/x.cpp", '#include "platform/y.h"\n', False),
+            ("platform/x.cpp", '#include "runner/y.h"\n', False),
+        ]
+        for rel, text, passes in cases:
+            with self.subTest(rel=rel, text=text):
+                root = self.enterContext(tempfile.TemporaryDirectory())
+                write(root, rel, "// a file\n" + text)
+                code, out = check("--libraries", "--root", root)
+                self.assertEqual(code == 0, passes, out)
+                if not passes:
+                    self.assertIn(f"{rel}:2 includes", out)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
