@@ -55,8 +55,8 @@ ObjInputStream::~ObjInputStream() {
     }
   } else {
     bool everyRootDropped = true;
-    marks_.ForEach([&everyRootDropped](Pobject* /*object*/, uint8_t marks) {
-      if ((marks & kHandedRoot) != 0 && (marks & kDropped) == 0) everyRootDropped = false;
+    marks_.ForEach([&everyRootDropped](Pobject* /*object*/, const Note& note) {
+      if ((note.marks & kHandedRoot) != 0 && (note.marks & kDropped) == 0) everyRootDropped = false;
     });
     // Every root was dropped (of the wrong class, say), so nothing kept refers to what was read:
     // objects met only through references that no owner took belong to nothing.
@@ -148,20 +148,38 @@ bool ObjInputStream::MayOwn(Pobject* object) const {
 
 void ObjInputStream::HandOver() {
   bool unowned = false;
-  marks_.ForEach([&unowned](Pobject*, uint8_t marks) {
-    if ((marks & kReferencedOnly) != 0 && (marks & kDropped) == 0) unowned = true;
+  bool gone = false;
+  marks_.ForEach([&](Pobject* object, const Note& note) {
+    if ((note.marks & kReferencedOnly) != 0 && (note.marks & kDropped) == 0) unowned = true;
+    if ((note.marks & kReferenced) != 0 && !gone && GoesWithTheStream(object)) gone = true;
   });
   if (unowned) {
     failed_ = true;
     ThrowZeps("Damaged data: an object is referred to but belongs to nothing");
   }
+  if (gone) {
+    failed_ = true;
+    ThrowZeps("Damaged data: an object is referred to but the read dropped it");
+  }
+}
+
+bool ObjInputStream::GoesWithTheStream(Pobject* object) const {
+  // Owners never form a cycle (an object is owned only once its record is complete, and never
+  // by a part of itself); the walk is bounded all the same.
+  for (std::size_t steps = 0; object != nullptr && steps <= created_.size(); ++steps) {
+    const Note* note = marks_.Find(object);
+    if (note == nullptr) return false;
+    if ((note->marks & kDropped) != 0) return true;
+    object = note->owner;
+  }
+  return false;
 }
 
 void ObjInputStream::DeleteAfterRead(Pobject* object) {
   if (object == nullptr) return;
   uint8_t& marks = MarksOf(object);
   const bool before = (marks & kDropped) != 0;
-  marks = kDropped | (marks & kHandedRoot);
+  marks = static_cast<uint8_t>(kDropped | (marks & (kHandedRoot | kReferenced)));
   if (before) return;
   dropped_.push_back(object);
   ++droppedCount_;

@@ -102,8 +102,10 @@ public:
     if (made && depth_ == 0) MarksOf(object) &= static_cast<uint8_t>(~kHandedRoot);
     if (!MayOwn(object)) return nullptr;
     if (T* typed = PobjectCast<T>(object)) {
-      uint8_t& marks = MarksOf(object);
-      marks = static_cast<uint8_t>((marks | kClaimed) & ~kReferencedOnly);
+      Note& note = NoteOf(object);
+      note.marks = static_cast<uint8_t>((note.marks | kClaimed) & ~kReferencedOnly);
+      // The object whose record holds the field owns it: an object goes when its owner goes.
+      note.owner = readingCount_ > 0 && readingCount_ <= kReadingKept ? reading_[readingCount_ - 1] : nullptr;
       return typed;
     }
     if (made) DeleteAfterRead(object);
@@ -122,7 +124,8 @@ public:
       if (made) DeleteAfterRead(object);
       return nullptr;
     }
-    if (made) MarksOf(object) |= kReferencedOnly;
+    // Noted so that HandOver can refuse a read that drops an object a field refers to.
+    MarksOf(object) |= made ? kReferencedOnly | kReferenced : kReferenced;
     return typed;
   }
 
@@ -138,8 +141,10 @@ public:
   // handed are freed too.
   void Abandon() { failed_ = abandoned_ = true; }
   // Checks, at the end of a read, that every object a reference field met first was taken by
-  // an owner; throws (and abandons the read) otherwise. When every root read was dropped, the
-  // stream frees such objects itself.
+  // an owner, and that no object a reference field holds was dropped by the read, itself or
+  // with an owner (it is freed with the stream, so the field would dangle); throws (and
+  // abandons the read) otherwise. When every root read was dropped, the stream frees the
+  // objects that no owner took itself.
   void HandOver();
   // Record nesting kept by the reference manager: an object is being read between the two.
   void BeginRecord(Pobject* object) {
@@ -219,19 +224,28 @@ private:
     kDropped = 2,         // a reader dropped it: freed with the stream
     kReferencedOnly = 4,  // met first by a reference field, not yet owned
     kHandedRoot = 8,      // returned by a read at the top
+    kReferenced = 16,     // a reference field holds it
+  };
+  struct Note {
+    Pobject* owner;  // the object whose owning field took it, if any
+    uint8_t marks;
   };
   uint8_t Marks(Pobject* object) const {
-    const uint8_t* marks = marks_.Find(object);
-    return marks == nullptr ? 0 : *marks;
+    const Note* note = marks_.Find(object);
+    return note == nullptr ? 0 : note->marks;
   }
-  uint8_t& MarksOf(Pobject* object) { return *marks_.Insert(object, 0).first; }
+  Note& NoteOf(Pobject* object) { return *marks_.Insert(object, Note{nullptr, 0}).first; }
+  uint8_t& MarksOf(Pobject* object) { return NoteOf(object).marks; }
+  // Whether the object goes with the stream: dropped, or owned (through its owners) by an
+  // object that was dropped.
+  bool GoesWithTheStream(Pobject* object) const;
 
   std::vector<Pobject*> dropped_;
   std::size_t droppedCount_ = 0;
   // Every object this stream made; the reference manager hands out no other (it is the
   // stream's own and sees only the records of this stream).
   std::vector<Pobject*> created_;
-  FlatHashMap<Pobject*, uint8_t> marks_;
+  FlatHashMap<Pobject*, Note> marks_;
   // The objects whose records are being read, outermost first (records nest at most kMaxDepth
   // deep through ReadObject).
   static constexpr std::size_t kReadingKept = kMaxDepth + 1;

@@ -8,6 +8,7 @@
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/PtrArrayStream.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/IconManager.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/util/TextUtil.h"
@@ -181,6 +182,7 @@ Pobject* CClass::Read(ObjInputStream& in) {
   const bool linksInRecord = v < kBaseLinkIconsVersion;
   if (baseLinks_ != nullptr) baseLinks_->OwnsElements(linksInRecord);
   ReadPointerArray(in, baseLinks_, linksInRecord);
+  KeepOnlyBaseLinks(in);
   auto claim = [this](Feature* member) {
     // A member belongs to one class; a file that lists it under two is damaged.
     if (member->GetOwnerClass() != nullptr && member->GetOwnerClass() != this)
@@ -216,6 +218,20 @@ Pobject* CClass::Read(ObjInputStream& in) {
   }
   in.CheckInput();
   return this;
+}
+
+void CClass::KeepOnlyBaseLinks(ObjInputStream& in) {
+  // An older record's list owns its entries until the diagram takes the links over: anything
+  // else listed there is no part of the class and is dropped by the read now, so that nothing
+  // read later can hold it (a field that took it already refuses the file, a later one reads
+  // none). A newer list only refers to icons the diagram owns.
+  if (baseLinks_ == nullptr || !baseLinks_->OwnsElements()) return;
+  for (std::size_t i = baseLinks_->size(); i-- > 0;) {
+    Icon* entry = (*baseLinks_)[i];
+    if (dynamic_cast<BaseClassRef*>(entry) != nullptr) continue;
+    baseLinks_->DetachAt(i);
+    in.DeleteAfterRead(entry);
+  }
 }
 
 void CClass::FixUpClassNumber() {

@@ -297,6 +297,8 @@ public:
 
 private:
   void MakeLists(std::size_t baseRoom);
+  // After an older record's base-link list is read: entries that are not base links leave it.
+  void KeepOnlyBaseLinks(ObjInputStream& in);
   void PlaceInCascade();
 
   Pobject* owner_ = nullptr;

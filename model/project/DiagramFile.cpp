@@ -130,6 +130,16 @@ void ForgetLabelEndsOutsideTheDiagram(const ClassDiagram& diagram) {
   }
 }
 
+// A class belongs to the diagram that holds it: an owner the file names otherwise (another
+// object read with it) is not kept.
+void OwnClassesByTheDiagram(ClassDiagram& diagram) {
+  for (const Icon* icon : HeldIcons(diagram)) {
+    auto* cls = dynamic_cast<CClass*>(const_cast<Icon*>(icon));
+    if (cls != nullptr && cls->GetOwnerObject() != nullptr && cls->GetOwnerObject() != &diagram)
+      cls->SetOwnerObject(&diagram);
+  }
+}
+
 // Whether every link, link end, base link and association label leads to an icon of the diagram.
 bool LinksStayInTheDiagram(const ClassDiagram& diagram) {
   const std::unordered_set<const Icon*> held = HeldIcons(diagram);
@@ -240,6 +250,7 @@ DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::stri
   std::unique_ptr<ClassDiagram> owned(diagram);
   owned->AdoptStreamRefMgr(in);
   ForgetLabelEndsOutsideTheDiagram(*owned);
+  OwnClassesByTheDiagram(*owned);
   if (v < kBaseLinkIconsVersion) AddUpgradedBaseLinks(*owned);
   if (!LinksStayInTheDiagram(*owned)) {
     result.status = DiagramReadStatus::Damaged;

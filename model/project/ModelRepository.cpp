@@ -119,8 +119,10 @@ Pobject* ModelRepository::Read(ObjInputStream& in) {
     bindingClass_ = in.ReadString();
   }
   ReadPointerArray(in, diagrams_, true);
+  // A reference belongs to the project that lists it: a file naming another project (one read
+  // elsewhere in it) is not followed.
   for (DiagramRef* ref : *diagrams_) {
-    if (v < 6 || ref->GetProject() == nullptr) ref->SetProject(this);
+    if (ref->GetProject() != this) ref->SetProject(this);
   }
   if (v < 2) {
     runOptions_.reset(GetProjectCodeServices().MakeRunOptions());
@@ -229,7 +231,8 @@ std::unique_ptr<ModelRepository> ModelRepository::LoadProjectBytes(std::string b
     project.reset(in.ReadObjectAs<ModelRepository>());
     if (project != nullptr) in.HandOver();
   } catch (const ZepsException& e) {
-    // The stream frees everything it made; the file stays as it is.
+    // The stream frees everything it made, the root among them; the file stays as it is.
+    (void)project.release();
     in.Abandon();
     ShowProjectMessage(std::string("The project file could not be read: ") + e.GetMessage() +
                            "\n\nThe project has not been opened and the file has not been changed.",

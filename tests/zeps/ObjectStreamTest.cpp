@@ -1,6 +1,7 @@
 // Object streams over both encodings and both reference managers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "tests/zeps/TestObjects.h"
@@ -149,6 +150,92 @@ TEST_P(ObjectStreams, OwnedFieldRefusesABackReference) {
   *in >> number >> small >> big;
   in->ReadString();
   EXPECT_EQ(in->ReadOwnedObjectAs<Node>(), nullptr) << "a back reference is owned elsewhere";
+}
+
+// A field may refer to an object only while the read keeps it: an object that the read drops,
+// itself or with the object that owns it, after a field took a reference to it would leave that
+// field dangling, and the read is refused. A reference met after the drop reads as none.
+TEST_P(ObjectStreams, AReferenceToAnObjectTheReadDropsIsRefusedOrCut) {
+  struct Case {
+    const char* name;
+    std::function<Holder*()> make;  // the root as written; its reader may drop parts of it
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"met by a reference, then owned and dropped",
+       [] {
+         auto* root = new Holder;
+         auto* inner = new Holder;
+         inner->ref = new Node;
+         root->first = inner;
+         root->second = inner->ref;
+         root->dropSecond = true;
+         return root;
+       },
+       true},
+      {"owned by an object the read drops, then met by a reference",
+       [] {
+         auto* root = new Holder;
+         auto* inner = new Holder;
+         inner->first = new Node;
+         root->second = inner;
+         root->ref = inner->first;
+         root->dropSecond = true;
+         return root;
+       },
+       true},
+      {"dropped, then met by a reference",
+       [] {
+         auto* root = new Holder;
+         root->second = new Node;
+         root->ref = root->second;
+         root->dropSecond = true;
+         return root;
+       },
+       false},
+      {"met by a reference, then owned and kept",
+       [] {
+         auto* root = new Holder;
+         auto* inner = new Holder;
+         inner->ref = new Node;
+         root->first = inner;
+         root->second = inner->ref;
+         root->ref = inner->ref;
+         return root;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes;
+    {
+      std::unique_ptr<Holder> written(c.make());
+      bytes = WriteRoots({written.get()});
+    }
+    auto in = Open(bytes);
+    std::unique_ptr<Holder> root;
+    std::string why;
+    try {
+      root.reset(in->ReadObjectAs<Holder>());
+      in->HandOver();
+    } catch (const ZepsException& e) {
+      (void)root.release();  // the stream frees everything on a refused read
+      in->Abandon();
+      why = e.GetMessage();
+    }
+    EXPECT_EQ(!why.empty(), c.refused) << why;
+    if (c.refused) EXPECT_NE(why.find("dropped"), std::string::npos) << why;
+    in.reset();
+    if (root == nullptr) continue;
+    // Whatever the kept root refers to is alive: it is one of its own objects.
+    if (root->ref != nullptr) {
+      auto* inner = dynamic_cast<Holder*>(root->first);
+      ASSERT_NE(inner, nullptr);
+      EXPECT_EQ(root->ref, root->second);
+      EXPECT_EQ(root->ref, inner->ref);
+    }
+    if (root->dropSecond) EXPECT_EQ(root->ref, nullptr);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllForms, ObjectStreams,

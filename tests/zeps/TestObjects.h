@@ -78,7 +78,46 @@ public:
   std::vector<uint8_t> blob;
 };
 
+// Owns two objects and refers to a third; its reader drops the second owned one when the
+// record says so, as readers do with an object that their field cannot hold.
+class Holder : public Pobject {
+public:
+  static constexpr int16_t kClassId = 30003;
+  Holder() = default;
+  explicit Holder(ObjInputStream*) {}
+  ~Holder() override {
+    delete first;
+    delete second;
+  }
+
+  int16_t GetClassId() const override { return kClassId; }
+  const char* GetClassName() const override { return "Holder"; }
+  void Write(ObjOutputStream& out) override {
+    out << dropSecond;
+    out.WriteObject(first);
+    out.WriteObject(second);
+    out.WriteObject(ref);
+  }
+  Pobject* Read(ObjInputStream& in) override {
+    in >> dropSecond;
+    first = in.ReadOwnedObjectAs<Pobject>();
+    second = in.ReadOwnedObjectAs<Pobject>();
+    if (dropSecond) {
+      in.DeleteAfterRead(second);
+      second = nullptr;
+    }
+    ref = in.ReadReferenceAs<Pobject>();
+    return this;
+  }
+
+  bool dropSecond = false;
+  Pobject* first = nullptr;   // owned
+  Pobject* second = nullptr;  // owned
+  Pobject* ref = nullptr;     // owned elsewhere
+};
+
 inline void RegisterTestClasses() {
   RegisterPersistentClass(Node::kClassId, &MakePersistent<Node>);
   RegisterPersistentClass(WideIdNode::kClassId, &MakePersistent<WideIdNode>);
+  RegisterPersistentClass(Holder::kClassId, &MakePersistent<Holder>);
 }
