@@ -1,10 +1,13 @@
-// The diagram file reader in both forms; the first byte picks the form. A diagram that opens
-// must save, open again from what was saved, and save to the same bytes; every link end, base
-// link and association end is walked after each open, so that a pointer the read left
-// dangling shows up under the address sanitizer.
+// The diagram file reader in both forms; the first byte picks the form. A diagram that opens is
+// then treated as the program treats it: made current and shown (links shown, moved to the top
+// left corner, classes laid out, every link re-routed, painted; see FuzzSlate.h), saved, opened
+// again from what was saved and shown again, and must then save to the same bytes. Every link
+// end, base link and association end is walked after each open, so that a pointer the read
+// left dangling shows up under the address sanitizer.
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz/FuzzSlate.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
@@ -12,6 +15,7 @@
 #include "model/elements/RoleText.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
+#include "model/projectseams/ProjectState.h"
 
 namespace {
 
@@ -74,10 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   DiagramReadResult first = ReadDiagramBytes(FuzzBytes(data + 1, size - 1), text, "fuzz.qdm");
   if (!first.diagram) return 0;
   sink = Walk(*first.diagram);
+  {
+    CurrentDiagramScope current(first.diagram.get());
+    sink = ShowDiagramAsTheSlateDoes(*first.diagram) + Walk(*first.diagram);
+  }
   const std::string saved = BuildDiagramBytes(*first.diagram, text);
   DiagramReadResult again = ReadDiagramBytes(saved, text, "again.qdm");
   if (!again.diagram) Fail("the saved diagram does not open again:", again.why);
   sink = Walk(*again.diagram);
   if (BuildDiagramBytes(*again.diagram, text) != saved) Fail("the diagram opened again saves to other bytes", "");
+  CurrentDiagramScope current(again.diagram.get());
+  sink = ShowDiagramAsTheSlateDoes(*again.diagram) + Walk(*again.diagram);
   return 0;
 }

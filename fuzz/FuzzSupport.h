@@ -14,16 +14,17 @@
 #include "zeps/ZepsReport.h"
 
 inline void FuzzSetUp() {
-  static bool done = [] {
+  static MessageBoxRecorder* boxes = [] {
     RegisterModelClasses();
     RegisterCodegenClasses();
     GetZepsServices().showMessage = nullptr;
     GetModelServices() = HeadlessModelServices();
     GetCodegenServices() = HeadlessCodegenServices();
-    static MessageBoxRecorder boxes;  // answers every box with its safe default
-    return true;
+    static MessageBoxRecorder recorder;  // answers every box with its safe default
+    return &recorder;
   }();
-  (void)done;
+  // The boxes of one input are forgotten before the next: a long run would otherwise keep all.
+  boxes->Clear();
 }
 
 inline std::string FuzzBytes(const uint8_t* data, std::size_t size) {

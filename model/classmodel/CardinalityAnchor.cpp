@@ -406,6 +406,8 @@ void CardinalityAnchor::WriteLocation(ObjOutputStream& out) {
         p = kFlushEnd;
     }
   }
+  // A coordinate as it will be read back (see Icon::WriteLocation); the flush marks as they are.
+  if (p != kFlushStart && p != kFlushEnd) p = ClampStoredCoordinate(p);
   out << p;
 }
 

@@ -364,8 +364,12 @@ int LinkChain::TrackDrag(int32_t, int32_t, unsigned, int32_t oldDx, int32_t oldD
 }
 
 void LinkChain::WriteEndPoint(ObjOutputStream& out, int which) {
-  const Point& p = which == 0 ? At(0) : At(pointCount_ - 1);
-  out << p.x << p.y;
+  WritePoint(out, which == 0 ? At(0) : At(pointCount_ - 1));
+}
+
+void LinkChain::WritePoint(ObjOutputStream& out, const Point& p) {
+  // As it will be read back (see Icon::WriteLocation).
+  out << ClampStoredCoordinate(p.x) << ClampStoredCoordinate(p.y);
 }
 
 void LinkChain::ReadEndPoint(ObjInputStream& in, int which) {
@@ -379,7 +383,7 @@ void LinkChain::Write(ObjOutputStream& out) {
   out << pointCount_;
   if (out.IsText()) out.WriteComment("Bend coords");
   WriteEndPoint(out, 0);
-  for (int i = 1; i < pointCount_ - 1; ++i) out << At(i).x << At(i).y;
+  for (int i = 1; i < pointCount_ - 1; ++i) WritePoint(out, At(i));
   WriteEndPoint(out, 1);
   if (out.IsText()) out.NewLine();
 }

@@ -66,6 +66,8 @@ public:
 
   virtual void WriteEndPoint(ObjOutputStream& out, int which);
   virtual void ReadEndPoint(ObjInputStream& in, int which);
+  // One point of the chain as it will be read back.
+  static void WritePoint(ObjOutputStream& out, const Point& p);
   // 0 solid, 1 dashed.
   virtual int GetPenStyle() const { return 0; }
   // Inserts (x, y) after point `after`, or makes it the new last point when after < 0.

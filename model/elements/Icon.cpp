@@ -246,7 +246,11 @@ void Icon::ReadLocation(ObjInputStream& in) {
 
 void Icon::WriteLocation(ObjOutputStream& out) {
   if (out.IsText()) out.WriteComment("Location");
-  out << rect_.left << rect_.top << rect_.right << rect_.bottom;
+  // Written as it will be read back: a diagram moved beyond the stored range (a wide one brought
+  // to the corner) must open again as it was saved.
+  Rect stored = rect_;
+  ClampStoredRect(stored);
+  out << stored.left << stored.top << stored.right << stored.bottom;
 }
 
 void Icon::FixUpAfterRead(int16_t version) {

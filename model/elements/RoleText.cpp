@@ -2,6 +2,8 @@
 // with its location relative to that end.
 #include "model/elements/RoleText.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "model/elements/FontSelect.h"
@@ -75,7 +77,13 @@ void RoleText::ReadLocation(ObjInputStream& in) {
 void RoleText::WriteLocation(ObjOutputStream& out) {
   Rect a{};
   if (Icon* icon = anchor_ != nullptr ? anchor_->RoleLabelIcon() : nullptr) icon->GetBoundingRect(a);
-  out << (rect_.left - a.left) << (rect_.top - a.top) << (rect_.right - a.left) << (rect_.bottom - a.top);
+  // As it will be read back (see Icon::WriteLocation); the difference is taken wide, since the
+  // label and its end may each lie anywhere in the stored range.
+  auto stored = [](int64_t v) {
+    return ClampStoredCoordinate(static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
+  };
+  out << stored(int64_t{rect_.left} - a.left) << stored(int64_t{rect_.top} - a.top)
+      << stored(int64_t{rect_.right} - a.left) << stored(int64_t{rect_.bottom} - a.top);
 }
 
 void RoleText::FixUpAfterRead(int16_t version) {

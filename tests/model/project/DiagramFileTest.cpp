@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ProjectTestSupport.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
@@ -518,3 +519,34 @@ TEST_F(DiagramFileTest, ReadOnlyFilesAreComparedBeforeAnyoneIsAsked) {
 }
 
 }  // namespace
+
+// A diagram moved beyond the range of stored coordinates (a wide one that the slate brings to its
+// corner) is written as it reads back, in both forms: reopened and saved again it gives the same
+// bytes. Classes, the points of an inheritance link and of an association, and the association's
+// ends lie beyond it.
+TEST_F(DiagramFileTest, CoordinatesBeyondTheStoredRangeAreWrittenAsTheyReadBack) {
+  for (bool text : {true, false}) {
+    ClassDiagram d;
+    CurrentDiagramScope current(&d);
+    auto* base = new CClass(nullptr, "Far", Rect{kStoredCoordinateLimit - 300, 20, kStoredCoordinateLimit - 100, 80});
+    d.AddIcon(base);
+    auto* sub = new CClass(nullptr, "Near", Rect{20, 200, 220, 260});
+    d.AddIcon(sub);
+    BaseClassRef* link = sub->AddBaseClass(base, 1, false);
+    ASSERT_NE(link, nullptr);
+    d.AddIcon(link);
+    LinkChain drawn(nullptr, base, kStoredCoordinateLimit - 200, 50);
+    drawn.SetPoint(1, Point{120, 230});
+    std::unique_ptr<AssociationChain> uses = AssociationChain::Make(nullptr, drawn, sub, 2, true);
+    ASSERT_NE(uses, nullptr);
+    d.AddIcon(uses.release());
+    std::vector<Icon*> icons(d.GetIcons()->begin(), d.GetIcons()->end());
+    for (Icon* icon : icons) icon->MoveBy(1000, 0);
+    ASSERT_GT(base->RectValue().right, kStoredCoordinateLimit);
+
+    const std::string saved = BuildDiagramBytes(d, text);
+    DiagramReadResult back = ReadDiagramBytes(saved, text, "far.qdm");
+    ASSERT_NE(back.diagram, nullptr) << back.why;
+    EXPECT_EQ(BuildDiagramBytes(*back.diagram, text), saved) << (text ? "text" : "binary");
+  }
+}

@@ -1,0 +1,196 @@
+// The drawing surface's steps on a shown diagram, without a window (see FuzzSlate.h).
+#include "fuzz/FuzzSlate.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/Relationship.h"
+#include "model/elements/DragState.h"
+#include "model/elements/FontSelect.h"
+#include "model/elements/IconManager.h"
+#include "model/elements/RectOps.h"
+#include "model/elements/TextLayout.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/projectseams/ProjectState.h"
+#include "model/seams/ModelServices.h"
+
+namespace {
+
+constexpr int32_t kExtentMargin = 30;  // the surface's margin around a diagram
+constexpr int kImageSide = 256;
+constexpr int kTrackEndOfMove = kTrackErase | kTrackCommit;  // the end of a move
+
+std::vector<Icon*> Icons(ClassDiagram& diagram) {
+  IconArray* icons = diagram.GetIcons();
+  return icons == nullptr ? std::vector<Icon*>() : std::vector<Icon*>(icons->begin(), icons->end());
+}
+
+Rect Extent(const std::vector<Icon*>& icons) {
+  Rect e{0, 0, 0, 0};
+  for (Icon* icon : icons) {
+    Rect b;
+    icon->GetBoundingRect(b);
+    if (IsRectEmpty(b)) continue;
+    if (IsRectEmpty(e)) {
+      e = b;
+    } else {
+      e.left = std::min(e.left, b.left);
+      e.top = std::min(e.top, b.top);
+      e.right = std::max(e.right, b.right);
+      e.bottom = std::max(e.bottom, b.bottom);
+    }
+  }
+  return e;
+}
+
+// Every link shown (the switches' defaults), as the surface sets them when a diagram arrives.
+void ShowLinks(const std::vector<Icon*>& icons) {
+  for (Icon* icon : icons)
+    if (dynamic_cast<BaseClassRef*>(icon) != nullptr || dynamic_cast<AssociationChain*>(icon) != nullptr)
+      icon->SetVisible(1);
+}
+
+// The move of everything that brings the diagram to the top left corner: classes as a drag of the
+// whole selection moves them (their links follow), the rest moved by the same distance.
+void Normalise(const std::vector<Icon*>& icons) {
+  if (icons.empty()) return;
+  const Rect e = Extent(icons);
+  if (e.left <= kExtentMargin && e.top <= kExtentMargin) return;
+  const int32_t dx = kExtentMargin - e.left, dy = kExtentMargin - e.top;
+  GetSelection().SelectIcons(icons);
+  DragState& drag = GetDragState();
+  drag.buttonState = 2;
+  drag.dragMode = 1;
+  for (Icon* icon : icons)
+    if (icon->GetTypeCode() == kIconTypeClass) icon->TrackDrag(0, 0, 0, 0, 0, dx, dy, kTrackEndOfMove);
+  for (Icon* icon : icons)
+    if (icon->GetTypeCode() != kIconTypeClass) icon->MoveBy(dx, dy);
+  drag.Reset();
+  GetSelection().ClearSelection();
+}
+
+// Every class laid out again and every link re-routed, as after a change of the class font.
+void RelayoutAndReroute(const std::vector<Icon*>& icons) {
+  for (Icon* icon : icons)
+    if (auto* cls = dynamic_cast<CClass*>(icon)) cls->RecalcLayout();
+  ClassModelUi& ui = GetClassModelUi();
+  for (Icon* icon : icons)
+    if (icon->GetTypeCode() == kIconTypeLink) ui.RerouteLink(*icon, ui.IsAssociation(*icon));
+}
+
+// Every character one cell wide: the measure of a program that cannot make the diagram fonts.
+class CellMeasurer : public TextMeasurer {
+public:
+  Point Extent(const std::string& line, int) override {
+    int32_t characters = 0;
+    for (unsigned char c : line)
+      if ((c & 0xC0) != 0x80) ++characters;
+    return Point{characters * 8, 16};
+  }
+};
+
+// The toolkit as the program starts it, when there is a display to start it on; otherwise the
+// texts are measured by cells and nothing is painted (the diagram fonts need the display).
+bool CanPaint() {
+  static const bool gui = [] {
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != 0) {
+      static int argc = 1;
+      static char name[] = "fuzz";
+      static char* argv[] = {name, nullptr};
+      wxApp::SetInstance(new wxApp);
+      if (wxEntryStart(argc, argv)) {
+        // The library's own checks show message boxes in the program; here they would stop the
+        // run. What a wrong call draws is not a memory fault.
+        wxSetAssertHandler(nullptr);
+        return true;
+      }
+    }
+    static CellMeasurer cells;
+    GetModelServices().textMeasurer = &cells;
+    std::fprintf(stderr, "fuzz: no display, so diagrams are laid out by cells and not painted\n");
+    return false;
+  }();
+  return gui;
+}
+
+std::size_t Paint(const std::vector<Icon*>& icons) {
+  if (!CanPaint() || icons.empty()) return 0;
+  Rect e = Extent(icons);
+  e = Rect{e.left - kExtentMargin, e.top - kExtentMargin, e.right + kExtentMargin, e.bottom + kExtentMargin};
+  std::size_t sum = 0;
+  static wxBitmap bitmap(kImageSide, kImageSide, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    // As the surface paints: the window's black pen, no brush, the view's scale and origin.
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(wxNullBrush);
+    const double width = std::max<double>(1.0, static_cast<double>(e.right) - e.left);
+    const double height = std::max<double>(1.0, static_cast<double>(e.bottom) - e.top);
+    const double scale = std::clamp(kImageSide / std::max(width, height), 1e-4, 4.0);
+    dc.SetUserScale(scale, scale);
+    dc.SetLogicalOrigin(e.left, e.top);
+    wxFont old = SelectDiagramFont(dc, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (Icon* icon : icons) {
+        const bool isClass = icon->GetTypeCode() == kIconTypeClass;
+        if (isClass != (pass == 0)) continue;
+        Rect b;
+        icon->GetBoundingRect(b);
+        if (!RectsIntersect(b, e)) continue;
+        icon->Paint(dc, e);
+        ++sum;
+      }
+    }
+    if (old.IsOk()) dc.SetFont(old);
+    dc.SelectObject(wxNullBitmap);
+  }
+  return sum;
+}
+
+}  // namespace
+
+std::size_t ShowDiagramAsTheSlateDoes(ClassDiagram& diagram) {
+  CanPaint();  // before the first layout: it picks the measure
+  SetCurrentClassDiagram(&diagram);
+  const std::vector<Icon*> icons = Icons(diagram);
+  ShowLinks(icons);
+  Normalise(icons);
+  RelayoutAndReroute(Icons(diagram));
+  return Paint(Icons(diagram));
+}
+
+void FuzzSlate::SetDiagram(ClassDiagram* diagram) {
+  shown_ = diagram;
+  SetCurrentClassDiagram(diagram);
+  if (diagram != nullptr) ShowDiagramAsTheSlateDoes(*diagram);
+}
+
+void FuzzSlate::OpenDiagramRef(DiagramRef* ref) {
+  if (ref == nullptr) {
+    SetDiagram(nullptr);
+    return;
+  }
+  // As the surface: a file that is there but cannot be read stays as it is; a missing one gets
+  // a new diagram; the placeholder's reference holds its blank diagram without a file.
+  Diagram* d = ref->Load();
+  auto* classRef = dynamic_cast<ClassDiagramRef*>(ref);
+  if (d == nullptr && !(classRef != nullptr && classRef->GetLoadStatus() == DiagramLoadStatus::Unreadable))
+    d = ref->CreateNewDiagram();
+  if (d == nullptr && classRef == nullptr) d = ref->GetDiagram();
+  SetDiagram(dynamic_cast<ClassDiagram*>(d));
+}
