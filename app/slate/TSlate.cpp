@@ -91,6 +91,12 @@ TSlate::TSlate(wxWindow* parent)
   Bind(wxEVT_RIGHT_DOWN, &TSlate::OnRightDown, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &TSlate::OnCaptureLost, this);
   Bind(wxEVT_MENU, &TSlate::OnMenuCommand, this, kFirstSlateCommand, kLastSlateCommand);
+  // A class renamed under the pointer is named anew once the program is idle again, whichever
+  // way the rename came.
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    interaction_.RefreshHoverName();
+    event.Skip();
+  });
   // Scrolling or wheeling is working the view: it is no longer fitted on resizing.
   for (const auto* type :
        {&wxEVT_SCROLLWIN_TOP, &wxEVT_SCROLLWIN_BOTTOM, &wxEVT_SCROLLWIN_LINEUP, &wxEVT_SCROLLWIN_LINEDOWN,
