@@ -91,12 +91,6 @@ TSlate::TSlate(wxWindow* parent)
   Bind(wxEVT_RIGHT_DOWN, &TSlate::OnRightDown, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &TSlate::OnCaptureLost, this);
   Bind(wxEVT_MENU, &TSlate::OnMenuCommand, this, kFirstSlateCommand, kLastSlateCommand);
-  // A class renamed under the pointer is named anew once the program is idle again, whichever
-  // way the rename came.
-  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
-    interaction_.RefreshHoverName();
-    event.Skip();
-  });
   // Scrolling or wheeling is working the view: it is no longer fitted on resizing.
   for (const auto* type :
        {&wxEVT_SCROLLWIN_TOP, &wxEVT_SCROLLWIN_BOTTOM, &wxEVT_SCROLLWIN_LINEUP, &wxEVT_SCROLLWIN_LINEDOWN,
@@ -270,6 +264,9 @@ void TSlate::OnPaint(wxPaintEvent&) {
   }
   wxRect box = GetUpdateRegion().GetBox();
   PaintSlate(dc, Rect{box.x, box.y, box.x + box.width, box.y + box.height});
+  // A renamed class is painted anew, whichever way the rename came: the tool bar follows it
+  // then, while the diagram is surely there.
+  interaction_.RefreshHoverName();
 }
 
 void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
