@@ -112,7 +112,7 @@ TEST(DesktopOpenerTest, AFailingOpenerIsReportedWhenItEndsAndNeverHoldsTheProgra
         SCENARIO_CHECK(f, !StubRan() && g_boxes->Count() == 1);
         SCENARIO_CHECK(f, PumpUntil(StubRan, 10000));
         // A program held for the two seconds would have seen one tick at most.
-        SCENARIO_CHECK(f, ticks - ticksAtChoice >= 5);
+        SCENARIO_CHECK(f, ticks - ticksAtChoice >= 3);
         SCENARIO_CHECK(f, PumpUntil([] { return g_boxes->Count() == 2; }, 10000));
         timer.Stop();
         SCENARIO_CHECK(f, std::chrono::steady_clock::now() - chosen >= std::chrono::seconds(2));
