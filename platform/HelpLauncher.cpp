@@ -75,7 +75,11 @@ uint32_t LaunchHelpFrom(const std::string& programDirectory, const std::string& 
     ReportOnce(book, "The help file " + book + " can not be shown.");
     return 0;
   }
-  if (OpenWithDesktop(GetHelpPagePath(book, command, data)) > 32) return 1;
+  // An opener that fails later is reported then.
+  auto failed = [book](int status) {
+    ReportOnce(book, "The help file " + book + " can not be shown. " + DesktopOpenFailureReason(status));
+  };
+  if (OpenWithDesktop(GetHelpPagePath(book, command, data), failed) > 32) return 1;
   ReportOnce(book, "No program to show the help file " + book + " was found.");
   return 0;
 }

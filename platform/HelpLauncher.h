@@ -49,8 +49,9 @@ public:
   virtual bool Show(const std::string& bookPath, int command, uint32_t data) = 0;
 };
 
-// Opens the help file's book from the program's directory; nonzero when it was shown. A missing
-// book or viewer is reported once per book.
+// Opens the help file's book from the program's directory; nonzero when it was shown (or handed
+// to the desktop's opener, whose failure is reported when it has ended). A missing book or viewer
+// is reported once per book.
 uint32_t LaunchHelp(const std::string& fileName, int command, uint32_t data);
 // The same from a given directory (tests).
 uint32_t LaunchHelpFrom(const std::string& programDirectory, const std::string& fileName, int command, uint32_t data);

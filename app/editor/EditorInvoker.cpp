@@ -71,10 +71,17 @@ std::vector<std::string> BuildEditorCommand(const std::string& editor, const std
 
 bool StartExternalEditor(const std::string& editor, const std::string& path) {
   std::vector<std::string> argv = BuildEditorCommand(editor, path);
-  if (StartProgram(argv) > 32) return true;
   std::string caption = editor;
   if (SplitCommandWords(editor).empty()) caption = argv.front();
-  ShowMessageBox("Editor could not be started", caption, MbIcon::Error, MbButtons::Ok);
+  auto report = [caption] { ShowMessageBox("Editor could not be started", caption, MbIcon::Error, MbButtons::Ok); };
+  // The desktop's opener says only when it has ended whether it found an editor; an editor of
+  // the user's own ends whenever the user is done, and its exit status is its own affair.
+  auto failed = [report](int status) {
+    if (status != 0) report();
+  };
+  const int started = argv == DesktopOpenCommand(path) ? StartProgramWatched(argv, failed) : StartProgram(argv);
+  if (started > 32) return true;
+  report();
   return false;
 }
 

@@ -18,7 +18,8 @@ std::string ReadExternalEditorSetting();
 std::vector<std::string> BuildEditorCommand(const std::string& editor, const std::string& path);
 
 // Starts the editor on path without waiting for it. When it cannot be started, a box says
-// "Editor could not be started" with the editor command as caption. Answers whether it started.
+// "Editor could not be started" with the editor command as caption; so it does, later, when the
+// desktop's opener ends with a failure. Answers whether it started.
 bool StartExternalEditor(const std::string& editor, const std::string& path);
 
 class EditorInvoker : public wxDialog {

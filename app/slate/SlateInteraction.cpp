@@ -188,8 +188,8 @@ void SlateInteraction::MouseMove(Point p, unsigned keys) {
         host_.HostSetCursor(SlateCursor::MoveMenu);
       cursorSet = true;
       if (cls && cls != hoverClass_) {
-        host_.HostShowHoverClass(cls->GetName());
         hoverClass_ = cls;
+        ShowHoverName();
       }
     } else if (hoverClass_) {
       host_.HostSetCursor(SlateCursor::Arrow);
@@ -395,6 +395,21 @@ void SlateInteraction::Forget(const Icon* icon) {
     host_.HostShowHoverClass(std::string());
   }
   if (drawing_ == icon) drawing_ = nullptr;
+}
+
+void SlateInteraction::ShowHoverName() {
+  hoverName_ = hoverClass_->GetName();
+  hoverGeneration_ = CClass::GetNameGeneration();
+  host_.HostShowHoverClass(hoverName_);
+}
+
+void SlateInteraction::RefreshHoverName() {
+  if (hoverClass_ == nullptr || hoverGeneration_ == CClass::GetNameGeneration()) return;
+  hoverGeneration_ = CClass::GetNameGeneration();
+  // Only a class still on the diagram is asked for its name.
+  const std::vector<Icon*>* icons = host_.HostIcons();
+  if (icons == nullptr || std::find(icons->begin(), icons->end(), hoverClass_) == icons->end()) return;
+  if (hoverClass_->GetName() != hoverName_) ShowHoverName();
 }
 
 void SlateInteraction::Reset() {

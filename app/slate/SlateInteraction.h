@@ -4,6 +4,7 @@
 // drives their drag feedback, makes links between classes and dispatches the menu commands.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ public:
   Icon* MenuOwner() const { return menuOwner_; }
   // The slate forgets an icon that leaves the diagram.
   void Forget(const Icon* icon);
+  // After a rename (by a dialog, the query service or a change carried over from another
+  // diagram) the class under the pointer is named anew.
+  void RefreshHoverName();
   // Back to idle, forgetting every icon (the diagram changed).
   void Reset();
 
@@ -132,6 +136,8 @@ private:
   void ShowBand(Point to);
   void ClearBand();
   void FinishIdle();
+  // Names hoverClass_ in the tool bar and remembers what it showed.
+  void ShowHoverName();
   void ReleaseCapture();
 
   SlateHost& host_;
@@ -144,6 +150,9 @@ private:
   // has hit since.
   LinkHitState menuHit_;
   CClass* hoverClass_ = nullptr;
+  // The name shown for hoverClass_, and the class names' generation it was shown at.
+  std::string hoverName_;
+  uint64_t hoverGeneration_ = 0;
   LinkChain* drawing_ = nullptr;
   bool captured_ = false;
   // The relationship choice is open.

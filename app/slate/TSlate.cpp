@@ -264,6 +264,9 @@ void TSlate::OnPaint(wxPaintEvent&) {
   }
   wxRect box = GetUpdateRegion().GetBox();
   PaintSlate(dc, Rect{box.x, box.y, box.x + box.width, box.y + box.height});
+  // A renamed class is painted anew, whichever way the rename came: the tool bar follows it
+  // then, while the diagram is surely there.
+  interaction_.RefreshHoverName();
 }
 
 void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {

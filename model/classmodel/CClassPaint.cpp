@@ -1,11 +1,14 @@
 // Drawing of the class icon, its hit tests and the left-button press.
 #include <wx/dc.h>
 
+#include <algorithm>
+
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/Phase.h"
 #include "model/elements/FontSelect.h"
+#include "model/util/DiagramFonts.h"
 #include "model/util/System.h"
 
 namespace {
@@ -41,14 +44,37 @@ void OutlineRect(wxDC& dc, const Rect& r) {
   dc.DrawRectangle(r.left, r.top, r.Width(), r.Height());
 }
 
-// One line, vertically centred in box, starting at its left edge.
+// One line, vertically centred in box, starting at its left edge. The underline of an underlined
+// font is drawn here, in slate units like the text: the toolkit places and sizes its own in device
+// pixels, so on a reduced scale (a fitted view, the print preview) it sank into the next line.
 void DrawLine(wxDC& dc, const std::string& text, const Rect& box, int fontSlot) {
-  wxFont previous = SelectDiagramFont(dc, fontSlot);
+  const wxFont previous = dc.GetFont();
+  bool underlined = false;
+  const wxFont* font = GetDiagramFont(fontSlot);
+  if (font != nullptr) {
+    wxFont lineFont = *font;
+    underlined = lineFont.GetUnderlined();
+    if (underlined) lineFont.SetUnderlined(false);
+    dc.SetFont(lineFont);
+  }
   wxString s = wxString::FromUTF8(text);
-  wxCoord w = 0, h = 0;
-  dc.GetTextExtent(s, &w, &h);
-  dc.DrawText(s, box.left, box.top + (box.Height() - h) / 2);
-  if (previous.IsOk()) dc.SetFont(previous);
+  wxCoord w = 0, h = 0, descent = 0;
+  dc.GetTextExtent(s, &w, &h, &descent);
+  const wxCoord top = box.top + (box.Height() - h) / 2;
+  dc.DrawText(s, box.left, top);
+  if (underlined) {
+    // Halfway down the descent, a twentieth of the line high and never thinner than a device pixel.
+    const wxCoord thickness = std::max<wxCoord>({h / 20, dc.DeviceToLogicalYRel(1), 1});
+    const wxCoord y = top + h - descent + descent / 2 - thickness / 2;
+    const wxPen pen = dc.GetPen();
+    const wxBrush brush = dc.GetBrush();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(dc.GetTextForeground()));
+    dc.DrawRectangle(box.left, y, w, thickness);
+    dc.SetPen(pen);
+    dc.SetBrush(brush);
+  }
+  if (font != nullptr && previous.IsOk()) dc.SetFont(previous);
 }
 }  // namespace
 

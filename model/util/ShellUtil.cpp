@@ -42,21 +42,33 @@ const char* ShellErrorReason(int code) {
   }
 }
 
-void ReportShellError(int code, const char* path) {
-  const char* reason = ShellErrorReason(code);
-  if (!reason) return;
-  std::string text = std::string("Failed to open:\n'") + (path ? path : "") + "'.\n\nReason:\n'" + reason + "'";
+namespace {
+
+void ShowOpenFailure(const std::string& path, const std::string& reason) {
   MessageBoxRequest request;
-  request.text = text;
+  request.text = "Failed to open:\n'" + path + "'.\n\nReason:\n'" + reason + "'";
   request.caption = "Failed to invoke application";
   request.icon = MbIcon::Exclamation;
   request.taskModal = true;
   ShowMessageBox(request);
 }
 
-void ShellOpenFile(wxWindow* /*owner*/, const std::string& path) {
-  std::string local = ConvertPathSeparators(true, path);
-  ReportShellError(OpenWithDesktop(local), path.c_str());
+// The opener says only when it has ended whether the document could be opened.
+int OpenAndReport(const std::string& target, const std::string& shown) {
+  return OpenWithDesktop(target, [shown](int status) { ShowOpenFailure(shown, DesktopOpenFailureReason(status)); });
 }
 
-void ShellOpenDocument(const std::string& path) { ReportShellError(OpenWithDesktop(path), path.c_str()); }
+}  // namespace
+
+void ReportShellError(int code, const char* path) {
+  const char* reason = ShellErrorReason(code);
+  if (!reason) return;
+  ShowOpenFailure(path ? path : "", reason);
+}
+
+void ShellOpenFile(wxWindow* /*owner*/, const std::string& path) {
+  std::string local = ConvertPathSeparators(true, path);
+  ReportShellError(OpenAndReport(local, path), path.c_str());
+}
+
+void ShellOpenDocument(const std::string& path) { ReportShellError(OpenAndReport(path, path), path.c_str()); }

@@ -1,8 +1,8 @@
 // The slate worked with the user's own mouse (the display's pointer and button): relationships
 // drawn between classes and answered in the real "Type of relationship" dialog with Cancel and
 // with OK, their solid lines painted, a link's segment dragged into a bend, a connection given
-// up with a double click, and the tool bar's class name following a deleted class. The diagram
-// written on closing holds exactly what was made.
+// up with a double click, and the tool bar's class name following a deleted or renamed class.
+// The diagram written on closing holds exactly what was made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -477,6 +477,84 @@ TEST(SlateGestureTest, ClassDetailsFromTheMenuFollowTheClassesNewSizeAndName) {
         ImportedClassAttributes imported;
         imported.name = renamed;
         SCENARIO_CHECK(f, slate->FindOrCreateClassIcon(imported) == right);
+      },
+      InstallRecorder, 60);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+// The tool bar names the class under the pointer by its new name as soon as the user renamed it
+// in the class dialog from the class's own menu, and while the pointer moves on within it.
+TEST(SlateGestureTest, TheToolBarNamesARenamedClassByItsNewName) {
+  std::string dir = MakeTestDirectory("renamehover");
+  std::string config = dir + "/config";
+  std::string folder = dir + "/work";
+  std::string project = BuildFixtureProject(folder, config, {{"rename.qdm", "Rename", 2, 30, 30}}, "rename.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        frame->Raise();
+        PumpPointerEvents(200);
+        CClass* cls = slate->FindClassIcon("Class1");
+        SCENARIO_CHECK(f, cls != nullptr);
+        if (!cls) return;
+        OODToolBar* bar = frame->GetOODToolBar();
+        const Rect box = cls->RectValue();
+        // Low in the class: the diagram's title note lies over its top.
+        const Point body{box.left + 40, box.bottom - 8};
+        RealPointer mouse;
+        mouse.MoveTo(slate, Device(*slate, body));
+        SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: Class1");
+
+        // The class's menu by the right button, its first entry ("Properties...") by the keys;
+        // in the dialog a new name typed and Enter for OK: the pointer stays where it was.
+        bool menuOpened = false;
+        auto opened = [&](wxMenuEvent& event) {
+          event.Skip();
+          menuOpened = true;
+        };
+        slate->Bind(wxEVT_MENU_OPEN, opened);
+        WhenShown choose([&] {
+          if (!menuOpened) return false;
+          PumpPointerEvents(100);
+          wxUIActionSimulator keys;
+          keys.Char(WXK_HOME);
+          PumpPointerEvents(200);
+          keys.Char(WXK_RETURN);
+          return true;
+        });
+        WhenShown rename([&] {
+          ClassDialog* dialog = nullptr;
+          for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<ClassDialog*>(w); d != nullptr && d->IsShown() && d->IsModal()) dialog = d;
+          if (dialog == nullptr) return false;
+          PumpPointerEvents(150);
+          if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ClassDialog::kIdName))) {
+            name->SetFocus();
+            name->SelectAll();
+            PumpPointerEvents(50);
+          }
+          wxUIActionSimulator keys;
+          keys.Text("Renamed");
+          PumpPointerEvents(100);
+          keys.Char(WXK_RETURN);
+          return true;
+        });
+        wxUIActionSimulator button;
+        button.MouseClick(wxMOUSE_BTN_RIGHT);
+        for (int i = 0; i < 60 && !(rename.Done() && cls->GetNameText() == "Renamed"); ++i) PumpPointerEvents(50);
+        PumpPointerEvents(200);
+        slate->Unbind(wxEVT_MENU_OPEN, opened);
+        SCENARIO_CHECK(f, choose.Done() && rename.Done());
+        SCENARIO_CHECK(f, cls->GetNameText() == "Renamed");
+        SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: Renamed");
+        mouse.MoveTo(slate, Device(*slate, Point{body.x + 10, body.y + 5}));
+        SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: Renamed");
       },
       InstallRecorder, 60);
   EXPECT_TRUE(r.finished);

@@ -1,5 +1,6 @@
 // Drawing of class icons and phase pictures into a bitmap: the sections, the interface mark,
-// the phase picture and its printed form, and what printing leaves out.
+// the phase picture and its printed form, what printing leaves out, and a static member's
+// underline at every scale.
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
@@ -10,7 +11,9 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
+#include "model/classmodel/Data.h"
 #include "model/classmodel/Phase.h"
+#include "model/util/DiagramFonts.h"
 
 namespace {
 
@@ -99,6 +102,56 @@ TEST_F(ClassPaint, PrintingLeavesOutScreenMarksAndDrawsThePhaseInBlackAndWhite) 
   EXPECT_TRUE(DarkNear(tick, 26, 24));
   EXPECT_TRUE(Is(tick, 40, 4, 255, 255, 255));
   SetPrintingDiagram(false);
+}
+
+// The longest run of dark pixels in row y between x0 and x1.
+int LongestDarkRun(const wxImage& image, int y, int x0, int x1) {
+  int longest = 0, run = 0;
+  for (int x = x0; x < x1; ++x) {
+    run = image.GetRed(x, y) < 128 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+// A static member's underline lies in its own line at the default scale, at the scales of a
+// fitted view and of the print preview, and at a printer's: never in the line below.
+TEST_F(ClassPaint, AStaticMembersUnderlineStaysInItsOwnLineAtEveryScale) {
+  // Lines (in slate units): the static member 100 to 160, the next member 160 to 220.
+  CClass cls(nullptr, "A", Rect{0, 0, 400, 220});
+  for (auto [name, isStatic] : {std::pair{"count", true}, std::pair{"value", false}}) {
+    auto* member = new Data(&cls, "int", name, "", isStatic, false, kAccessPublic, "");
+    member->SetShownInIcon(true);
+    cls.AddDataMember(member);
+  }
+  wxCoord textWidth = 0, textHeight = 0;
+  {
+    wxBitmap probe(10, 10, 24);
+    wxMemoryDC dc(probe);
+    dc.SetFont(*GetDiagramFont(6));
+    dc.GetTextExtent("count: int", &textWidth, &textHeight);
+  }
+  ASSERT_GT(textWidth, 0);
+
+  for (double scale : {1.0, 0.45, 0.3, 0.2, 0.12, 1.6}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    const auto device = [scale](int slate) { return static_cast<int>(slate * scale); };
+    wxImage image = Paint(device(420) + 2, device(240) + 2, [&](wxDC& dc) {
+      dc.SetUserScale(scale, scale);
+      cls.Paint(dc, Rect{0, 0, 420, 240});
+    });
+    // Underline rows: a dark run along most of the text, inside the frame's lines.
+    const int x0 = device(10), x1 = device(10 + textWidth) + 2;
+    const int longRun = static_cast<int>(textWidth * scale * 0.6);
+    std::vector<int> underline;
+    for (int y = device(100) + 2; y < device(214); ++y)
+      if (LongestDarkRun(image, y, x0, x1) >= longRun) underline.push_back(y);
+    ASSERT_FALSE(underline.empty()) << "the static member is underlined";
+    for (int y : underline) {
+      EXPECT_LT(y / scale, 160.0) << "the underline at device row " << y << " lies in the next member's line";
+      EXPECT_GT(y / scale, 100.0 + textHeight / 2) << "the underline at device row " << y << " strikes out its text";
+    }
+  }
 }
 
 TEST_F(ClassPaint, PhaseCellsAreAFifthOfTheImage) {

@@ -1,5 +1,6 @@
 // The help launcher: the callers' table, where books lie, pages per context, a missing book
-// reported once, and the books shipped with the program.
+// reported once, a desktop opener that fails reported when it has ended, and the books shipped
+// with the program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,7 @@
 #include "platform/HelpLauncher.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformServices.h"
-#include "tests/platform/TestSupport.h"
+#include "tests/platform/WatchSupport.h"
 
 namespace {
 
@@ -88,6 +89,22 @@ TEST_F(HelpLauncherTest, AMissingBookIsReportedOnce) {
   EXPECT_EQ(LaunchHelpFrom(dir_.Path(), "OODHELP.CHM", kHelpContext, 2), 0u);
   EXPECT_EQ(LaunchHelpFrom(dir_.Path(), "OODHELP.CHM", kHelpContext, 2), 0u);
   EXPECT_EQ(boxes_.Count(), 2u);
+}
+
+TEST_F(HelpLauncherTest, WithoutAViewerTheDesktopsOpenerFailingIsReportedOnceItEnded) {
+  services_->helpViewer = nullptr;
+  const std::string book = MakeBook("oodhelp");
+  std::ofstream(dir_.Path() + "/help/oodhelp/oodhelp.html") << "<html></html>";
+  const std::string ran = dir_.File("ran");
+  StubOpener opener(dir_.Path(), 3, ran);
+  WatchLoop loop;
+  EXPECT_EQ(LaunchHelpFrom(dir_.Path(), "OODHELP.CHM", kHelpDisplayTopic, 0), 1u);
+  ASSERT_TRUE(loop.RunUntil([&] { return boxes_.Count() == 1; }));
+  EXPECT_EQ(ReadFile(ran), dir_.Path() + "/help/oodhelp/oodhelp.html\n");
+  EXPECT_EQ(boxes_.Last().text, "The help file " + book +
+                                    " can not be shown. The desktop has no program that opens this document "
+                                    "(xdg-open ended with exit status 3).");
+  EXPECT_EQ(boxes_.Last().caption, "Help");
 }
 
 TEST(ShippedHelpBooks, EveryContextHasAPageAndEveryListedFileExists) {

@@ -1,9 +1,12 @@
-// Starting programs from an argument vector and opening documents.
+// Starting programs from an argument vector and opening documents, also watched to their end
+// from an event loop.
 #include <gtest/gtest.h>
 #include <chrono>
+#include <csignal>
+#include <optional>
 #include <thread>
 
-#include "TestSupport.h"
+#include "WatchSupport.h"
 #include "platform/Process.h"
 
 namespace {
@@ -52,6 +55,55 @@ TEST(Process, OpeningAMissingDocumentSaysWhichPartIsMissing) {
   EXPECT_EQ(OpenWithDesktop(dir.File("none.html")), kShellFileNotFound);
   EXPECT_EQ(OpenWithDesktop(dir.File("nodir/none.html")), kShellPathNotFound);
   EXPECT_EQ(OpenWithDesktop(""), kShellFileNotFound);
+}
+
+TEST(Process, AWatchedProgramReportsHowItEndedWithoutBeingWaitedFor) {
+  WatchLoop loop;
+  struct Case {
+    std::vector<std::string> argv;
+    int status;
+  };
+  for (const Case& c : {Case{{"sh", "-c", "sleep 0.4; exit 3"}, 3}, Case{{"true"}, 0},
+                        Case{{"sh", "-c", "kill -TERM $$"}, 128 + SIGTERM}}) {
+    SCOPED_TRACE(c.argv.back());
+    std::optional<int> ended;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(StartProgramWatched(c.argv, [&](int status) { ended = status; }), kShellOk);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << "the start waited";
+    ASSERT_TRUE(loop.RunUntil([&] { return ended.has_value(); }));
+    EXPECT_EQ(*ended, c.status);
+  }
+  // A program that cannot start says so at once, and nothing ends later.
+  bool called = false;
+  EXPECT_EQ(StartProgramWatched({"no-such-program-tessary"}, [&](int) { called = true; }), kShellFileNotFound);
+  loop.RunUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_FALSE(called);
+}
+
+TEST(Process, TheDesktopOpenersFailureIsReportedWhenItHasEnded) {
+  WatchLoop loop;
+  TempDir dir;
+  const std::string document = dir.File("page.html");
+  ASSERT_TRUE(WriteFileAtomically(document, "<html></html>"));
+  for (int exitStatus : {3, 0, 4}) {
+    SCOPED_TRACE(exitStatus);
+    // An opener that takes its time, leaves word that it ran and ends with exitStatus.
+    const std::string ran = dir.File("ran" + std::to_string(exitStatus));
+    StubOpener opener(dir.Path(), exitStatus, ran, 0.3);
+    std::vector<int> failures;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(OpenWithDesktop(document, [&](int status) { failures.push_back(status); }), kShellOk);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << "the opener was waited for";
+    ASSERT_TRUE(loop.RunUntil([&] { return std::filesystem::exists(ran); }));
+    loop.RunUntil([&] { return !failures.empty(); }, std::chrono::milliseconds(exitStatus == 0 ? 500 : 5000));
+    if (exitStatus == 0)
+      EXPECT_TRUE(failures.empty());
+    else
+      EXPECT_EQ(failures, std::vector<int>{exitStatus});
+  }
+  EXPECT_EQ(DesktopOpenFailureReason(3),
+            "The desktop has no program that opens this document (xdg-open ended with exit status 3).");
+  EXPECT_EQ(DesktopOpenFailureReason(128 + SIGKILL), "The desktop's opener failed (xdg-open was ended by signal 9).");
 }
 
 }  // namespace
