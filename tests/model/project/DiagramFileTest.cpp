@@ -532,9 +532,9 @@ TEST_F(DiagramFileTest, CoordinatesBeyondTheStoredRangeAreWrittenAsTheyReadBack)
     d.AddIcon(base);
     auto* sub = new CClass(nullptr, "Near", Rect{20, 200, 220, 260});
     d.AddIcon(sub);
-    BaseClassRef* link = sub->AddBaseClass(base, 1, false);
+    std::unique_ptr<BaseClassRef> link = sub->AddBaseClass(base, 1, false);
     ASSERT_NE(link, nullptr);
-    d.AddIcon(link);
+    d.AddIcon(link.release());
     LinkChain drawn(nullptr, base, kStoredCoordinateLimit - 200, 50);
     drawn.SetPoint(1, Point{120, 230});
     std::unique_ptr<AssociationChain> uses = AssociationChain::Make(nullptr, drawn, sub, 2, true);
