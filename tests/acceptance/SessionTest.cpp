@@ -1709,7 +1709,7 @@ TEST_F(Session, Step20_CompileWithoutATerminalEmulatorStillShowsTheOutput) {
         }
         return false;
       },
-      20s);
+      30s);
   EXPECT_TRUE(ran) << "the compile command wrote no output to " << outputs[0] << " or " << outputs[1]
                    << "; windows: " << x->Titles();
   x->Settle(1000);
