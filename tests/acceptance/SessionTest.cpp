@@ -729,8 +729,12 @@ protected:
         if (x1 - x0 < 20 || y1 - y0 < 8 || count < 150) continue;
         auto down = [&](int column) {
           int b = y1;
-          while (b + 1 < area.y + area.height && !(white(column - 1, b + 1) && white(column, b + 1) && white(column + 1, b + 1)))
-            ++b;
+          auto clear = [&](int row) {
+            for (int cx = column - 2; cx <= column + 2; ++cx)
+              if (!white(cx, row)) return false;
+            return true;
+          };
+          while (b + 1 < area.y + area.height && !clear(b + 1)) ++b;
           return b;
         };
         const int bottom = std::min(down(x0 - 1), down(x1 + 1));
@@ -1581,17 +1585,27 @@ TEST_F(Session, Step16_PrintPreview) {
   x->Settle(1000);
   // The page shows the diagram: the classes' boxes, and each link the slate shows as a line of
   // ink from one box to the other.
-  Shot s = x->Grab();
-  EXPECT_GT(s.CountDark(w.rect), 200) << "the preview shows nothing";
+  // A slow machine may still be painting the page: it is read again until it shows them all.
   const Rect page{w.rect.x + 2, w.rect.y + 2, w.rect.width - 4, w.rect.height - 4};
-  const auto boxes = PageClassBoxes(s, page);
-  const auto pageLinks = LinkedBoxes(s, page, boxes, &IsPageInk, 2);
+  Shot s;
+  std::vector<Rect> boxes;
+  std::set<std::pair<int, int>> pageLinks;
+  x->WaitFor(
+      [&] {
+        s = x->Grab();
+        boxes = PageClassBoxes(s, page);
+        pageLinks = LinkedBoxes(s, page, boxes, &IsPageInk, 2);
+        return pageLinks.size() >= slateLinks.size();
+      },
+      10s);
+  EXPECT_GT(s.CountDark(w.rect), 200) << "the preview shows nothing";
   std::ostringstream found;
   for (const Rect& r : boxes) found << " " << r.x << "," << r.y << " " << r.width << "x" << r.height;
   EXPECT_GE(boxes.size(), 2u) << "the preview shows no classes; boxes found:" << found.str();
   EXPECT_GE(pageLinks.size(), slateLinks.size())
       << "the preview joins " << pageLinks.size() << " pairs of classes by a line, the slate " << slateLinks.size()
       << "; class boxes on the page:" << found.str();
+  if (HasFailure()) Snap("Step16_PrintPreview_page");
   // Escape closes the preview, as it closes a dialog.
   x->Activate(w);
   x->Key("Escape");
