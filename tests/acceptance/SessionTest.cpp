@@ -1748,6 +1748,7 @@ TEST_F(Session, Step21_ReadOnlyProjectAsksOnceOnExit) {
   ASSERT_TRUE(app->Frame(f));
   CloseStrayWindows();
   x->Settle(500);
+  RefreshIcons();
   // A change, then Exit.
   Rect product = icons["Product"];
   x->Click(product.x + product.width / 2, product.y + 30);
