@@ -8,7 +8,7 @@ packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libwxgtk3.
   ghostscript              # the print tests render PostScript pages to images
   libxml2-dev              # the persistence tests parse the generated mapping files
   openbox libxtst-dev      # a window manager and real input: the acceptance walk, the start-up fit test
-  poppler-utils xterm)     # the walk reads the printed PDF and runs the compile command in a terminal
+  xterm)                   # the walk runs the compile and run commands in a terminal and reads its log
 
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,12 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 
+# The acceptance walk starts its own Xvfb and openbox, and ctest shows it as skipped where it cannot.
+# Where they are installed (always after deps.sh, and in CI) a skipped step fails the walk instead.
+if [ "${CI:-}" = true ] || { command -v Xvfb && command -v openbox; } >/dev/null 2>&1; then
+  export TESSARY_ACCEPTANCE_REQUIRED=1
+fi
+
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 (cd build-asan && "${display[@]}" ctest --output-on-failure -j"$jobs")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +122,59 @@ std::vector<Rect> LaunchBars(const Shot& s, const Rect& area, unsigned barColour
   return out;
 }
 
+// Makes files unwritable for the program under test. File modes do not stop root (as whom CI
+// runs the walk), so there the files get the immutable attribute, where the file system has it.
+// Release, the destructor and the suite's end (ReleaseAll) take it off again.
+class ReadOnlyFiles {
+public:
+  ReadOnlyFiles() = default;
+  ReadOnlyFiles(const ReadOnlyFiles&) = delete;
+  ReadOnlyFiles& operator=(const ReadOnlyFiles&) = delete;
+  ~ReadOnlyFiles() { Release(); }
+
+  // False, with the reason, when a file cannot be made read only here: the program could still
+  // write it (it asks access() as these checks do).
+  bool Lock(const std::vector<fs::path>& files, std::string& why) {
+    for (const auto& file : files) {
+      locked_.push_back(file);
+      if (::geteuid() == 0) {
+        std::string out;
+        if (Shell("chattr +i '" + file.string() + "'", &out) != 0) {
+          why = "chattr +i " + file.string() + ": " + out;
+          return false;
+        }
+      } else {
+        std::error_code ec;
+        fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove, ec);
+      }
+      if (::access(file.c_str(), W_OK) == 0) {
+        why = file.string() + " is still writeable";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void Release() {
+    for (const auto& file : locked_) {
+      if (::geteuid() == 0) Shell("chattr -i '" + file.string() + "'");
+      std::error_code ec;
+      fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+    locked_.clear();
+  }
+
+  // Takes the immutable attribute off everything below dir (a walk that ended early), so that
+  // it can be removed.
+  static void ReleaseAll(const fs::path& dir) {
+    if (::geteuid() == 0) Shell("chattr -R -i '" + dir.string() + "'");
+  }
+
+private:
+  std::vector<fs::path> locked_;
+};
+
 // Faults of the program that the walk shows and whose mends have not reached this branch yet: a
 // check tied to one of them marks its step skipped, naming the fault, instead of failing it.
 // Delete a fault's row when its mend lands, and its checks fail again wherever it comes back.
@@ -203,6 +257,7 @@ protected:
   static void TearDownTestSuite() {
     app.reset();
     x.reset();
+    ReadOnlyFiles::ReleaseAll(project);
     if (!std::getenv("TESSARY_ACCEPTANCE_KEEP")) fs::remove_all(root);
   }
 
@@ -628,6 +683,101 @@ protected:
              << "the line from " << from << " at " << ax << "," << ay << " to " << to << " at " << bx << "," << by
              << " is drawn along " << along << "% of its length";
     return ::testing::AssertionSuccess();
+  }
+
+  // ---- Classes and links on a printed page (the preview) ----
+
+  // Ink on the white page: grey, the light edges of thin scaled-down lines included.
+  static bool IsPageInk(unsigned p) {
+    const int hi = std::max({Colour(p, 16), Colour(p, 8), Colour(p, 0)});
+    const int lo = std::min({Colour(p, 16), Colour(p, 8), Colour(p, 0)});
+    return hi < 200 && hi - lo < 40;
+  }
+
+  // The boxes of the classes on a page. A class's name section is the only sizeable coloured
+  // region a page shows (besides the new diagram's hint); its box runs from there down along its
+  // left and right border to the last compartment (both, as a link may leave a border).
+  static std::vector<Rect> PageClassBoxes(const Shot& s, const Rect& area) {
+    auto coloured = [&](int px, int py) {
+      const unsigned p = s.At(px, py);
+      const int hi = std::max({Colour(p, 16), Colour(p, 8), Colour(p, 0)});
+      const int lo = std::min({Colour(p, 16), Colour(p, 8), Colour(p, 0)});
+      return hi - lo >= 30 && hi >= 100;
+    };
+    auto white = [&](int px, int py) { return !IsPageInk(s.At(px, py)) && !coloured(px, py); };
+    std::vector<Rect> out;
+    std::vector<char> seen(static_cast<std::size_t>(s.Width()) * s.Height(), 0);
+    for (int y = area.y; y < area.y + area.height; ++y)
+      for (int x = area.x; x < area.x + area.width; ++x) {
+        if (seen[y * s.Width() + x] || !coloured(x, y)) continue;
+        int x0 = x, x1 = x, y0 = y, y1 = y, count = 0;
+        std::vector<std::pair<int, int>> stack{{x, y}};
+        seen[y * s.Width() + x] = 1;
+        while (!stack.empty()) {
+          auto [cx, cy] = stack.back();
+          stack.pop_back();
+          ++count;
+          x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
+          const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+          for (auto& dd : d) {
+            int nx = cx + dd[0], ny = cy + dd[1];
+            if (!Inside(area, nx, ny) || seen[ny * s.Width() + nx] || !coloured(nx, ny)) continue;
+            seen[ny * s.Width() + nx] = 1;
+            stack.push_back({nx, ny});
+          }
+        }
+        if (x1 - x0 < 20 || y1 - y0 < 8 || count < 150) continue;
+        auto down = [&](int column) {
+          int b = y1;
+          auto clear = [&](int row) {
+            for (int cx = column - 2; cx <= column + 2; ++cx)
+              if (!white(cx, row)) return false;
+            return true;
+          };
+          while (b + 1 < area.y + area.height && !clear(b + 1)) ++b;
+          return b;
+        };
+        const int bottom = std::min(down(x0 - 1), down(x1 + 1));
+        out.push_back({x0 - 2, y0 - 2, x1 - x0 + 5, bottom - y0 + 3});
+      }
+    return out;
+  }
+
+  // The pairs of boxes (i < j) that ink joins: ink that leaves box i (a ring of 3 pixels around it)
+  // and runs, outside every box, to the ring around box j. Ink may skip reach - 1 pixels.
+  std::set<std::pair<int, int>> LinkedBoxes(const Shot& s, const Rect& area, const std::vector<Rect>& boxes,
+                                            bool (*ink)(unsigned), int reach) {
+    std::set<std::pair<int, int>> out;
+    auto free = [&](int px, int py) {
+      if (!Inside(area, px, py) || !ink(s.At(px, py))) return false;
+      return std::none_of(boxes.begin(), boxes.end(), [&](const Rect& r) { return Inside(r, px, py); });
+    };
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const Rect& a = boxes[i];
+      std::vector<char> seen(static_cast<std::size_t>(s.Width()) * s.Height(), 0);
+      std::vector<std::pair<int, int>> stack;
+      for (int py = a.y - 3; py < a.y + a.height + 3; ++py)
+        for (int px = a.x - 3; px < a.x + a.width + 3; ++px)
+          if (!Inside(a, px, py) && free(px, py)) {
+            seen[py * s.Width() + px] = 1;
+            stack.push_back({px, py});
+          }
+      while (!stack.empty()) {
+        auto [cx, cy] = stack.back();
+        stack.pop_back();
+        for (std::size_t j = 0; j < boxes.size(); ++j)
+          if (j != i && Inside(boxes[j], cx, cy, 3)) out.insert({std::min(i, j), std::max(i, j)});
+        for (int dy = -reach; dy <= reach; ++dy)
+          for (int dx = -reach; dx <= reach; ++dx) {
+            int nx = cx + dx, ny = cy + dy;
+            if (nx < 0 || ny < 0 || nx >= s.Width() || ny >= s.Height() || seen[ny * s.Width() + nx]) continue;
+            if (!free(nx, ny)) continue;
+            seen[ny * s.Width() + nx] = 1;
+            stack.push_back({nx, ny});
+          }
+      }
+    }
+    return out;
   }
 
   // The classes' places in the saved diagrams (logical units), by name.
@@ -1760,13 +1910,37 @@ TEST_F(Session, Step15_JdoGeneration) {
 
 TEST_F(Session, Step16_PrintPreview) {
   EnsureRunning();
+  // The links the slate shows, before the preview covers it.
+  Shot slate = x->Grab();
+  const auto slateLinks = LinkedBoxes(slate, SlateRect(), ClassBoxes(slate), &IsInk, 1);
+  ASSERT_FALSE(slateLinks.empty()) << "the slate shows no link between two classes";
   app->Menu({"alt+f", "v"});
   TopWindow w;
   ASSERT_TRUE(x->WaitWindow("Print Preview", w, 10s)) << "no preview window; windows: " << x->Titles();
   x->Settle(1000);
-  // The page shows the diagram: dark strokes on the white page.
-  Shot s = x->Grab();
+  // The page shows the diagram: the classes' boxes, and each link the slate shows as a line of
+  // ink from one box to the other.
+  // A slow machine may still be painting the page: it is read again until it shows them all.
+  const Rect page{w.rect.x + 2, w.rect.y + 2, w.rect.width - 4, w.rect.height - 4};
+  Shot s;
+  std::vector<Rect> boxes;
+  std::set<std::pair<int, int>> pageLinks;
+  x->WaitFor(
+      [&] {
+        s = x->Grab();
+        boxes = PageClassBoxes(s, page);
+        pageLinks = LinkedBoxes(s, page, boxes, &IsPageInk, 2);
+        return pageLinks.size() >= slateLinks.size();
+      },
+      10s);
   EXPECT_GT(s.CountDark(w.rect), 200) << "the preview shows nothing";
+  std::ostringstream found;
+  for (const Rect& r : boxes) found << " " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+  EXPECT_GE(boxes.size(), 2u) << "the preview shows no classes; boxes found:" << found.str();
+  EXPECT_GE(pageLinks.size(), slateLinks.size())
+      << "the preview joins " << pageLinks.size() << " pairs of classes by a line, the slate " << slateLinks.size()
+      << "; class boxes on the page:" << found.str();
+  if (HasFailure()) Snap("Step16_PrintPreview_page");
   // Escape closes the preview, as it closes a dialog.
   x->Activate(w);
   x->Key("Escape");
@@ -1810,30 +1984,35 @@ TEST_F(Session, Step18_ClassDocumentationWithNoPrinterSaysSo) {
 
 TEST_F(Session, Step19_CompileAndRunInATerminal) {
   EnsureRunning();
-  auto before = x->Windows().size();
-  app->Menu({"alt+b", "c", "Return"});
-  ASSERT_TRUE(x->WaitFor([&] { return x->Windows().size() > before; }, 15s))
-      << "compiling showed nothing; windows: " << x->Titles();
-  x->Settle(3000);
-  for (const auto& w : x->Windows()) {
-    if (w.title.find("Visual Stavemark") != std::string::npos) continue;
-    x->Activate(w);
-    x->Key("Return");  // "[Press Enter to continue]"
+  // Each command runs in an xterm, whose log shows that it ran: the runner names the command, and
+  // its closing prompt comes only once the shell has run it and returned.
+  const std::pair<std::vector<std::string>, std::string> commands[] = {{{"alt+b", "c", "Return"}, "compile"},
+                                                                       {{"alt+b", "r"}, "run"}};
+  for (const auto& [keys, what] : commands) {
+    std::error_code ec;
+    fs::remove(app->TerminalLog(), ec);
+    auto before = x->Windows().size();
+    app->Menu(keys);
+    EXPECT_TRUE(x->WaitFor([&] { return x->Windows().size() > before; }, 15s))
+        << what << " showed nothing; windows: " << x->Titles();
+    std::string log;
+    const bool ran = x->WaitFor(
+        [&] {
+          log = ReadFile(app->TerminalLog());
+          return log.find("Executing command") != std::string::npos && log.find(what) != std::string::npos &&
+                 log.find("Command Completed") != std::string::npos;
+        },
+        20s);
+    EXPECT_TRUE(ran) << "the " << what << " command did not run in a terminal; the terminal's log:\n"
+                     << log << "\nwindows: " << x->Titles();
+    for (const auto& w : x->Windows()) {
+      if (w.title.find("Visual Stavemark") != std::string::npos) continue;
+      x->Activate(w);
+      x->Key("Return");  // "[Command Completed - Press Enter to close]"
+    }
+    x->WaitFor([&] { return x->Windows().size() == 1; }, 10s);
+    CloseStrayWindows();
   }
-  x->WaitFor([&] { return x->Windows().size() == 1; }, 10s);
-  CloseStrayWindows();
-  before = x->Windows().size();
-  app->Menu({"alt+b", "r"});
-  EXPECT_TRUE(x->WaitFor([&] { return x->Windows().size() > before; }, 15s))
-      << "running showed nothing; windows: " << x->Titles();
-  x->Settle(2000);
-  for (const auto& w : x->Windows()) {
-    if (w.title.find("Visual Stavemark") != std::string::npos) continue;
-    x->Activate(w);
-    x->Key("Return");
-  }
-  x->WaitFor([&] { return x->Windows().size() == 1; }, 10s);
-  CloseStrayWindows();
 }
 
 TEST_F(Session, Step20_CompileWithoutATerminalEmulatorStillShowsTheOutput) {
@@ -1854,6 +2033,13 @@ TEST_F(Session, Step20_CompileWithoutATerminalEmulatorStillShowsTheOutput) {
   }
   auto prj = FilesEndingWith(project, ".qdtprj");
   ASSERT_FALSE(prj.empty());
+  // The command's output goes to a file where it runs: the project's folder, or its parent when the
+  // project's commands run there.
+  const fs::path outputs[] = {project.parent_path() / "_CommandOutput_.txt", project / "_CommandOutput_.txt"};
+  for (const auto& o : outputs) {
+    std::error_code ec;
+    fs::remove(o, ec);
+  }
   ASSERT_TRUE(StartRun({prj.front().string()}, bin.string()));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
@@ -1862,6 +2048,19 @@ TEST_F(Session, Step20_CompileWithoutATerminalEmulatorStillShowsTheOutput) {
   app->Menu({"alt+b", "c", "Return"});
   EXPECT_SOUND("no-terminal", x->WaitFor([&] { return x->Windows().size() > before; }, 15s))
       << "without a terminal emulator compiling shows nothing";
+  // The command ran: the shell wrote its output to the file (a launch that failed writes none).
+  std::string output;
+  const bool ran = x->WaitFor(
+      [&] {
+        for (const auto& o : outputs) {
+          output = ReadFile(o);
+          if (output.size() > 1) return true;
+        }
+        return false;
+      },
+      30s);
+  EXPECT_TRUE(ran) << "the compile command wrote no output to " << outputs[0] << " or " << outputs[1]
+                   << "; windows: " << x->Titles();
   x->Settle(1000);
   CloseStrayWindowsAnswering("Return");
   ASSERT_TRUE(app->Running());
@@ -1871,16 +2070,20 @@ TEST_F(Session, Step20_CompileWithoutATerminalEmulatorStillShowsTheOutput) {
 TEST_F(Session, Step21_ReadOnlyProjectAsksOnceOnExit) {
   auto prj = FilesEndingWith(project, ".qdtprj");
   ASSERT_FALSE(prj.empty());
-  for (const auto& f : FilesEndingWith(project, ".qdm"))
-    fs::permissions(f, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-  fs::permissions(prj.front(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  // The project's files checked in: read only for the program, also when the walk runs as root.
+  std::vector<fs::path> files = FilesEndingWith(project, ".qdm");
+  files.push_back(prj.front());
+  std::map<fs::path, std::string> kept;
+  for (const auto& file : files) kept[file] = ReadFile(file);
+  ReadOnlyFiles locked;
+  std::string why;
+  if (!locked.Lock(files, why)) GTEST_SKIP() << "the project's files cannot be made read only here: " << why;
   ASSERT_TRUE(StartRun({prj.front().string()}));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
   CloseStrayWindows();
   x->Settle(500);
+  RefreshIcons();
   // A change, then Exit.
   Rect product = icons["Product"];
   x->Click(product.x + product.width / 2, product.y + 30);
@@ -1888,12 +2091,47 @@ TEST_F(Session, Step21_ReadOnlyProjectAsksOnceOnExit) {
   x->Drag(product.x + product.width / 2, product.y + 30, product.x + product.width / 2 + 40, product.y + 30);
   x->Settle(300);
   app->Menu({"alt+f", "x"});
-  int asked = CloseStrayWindowsAnswering("Return");
-  EXPECT_SOUND("readonly-exit", asked <= 1) << "Exit of a read-only project asked " << asked << " times";
+  // Each read-only file the Exit would write is asked about once ("Warning": OK once it is
+  // writeable), and Cancel keeps it; then one "Exit" box says what was not saved, and Yes ends.
+  int warnings = 0, exits = 0;
+  std::vector<std::string> others;
+  for (int i = 0; i < 12; ++i) {
+    TopWindow box;
+    const bool asked = x->WaitFor(
+        [&] {
+          for (const auto& w : x->Windows())
+            if (w.title.find("Visual Stavemark, Tessary") == std::string::npos) {
+              box = w;
+              return true;
+            }
+          return !app->Running();
+        },
+        10s);
+    if (!asked || box.id == 0) break;
+    const bool warning = box.title.find("Warning") != std::string::npos;
+    const bool exit = box.title.find("Exit") != std::string::npos;
+    warnings += warning, exits += exit;
+    if (!warning && !exit) others.push_back(box.title);
+    x->Activate(box);
+    x->Key(warning ? "Escape" : "Return");
+    const Window id = box.id;
+    if (!x->WaitFor(
+            [&] {
+              for (const auto& w : x->Windows())
+                if (w.id == id) return false;
+              return true;
+            },
+            5s))
+      x->Close(box);
+  }
+  EXPECT_SOUND("readonly-exit", warnings >= 1) << "Exit of a changed read-only project asked nothing about its files";
+  EXPECT_SOUND("readonly-exit", warnings <= static_cast<int>(files.size()))
+      << "Exit asked " << warnings << " times about " << files.size() << " read-only files";
+  EXPECT_SOUND("readonly-exit", exits == 1) << "the \"Exit\" box came " << exits << " times";
+  EXPECT_TRUE(others.empty()) << "other windows came: " << ::testing::PrintToString(others);
   CheckEndedRun(15);
-  for (const auto& q : FilesEndingWith(project, ".qdm"))
-    fs::permissions(q, fs::perms::owner_write, fs::perm_options::add);
-  fs::permissions(prj.front(), fs::perms::owner_write, fs::perm_options::add);
+  for (const auto& [file, bytes] : kept) EXPECT_EQ(ReadFile(file), bytes) << file << " was changed";
+  locked.Release();
 }
 
 TEST_F(Session, Step22_ASecondCopyTellsThatTheQueryServiceIsTaken) {

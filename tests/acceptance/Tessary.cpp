@@ -32,6 +32,15 @@ bool Tessary::Start(const fs::path& dir, const fs::path& home, const std::vector
   stderrFile_ =
       home / ("stderr-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".txt");
   std::string program = ProgramPath();
+  // An xterm the program starts keeps a log of what it shows (its resources come from the file
+  // XENVIRONMENT names), so that a step can tell a command ran in it from a window that only opened.
+  terminalLog_ = home / "terminal.log";
+  const fs::path resources = home / "xterm-resources";
+  {
+    std::ofstream res(resources, std::ios::trunc);
+    for (const char* cls : {"XTerm", "UXTerm"})
+      res << cls << "*logging: true\n" << cls << "*logFile: " << terminalLog_.string() << "\n";
+  }
   pid_ = fork();
   if (pid_ == 0) {
     setpgid(0, 0);
@@ -48,6 +57,7 @@ bool Tessary::Start(const fs::path& dir, const fs::path& home, const std::vector
     setenv("TESSARY_CONFIG_DIR", (home / "config").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+    setenv("XENVIRONMENT", resources.c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 1);
     setenv("GTK_A11Y", "none", 1);
     // No print server: the machine has no printer, as the walk expects.

@@ -28,6 +28,8 @@ public:
   int Runs() const { return runs_; }
   bool Killed() const { return killed_; }
   std::string Stderr() const;
+  // What the last xterm the program started showed (its log; a new xterm starts it afresh).
+  fs::path TerminalLog() const { return terminalLog_; }
   // Faults the error output shows: GTK criticals, GLib warnings, scroll-bar warnings, sanitizer reports.
   std::vector<std::string> StderrFaults() const;
 
@@ -53,6 +55,7 @@ private:
   XDisplay& x_;
   int pid_ = -1;
   fs::path stderrFile_;
+  fs::path terminalLog_;
   int status_ = -1;
   int runs_ = 0;
   bool killed_ = false;

@@ -18,6 +18,10 @@
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 void PumpEvents(int ms) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
@@ -41,6 +45,16 @@ std::string MakeTestDirectory(const std::string& name) {
 }
 
 namespace {
+
+// The child ends with _exit, which skips the leak check the sanitizer runs at a normal exit: it is
+// run here instead, so that what a scenario leaks fails it. Its report goes to the error output.
+bool LeaksFound() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __lsan_do_recoverable_leak_check() != 0;
+#else
+  return false;
+#endif
+}
 
 [[noreturn]] void RunChild(const std::vector<std::string>& args, const std::string& configDir,
                            const std::function<void(ToodApp&, Failures&)>& body, const std::function<void()>& before,
@@ -80,6 +94,7 @@ namespace {
     }
     wxEntryCleanup();
   }
+  if (LeaksFound()) failures.push_back("LeakSanitizer found leaks in this scenario (its report is in the error output)");
   std::string text;
   for (const std::string& f : failures) text += f + "\n";
   if (!text.empty()) (void)!::write(fd, text.data(), text.size());

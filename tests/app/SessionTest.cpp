@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
@@ -67,17 +69,36 @@ wxDialog* ShownModalDialog() {
   return nullptr;
 }
 
+// The timers of WhenModalShows that have not stopped yet: one still waiting when the scenario
+// ends is held here, so that it is never lost.
+std::set<wxTimer*>& WaitingTimers() {
+  static std::set<wxTimer*> timers;
+  return timers;
+}
+
+// Stops a timer from its own handler and deletes it once the event loop turns again.
+void Retire(wxTimer* timer) {
+  timer->Stop();
+  wxTheApp->CallAfter([timer] {
+    WaitingTimers().erase(timer);
+    delete timer;
+  });
+}
+
 // Runs script on the first modal dialog shown within the time limit (the caller then starts
-// whatever shows it). The timer is left to the process: each scenario is a process of its own.
+// whatever shows it).
 void WhenModalShows(const std::function<void(wxDialog&)>& script, int limitMs = 10000) {
   auto* timer = new wxTimer;
+  WaitingTimers().insert(timer);
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   timer->Bind(wxEVT_TIMER, [timer, script, end](wxTimerEvent&) {
     if (wxDialog* dialog = ShownModalDialog()) {
-      timer->Stop();
-      script(*dialog);
+      // The script may turn the event loop, which deletes the timer and this handler with it.
+      const std::function<void(wxDialog&)> run = script;
+      Retire(timer);
+      run(*dialog);
     } else if (std::chrono::steady_clock::now() > end) {
-      timer->Stop();
+      Retire(timer);
     }
   });
   timer->Start(50);
