@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/graphics.h>
+#include <wx/modalhook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -16,6 +17,30 @@
 namespace {
 
 TSplash* g_current = nullptr;
+
+// Counts the modal dialogs and message boxes running. One of them may have the splash for its
+// owner (the splash is the active window when it opens), and destroying an owner under its box
+// leaves the box with a dangling parent: the splash waits for the count to fall to zero.
+class ModalCount : public wxModalDialogHook {
+public:
+  int depth = 0;
+
+protected:
+  int Enter(wxDialog*) override {
+    ++depth;
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {
+    if (depth > 0) --depth;
+  }
+};
+
+ModalCount& Modals() {
+  static ModalCount count;
+  static const bool registered = (count.Register(), true);
+  (void)registered;
+  return count;
+}
 
 // Space pressed, or the left button clicked, in any window of the program closes the splash on
 // show (with the mouse captured every click comes to the splash first).
@@ -116,6 +141,7 @@ TSplash::TSplash(wxWindow* parent, bool autoClose, SplashTiming timing)
   });
   Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
   spaceFilter_ = std::make_unique<SpaceFilter>();
+  Modals();
   g_current = this;
   shownAt_ = timing_.now();
   if (autoClose_) timer_.StartOnce(timing_.autoCloseMs);
@@ -166,14 +192,27 @@ void TSplash::CloseSplash() {
   timer_.Stop();
   if (g_current == this) g_current = nullptr;
   if (HasCapture()) ReleaseMouse();
-  if (IsModal())
+  if (IsModal()) {
     EndModal(0);
+    return;
+  }
+  Hide();
+  DestroyWhenNoBoxIsOpen();
+}
+
+void TSplash::DestroyWhenNoBoxIsOpen() {
+  if (Modals().depth > 0)
+    timer_.StartOnce(100);
   else
     Destroy();
 }
 
 void TSplash::OnTimer(wxTimerEvent&) {
-  if (!autoClose_ || closing_) return;
+  if (closing_) {
+    if (!IsModal()) DestroyWhenNoBoxIsOpen();
+    return;
+  }
+  if (!autoClose_) return;
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(timing_.now() - shownAt_).count();
   if (waited >= timing_.autoCloseMs)
     CloseSplash();

@@ -60,6 +60,8 @@ public:
 
 private:
   void OnTimer(wxTimerEvent& event);
+  // A closed modeless splash goes once no modal box is open: one of them may be its child.
+  void DestroyWhenNoBoxIsOpen();
   void OnLeftDown(wxMouseEvent& event);
 
   bool autoClose_;

@@ -23,6 +23,7 @@
 #include "app/menu/CommandIds.h"
 
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/service/OODService.h"
@@ -158,6 +159,33 @@ TEST(FurnitureTest, TheSplashClosesAfterFourSecondsOrOnSpaceAndTheAboutBoxWaits)
     mouse.MouseClick();
     PumpEvents(400);
     SCENARIO_CHECK(f, GetCurrentSplash() == nullptr);
+  });
+  ExpectScenarioPassed(r);
+}
+
+// A box that has the start-up splash for its owner (the splash is the active window when the
+// box opens) outlives the splash's own close: the splash hides at its time and goes only after
+// the box has ended, so that the box never has a destroyed owner.
+TEST(FurnitureTest, TheSplashClosingUnderAModalBoxLeavesTheBoxItsOwner) {
+  std::string dir = MakeTestDirectory("splash-under-box");
+  ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
+    if (TSplash* startup = GetCurrentSplash()) startup->CloseSplash();
+    PumpEvents(50);
+    auto* splash = new TSplash(app.GetFrame(), true, SplashTiming{100});
+    splash->Show();
+    wxWeakRef<wxWindow> alive(splash);
+    {
+      wxDialog box(splash, wxID_ANY, "Question");
+      wxTimer answer;
+      answer.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) { box.EndModal(wxID_OK); });
+      answer.StartOnce(800);
+      SCENARIO_CHECK(f, box.ShowModal() == wxID_OK);
+    }
+    // Under the box the splash's time came: it is off the screen but still the box's owner.
+    SCENARIO_CHECK(f, alive && !splash->IsShown() && GetCurrentSplash() == nullptr);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (alive && std::chrono::steady_clock::now() < limit) PumpEvents(20);
+    SCENARIO_CHECK(f, !alive);
   });
   ExpectScenarioPassed(r);
 }
