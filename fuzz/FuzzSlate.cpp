@@ -30,7 +30,6 @@ namespace {
 
 constexpr int32_t kExtentMargin = 30;  // the surface's margin around a diagram
 constexpr int kImageSide = 256;
-constexpr int kTrackEndOfMove = kTrackErase | kTrackCommit;  // the end of a move
 
 std::vector<Icon*> Icons(ClassDiagram& diagram) {
   IconArray* icons = diagram.GetIcons();
@@ -69,16 +68,7 @@ void Normalise(const std::vector<Icon*>& icons) {
   const Rect e = Extent(icons);
   if (e.left <= kExtentMargin && e.top <= kExtentMargin) return;
   const int32_t dx = kExtentMargin - e.left, dy = kExtentMargin - e.top;
-  GetSelection().SelectIcons(icons);
-  DragState& drag = GetDragState();
-  drag.buttonState = 2;
-  drag.dragMode = 1;
-  for (Icon* icon : icons)
-    if (icon->GetTypeCode() == kIconTypeClass) icon->TrackDrag(0, 0, 0, 0, 0, dx, dy, kTrackEndOfMove);
-  for (Icon* icon : icons)
-    if (icon->GetTypeCode() != kIconTypeClass) icon->MoveBy(dx, dy);
-  drag.Reset();
-  GetSelection().ClearSelection();
+  MoveAllAsOneDrag(icons, dx, dy);
 }
 
 // Every class laid out again and every link re-routed, as after a change of the class font.

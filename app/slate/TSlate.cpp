@@ -57,9 +57,6 @@ wxColour ToWxColour(Colour c) {
 
 wxPoint ToWx(Point p) { return wxPoint(p.x, p.y); }
 
-// The phase flag of TrackDrag that ends a move: erase the outline and commit.
-constexpr int kTrackEndOfMove = 5;
-
 ModelRepository* CurrentRepository() {
   ProjectUiController* controller = GetProjectUiController();
   return controller ? controller->GetRepository() : nullptr;
@@ -351,17 +348,7 @@ void TSlate::NormaliseDiagram() {
   const int32_t dx = margin - e.left;
   const int32_t dy = margin - e.top;
   // Moved as a drag of everything would move it, so that attached parts follow their class.
-  GetSelection().SelectIcons(*icons_);
-  DragState& drag = GetDragState();
-  drag.buttonState = 2;
-  drag.dragMode = 1;
-  std::vector<Icon*> icons = *icons_;
-  for (Icon* icon : icons)
-    if (icon->GetTypeCode() == kIconTypeClass) icon->TrackDrag(0, 0, 0, 0, 0, dx, dy, kTrackEndOfMove);
-  for (Icon* icon : icons)
-    if (icon->GetTypeCode() != kIconTypeClass) icon->MoveBy(dx, dy);
-  drag.Reset();
-  GetSelection().ClearSelection();
+  MoveAllAsOneDrag(std::vector<Icon*>(*icons_), dx, dy);
 }
 
 void TSlate::DetachDiagram() {

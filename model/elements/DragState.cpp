@@ -2,6 +2,7 @@
 #include "model/elements/DragState.h"
 
 #include "model/elements/Icon.h"
+#include "model/elements/IconManager.h"
 #include "model/elements/SlateWindow.h"
 
 Rect DragOutline::Bounds() const {
@@ -55,4 +56,18 @@ void DragState::Reset() {
 DragState& GetDragState() {
   static DragState state;
   return state;
+}
+
+void MoveAllAsOneDrag(const std::vector<Icon*>& icons, int32_t dx, int32_t dy) {
+  constexpr int kEndOfMove = kTrackErase | kTrackCommit;
+  GetSelection().SelectIcons(icons);
+  DragState& drag = GetDragState();
+  drag.buttonState = 2;
+  drag.dragMode = 1;
+  for (Icon* icon : icons)
+    if (icon->GetTypeCode() == kIconTypeClass) icon->TrackDrag(0, 0, 0, 0, 0, dx, dy, kEndOfMove);
+  for (Icon* icon : icons)
+    if (icon->GetTypeCode() != kIconTypeClass) icon->MoveBy(dx, dy);
+  drag.Reset();
+  GetSelection().ClearSelection();
 }

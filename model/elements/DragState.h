@@ -2,6 +2,7 @@
 // with the outlines shown as feedback. The slate paints the outlines in its paint handler.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -37,6 +38,11 @@ struct DragState {
 };
 
 DragState& GetDragState();
+
+// Moves the icons by (dx, dy) as a drag of all of them would: the classes as the dragged
+// selection (their links and ends follow), the rest by the same distance; the selection and the
+// drag state are left idle.
+void MoveAllAsOneDrag(const std::vector<Icon*>& icons, int32_t dx, int32_t dy);
 
 // Draws every outline in the drag state with a thin dotted black pen.
 void PaintDragOutlines(wxDC& dc);
