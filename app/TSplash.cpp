@@ -134,12 +134,10 @@ TSplash::TSplash(wxWindow* parent, bool autoClose, SplashTiming timing)
   // Once on screen the box captures the mouse, so that a click anywhere reaches it.
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
-    if (event.IsShown())
-      CallAfter([this] {
-        if (!closing_ && IsShownOnScreen() && !HasCapture()) CaptureMouse();
-      });
+    if (event.IsShown()) CallAfter([this] { TakeMouse(); });
   });
-  Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+  // Lost for good (another program took it): the toolkit has cleared its capture stack.
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { captured_ = false; });
   spaceFilter_ = std::make_unique<SpaceFilter>();
   Modals();
   g_current = this;
@@ -150,6 +148,7 @@ TSplash::TSplash(wxWindow* parent, bool autoClose, SplashTiming timing)
 TSplash::~TSplash() {
   timer_.Stop();
   if (HasCapture()) ReleaseMouse();
+  captured_ = false;
   spaceFilter_.reset();
   if (g_current == this) g_current = nullptr;
 }
@@ -186,30 +185,51 @@ wxBitmap TSplash::MakePicture() {
   return bitmap;
 }
 
+void TSplash::TakeMouse() {
+  // Only when no other window holds the mouse: the box would otherwise lie in the toolkit's
+  // capture stack beneath that window's capture.
+  if (closing_ || captured_ || !IsShownOnScreen() || wxWindow::GetCapture() != nullptr) return;
+  CaptureMouse();
+  captured_ = true;
+}
+
 void TSplash::CloseSplash() {
   if (closing_) return;
   closing_ = true;
   timer_.Stop();
   if (g_current == this) g_current = nullptr;
-  if (HasCapture()) ReleaseMouse();
   if (IsModal()) {
+    if (HasCapture()) ReleaseMouse(), captured_ = false;
     EndModal(0);
     return;
   }
   Hide();
-  DestroyWhenNoBoxIsOpen();
+  FinishClose();
 }
 
-void TSplash::DestroyWhenNoBoxIsOpen() {
-  if (Modals().depth > 0)
-    timer_.StartOnce(100);
-  else
-    Destroy();
+void TSplash::FinishClose() {
+  if (captured_ && !HasCapture()) {
+    // Another window took the mouse over this box (a press on the slate while the box came up):
+    // the toolkit keeps this box in its capture stack and gives the mouse back to it when that
+    // window lets go. Destroyed now, the box would be called there after it is gone; it waits,
+    // hidden, until the mouse is back.
+    timer_.StartOnce(kReleasePollMs);
+    return;
+  }
+  if (HasCapture()) ReleaseMouse();
+  captured_ = false;
+  // A modal box open now may have this one for its owner (it was the active window when the box
+  // opened): destroyed under it, the box would be left with a freed parent.
+  if (Modals().depth > 0) {
+    timer_.StartOnce(kReleasePollMs);
+    return;
+  }
+  Destroy();
 }
 
 void TSplash::OnTimer(wxTimerEvent&) {
   if (closing_) {
-    if (!IsModal()) DestroyWhenNoBoxIsOpen();
+    FinishClose();
     return;
   }
   if (!autoClose_) return;

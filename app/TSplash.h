@@ -41,6 +41,8 @@ public:
   static constexpr int kVersionId = 104;
   static constexpr int kNoticeId = 105;
   static constexpr int kTimerId = 1;
+  // How often a closed box looks whether the mouse came back to it (see FinishClose).
+  static constexpr int kReleasePollMs = 50;
 
   // autoClose: the start-up splash (closes by itself); false for the About box.
   TSplash(wxWindow* parent, bool autoClose, SplashTiming timing = {});
@@ -60,9 +62,14 @@ public:
 
 private:
   void OnTimer(wxTimerEvent& event);
-  // A closed modeless splash goes once no modal box is open: one of them may be its child.
-  void DestroyWhenNoBoxIsOpen();
   void OnLeftDown(wxMouseEvent& event);
+  void TakeMouse();
+  // Lets go of the mouse and destroys a modeless box once nothing holds the mouse over it and no
+  // modal box (which may be its child) is open.
+  void FinishClose();
+
+  // Kept in the toolkit's capture stack from CaptureMouse until ReleaseMouse or a capture loss.
+  bool captured_ = false;
 
   bool autoClose_;
   SplashTiming timing_;

@@ -2134,6 +2134,66 @@ TEST_F(Session, Step21_ReadOnlyProjectAsksOnceOnExit) {
   locked.Release();
 }
 
+// Exit soon after the program started, at other moments each time: while the splash may still be
+// up, right after a drag, or through the title bar's close button; every run ends with status 0.
+// TESSARY_EXIT_ROUNDS asks for more rounds (a crash at exit that shows only now and then).
+TEST_F(Session, Step21a_ExitSoonAfterStartEndsCleanlyEveryTime) {
+  auto prj = FilesEndingWith(project, ".qdtprj");
+  ASSERT_FALSE(prj.empty());
+  int rounds = 4;
+  if (const char* r = std::getenv("TESSARY_EXIT_ROUNDS"); r && std::atoi(r) > 0) rounds = std::atoi(r);
+  // Where Product lies now, from where the walk last saw it: each move goes there and back.
+  int at = 0;
+  const Rect product = icons["Product"];
+  const int px = product.x + product.width / 2, py = product.y + 30;
+  auto move = [&] {
+    const int to = at == 0 ? 40 : 0;
+    x->Drag(px + at, py, px + to, py);
+    at = to;
+  };
+  for (int i = 0; i < rounds && !HasFailure(); ++i) {
+    SCOPED_TRACE("round " + std::to_string(i));
+    ASSERT_TRUE(StartRun({prj.front().string()}));
+    TopWindow f;
+    ASSERT_TRUE(app->Frame(f));
+    switch (i % 4) {
+      case 0:  // the title bar's close button at once, the splash perhaps still to come
+        x->Close(f);
+        break;
+      case 1:  // a move, then Exit at once
+        CloseStrayWindows();
+        move();
+        app->Menu({"alt+f", "x"});
+        break;
+      case 2:  // as a user does: a click, a pause, a move, Exit
+        CloseStrayWindows();
+        x->Settle(500);
+        x->Click(px + at, py);
+        x->Settle(800);
+        move();
+        x->Settle(300);
+        app->Menu({"alt+f", "x"});
+        break;
+      default:  // a move, then the close button
+        CloseStrayWindows();
+        move();
+        x->Close(f);
+        break;
+    }
+    CloseStrayWindowsAnswering("Return");
+    CheckEndedRun(15);
+  }
+  // Product back where the walk knows it.
+  if (at != 0 && !HasFailure()) {
+    ASSERT_TRUE(StartRun({prj.front().string()}));
+    TopWindow f;
+    ASSERT_TRUE(app->Frame(f));
+    CloseStrayWindows();
+    move();
+    ExitRun();
+  }
+}
+
 TEST_F(Session, Step22_ASecondCopyTellsThatTheQueryServiceIsTaken) {
   EnsureRunning();
   // The second copy shares the first one's runtime directory, so the service socket is taken.

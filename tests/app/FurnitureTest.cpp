@@ -190,6 +190,36 @@ TEST(FurnitureTest, TheSplashClosingUnderAModalBoxLeavesTheBoxItsOwner) {
   ExpectScenarioPassed(r);
 }
 
+// The splash holds the mouse; the slate takes it over (a press on a class that reached the slate
+// while the box came up), and the box is closed meanwhile. The toolkit gives the mouse back to the
+// box when the slate lets go: the box must still be there then (it was destroyed before, and the
+// program crashed at the next release, often at the drag just before Exit).
+TEST(FurnitureTest, TheSplashClosedUnderTheSlatesCaptureGoesOnlyOnceTheMouseIsBack) {
+  std::string dir = MakeTestDirectory("splashcapture");
+  ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
+    ToodFrame* frame = app.GetFrame();
+    if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+    PumpEvents(200);
+    auto* box = new TSplash(frame, true);
+    wxWeakRef<TSplash> alive(box);
+    box->Show();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (wxWindow::GetCapture() != box && std::chrono::steady_clock::now() < limit) PumpEvents(20);
+    SCENARIO_CHECK(f, wxWindow::GetCapture() == box);
+    TSlate* slate = frame->GetSlate();
+    slate->CaptureMouse();
+    box->CloseSplash();
+    PumpEvents(200);
+    SCENARIO_CHECK(f, GetCurrentSplash() == nullptr);
+    SCENARIO_CHECK(f, alive.get() != nullptr && !alive->IsShown());
+    slate->ReleaseMouse();
+    PumpEvents(300);
+    SCENARIO_CHECK(f, alive.get() == nullptr);
+    SCENARIO_CHECK(f, wxWindow::GetCapture() == nullptr);
+  });
+  ExpectScenarioPassed(r);
+}
+
 TEST(FurnitureTest, TheHelpWindowOpensTheContextsPage) {
   std::string dir = MakeTestDirectory("help");
   ScenarioResult r = RunAppScenario({}, dir, [](ToodApp&, Failures& f) {
