@@ -91,14 +91,15 @@ bool Near(unsigned a, unsigned b, int tolerance = 40) {
          tolerance;
 }
 
-// The class icons on the screen: the bounding boxes of the regions painted in the colour of the
-// connection launch bar (the top bar of every class icon).
-std::vector<Rect> LaunchBars(const Shot& s, const Rect& area, unsigned barColour) {
-  std::vector<Rect> out;
+// The connected regions of pixels in area for which in(x, y) holds (4-neighbourhood): each
+// region's bounding box and its pixel count.
+template <class In>
+std::vector<std::pair<Rect, int>> Regions(const Shot& s, const Rect& area, In in) {
+  std::vector<std::pair<Rect, int>> out;
   std::vector<char> seen(static_cast<std::size_t>(s.Width()) * s.Height(), 0);
   for (int y = area.y; y < area.y + area.height; ++y) {
     for (int x = area.x; x < area.x + area.width; ++x) {
-      if (seen[y * s.Width() + x] || !Near(s.At(x, y), barColour, 12)) continue;
+      if (seen[y * s.Width() + x] || !in(x, y)) continue;
       int x0 = x, x1 = x, y0 = y, y1 = y, count = 0;
       std::vector<std::pair<int, int>> stack{{x, y}};
       seen[y * s.Width() + x] = 1;
@@ -111,14 +112,23 @@ std::vector<Rect> LaunchBars(const Shot& s, const Rect& area, unsigned barColour
         for (auto& dd : d) {
           int nx = cx + dd[0], ny = cy + dd[1];
           if (nx < area.x || ny < area.y || nx >= area.x + area.width || ny >= area.y + area.height) continue;
-          if (seen[ny * s.Width() + nx] || !Near(s.At(nx, ny), barColour, 12)) continue;
+          if (seen[ny * s.Width() + nx] || !in(nx, ny)) continue;
           seen[ny * s.Width() + nx] = 1;
           stack.push_back({nx, ny});
         }
       }
-      if (x1 - x0 > 40 && y1 - y0 >= 3 && count > 200) out.push_back({x0, y0, x1 - x0 + 1, y1 - y0 + 1});
+      out.push_back({{x0, y0, x1 - x0 + 1, y1 - y0 + 1}, count});
     }
   }
+  return out;
+}
+
+// The class icons on the screen: the bounding boxes of the regions painted in the colour of the
+// connection launch bar (the top bar of every class icon).
+std::vector<Rect> LaunchBars(const Shot& s, const Rect& area, unsigned barColour) {
+  std::vector<Rect> out;
+  for (const auto& [r, count] : Regions(s, area, [&](int x, int y) { return Near(s.At(x, y), barColour, 12); }))
+    if (r.width - 1 > 40 && r.height - 1 >= 3 && count > 200) out.push_back(r);
   return out;
 }
 
@@ -706,40 +716,22 @@ protected:
     };
     auto white = [&](int px, int py) { return !IsPageInk(s.At(px, py)) && !coloured(px, py); };
     std::vector<Rect> out;
-    std::vector<char> seen(static_cast<std::size_t>(s.Width()) * s.Height(), 0);
-    for (int y = area.y; y < area.y + area.height; ++y)
-      for (int x = area.x; x < area.x + area.width; ++x) {
-        if (seen[y * s.Width() + x] || !coloured(x, y)) continue;
-        int x0 = x, x1 = x, y0 = y, y1 = y, count = 0;
-        std::vector<std::pair<int, int>> stack{{x, y}};
-        seen[y * s.Width() + x] = 1;
-        while (!stack.empty()) {
-          auto [cx, cy] = stack.back();
-          stack.pop_back();
-          ++count;
-          x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
-          const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-          for (auto& dd : d) {
-            int nx = cx + dd[0], ny = cy + dd[1];
-            if (!Inside(area, nx, ny) || seen[ny * s.Width() + nx] || !coloured(nx, ny)) continue;
-            seen[ny * s.Width() + nx] = 1;
-            stack.push_back({nx, ny});
-          }
-        }
-        if (x1 - x0 < 20 || y1 - y0 < 8 || count < 150) continue;
-        auto down = [&](int column) {
-          int b = y1;
-          auto clear = [&](int row) {
-            for (int cx = column - 2; cx <= column + 2; ++cx)
-              if (!white(cx, row)) return false;
-            return true;
-          };
-          while (b + 1 < area.y + area.height && !clear(b + 1)) ++b;
-          return b;
+    for (const auto& [r, count] : Regions(s, area, coloured)) {
+      const int x0 = r.x, x1 = r.x + r.width - 1, y0 = r.y, y1 = r.y + r.height - 1;
+      if (x1 - x0 < 20 || y1 - y0 < 8 || count < 150) continue;
+      auto down = [&](int column) {
+        int b = y1;
+        auto clear = [&](int row) {
+          for (int cx = column - 2; cx <= column + 2; ++cx)
+            if (!white(cx, row)) return false;
+          return true;
         };
-        const int bottom = std::min(down(x0 - 1), down(x1 + 1));
-        out.push_back({x0 - 2, y0 - 2, x1 - x0 + 5, bottom - y0 + 3});
-      }
+        while (b + 1 < area.y + area.height && !clear(b + 1)) ++b;
+        return b;
+      };
+      const int bottom = std::min(down(x0 - 1), down(x1 + 1));
+      out.push_back({x0 - 2, y0 - 2, x1 - x0 + 5, bottom - y0 + 3});
+    }
     return out;
   }
 
