@@ -361,6 +361,7 @@ protected:
     ASSERT_TRUE(StartRun(args));
     TopWindow f;
     ASSERT_TRUE(app->Frame(f)) << "the main window did not appear; windows: " << x->Titles();
+    AwaitTheSplash();
     CloseStrayWindows();
     x->Settle(800);
     RefreshIcons();
@@ -388,6 +389,14 @@ protected:
         if (d < best) best = d, r = b;
       }
     }
+  }
+
+  // The splash comes over the slate a while after the main window (longer under the sanitizers and
+  // on a loaded machine) and goes by itself: keys and clicks sent meanwhile would reach the splash.
+  // False when it is still open.
+  bool AwaitTheSplash() {
+    x->WaitFor([&] { return x->Windows().size() > 1; }, 10s);
+    return x->WaitFor([&] { return x->Windows().size() == 1; }, 12s);
   }
 
   // Closes every window but the main one (the splash, a box left by a failed step).
@@ -1389,8 +1398,7 @@ TEST_F(Session, Step09b_LinksHaveTheirContextMenus) {
   ASSERT_TRUE(StartRun({prj.front().string()}));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
-  x->WaitFor([&] { return x->Windows().size() > 1; }, 10s);
-  x->WaitFor([&] { return x->Windows().size() == 1; }, 12s);
+  AwaitTheSplash();
   CloseStrayWindows();
   x->Settle(800);
   RefreshIcons();
@@ -1716,9 +1724,7 @@ TEST_F(Session, Step11b_TheEditorOverTheMembersDialogNeitherFreezesNorTrapsThePr
   ASSERT_TRUE(StartRun({prj.front().string()}));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
-  // The splash comes over the slate a while after the main window, and goes by itself.
-  x->WaitFor([&] { return x->Windows().size() > 1; }, 10s);
-  EXPECT_TRUE(x->WaitFor([&] { return x->Windows().size() == 1; }, 12s)) << "still open: " << x->Titles();
+  EXPECT_TRUE(AwaitTheSplash()) << "still open: " << x->Titles();
   CloseStrayWindows();
   x->Settle(800);
   RefreshIcons();
@@ -1758,10 +1764,8 @@ TEST_F(Session, Step12_SaveQuitAndReopenBringEverythingBack) {
   ASSERT_TRUE(StartRun({prj.front().string()}));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
-  // The splash shows over the slate once the project is open, a while after the main window
-  // (longer under the sanitizers): the icons are read once it has come and gone by itself.
-  x->WaitFor([&] { return x->Windows().size() > 1; }, 10s);
-  EXPECT_TRUE(x->WaitFor([&] { return x->Windows().size() == 1; }, 12s)) << "still open: " << x->Titles();
+  // The icons are read once the splash has come and gone by itself.
+  EXPECT_TRUE(AwaitTheSplash()) << "still open: " << x->Titles();
   CloseStrayWindows();
   x->Settle(800);
   auto after = Icons();
@@ -2035,11 +2039,12 @@ TEST_F(Session, Step20_CompileWithoutATerminalEmulatorStillShowsTheOutput) {
   ASSERT_TRUE(StartRun({prj.front().string()}, bin.string()));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
+  AwaitTheSplash();
   CloseStrayWindows();
-  auto before = x->Windows().size();
   app->Menu({"alt+b", "c", "Return"});
-  EXPECT_SOUND("no-terminal", x->WaitFor([&] { return x->Windows().size() > before; }, 15s))
-      << "without a terminal emulator compiling shows nothing";
+  TopWindow told;
+  EXPECT_SOUND("no-terminal", x->WaitWindow("No terminal", told, 15s))
+      << "without a terminal emulator compiling says nothing of where its output goes; windows: " << x->Titles();
   // The command ran: the shell wrote its output to the file (a launch that failed writes none).
   std::string output;
   const bool ran = x->WaitFor(
@@ -2073,6 +2078,7 @@ TEST_F(Session, Step21_ReadOnlyProjectAsksOnceOnExit) {
   ASSERT_TRUE(StartRun({prj.front().string()}));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
+  AwaitTheSplash();
   CloseStrayWindows();
   x->Settle(500);
   RefreshIcons();
@@ -2180,6 +2186,7 @@ TEST_F(Session, Step21a_ExitSoonAfterStartEndsCleanlyEveryTime) {
     ASSERT_TRUE(StartRun({prj.front().string()}));
     TopWindow f;
     ASSERT_TRUE(app->Frame(f));
+    AwaitTheSplash();
     CloseStrayWindows();
     move();
     ExitRun();

@@ -138,6 +138,9 @@ void Tessary::Menu(const std::vector<std::string>& keys) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     x_.Key(keys[i]);
     x_.Settle(i == 0 ? 350 : 200);
+    // A loaded machine opens the menu late; keys sent before it opens would reach the window.
+    if (i == 0 && keys.size() > 1 && keys[0].rfind("alt+", 0) == 0)
+      x_.WaitFor([&] { return x_.PopupOpen(); }, std::chrono::seconds(5));
   }
 }
 
