@@ -17,14 +17,14 @@
 #include "app/menu/MenuTable.h"
 #include "app/slate/Printouts.h"
 #include "app/slate/TSlate.h"
-#include "codegen/seams/CodegenServices.h"
 #include "codegen/import/SourceImport.h"
 #include "codegen/java/MemberPE.h"
-#include "model/seams/ModelServices.h"
+#include "codegen/seams/CodegenServices.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/elements/Notation.h"
 #include "model/project/DiagramProject.h"
 #include "model/project/DiagramRef.h"
+#include "model/seams/ModelServices.h"
 #include "model/util/Environment.h"
 #include "model/util/ShellUtil.h"
 #include "model/util/System.h"
@@ -208,7 +208,12 @@ void ToodFrame::CmShowLinks(int id) {
   wxMenuBar* bar = GetMenuBar();
   Environment* env = GetEnvironment();
   if (!bar || !env || !bar->FindItem(id)) return;
-  const bool show = !bar->IsChecked(id);
+  // The switch itself is turned, not the check mark: the toolkit has already turned the mark of
+  // an item the user chose when this runs.
+  const bool shown = id == cmd::ShowInheritance    ? env->GetShowInheritance()
+                     : id == cmd::ShowAssociations ? env->GetShowAssociations()
+                                                   : env->GetShowDepends();
+  const bool show = !shown;
   if (id == cmd::ShowInheritance)
     env->SetShowInheritance(show);
   else if (id == cmd::ShowAssociations)

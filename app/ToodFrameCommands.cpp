@@ -23,8 +23,8 @@
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
-#include "model/projectseams/ProjectState.h"
 #include "model/project/ProjectVisitors.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/System.h"
 #include "platform/MessageBox.h"
@@ -291,7 +291,8 @@ void ToodFrame::AddClassIcon(bool isInterface, bool managed) {
 void ToodFrame::CmShowPhaseIcons() {
   wxMenuBar* bar = GetMenuBar();
   if (!slate_ || !bar || !bar->FindItem(cmd::ShowPhaseIcons)) return;
-  const bool show = !bar->IsChecked(cmd::ShowPhaseIcons);
+  // From the project's switch: the toolkit has already turned the mark of a chosen item.
+  const bool show = !slate_->GetShowPhaseIcons();
   slate_->SetShowPhaseIcons(show);
   bar->Check(cmd::ShowPhaseIcons, show);
 }

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/choicdlg.h>
 #include <wx/dc.h>
+#include <wx/listbox.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -236,4 +238,16 @@ void WidenForTitle(wxWindow* window) {
     window->SetMinSize(wxSize(wanted, window->GetMinSize().y));
     window->SetSize(wxSize(wanted, window->GetSize().y));
   }
+}
+
+void FitChoiceList(wxSingleChoiceDialog* dialog) {
+  constexpr int kLeastRows = 4;
+  for (wxWindow* child : dialog->GetChildren()) {
+    auto* list = dynamic_cast<wxListBox*>(child);
+    if (list == nullptr) continue;
+    const int rows = std::max<int>(static_cast<int>(list->GetCount()), kLeastRows);
+    const int height = rows * (list->GetCharHeight() + list->FromDIP(10)) + list->FromDIP(8);
+    if (list->GetMinSize().y < height) list->SetMinSize(wxSize(list->GetMinSize().x, height));
+  }
+  if (wxSizer* sizer = dialog->GetSizer()) sizer->SetSizeHints(dialog);
 }

@@ -119,3 +119,7 @@ int CharWidth(wxWindow* window, int n);
 // Widens a window whose contents are narrower than its title, so that the window manager shows
 // the whole title beside its buttons.
 void WidenForTitle(wxWindow* window);
+// Gives a choice box's list the height of its rows (a few at least): a list shorter than its
+// scroll bar's least height makes the toolkit warn each time the box is shown.
+class wxSingleChoiceDialog;
+void FitChoiceList(wxSingleChoiceDialog* dialog);

@@ -136,6 +136,7 @@ void TFeatureDialog::Reload() {
 std::optional<bool> TFeatureDialog::AskFunctionType() {
   const wxString choices[] = {"General", "Constructor"};
   wxSingleChoiceDialog dialog(this, "Function type", "Select Function Type", 2, choices);
+  FitChoiceList(&dialog);
   dialog.SetSelection(0);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return dialog.GetStringSelection() == "Constructor";

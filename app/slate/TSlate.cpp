@@ -119,6 +119,11 @@ void TSlate::SetShowPhaseIcons(bool show) {
   Refresh(false);
 }
 
+bool TSlate::GetShowPhaseIcons() {
+  ModelRepository* repository = CurrentRepository();
+  return repository && repository->GetShowPhaseIcons();
+}
+
 void TSlate::ResizeClassIcons() {
   // Measured at the largest scale a fit allows, so that the texts fit at every zoom.
   ZoomToRect(Rect{0, 0, 100, 100}, true);

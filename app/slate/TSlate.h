@@ -99,6 +99,7 @@ public:
 
   // Stores the open project's show-phase-icons option and repaints when it changes.
   void SetShowPhaseIcons(bool show);
+  bool GetShowPhaseIcons();
   // Sizes every class icon to its texts at the largest scale a fit allows, re-routes the links
   // and fits the view to the diagram.
   void ResizeClassIcons();

@@ -15,11 +15,11 @@
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
-#include "model/controller/ProjectUiController.h"
 #include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/LinkChain.h"
+#include "model/controller/ProjectUiController.h"
 #include "model/elements/DragState.h"
 #include "model/elements/IconManager.h"
-#include "model/classmodel/LinkChain.h"
 #include "model/elements/TextBase.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
@@ -46,6 +46,7 @@ bool ChooseWithDialog(wxWindow* parent, const RelationshipChoice& choice, std::s
   wxArrayString entries;
   for (const std::string& e : choice.entries) entries.Add(wxString::FromUTF8(e));
   wxSingleChoiceDialog dialog(parent, "", "Type of relationship", entries);
+  FitChoiceList(&dialog);
   WidenForTitle(&dialog);
   dialog.SetSelection(choice.preselected);
   if (dialog.ShowModal() != wxID_OK) return false;

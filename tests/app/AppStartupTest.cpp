@@ -8,16 +8,20 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 
 #include "AppHarness.h"
 #include "app/RecentFiles.h"
+#include "app/TSplash.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/menu/CommandIds.h"
 #include "app/menu/MenuTable.h"
 #include "app/slate/TSlate.h"
+#include "model/util/Environment.h"
 #include "platform/Profile.h"
 #include "support/ProjectFixture.h"
+#include "support/RealPointer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -181,6 +185,47 @@ void CaptureStderr() {
 }
 
 }  // namespace
+
+// The View menu's switches chosen by the user's keys: each choice turns its switch, and the check
+// mark shows the new state (the toolkit turns a chosen item's mark before the command runs).
+TEST(AppStartupTest, TheViewSwitchesTurnEachTimeTheUserChoosesThem) {
+  std::string dir = MakeTestDirectory("viewswitches");
+  std::string config = dir + "/config";
+  std::string project = BuildFixtureProject(dir + "/work", config, {{"first.qdm", "First", 2}}, "first.qdm");
+  ScenarioResult r = RunAppScenario({project}, config, [](ToodApp& app, Failures& f) {
+    ToodFrame* frame = app.GetFrame();
+    if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+    frame->Raise();
+    PumpEvents(300);
+    wxMenuBar* bar = frame->GetMenuBar();
+    Environment* env = GetEnvironment();
+    SCENARIO_CHECK(f, env != nullptr && frame->HasProject());
+    if (env == nullptr) return;
+    auto choose = [frame](char mnemonic) {
+      RealPointer mouse;
+      mouse.MoveTo(frame->GetSlate(), wxPoint(40, 40));
+      wxUIActionSimulator keys;
+      keys.Char('v', wxMOD_ALT);
+      PumpPointerEvents(300);
+      keys.Char(mnemonic);
+      PumpPointerEvents(300);
+    };
+    const bool associations = env->GetShowAssociations();
+    for (bool expected : {!associations, associations}) {
+      choose('s');
+      SCENARIO_CHECK(f, env->GetShowAssociations() == expected);
+      SCENARIO_CHECK(f, bar->IsChecked(cmd::ShowAssociations) == expected);
+    }
+    const bool phases = frame->GetSlate()->GetShowPhaseIcons();
+    for (bool expected : {!phases, phases}) {
+      choose('p');
+      SCENARIO_CHECK(f, frame->GetSlate()->GetShowPhaseIcons() == expected);
+      SCENARIO_CHECK(f, bar->IsChecked(cmd::ShowPhaseIcons) == expected);
+    }
+  });
+  ExpectScenarioPassed(r);
+  std::filesystem::remove_all(dir);
+}
 
 TEST(AppStartupTest, StartingWithAProjectAndResizingPrintsNoToolkitWarnings) {
   std::string dir = MakeTestDirectory("quiet");

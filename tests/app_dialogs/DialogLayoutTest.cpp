@@ -6,7 +6,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
 #include <wx/app.h>
+#include <wx/choicdlg.h>
 
 #include <wx/evtloop.h>
 #include <wx/radiobut.h>
@@ -14,6 +21,7 @@
 
 #include "DialogHarness.h"
 #include "app/dialogs/ClassDialogs.h"
+#include "app/dialogs/DialogBases.h"
 #include "app/dialogs/ProjectDialogs.h"
 #include "model/classmodel/CClass.h"
 #include "platform/MessageBox.h"
@@ -116,3 +124,42 @@ TEST(DialogLayoutTest, WizardPage3ShowsEveryControlWhole) { ExpectWizardPageWhol
 TEST(DialogLayoutTest, WizardPage4ShowsEveryControlWhole) { ExpectWizardPageWhole(4); }
 
 }  // namespace
+
+// What the process writes to its error output while body runs (the toolkit's warnings go there).
+template <class Body>
+std::string ErrorOutputOf(const TempDir& dir, Body body) {
+  const std::string file = dir.File("stderr.txt");
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(out, 2);
+  ::close(out);
+  body();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The short lists the program asks from ("Select Function Type" has two rows) are shown whole,
+// with room for the list's scroll bar, and the toolkit has nothing to warn about.
+TEST(DialogLayoutTest, ChoiceBoxesShowTheirShortListsWithoutToolkitWarnings) {
+  TempDir dir;
+  const std::vector<std::vector<wxString>> lists = {
+      {"General", "Constructor"}, {"Inheritance"}, {"a", "b", "c", "d", "e"}};
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.size());
+    wxArrayString entries;
+    for (const wxString& e : list) entries.Add(e);
+    const std::string said = ErrorOutputOf(dir, [&] {
+      wxSingleChoiceDialog dialog(nullptr, "Function type", "Select Function Type", entries);
+      FitChoiceList(&dialog);
+      dialog.Show();
+      Settle(&dialog);
+      for (const std::string& problem : LayoutProblems(&dialog)) ADD_FAILURE() << problem;
+      dialog.Hide();
+    });
+    EXPECT_EQ(said.find("Gtk-"), std::string::npos) << said;
+  }
+}
