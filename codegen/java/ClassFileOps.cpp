@@ -118,6 +118,14 @@ void ClassPEj::ApplyClassChanges(const CClass& old) {
           moved = true;
         else
           ShowPathBox("Rename failed", newPath, MbIcon::Exclamation);
+      } else {
+        // The file there is another class's and stays as it is: written under the new name, it
+        // would get this class's text. The class keeps its name and place, and its own file.
+        class_->SetName(old.GetNameText());
+        class_->SetPackage(old.GetPackage());
+        class_->SetFileName(old.GetFileName());
+        GetClassModelUi().RecalcLayout(*class_);
+        nameChanged = packageChanged = false;
       }
     }
   }

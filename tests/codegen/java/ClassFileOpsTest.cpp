@@ -35,6 +35,7 @@ TEST_F(JavaWriterTest, RenameMovesTheFileAndKeepsConstructorBodies) {
 TEST_F(JavaWriterTest, RefusingTheOverwriteKeepsBothFiles) {
   CClass* x = MakeClass("X");
   AddConstructor(x, "");
+  AddData(x, "int", "xField");
   ASSERT_EQ(Generate(x, true), 0);
   CClass* y = MakeClass("Y");
   AddMethod(y, "void", "own");
@@ -43,7 +44,9 @@ TEST_F(JavaWriterTest, RefusingTheOverwriteKeepsBothFiles) {
   WriteBytes(yPath,
              ReplaceOnce(ReadBytes(yPath), "// -[KeepWithinClass]-\r\n", "// -[KeepWithinClass]-\r\nint y_own;\r\n"));
   std::string xBytes = ReadBytes(PathOf(x));
+  std::string yBytes = ReadBytes(yPath);
 
+  // No: Y.java is Y's and stays byte for byte; X keeps its name and its own file.
   CClass old(*x);
   x->SetName("Y");
   boxes.Script(MbAnswer::No);
@@ -52,7 +55,9 @@ TEST_F(JavaWriterTest, RefusingTheOverwriteKeepsBothFiles) {
   EXPECT_EQ(boxes.Boxes()[0].text, "File already exists. Overwrite?");
   EXPECT_EQ(boxes.Boxes()[0].caption, yPath);
   EXPECT_TRUE(boxes.Boxes()[0].taskModal);
+  EXPECT_EQ(x->GetNameText(), "X");
   EXPECT_EQ(ReadBytes(project.dir + "/X.java"), xBytes);
+  EXPECT_EQ(ReadBytes(yPath), yBytes);
   std::string yText = ReadBytes(yPath);
   EXPECT_NE(yText.find("int y_own;"), std::string::npos);
   EXPECT_NE(yText.find("public void own() {\r\n}"), std::string::npos);
