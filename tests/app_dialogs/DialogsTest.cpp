@@ -22,8 +22,8 @@
 #include "app/dialogs/DragListBox.h"
 #include "app/dialogs/ProjectDialogs.h"
 #include "app/dialogs/model/DialogText.h"
-#include "codegen/seams/CodegenServices.h"
 #include "codegen/run/MakeRunOptions.h"
+#include "codegen/seams/CodegenServices.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
 #include "model/project/ProjectTestSupport.h"
@@ -78,6 +78,10 @@ TEST_F(ClassDialogTest, PhaseSevenShowsFirstEntryAndStoresItOnOk) {
     Click(&dialog, kIdOk);
     EXPECT_TRUE(dialog.IsModal());
     EXPECT_EQ(boxes.Last().text, "A class of that name already exists");
+    SetText(&dialog, ClassDialog::kIdName, "");
+    Click(&dialog, kIdOk);
+    EXPECT_TRUE(dialog.IsModal());
+    EXPECT_EQ(boxes.Last().text, "The class must have a name");
     EXPECT_EQ(phase, 7);
     SetText(&dialog, ClassDialog::kIdName, "Shape");
     SetText(&dialog, ClassDialog::kIdProgress, "101");

@@ -18,13 +18,13 @@
 #include "app/dialogs/model/PhaseChoice.h"
 #include "app/dialogs/model/ProjectOptionsWizard.h"
 #include "codegen/java/JavaWriterServices.h"
-#include "model/seams/ModelServices.h"
 #include "model/classmodel/Relationship.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
-#include "model/projectseams/ProjectSeams.h"
 #include "model/project/ProjectTestSupport.h"
+#include "model/projectseams/ProjectSeams.h"
+#include "model/seams/ModelServices.h"
 #include "platform/ServiceCheck.h"
 
 namespace {
@@ -71,6 +71,8 @@ TEST(ClassDialogModelTest, NameChecks) {
   EXPECT_EQ(CheckName("Other", "Mine", onDiagram), NameCheck::Duplicate);
   EXPECT_EQ(CheckName("Mine", "Mine", [](const std::string&) { return true; }), NameCheck::Ok);
   EXPECT_EQ(CheckName("Fresh", "Mine", onDiagram), NameCheck::Ok);
+  for (const char* blank : {"", " ", " \t "}) EXPECT_EQ(CheckName(blank, "Mine", onDiagram), NameCheck::Empty);
+  EXPECT_STREQ(ClassDialogModel::Message(NameCheck::Empty), "The class must have a name");
   EXPECT_STREQ(ClassDialogModel::Message(NameCheck::DefaultName), "You must change the class name");
   EXPECT_STREQ(ClassDialogModel::Message(NameCheck::Duplicate), "A class of that name already exists");
   for (const char* good : {"0", "100", " 42 "}) EXPECT_EQ(ClassDialogModel::CheckRange(good, 0, 100), "") << good;

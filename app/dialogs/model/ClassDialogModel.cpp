@@ -9,6 +9,8 @@ namespace ClassDialogModel {
 NameCheck CheckName(const std::string& entered, const std::string& current,
                     const std::function<bool(const std::string&)>& onDiagram) {
   if (entered == kDefaultName) return NameCheck::DefaultName;
+  // Nothing to name the class or its file by (blanks would become a lone underscore).
+  if (entered.find_first_not_of(" \t") == std::string::npos) return NameCheck::Empty;
   if (entered == current) return NameCheck::Ok;
   if (onDiagram && onDiagram(entered)) return NameCheck::Duplicate;
   return NameCheck::Ok;
@@ -20,6 +22,8 @@ const char* Message(NameCheck check) {
       return kChangeName;
     case NameCheck::Duplicate:
       return kNameExists;
+    case NameCheck::Empty:
+      return kNameMissing;
     default:
       return "";
   }

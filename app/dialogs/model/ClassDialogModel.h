@@ -12,6 +12,7 @@ namespace ClassDialogModel {
 constexpr const char* kDefaultName = "EnterClassName";
 constexpr const char* kChangeName = "You must change the class name";
 constexpr const char* kNameExists = "A class of that name already exists";
+constexpr const char* kNameMissing = "The class must have a name";
 // Field sizes of the controls, terminating zero included.
 constexpr std::size_t kNameSize = 81;
 constexpr std::size_t kTemplateSize = 201;
@@ -19,7 +20,7 @@ constexpr std::size_t kPackageSize = 301;
 constexpr std::size_t kDescriptionSize = 7001;
 constexpr std::size_t kNumberSize = 8;
 
-enum class NameCheck { Ok, DefaultName, Duplicate };
+enum class NameCheck { Ok, DefaultName, Duplicate, Empty };
 
 // entered against the class's current name; onDiagram tells whether a class of a name is on
 // the current diagram.
