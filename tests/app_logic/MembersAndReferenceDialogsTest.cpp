@@ -12,16 +12,16 @@
 #include "codegen/java/MemberClipboard.h"
 #include "codegen/persist/PersistenceGenerators.h"
 #include "model/ModelFactory.h"
-#include "model/seams/ModelServices.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
-#include "model/classmodel/PersistenceDirectives.h"
-#include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/LinkChain.h"
+#include "model/classmodel/PersistenceDirectives.h"
 #include "model/classmodel/Relationship.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
 #include "model/projectseams/ProjectState.h"
+#include "model/seams/ModelServices.h"
 #include "model/util/System.h"
 #include "platform/Profile.h"
 
@@ -195,6 +195,40 @@ TEST_F(MembersDialogTest, CutAndPasteMoveAMethodWithItsBody) {
   toDialog.PasteMethods();
   EXPECT_EQ(to->GetMethods()->size(), 1u);
   EXPECT_EQ(boxes.Last().text, "Duplicate function signatures not allowed");
+}
+
+// A method's properties may not give it another method's signature (the file would hold it twice):
+// it keeps its own name and parameters, and takes the rest.
+TEST_F(MembersDialogTest, PropertiesRefuseAnotherMethodsSignature) {
+  CClass* c = MakeClass("Animal");
+  AddMethod(c, "void", "speak", "int times");
+  AddMethod(c, "void", "setName", "String name");
+  ASSERT_GE(Generate(c, true), 0);
+  MembersDialogModel model(*c, nullptr);
+  model.Select(MemberListSide::Methods, 1);
+  ui.methodDialog = [](MethodDialogData& d) {
+    d.name = "speak";
+    d.parameters = "int times";
+    d.description = "Says its name";
+    return 1;
+  };
+  boxes.Clear();
+  model.MethodActivated(false);
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Last().text, "Duplicate function signatures not allowed");
+  EXPECT_EQ(Names(c, true), (std::vector<std::string>{"speak", "setName"}));
+  EXPECT_STREQ((*c->GetMethods())[1]->GetParameters(), "String name");
+  EXPECT_STREQ((*c->GetMethods())[1]->GetDescription(), "Says its name");
+  const std::string text = FileText(c);
+  EXPECT_EQ(text.find("speak(int times)"), text.rfind("speak(int times)")) << text;
+
+  // Another name of its own is taken.
+  ui.methodDialog = [](MethodDialogData& d) {
+    d.name = "rename";
+    return 1;
+  };
+  model.MethodActivated(false);
+  EXPECT_EQ(Names(c, true), (std::vector<std::string>{"speak", "rename"}));
 }
 
 TEST_F(MembersDialogTest, CutKeepsAMemberWhoseClipboardCouldNotBeWritten) {

@@ -301,8 +301,18 @@ void MembersDialogModel::MethodActivated(bool openSource) {
     return;
   }
   MethodSignature old(*method);
+  const std::string oldName = method->GetName(), oldParameters = method->GetParameters();
   ClearMemberChangeMask();
   if (!Confirmed(method->EditProperties(parent_, 0))) return;
+  // The class would hold two methods of one signature, which Java refuses: the method keeps its
+  // own name and parameters, and takes the rest of what was changed.
+  for (Function* held : methods_.GetMembers()) {
+    if (held == nullptr || !held->IsDuplicateOf(method)) continue;
+    method->SetName(oldName.c_str());
+    method->SetParameters(oldParameters.c_str());
+    ReportMessage(kLevelError, kNoDuplicateFunctions);
+    break;
+  }
   cls_.SyncPhaseWithMembers(false);
   MethodPE::GetInstance(method)->UpdateSignature(old);
   AfterMethodChange();
