@@ -10,6 +10,7 @@
 #include "model/project/OODBGenerator.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/projectseams/ProjectState.h"
+#include "model/util/FileUtil.h"
 
 namespace {
 OODBGenerator* CurrentGenerator() {
@@ -66,12 +67,12 @@ bool ProjectClassModelContext::GetShowPhaseIcons() {
 
 std::string ProjectClassModelContext::MakeClassFilePath(const std::string& package, const std::string& name,
                                                         const std::string& extension) {
-  std::string directory = package;
-  std::replace(directory.begin(), directory.end(), '.', '/');
+  // Kept inside the project's folder whatever the model says (it may come from a damaged file).
+  const std::string directory = PackageDirectoryWithin(package);
   ModelRepository* project = CurrentRepository();
   if (project == nullptr) return ClassModelContext::MakeClassFilePath(package, name, extension);
   std::string path;
-  project->MakeFilePath(path, directory, name, extension);
+  project->MakeFilePath(path, directory, ClassFileNameWithin(name), extension);
   return path;
 }
 

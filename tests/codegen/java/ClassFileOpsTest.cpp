@@ -75,6 +75,25 @@ TEST_F(JavaWriterTest, RefusingTheOverwriteKeepsBothFiles) {
   EXPECT_NE(yText.find("public Y() {\r\n}"), std::string::npos);
 }
 
+// Whatever package and name a class holds (a damaged or hand-made diagram can hold anything), its
+// file is written inside the project's folder.
+TEST_F(JavaWriterTest, AClassFileIsWrittenInsideTheProjectWhateverItsPackageSays) {
+  const std::pair<const char*, const char*> classes[] = {
+      {"\\escaped", "X"}, {"..\\..\\escaped", "Y"}, {"a\\..\\..\\escaped", "Z"}, {"", "..\\..\\Out"}, {"", "../Up"}};
+  const std::string root = std::filesystem::weakly_canonical(project.dir).string() + "/";
+  for (const auto& [package, name] : classes) {
+    SCOPED_TRACE(std::string(package) + " " + name);
+    CClass* c = MakeClass(name, package);
+    const std::string path = PathOf(c);
+    EXPECT_EQ(std::filesystem::weakly_canonical(path).string().rfind(root, 0), 0u) << path;
+    ClassPEj(c).CreatePackageDirectory();
+    ASSERT_EQ(Generate(c, true), 0);
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/escaped"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(project.dir).parent_path() / "escaped"));
+}
+
 TEST_F(JavaWriterTest, MovingToAnotherPackageMakesItsDirectory) {
   CClass* x = MakeClass("X", "a");
   ASSERT_EQ(Generate(x, true), 0);

@@ -180,6 +180,16 @@ TEST_F(FileUtilTest, ExistenceTests) {
   EXPECT_EQ(ConvertPathSeparators(false, "a\\b/c"), "a\\b\\c");
 }
 
+// A class's package and name from a damaged or hand-made file never lead outside the project.
+TEST(ClassFilePathTest, PackagesAndNamesStayWithinTheProjectsFolder) {
+  const std::pair<const char*, const char*> packages[] = {
+      {"com.shop", "com/shop"}, {"com\\shop", "com/shop"}, {"", ""},          {".hostile", "hostile"}, {"\\etc", "etc"},
+      {"..\\..\\esc", "esc"},   {"a/../../b", "a/b"},      {"c:\\x", "c_/x"}, {"a..b.", "a/b"},        {"/", ""}};
+  for (const auto& [package, directory] : packages) EXPECT_EQ(PackageDirectoryWithin(package), directory) << package;
+  EXPECT_EQ(ClassFileNameWithin("Product"), "Product");
+  EXPECT_EQ(ClassFileNameWithin("../../x\\y:z"), ".._.._x_y_z");
+}
+
 TEST_F(FileUtilTest, CreateDirectoryPathMakesEveryMissingDirectory) {
   std::string deep = dir.File("a/b/c");
   EXPECT_TRUE(CreateDirectoryPath(deep.c_str()));
@@ -226,7 +236,7 @@ TEST_F(FileUtilTest, ABatchScopeWritesEveryChangedFileWhenItEnds) {
       FileWriteBatchScope inner;                                           // nested: the outer scope writes
       EXPECT_EQ(WriteFileIfChanged(b, "new b"), WriteOutcome::Unchanged);  // compared with what is queued
     }
-    EXPECT_EQ(ReadFile(a), "old a");  // nothing written before the batch ends
+    EXPECT_EQ(ReadFile(a), "old a");           // nothing written before the batch ends
     EXPECT_FALSE(std::filesystem::exists(b));  // not on disk yet
   }
   EXPECT_EQ(ReadFile(a), "new a");
@@ -353,8 +363,7 @@ TEST_F(FileUtilTest, ATargetThatIsNotARegularFileIsRefusedWithoutWaiting) {
     EXPECT_TRUE(refused);
     ASSERT_EQ(boxes.Count(), c.boxes);
     if (c.boxes > 0) {
-      EXPECT_NE(boxes.Last().text.find("'" + fifo + "' is not a regular file (a named pipe (FIFO))"),
-                std::string::npos)
+      EXPECT_NE(boxes.Last().text.find("'" + fifo + "' is not a regular file (a named pipe (FIFO))"), std::string::npos)
           << boxes.Last().text;
     }
     ASSERT_TRUE(IsFifo(fifo));
