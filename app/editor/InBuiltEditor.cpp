@@ -129,6 +129,21 @@ void SetToolkitModal(wxWindow* window, bool modal) {
   if (setModal != nullptr && window->GetHandle() != nullptr) setModal(window->GetHandle(), modal ? 1 : 0);
 }
 
+// The editor's toolkit modality (its grab) holds for the windows of its window group only: a
+// window put in a group of its own, as the editor's find dialog, takes the user's input beside it.
+void OutsideToolkitModality(wxWindow* window) {
+  using NewGroup = void* (*)();
+  using AddWindow = void (*)(void*, void*);
+  using Unref = void (*)(void*);
+  static const auto newGroup = reinterpret_cast<NewGroup>(dlsym(RTLD_DEFAULT, "gtk_window_group_new"));
+  static const auto addWindow = reinterpret_cast<AddWindow>(dlsym(RTLD_DEFAULT, "gtk_window_group_add_window"));
+  static const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+  if (newGroup == nullptr || addWindow == nullptr || unref == nullptr || window->GetHandle() == nullptr) return;
+  void* group = newGroup();
+  addWindow(group, window->GetHandle());  // the window holds the group from now on
+  unref(group);
+}
+
 // While a modal dialog runs, wx's GTK port ignores the menus of every window that is not a
 // dialog: their items' activation (clicked, chosen by a mnemonic or by a shortcut), and their
 // opening and highlighting. An editor opened from a modal dialog would show a dead menu bar, so
@@ -698,7 +713,9 @@ void InBuiltEditor::OpenFindDialog(bool replace) {
   wxRect frame = GetScreenRect();
   wxSize size = findDialog_->GetSize();
   findDialog_->Move(frame.GetRight() - size.x - 20, frame.y + 40);
+  OutsideToolkitModality(findDialog_);
   findDialog_->Show();
+  findDialog_->Raise();
 }
 
 void InBuiltEditor::OnFindEvent(wxFindDialogEvent& event) {

@@ -1566,6 +1566,32 @@ TEST_F(Session, Step11_TheInbuiltEditorThroughItsMenusShortcutsAndButtons) {
       << "the text made through the menus was not saved:\n"
       << ReadFile(j);
 
+  // Ctrl+F: the find dialog takes the search text, Return finds it, Escape closes the dialog, and
+  // what is typed then replaces the found text.
+  ASSERT_TRUE(openEditor(e)) << x->Titles();
+  x->Key("ctrl+a");
+  x->Type("{ return 44; }");
+  x->Key("ctrl+Home");
+  x->Key("ctrl+f");
+  TopWindow find;
+  EXPECT_SOUND("editor-find", x->WaitWindow("Find", find, 5s)) << "Ctrl+F opened no find dialog; " << x->Titles();
+  x->Settle(500);
+  x->Type("44");
+  x->Key("Return");
+  x->Settle(500);
+  x->Key("Escape");
+  EXPECT_SOUND("editor-find", x->WaitFor([&] { return !x->HasWindow("Find"); }, 5s))
+      << "Escape did not close the find dialog; " << x->Titles();
+  if (x->HasWindow("Find")) x->Close(find);
+  x->Activate(e);
+  x->Type("46");
+  x->Key("ctrl+s");
+  EXPECT_TRUE(x->WaitNoWindow("getPrice", 5s)) << "Ctrl+S did not close the editor";
+  if (x->HasWindow("getPrice")) button(e, E::kOkX);
+  EXPECT_SOUND("editor-find", x->WaitFor([&] { return ReadFile(j).find("return 46;") != std::string::npos; }, 3s))
+      << "the found text was not replaced by what was typed:\n"
+      << ReadFile(j);
+
   // The Cancel button and File > Exit without saving keep the source as it was.
   std::string before = ReadFile(j);
   ASSERT_TRUE(openEditor(e)) << x->Titles();
@@ -1784,7 +1810,8 @@ TEST_F(Session, Step12_SaveQuitAndReopenBringEverythingBack) {
       return std::abs(double(a.x - ab.x) / ab.width - fx) < 0.04 &&
              std::abs(double(a.y - ab.y) / ab.height - fy) < 0.04 && std::abs(double(a.width) / ab.width - fw) < 0.04;
     });
-    EXPECT_SOUND("reopen-layout", found) << "the icon at " << b.x << "," << b.y << " is not in its place after reopening";
+    EXPECT_SOUND("reopen-layout", found) << "the icon at " << b.x << "," << b.y
+                                         << " is not in its place after reopening";
   }
   RefreshIcons();
   std::string diagram;

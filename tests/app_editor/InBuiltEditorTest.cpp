@@ -18,6 +18,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/stc/stc.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -375,6 +376,74 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkOverAModalDialog) {
   EXPECT_EQ(closedResult, DialogResult::Cancel);
   EXPECT_EQ(closed, "keep too");
   EXPECT_TRUE(stillModal);
+}
+
+// The shown find dialog (none: null).
+wxFindReplaceDialog* ShownFindDialog() {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* find = dynamic_cast<wxFindReplaceDialog*>(window); find != nullptr && find->IsShown()) return find;
+  return nullptr;
+}
+
+// Ctrl+F in the running editor, from the slate and over a modal dialog as the members dialog opens
+// it: the find dialog takes the user's keys, finds, and Escape closes it; the keys then reach the
+// text again.
+TEST_F(EditorTest, TheFindDialogTakesTheKeysFindsAndClosesInTheModalRun) {
+  EditorWriterUi editors;
+  wxUIActionSimulator keys;
+  for (bool overDialog : {false, true}) {
+    SCOPED_TRACE(overDialog ? "over a modal dialog" : "alone");
+    std::string text = "one two three";
+    bool opened = false, typed = false, found = false, closed = false, saved = false;
+    auto script = [&](InBuiltEditor& editor) {
+      wxStyledTextCtrl* stc = editor.GetEditControl();
+      keys.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(60, 40));
+      Pump();
+      keys.Char('f', wxMOD_CONTROL);
+      opened = WaitFor([] { return ShownFindDialog() != nullptr; });
+      if (opened) {
+        Pump();
+        keys.Text("two");
+        typed = WaitFor([] {
+          wxFindReplaceDialog* find = ShownFindDialog();
+          if (find == nullptr) return false;
+          for (wxWindow* child : find->GetChildren())
+            if (auto* field = dynamic_cast<wxTextCtrl*>(child); field != nullptr && field->GetValue() == "two")
+              return true;
+          return false;
+        });
+        keys.Char(WXK_RETURN);
+        found = WaitFor([stc] { return stc->GetSelectedText() == "two"; });
+        keys.Char(WXK_ESCAPE);
+        closed = WaitFor([] { return ShownFindDialog() == nullptr; });
+      }
+      keys.Text("X");
+      WaitFor([stc] { return stc->GetText().Contains("X"); });
+      keys.Char('s', wxMOD_CONTROL);
+      saved = WaitFor([] { return GetEditorResult() != kEditorRunning; });
+      if (!saved) editor.CmCancel();
+    };
+    if (overDialog) {
+      wxDialog dialog(nullptr, wxID_ANY, "Class Members", wxDefaultPosition, wxSize(300, 200));
+      dialog.CallAfter([&] {
+        InBuiltEditor::SetOpenHook(script);
+        editors.EditCode(&dialog, "KeepBeforeClass", text);
+        dialog.EndModal(wxID_CANCEL);
+      });
+      dialog.ShowModal();
+    } else {
+      InBuiltEditor::SetOpenHook(script);
+      editors.EditCode(nullptr, "KeepBeforeClass", text);
+    }
+    EXPECT_TRUE(opened) << "Ctrl+F";
+    EXPECT_TRUE(typed) << "the search text typed into the find dialog";
+    EXPECT_TRUE(found) << "Return finds";
+    EXPECT_TRUE(closed) << "Escape closes the find dialog";
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(text, "one X three");
+    if (wxFindReplaceDialog* find = ShownFindDialog()) find->Destroy();
+    Pump();
+  }
 }
 
 // Only a code brace just before the caret is matched; its indentation guide lights up.
