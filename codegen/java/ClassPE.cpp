@@ -81,8 +81,8 @@ ClassPE::~ClassPE() = default;
 std::unique_ptr<ClassPE> ClassPE::Create(CClass* cls) { return std::make_unique<ClassPEj>(cls); }
 
 std::string ClassPE::GetFilePathFor(const std::string& package, const std::string& name, bool backup) const {
-  // Kept inside the project's folder whatever the model says (it may come from a damaged file).
-  return GetJavaProjectContext().MakeFilePath(PackageToPath(PackageDirectoryWithin(package)), ClassFileNameWithin(name),
+  // The package may name any directory; the name stays one file in it.
+  return GetJavaProjectContext().MakeFilePath(PackageToPath(package), ClassFileNameWithin(name),
                                               backup ? "jbk" : "java");
 }
 
@@ -91,8 +91,7 @@ std::string ClassPE::GetFilePath(bool backup) const {
 }
 
 void ClassPE::CreatePackageDirectory() {
-  std::string dir =
-      GetJavaProjectContext().MakeFilePath(PackageToPath(PackageDirectoryWithin(class_->GetPackage())), "", "");
+  std::string dir = GetJavaProjectContext().MakeFilePath(PackageToPath(class_->GetPackage()), "", "");
   while (!dir.empty() && dir.back() == '/') dir.pop_back();
   if (dir.empty()) return;
   if (dir[0] != '/') {

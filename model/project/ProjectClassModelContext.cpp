@@ -67,8 +67,8 @@ bool ProjectClassModelContext::GetShowPhaseIcons() {
 
 std::string ProjectClassModelContext::MakeClassFilePath(const std::string& package, const std::string& name,
                                                         const std::string& extension) {
-  // Kept inside the project's folder whatever the model says (it may come from a damaged file).
-  const std::string directory = PackageDirectoryWithin(package);
+  std::string directory = package;
+  std::replace(directory.begin(), directory.end(), '.', '/');
   ModelRepository* project = CurrentRepository();
   if (project == nullptr) return ClassModelContext::MakeClassFilePath(package, name, extension);
   std::string path;

@@ -140,22 +140,6 @@ std::string ConvertPathSeparators(bool forward, const std::string& path) {
   return out;
 }
 
-std::string PackageDirectoryWithin(const std::string& package) {
-  std::string out, part;
-  auto flush = [&] {
-    if (!part.empty() && part != "." && part != "..") out += (out.empty() ? "" : "/") + part;
-    part.clear();
-  };
-  for (char c : package) {
-    if (c == '.' || c == '/' || c == '\\')
-      flush();
-    else
-      part += c == ':' ? '_' : c;
-  }
-  flush();
-  return out;
-}
-
 std::string ClassFileNameWithin(const std::string& name) {
   std::string out = name;
   for (char& c : out)

@@ -19,11 +19,8 @@ bool DirectoryExists(const char* path);
 bool CreateDirectoryPath(const char* path);
 // Every '/' and '\' becomes '/' (forward) or '\'.
 std::string ConvertPathSeparators(bool forward, const std::string& path);
-// A class's package ('.', '/' or '\' between its parts) as a path relative to the project's
-// folder, '/' between its directories. Empty, "." and ".." parts are left out and a ':' becomes
-// '_', so that no package (one read from a damaged or hand-made file) leads outside the folder.
-std::string PackageDirectoryWithin(const std::string& package);
-// A class's name as the name of one file in its package's directory: '/', '\' and ':' become '_'.
+// A class's name as the name of one file in its package's directory: '/', '\' and ':' become '_',
+// so that no name (one read from a damaged or hand-made file) leads into another directory.
 std::string ClassFileNameWithin(const std::string& name);
 
 // While path exists and is not writeable, asks the user (OK / Cancel) to make it writeable.

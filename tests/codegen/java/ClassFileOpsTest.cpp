@@ -75,23 +75,19 @@ TEST_F(JavaWriterTest, RefusingTheOverwriteKeepsBothFiles) {
   EXPECT_NE(yText.find("public Y() {\r\n}"), std::string::npos);
 }
 
-// Whatever package and name a class holds (a damaged or hand-made diagram can hold anything), its
-// file is written inside the project's folder.
-TEST_F(JavaWriterTest, AClassFileIsWrittenInsideTheProjectWhateverItsPackageSays) {
-  const std::pair<const char*, const char*> classes[] = {
-      {"\\escaped", "X"}, {"..\\..\\escaped", "Y"}, {"a\\..\\..\\escaped", "Z"}, {"", "..\\..\\Out"}, {"", "../Up"}};
-  const std::string root = std::filesystem::weakly_canonical(project.dir).string() + "/";
-  for (const auto& [package, name] : classes) {
-    SCOPED_TRACE(std::string(package) + " " + name);
-    CClass* c = MakeClass(name, package);
+// Whatever name a class holds (a damaged or hand-made diagram can hold anything), its file is one
+// file in its package's directory.
+TEST_F(JavaWriterTest, AClassNameNeverLeadsIntoAnotherDirectory) {
+  const auto root = std::filesystem::weakly_canonical(project.dir);
+  for (const char* name : {"..\\..\\Out", "../Up", "sub/Down"}) {
+    SCOPED_TRACE(name);
+    CClass* c = MakeClass(name);
     const std::string path = PathOf(c);
-    EXPECT_EQ(std::filesystem::weakly_canonical(path).string().rfind(root, 0), 0u) << path;
-    ClassPEj(c).CreatePackageDirectory();
+    EXPECT_EQ(std::filesystem::weakly_canonical(path).parent_path(), root) << path;
     ASSERT_EQ(Generate(c, true), 0);
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
   }
-  EXPECT_FALSE(std::filesystem::exists("/escaped"));
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(project.dir).parent_path() / "escaped"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(project.dir).parent_path() / "Up.java"));
 }
 
 TEST_F(JavaWriterTest, MovingToAnotherPackageMakesItsDirectory) {

@@ -178,14 +178,7 @@ TEST_F(FileUtilTest, ExistenceTests) {
   EXPECT_FALSE(DirectoryExists(dir.File("none").c_str()));
   EXPECT_EQ(ConvertPathSeparators(true, "a\\b/c"), "a/b/c");
   EXPECT_EQ(ConvertPathSeparators(false, "a\\b/c"), "a\\b\\c");
-}
-
-// A class's package and name from a damaged or hand-made file never lead outside the project.
-TEST(ClassFilePathTest, PackagesAndNamesStayWithinTheProjectsFolder) {
-  const std::pair<const char*, const char*> packages[] = {
-      {"com.shop", "com/shop"}, {"com\\shop", "com/shop"}, {"", ""},          {".hostile", "hostile"}, {"\\etc", "etc"},
-      {"..\\..\\esc", "esc"},   {"a/../../b", "a/b"},      {"c:\\x", "c_/x"}, {"a..b.", "a/b"},        {"/", ""}};
-  for (const auto& [package, directory] : packages) EXPECT_EQ(PackageDirectoryWithin(package), directory) << package;
+  // A class's name from a damaged or hand-made file stays one file name.
   EXPECT_EQ(ClassFileNameWithin("Product"), "Product");
   EXPECT_EQ(ClassFileNameWithin("../../x\\y:z"), ".._.._x_y_z");
 }
