@@ -1476,13 +1476,30 @@ TEST_F(Session, Step10_RenamingAClass) {
   EXPECT_SOUND("rename", x->HasWindow("Class Properties")) << "the class dialog closed on a taken name";
   TopWindow still;
   if (x->WaitWindow("Class Properties", still, 2s)) {
+    // No name at all is refused the same way.
     x->Activate(still);
-    x->Key("Escape");
-    EXPECT_TRUE(x->WaitNoWindow("Class Properties"));
+    x->Key("ctrl+a");
+    x->Key("BackSpace");
+    x->Key("Return");
+    TopWindow blank;
+    EXPECT_SOUND("rename", x->WaitWindow("Warning", blank, 5s))
+        << "a class without a name was not refused; windows: " << x->Titles();
+    if (blank.id != 0) {
+      x->Activate(blank);
+      x->Key("Return");
+      EXPECT_TRUE(x->WaitNoWindow("Warning"));
+    }
+    EXPECT_SOUND("rename", x->HasWindow("Class Properties")) << "the class dialog closed on an empty name";
+    if (x->WaitWindow("Class Properties", still, 2s)) {
+      x->Activate(still);
+      x->Key("Escape");
+      EXPECT_TRUE(x->WaitNoWindow("Class Properties"));
+    }
   }
   x->Settle(300);
   CloseStrayWindows();
   EXPECT_EQ(ReadFile(Java("Item")), itemBefore);
+  for (const auto& file : FilesEndingWith(project, ".java")) EXPECT_NE(file.filename(), ".java") << file;
   // One Purchase, and Item kept its name and file.
   auto named = [&](const std::string& file) {
     auto all = FilesEndingWith(project, file);
