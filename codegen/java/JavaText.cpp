@@ -1,6 +1,7 @@
 // Comment blocks and package spellings.
 #include "codegen/java/JavaText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -161,6 +162,32 @@ void WriteDescription(std::ostream& out, const char* text, int indent) {
 }
 
 std::size_t AnnotationPrefixLength(const std::string& text) { return LeadingAnnotationsLength(text); }
+
+std::string DefaultReturnStatement(const std::string& type) {
+  std::string rest = type.substr(std::min(type.size(), LeadingAnnotationsLength(type)));
+  auto trim = [](std::string& t) {
+    std::size_t b = t.find_first_not_of(" \t\r\n"), e = t.find_last_not_of(" \t\r\n");
+    t = b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+  };
+  trim(rest);
+  // A generic method's type starts with its type parameters: the return type follows them.
+  if (!rest.empty() && rest[0] == '<') {
+    int depth = 0;
+    std::size_t i = 0;
+    for (; i < rest.size(); ++i) {
+      if (rest[i] == '<') ++depth;
+      if (rest[i] == '>' && --depth == 0) break;
+    }
+    rest = i < rest.size() ? rest.substr(i + 1) : std::string();
+    trim(rest);
+  }
+  if (rest.empty() || rest == "void") return std::string();
+  if (rest == "boolean") return "return false;";
+  static const char* const numeric[] = {"byte", "short", "int", "long", "char", "float", "double"};
+  for (const char* n : numeric)
+    if (rest == n) return "return 0;";
+  return "return null;";
+}
 
 // ---- class headers as written -----------------------------------------------------------------
 

@@ -31,6 +31,10 @@ void WriteDescription(std::ostream& out, const char* text, int indent);
 // text; 0 when it starts with none.
 std::size_t AnnotationPrefixLength(const std::string& text);
 
+// The statement a new, empty body of a method returning type needs to compile ("return 0;",
+// "return false;", "return null;"); empty for void, for no type and for a type-parameter list alone.
+std::string DefaultReturnStatement(const std::string& type);
+
 // What a class header as written says: access, abstract or final, type parameters, and the rest
 // that the model keeps as text (other modifiers, the extends, implements and permits clauses).
 struct ClassHeaderText {

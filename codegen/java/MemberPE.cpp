@@ -258,7 +258,15 @@ void MethodPEj::WriteParameters(std::ostream& out) {
 }
 
 void MethodPEj::WriteEmptyBody(std::ostream& out) {
-  if (!HasNoBody()) out << " {\n}";
+  if (HasNoBody()) return;
+  out << " {\n" << DefaultReturnLine() << "}";
+}
+
+std::string MethodPEj::DefaultReturnLine() const {
+  // A new body of a method with a result must still compile: it returns the type's default.
+  if (method_->GetKind() == kKindConstructor) return std::string();
+  std::string statement = DefaultReturnStatement(GetTypeText());
+  return statement.empty() ? statement : "  " + statement + "\n";
 }
 
 void MethodPEj::WriteBody(std::ostream& out, bool withBody) {
@@ -403,7 +411,7 @@ bool MethodPEj::UpdateSignature(const MethodSignature& old) {
   std::ostream& out = writer->NewText();
   out << "\n\n\n";
   WritePrototype(out, true);
-  if ((GetMemberChangeMask() & kChangedAbstract) && !method_->IsAbstract()) out << "{\n}";
+  if ((GetMemberChangeMask() & kChangedAbstract) && !method_->IsAbstract()) out << "{\n" << DefaultReturnLine() << "}";
   writer->CommitModification();
   return false;
 }

@@ -132,6 +132,8 @@ public:
   virtual bool UpdatePrototype();
   virtual void WriteParameters(std::ostream& out);
   virtual void WriteEmptyBody(std::ostream& out);
+  // The return statement (indented, with its line end) that a new empty body needs; empty for none.
+  std::string DefaultReturnLine() const;
   virtual void WriteBody(std::ostream& out, bool withBody);
 
   // A private writer the caller owns.

@@ -752,7 +752,9 @@ TEST_F(EditorWriterTest, AMethodBodyEditedAndSavedReachesTheManagedFile) {
 
   InBuiltEditor::SetOpenHook([](InBuiltEditor& editor) {
     EXPECT_EQ(editor.GetTitle(), "size");
-    EXPECT_EQ(Text(editor), "{\n}");
+    EXPECT_EQ(Text(editor), "{\n  return 0;\n}");
+    editor.GetEditControl()->GotoLine(1);
+    editor.GetEditControl()->LineDelete();
     editor.GetEditControl()->GotoLine(0);
     editor.GetEditControl()->LineEnd();
     Type(editor, "\n\treturn \"{\".length();");

@@ -1,6 +1,7 @@
 // The member writers: declaration texts, methods added, removed and renamed in the file with
 // their bodies kept, body editing, the member dialogs and the argument list.
 #include "JavaTestSupport.h"
+#include "codegen/java/JavaText.h"
 
 namespace {
 std::string Member(Data* d) {
@@ -28,9 +29,9 @@ TEST_F(JavaWriterTest, DataMemberDeclarations) {
 TEST_F(JavaWriterTest, ADescriptionCannotEndItsCommentEarlyAndOwnCommentsAreKeptAsWritten) {
   CClass* account = MakeClass("Account");
   Function* f = AddMethod(account, "int", "f", "", false, "Ends */ here.");
-  EXPECT_EQ(MethodText(f), "\n\n\n\n/**\n * Ends *&#47; here.\n */\npublic int f() {\n}");
+  EXPECT_EQ(MethodText(f), "\n\n\n\n/**\n * Ends *&#47; here.\n */\npublic int f() {\n  return 0;\n}");
   f->SetDescription("  // mine\n  /* also mine */");
-  EXPECT_EQ(MethodText(f), "\n\n\n\n// mine\n  /* also mine */\npublic int f() {\n}");
+  EXPECT_EQ(MethodText(f), "\n\n\n\n// mine\n  /* also mine */\npublic int f() {\n  return 0;\n}");
 }
 
 TEST_F(JavaWriterTest, MethodTexts) {
@@ -63,7 +64,7 @@ TEST_F(JavaWriterTest, MethodsAreAddedRemovedAndRenamedWithTheirBodiesKept) {
   std::string path = PathOf(x);
   std::string text = ReplaceOnce(ReadBytes(path), "public void a(int n) {\r\n}",
                                  "public void a(int n) {\r\n  if (n > 0) { a(n - 1); }\r\n}");
-  text = ReplaceOnce(text, "public int b() {\r\n}", "public int b() {\r\n  return 7; // b's body\r\n}");
+  text = ReplaceOnce(text, "public int b() {\r\n  return 0;\r\n}", "public int b() {\r\n  return 7; // b's body\r\n}");
   WriteBytes(path, text);
 
   // Renaming a parameter: the old signature finds the old prototype.
@@ -77,7 +78,7 @@ TEST_F(JavaWriterTest, MethodsAreAddedRemovedAndRenamedWithTheirBodiesKept) {
   Function* c = AddMethod(x, "String", "c");
   MethodPE::GetInstance(c)->Added();
   now = ReadBytes(path);
-  EXPECT_NE(now.find("// -[Methods]-\r\n\r\n\r\n\r\n/**\r\n * A method.\r\n */\r\npublic String c() {\r\n}"),
+  EXPECT_NE(now.find("// -[Methods]-\r\n\r\n\r\n\r\n/**\r\n * A method.\r\n */\r\npublic String c() {\r\n  return null;\r\n}"),
             std::string::npos);
 
   // Removing takes the comment and body and leaves the neighbours.
@@ -86,7 +87,7 @@ TEST_F(JavaWriterTest, MethodsAreAddedRemovedAndRenamedWithTheirBodiesKept) {
   EXPECT_EQ(now.find("a(n - 1)"), std::string::npos);
   EXPECT_EQ(now.find("void a("), std::string::npos);
   EXPECT_NE(now.find("public int b() {\r\n  return 7; // b's body\r\n}"), std::string::npos);
-  EXPECT_NE(now.find("public String c() {\r\n}"), std::string::npos);
+  EXPECT_NE(now.find("public String c() {\r\n  return null;\r\n}"), std::string::npos);
   EXPECT_EQ(boxes.Count(), 0u);
 
   // A prototype that is not there: string 12, file unchanged.
@@ -254,4 +255,46 @@ TEST(ArgumentListTest, ParameterNames) {
   std::ostringstream out;
   WriteParametersWithoutDefaults(out, "int a = 5, String s = \"x,y\")");
   EXPECT_EQ(out.str(), "int a , String s )");
+}
+
+TEST_F(JavaWriterTest, NewBodiesOfMethodsWithAResultReturnItsDefaultSoTheFileCompiles) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"void", ""},
+      {"", ""},
+      {"boolean", "return false;"},
+      {"int", "return 0;"},
+      {"char", "return 0;"},
+      {"double", "return 0;"},
+      {"String", "return null;"},
+      {"int[]", "return null;"},
+      {"java.util.List<String>", "return null;"},
+      {"<T> T", "return null;"},
+      {"<T extends Comparable<T>> int", "return 0;"},
+      {"@Deprecated long", "return 0;"},
+      {"<T>", ""},
+  };
+  for (const auto& [type, statement] : cases) EXPECT_EQ(DefaultReturnStatement(type), statement) << type;
+
+  CClass* x = MakeClass("Results", "calc");
+  x->SetModifierKind(kModifierAbstract);
+  const char* types[] = {"boolean", "byte", "short", "int", "long", "char", "float", "double",
+                         "String", "int[]", "java.util.List<String>", "<T> T", "void"};
+  int n = 0;
+  for (const char* type : types) AddMethod(x, type, ("m" + std::to_string(n++)).c_str());
+  AddConstructor(x, "int a");
+  Function* later = AddMethod(x, "double", "abstractFirst", "", true);
+  ASSERT_EQ(Generate(x, true), 0);
+  // Added to the file afterwards, and an abstract method made concrete again.
+  Function* added = AddMethod(x, "Object", "added");
+  MethodPE::GetInstance(added)->Added();
+  MethodSignature old(*later);
+  later->SetModifierKind(kModifierNormal);
+  AddMemberChangeFlags(kChangedAbstract);
+  MethodPE::GetInstance(later)->UpdateSignature(old);
+  ClearMemberChangeMask();
+  std::string text = FileText(x);
+  EXPECT_NE(text.find("public double abstractFirst(){\r\n  return 0;\r\n}"), std::string::npos) << text;
+  EXPECT_NE(text.find("public Object added() {\r\n  return null;\r\n}"), std::string::npos) << text;
+  EXPECT_NE(text.find("public Results(int a) {\r\n}"), std::string::npos) << text;
+  EXPECT_EQ(Javac({PathOf(x)}, project.dir + "/classes"), 0) << text;
 }
