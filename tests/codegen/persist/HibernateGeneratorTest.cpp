@@ -187,8 +187,8 @@ TEST_F(HibernateGeneratorTest, ARootClassWithItsOwnIdKeepsItAsTheIdentifier) {
     const char* generatorClass;
   };
   const Case cases[] = {
-      {"Plain", nullptr, false, "native"},  {"Numbered", "long", false, "native"},
-      {"Boxed", "Integer", true, "native"}, {"Coded", "String", true, "assigned"},
+      {"Plain", nullptr, false, "native"},   {"Numbered", "long", false, "native"},
+      {"Boxed", "Integer", true, "native"},  {"Coded", "String", true, "assigned"},
       {"Accessed", nullptr, true, "native"},  // the accessors keep the id in a member of another name
   };
   std::vector<std::string> files;
@@ -237,8 +237,7 @@ TEST_F(HibernateGeneratorTest, ManifestNamesOnlyWrittenFilesAndStaticMembersAreN
   AddData(order, "int", "MAX_LINES", "10", kAccessPublic, true, true);
   AddData(order, "int", "created", "0", kAccessPrivate, true);
   AddData(order, "int", "count");
-  for (CClass* c : {priced, order})
-    ASSERT_EQ(Generate(c, !std::filesystem::exists(PathOf(c))), 0) << c->GetNameText();
+  for (CClass* c : {priced, order}) ASSERT_EQ(Generate(c, !std::filesystem::exists(PathOf(c))), 0) << c->GetNameText();
   const std::string mapping = ReadBytes(project.dir + "/com/shop/Order.hbm.xml");
   EXPECT_TRUE(ParsesAsXml(mapping, false)) << mapping;
   EXPECT_NE(mapping.find("<property name=\"count\"/>"), std::string::npos) << mapping;
