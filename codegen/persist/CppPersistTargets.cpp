@@ -193,8 +193,11 @@ std::string OODBGen_Zeps::IncludeText(const std::vector<Icon*>& icons) {
   for (Icon* icon : icons) {
     auto* cls = dynamic_cast<CClass*>(icon);
     if (cls == nullptr || !cls->IsCodeManaged()) continue;
-    const std::string package = cls->GetPackage();
-    text += "#include \"" + (package.empty() ? std::string() : package + "\\") + cls->GetNameText() + "." +
+    // The package as a directory path with "/", which every compiler here takes.
+    std::string package = cls->GetPackage();
+    for (char& c : package)
+      if (c == '\\' || c == '.') c = '/';
+    text += "#include \"" + (package.empty() ? std::string() : package + "/") + cls->GetNameText() + "." +
             cls->GetFileExtension(0, false) + "\"\n";
   }
   return text;

@@ -326,7 +326,7 @@ void OODBGen_Jdo::WriteClassMapping(CClass& cls, std::ostream& out) {
 }
 
 void OODBGen_Jdo::WriteDataMemberCode(std::ostream& out, Data& member, int section) {
-  if (section != kCodeStreamOutOrMapping || !member.IsPersistent()) return;
+  if (section != kCodeStreamOutOrMapping || !IsMappedMember(member)) return;
   PersistenceDirectives* directives = member.HasPersistenceDirectives() ? member.GetPersistenceDirectives() : nullptr;
   const std::string first = directives != nullptr ? directives->GetFirstText() : std::string();
   const std::string second = directives != nullptr ? directives->GetSecondText() : std::string();
@@ -458,7 +458,8 @@ bool OODBGen_Jdo::GenerateManifestFor(const std::vector<Icon*>& icons, const std
   std::string text;
   for (Icon* icon : icons) {
     auto* cls = dynamic_cast<CClass*>(icon);
-    if (cls == nullptr || !cls->IsPersistent() || !cls->IsCodeManaged()) continue;
+    // An interface gets no metadata: the Java writer maps classes only.
+    if (cls == nullptr || !cls->IsPersistent() || !cls->IsCodeManaged() || cls->IsInterface()) continue;
     const std::string package = Slashed(cls->GetPackage());
     text += "        <mapping resource=\"" + XmlEscape(package.empty() ? std::string() : package + "/") +
             XmlEscape(cls->GetNameText()) + ".jdo\"/>\n";

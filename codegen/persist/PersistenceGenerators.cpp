@@ -11,6 +11,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
 #include "model/classmodel/PersistenceDirectives.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Relationship.h"
@@ -51,6 +52,43 @@ std::string ToOneMember(CardinalityAnchor& end) {
   if (end.GetGenerateGetter()) code += "\n%tpublic %c get%u() { return %r; }";
   if (end.GetGenerateSetter()) code += "\n%tpublic void set%u(%c %r) { this.%r = %r; }";
   return code;
+}
+
+// The member id of a root class: the class's own identifier, mapped by the id element.
+bool IsOwnIdentifier(const Data& member) {
+  const CClass* owner = member.GetOwnerClass();
+  return std::string(member.GetName()) == "id" && owner != nullptr && owner->GetPersistentSuperclass() == nullptr;
+}
+
+// True when the class declares its own identifier: a member id, or the accessors getId or setId
+// written by hand. type is then the identifier's type when the class tells it (the member's,
+// else getId's result), else empty.
+bool DeclaresOwnIdentifier(const CClass& cls, std::string& type) {
+  type.clear();
+  bool declared = false;
+  if (FunctionArray* methods = cls.GetMethods())
+    for (Function* method : *methods) {
+      const std::string name = method != nullptr ? method->GetName() : "";
+      if (name == "getId") type = method->GetType();
+      declared = declared || name == "getId" || name == "setId";
+    }
+  if (DataArray* members = cls.GetDataMembers())
+    for (Data* member : *members)
+      if (member != nullptr && std::string(member->GetName()) == "id") {
+        type = member->GetType();
+        declared = true;
+      }
+  return declared;
+}
+
+// Hibernate's native generator makes whole numbers; any other identifier the application assigns.
+bool IsGeneratedIdentifierType(std::string type) {
+  type.erase(0, type.find_first_not_of(" \t"));
+  type.erase(type.find_last_not_of(" \t") + 1);
+  if (type.rfind("java.lang.", 0) == 0) type.erase(0, 10);
+  for (const char* whole : {"long", "int", "short", "Long", "Integer", "Short"})
+    if (type == whole) return true;
+  return false;
 }
 
 std::string Setting(const char* key, const char* def) {
@@ -127,6 +165,8 @@ std::optional<std::string> GuiMgdRelationGen::GetReferenceCode(int section, Card
 }
 
 // ---- OODBGen_Orm ---------------------------------------------------------------------------
+
+bool OODBGen_Orm::IsMappedMember(const Data& member) { return member.IsPersistent() && !member.IsStatic(); }
 
 std::string OODBGen_Orm::GetMappingFileName(CClass& cls) {
   return GetClassModelContext().MakeClassFilePath(cls.GetPackage(), cls.GetNameText(), GetFileExtension(cls));
@@ -229,7 +269,8 @@ std::string OODBGen_POET::WriteRelationshipMapping(CardinalityAnchor& end, int c
 }
 
 void OODBGen_POET::WriteDataMemberCode(std::ostream& out, Data& member, int section) {
-  if (section != kCodeStreamOutOrMapping || !member.IsPersistent()) return;
+  if (section != kCodeStreamOutOrMapping || !IsMappedMember(member)) return;
+  if (IsOwnIdentifier(member)) return;  // the class element's id element maps it
   out << "        <property name=\"" << XmlEscape(member.GetName()) << "\"";
   PersistenceDirectives* directives = member.GetPersistenceDirectives();
   if (directives != nullptr && !directives->GetFirstText().empty()) out << " " << directives->GetFirstText();
@@ -257,8 +298,11 @@ void OODBGen_POET::WriteClassMapping(CClass& cls, std::ostream& out) {
   if (base != nullptr) {
     out << "        <key column=\"" << XmlEscape(base->GetNameText()) << "Id\"/>\n";
   } else {
+    std::string ownType;
+    DeclaresOwnIdentifier(cls, ownType);
     out << "        <id name=\"id\" column=\"" << name << "Id\">\n";
-    out << "            <generator class=\"native\"/>\n";
+    out << "            <generator class=\""
+        << (ownType.empty() || IsGeneratedIdentifierType(ownType) ? "native" : "assigned") << "\"/>\n";
     out << "        </id>\n";
     if (optimisticLockMode_ == 1 || optimisticLockMode_ == 2) {
       out << (optimisticLockMode_ == 1 ? "        <version name=\"opLckVersion\""
@@ -310,9 +354,6 @@ void OODBGen_POET::GenerateClassPersistence(std::ostream& out, CClass& cls) {
   if (!cls.IsPersistent()) return;
   WriteMappingFile(cls);
   if (cls.GetPersistentSuperclass() != nullptr) return;  // only root classes carry the identity
-  out << "\n// Hibernate Persistence\n\n// Implicit inclusion of identity data member and its accessors\n"
-         "private Long id;\n\nprivate void setId(Long id) {\n    this.id = id;\n}\n\npublic Long getId() {\n"
-         "    return id;\n}";
   const char* type = nullptr;
   const char* field = nullptr;
   const char* part = nullptr;
@@ -320,9 +361,17 @@ void OODBGen_POET::GenerateClassPersistence(std::ostream& out, CClass& cls) {
     type = "Integer", field = "opLckVersion", part = "OpLckVersion";
   } else if (optimisticLockMode_ == 2) {
     type = "java.util.Date", field = "opLckTimestamp", part = "OpLckTimestamp";
-  } else {
-    return;
   }
+  // A class that declares its own id (or its accessors) keeps it: a second one would not compile.
+  std::string ownType;
+  const bool ownIdentity = DeclaresOwnIdentifier(cls, ownType);
+  if (ownIdentity && type == nullptr) return;
+  out << "\n// Hibernate Persistence";
+  if (!ownIdentity)
+    out << "\n\n// Implicit inclusion of identity data member and its accessors\n"
+           "private Long id;\n\nprivate void setId(Long id) {\n    this.id = id;\n}\n\npublic Long getId() {\n"
+           "    return id;\n}";
+  if (type == nullptr) return;
   out << "\n\n// Required to support optimistic locking\nprivate " << type << " " << field << ";\n\nprivate void set"
       << part << "(" << type << " " << field << ") {\n    this." << field << " = " << field << ";\n}\n\npublic " << type
       << " get" << part << "() {\n    return " << field << ";\n}";
@@ -340,7 +389,8 @@ bool OODBGen_POET::GenerateManifestFor(const std::vector<Icon*>& icons, const st
   std::string text;
   for (Icon* icon : icons) {
     auto* cls = dynamic_cast<CClass*>(icon);
-    if (cls == nullptr || !cls->IsPersistent() || !cls->IsCodeManaged()) continue;
+    // An interface gets no mapping file: the Java writer maps classes only.
+    if (cls == nullptr || !cls->IsPersistent() || !cls->IsCodeManaged() || cls->IsInterface()) continue;
     const std::string package = Replaced(cls->GetPackage(), '/');
     text += "        <mapping resource=\"" + XmlEscape(package.empty() ? std::string() : package + "/") +
             XmlEscape(cls->GetNameText()) + ".hbm.xml\"/>\n";

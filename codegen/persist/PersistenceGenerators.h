@@ -71,6 +71,11 @@ public:
   // The mapping template of one relationship end.
   virtual std::string WriteRelationshipMapping(CardinalityAnchor& end, int cardinality, uint16_t option,
                                                int navigability) = 0;
+
+protected:
+  // A member the mapping files hold: a persistent one that is part of an object's state, so no
+  // static member (a constant, a counter shared by all objects).
+  static bool IsMappedMember(const Data& member);
 };
 
 class OODBGen_POET : public OODBGen_Orm {

@@ -225,16 +225,19 @@ TEST_F(CppTargetsTest, ZepsManifestFiles) {
   CClass* library = Add("Vector", "", {800, 600, 1100, 700});
   library->SetLibraryClass(true);
   Add("Customer", "", {0, 900, 300, 1000});
+  Add("Invoice", "com\\acme\\shop", {800, 900, 1100, 1000});
   std::string message;
   ASSERT_TRUE(zeps->GenerateManifestFor(Icons(), project.dir + "/shop.qdm", message));
   EXPECT_EQ(message, "Manifest include (.inc) and factory file (.fac) have just been generated for this project.");
   // Only persistent concrete classes can be made from a stream.
   EXPECT_EQ(ReadBytes(project.dir + "/shop.fac"),
             "\tcase Order_CLASS_ID:\n\t  po = new Order(in);\n\t  break;\n"
-            "\tcase Customer_CLASS_ID:\n\t  po = new Customer(in);\n\t  break;\n");
+            "\tcase Customer_CLASS_ID:\n\t  po = new Customer(in);\n\t  break;\n"
+            "\tcase Invoice_CLASS_ID:\n\t  po = new Invoice(in);\n\t  break;\n");
+  // Include lines name their directories with "/", however the package is kept.
   EXPECT_EQ(ReadBytes(project.dir + "/shop.inc"),
-            "#include \"shop\\Order.h\"\n#include \"shop\\LineItem.h\"\n#include \"Printer.h\"\n"
-            "#include \"Customer.h\"\n");
+            "#include \"shop/Order.h\"\n#include \"shop/LineItem.h\"\n#include \"Printer.h\"\n"
+            "#include \"Customer.h\"\n#include \"com/acme/shop/Invoice.h\"\n");
   EXPECT_FALSE(zeps->GenerateManifestFor(Icons(), project.dir + "/missing/shop.qdm", message));
   EXPECT_EQ(message.find("have just"), std::string::npos);
   OODBGen_OWL1_0 owl1;

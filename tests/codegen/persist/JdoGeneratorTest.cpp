@@ -288,6 +288,37 @@ TEST_F(JdoGeneratorTest, Manifest) {
   EXPECT_FALSE(Has(message, "has just"));
 }
 
+// A static member (a constant, a counter) is no JDO field, in a class's file or a package's; a
+// persistent interface has no metadata file, so the manifest names none for it.
+TEST_F(JdoGeneratorTest, StaticMembersAreNoFieldsAndTheManifestNamesNoInterface) {
+  UseVendor(0);
+  CClass* priced = Add("Priced", "shop", {0, 600, 300, 700});
+  priced->SetFlags(priced->GetFlags() | kClassFlagInterface);
+  Inherit(order, priced);
+  AddData(order, "int", "MAX_LINES", "10", kAccessPublic, true, true);
+  AddData(order, "int", "created", "0", kAccessPrivate, true);
+  AddData(order, "int", "count");
+  for (uint8_t scope : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(scope));
+    jdo->SetMetaDataScope(scope);
+    for (CClass* c : {priced, order, item})
+      ASSERT_EQ(Generate(c, !std::filesystem::exists(PathOf(c))), 0) << c->GetNameText();
+    const std::string text = ReadBytes(project.dir + (scope == 0 ? "/shop/Order.jdo" : "/shop/package.jdo"));
+    EXPECT_TRUE(ParsesAsXml(text, false)) << text;
+    EXPECT_TRUE(Has(text, "<field name=\"count\">")) << text;
+    EXPECT_FALSE(Has(text, "MAX_LINES")) << text;
+    EXPECT_FALSE(Has(text, "created")) << text;
+  }
+  std::string message;
+  ASSERT_TRUE(jdo->GenerateManifestFor(Icons(), project.dir + "/shop.qdm", message));
+  const std::string manifest = ReadBytes(project.dir + "/shop.jdo_manifest.xml");
+  EXPECT_EQ(manifest,
+            "        <mapping resource=\"shop/Order.jdo\"/>\n"
+            "        <mapping resource=\"shop/LineItem.jdo\"/>\n");
+  EXPECT_TRUE(ParsesAsXml(manifest, true));
+  EXPECT_EQ(Javac({PathOf(priced), PathOf(order), PathOf(item)}, project.dir + "/classes"), 0);
+}
+
 // A record older than the flavours takes the Versant Open Access one.
 TEST(JdoGeneratorRecord, OlderFormatTakesVersantFlavour) {
   for (bool text : {false, true}) {
