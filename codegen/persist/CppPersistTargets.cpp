@@ -152,16 +152,16 @@ void OODBGen_Zeps::WriteIncludes(std::ostream& out, CClass& cls) {
   if (HasBaseLinks(cls)) return;  // the base class's header brings them
   const int library = ContainerLibrary();
   if (library == 0) {
-    out << "\n\n#include \"container\\VqVector.h\"";
-    out << "\n\n#include \"container\\NodeRef.h\"";
+    out << "\n\n#include \"container/VqVector.h\"";
+    out << "\n\n#include \"container/NodeRef.h\"";
     out << "\n// Contact Kavrel Software to obtain these files";
     out << "\nusing namespace std;\n";
   } else if (library == 1) {
-    out << "\n#include \"classlib\\arrays.h\"\n";
+    out << "\n#include \"classlib/arrays.h\"\n";
   }
-  out << "\n#include \"zeps\\Pobject.h\"\n";
-  out << "#include \"zeps\\objin.h\"\n";
-  out << "#include \"zeps\\objout.h\"";
+  out << "\n#include \"zeps/Pobject.h\"\n";
+  out << "#include \"zeps/objin.h\"\n";
+  out << "#include \"zeps/objout.h\"";
 }
 
 void OODBGen_Zeps::WriteBaseClassClause(std::ostream& out, CClass& cls) {
@@ -282,8 +282,8 @@ void OODBGen_OWL2::WriteLifecycleCode(std::ostream& out, CClass&, int kind) { Wr
 
 void OODBGen_OWL2::WriteIncludes(std::ostream& out, CClass& cls) {
   if (HasBaseLinks(cls)) return;
-  out << "\n#include <classlib\\objstrm.h>\n";
-  out << "\n#include <classlib\\arrays.h>";
+  out << "\n#include <classlib/objstrm.h>\n";
+  out << "\n#include <classlib/arrays.h>";
 }
 
 void OODBGen_OWL2::WriteBaseClassClause(std::ostream& out, CClass&) { out << " : public TStreamableBase"; }

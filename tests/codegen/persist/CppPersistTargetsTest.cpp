@@ -186,9 +186,9 @@ TEST_F(CppTargetsTest, ClassLevelCode) {
     return out.str();
   };
   EXPECT_EQ(text([&](std::ostream& o) { zeps->WriteIncludes(o, *order); }),
-            "\n\n#include \"container\\VqVector.h\"\n\n#include \"container\\NodeRef.h\""
+            "\n\n#include \"container/VqVector.h\"\n\n#include \"container/NodeRef.h\""
             "\n// Contact Kavrel Software to obtain these files\nusing namespace std;\n"
-            "\n#include \"zeps\\Pobject.h\"\n#include \"zeps\\objin.h\"\n#include \"zeps\\objout.h\"");
+            "\n#include \"zeps/Pobject.h\"\n#include \"zeps/objin.h\"\n#include \"zeps/objout.h\"");
   order->SetModifierKind(kModifierAbstract);
   EXPECT_EQ(text([&](std::ostream& o) { zeps->WriteBaseClassClause(o, *order); }), " : public virtual Pobject");
   EXPECT_EQ(text([&](std::ostream& o) { zeps->WriteStreamOperators(o, *item); }),
