@@ -34,6 +34,7 @@
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
+#include "codegen/java/ClassPE.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "model/classmodel/CClass.h"
@@ -557,6 +558,85 @@ TEST(SlateGestureTest, TheToolBarNamesARenamedClassByItsNewName) {
         SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: Renamed");
       },
       InstallRecorder, 60);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+// A base class renamed in the real class dialog, the user typing the new name and answering Yes to
+// updating the other diagrams: the subclass's file extends the base by its new name only, keeps
+// it through a forced resynchronization, and both files compile together.
+TEST(SlateGestureTest, ABaseRenamedInTheClassDialogIsExtendedByItsNewNameOnly) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  std::string dir = MakeTestDirectory("renamebase");
+  std::string config = dir + "/config";
+  std::string folder = dir + "/work";
+  std::string project = BuildFixtureProject(folder, config, {{"bases.qdm", "Bases", 2, 30, 30}}, "bases.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        CClass* shape = slate->FindClassIcon("Class0");
+        CClass* circle = slate->FindClassIcon("Class1");
+        SCENARIO_CHECK(f, shape != nullptr && circle != nullptr);
+        if (!shape || !circle) return;
+        auto path = [](CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); };
+        for (CClass* c : {shape, circle}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+        BaseClassRef* inherit = circle->AddBaseClass(shape, 1, false).release();
+        SCENARIO_CHECK(f, inherit != nullptr);
+        if (!inherit) return;
+        slate->AddIcon(inherit);
+        SCENARIO_CHECK(f, FileBytes(path(circle)).find("class Class1 extends Class0") != std::string::npos);
+
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(shape, true);
+        g_boxes->Clear();
+        g_boxes->Script(MbAnswer::Yes);  // update the other diagrams
+        RealPointer mouse;
+        WhenShown rename([&] {
+          ClassDialog* dialog = nullptr;
+          for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<ClassDialog*>(w); d != nullptr && d->IsShown() && d->IsModal()) dialog = d;
+          if (dialog == nullptr) return false;
+          PumpPointerEvents(150);
+          if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ClassDialog::kIdName))) {
+            name->SetFocus();
+            name->SelectAll();
+            PumpPointerEvents(50);
+          }
+          wxUIActionSimulator keys;
+          keys.Text("Figure");
+          PumpPointerEvents(100);
+          if (wxWindow* ok = dialog->FindWindow(kIdOk)) {
+            mouse.MoveTo(ok, Centre(ok));
+            mouse.Click();
+          }
+          return true;
+        });
+        wxCommandEvent details(wxEVT_MENU, cmd::ClassDetails);
+        frame->GetEventHandler()->ProcessEvent(details);
+        for (int i = 0; i < 200 && !(rename.Done() && shape->GetNameText() == "Figure"); ++i) PumpPointerEvents(50);
+        SCENARIO_CHECK(f, rename.Done());
+        SCENARIO_CHECK(f, shape->GetNameText() == "Figure");
+        bool asked = false;
+        for (const MessageBoxRequest& box : g_boxes->Boxes())
+          asked |= box.caption == "Class name or package/path changed.";
+        SCENARIO_CHECK(f, asked);
+
+        const std::string text = FileBytes(path(circle));
+        SCENARIO_CHECK(f, text.find("class Class1 extends Figure\r\n{") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("Class0") == std::string::npos);
+        std::unique_ptr<ClassPE>(ClassPE::Create(circle))->RegenerateFile();
+        SCENARIO_CHECK(f, FileBytes(path(circle)) == text);
+        const std::string command = "javac -nowarn -d '" + dir + "/classes' '" + path(shape) + "' '" + path(circle) +
+                                    "' > '" + dir + "/javac.log' 2>&1";
+        SCENARIO_CHECK(f, std::system(command.c_str()) == 0);
+        if (!f.empty()) f.push_back(text + "\n" + FileBytes(dir + "/javac.log"));
+      },
+      InstallRecorder, 90);
   EXPECT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.failures;
   EXPECT_EQ(r.failures, "");
