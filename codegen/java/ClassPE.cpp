@@ -376,13 +376,13 @@ void ClassPEj::WriteClassDeclaration() {
     if (qualified) return std::isupper(static_cast<unsigned char>(plain[0])) ? type : text + arguments;
     return text;
   };
-  // Each clause as the source wrote it, its comments in place: a type that a link names is
-  // written from that link (each link once; a second base of the same simple name keeps its
-  // qualified form), then the links that no clause names.
   // A class extends one class only: beside a linked superclass, a name the clause kept from the
   // old file that no link names is a stale one (a base since renamed), not a second superclass.
   bool linkedSuperclass = false;
   for (CClass* base : bases) linkedSuperclass |= !base->IsInterface();
+  // Each clause as the source wrote it, its comments in place: a type that a link names is
+  // written from that link (each link once; a second base of the same simple name keeps its
+  // qualified form), then the links that no clause names.
   auto writeClause = [&](const char* keyword, const std::vector<std::string>& entries, bool interfaces) {
     bool first = true;
     for (const std::string& entry : entries) {
