@@ -376,6 +376,10 @@ void ClassPEj::WriteClassDeclaration() {
     if (qualified) return std::isupper(static_cast<unsigned char>(plain[0])) ? type : text + arguments;
     return text;
   };
+  // A class extends one class only: beside a linked superclass, a name the clause kept from the
+  // old file that no link names is a stale one (a base since renamed), not a second superclass.
+  bool linkedSuperclass = false;
+  for (CClass* base : bases) linkedSuperclass |= !base->IsInterface();
   // Each clause as the source wrote it, its comments in place: a type that a link names is
   // written from that link (each link once; a second base of the same simple name keeps its
   // qualified form), then the links that no clause names.
@@ -387,6 +391,7 @@ void ClassPEj::WriteClassDeclaration() {
       std::size_t match = bases.size();
       for (std::size_t i = 0; i < bases.size() && match == bases.size(); ++i)
         if (!written[i] && names(type, bases[i]->GetNameText())) match = i;
+      if (match == bases.size() && !interfaces && linkedSuperclass) continue;
       out << (first ? keyword : ", ") << before;
       first = false;
       if (match < bases.size()) {

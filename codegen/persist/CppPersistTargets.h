@@ -20,6 +20,7 @@ public:
   // Stored streams depend on the order of persistent members.
   bool IsMemberOrderSignificant() const override { return true; }
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 0x80; }
+  bool HasCppReferenceCode() const override { return true; }
   std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
                                               int navigability) override;
   void WriteDataMemberCode(std::ostream& out, Data& member, int section) override;
@@ -51,6 +52,7 @@ public:
   int16_t GetClassId() const override { return kClassId; }
   std::string GetDisplayName() const override { return "OWL2 Persistence Generator"; }
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 0x80; }
+  bool HasCppReferenceCode() const override { return true; }
   std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
                                               int navigability) override;
   void WriteDataMemberCode(std::ostream& out, Data& member, int section) override;
@@ -67,6 +69,7 @@ public:
   explicit OODBGen_OWL1_0(ObjInputStream* in) : OODBGenerator(in) {}
   int16_t GetClassId() const override { return kClassId; }
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 0x80; }
+  bool HasCppReferenceCode() const override { return true; }
   // Only the member declaration (section 40).
   std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
                                               int navigability) override;
@@ -91,6 +94,7 @@ public:
   int16_t GetClassId() const override { return kClassId; }
   std::string GetDisplayName() const override { return "Versant Persistence Generator"; }
   uint16_t GetDefaultReferenceOption(int /*cardinality*/) override { return 0x80; }
+  bool HasCppReferenceCode() const override { return true; }
   std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
                                               int navigability) override;
   std::string GetFileExtension(CClass&) override { return "h"; }

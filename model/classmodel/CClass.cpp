@@ -294,8 +294,13 @@ uint64_t CClass::GetNameGeneration() { return g_nameGeneration; }
 
 void CClass::SetName(const std::string& name) {
   std::string truncated = Truncated(name);
-  if (truncated != name_) ++g_nameGeneration;
-  name_ = std::move(truncated);
+  if (truncated == name_) return;
+  ++g_nameGeneration;
+  std::string oldName = std::exchange(name_, std::move(truncated));
+  // A subclass's file still names this base by its old name; kept as a base of its own, that
+  // name would stand beside the renamed link's in the extends or implements clause.
+  if (!oldName.empty())
+    for (CClass* sub : GetSubclasses()) sub->ForgetSourceBase(oldName);
 }
 void CClass::SetFileName(const std::string& fileName) { fileName_ = Truncated(fileName); }
 

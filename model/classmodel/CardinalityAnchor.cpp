@@ -316,8 +316,11 @@ std::optional<std::string> CardinalityAnchor::GetReferenceCode(int kind) {
   if (kind == kCodeNullInitialisation) return std::string();
   AssociationCodeSource* generator = GetProjectCodeServices().GetAssociationCodeSource();
   if (generator == nullptr) return std::nullopt;
+  // The member declaration and the import lines are written only into the Java files.
+  const bool java = kind == kCodeMemberDeclaration || kind == kCodeImportLines;
   std::optional<std::string> code =
-      generator->GetReferenceCode(kind, *this, cardinality_, referenceOption_, navigability_);
+      java ? generator->GetJavaReferenceCode(kind, *this, cardinality_, referenceOption_, navigability_)
+           : generator->GetReferenceCode(kind, *this, cardinality_, referenceOption_, navigability_);
   if (!code) return code;
   if (kind == kCodeMemberDeclaration && navigability_ != 0 && visibility_ >= kVisPublic && visibility_ <= kVisPrivate) {
     static const char* const names[] = {"public", "protected", "private"};

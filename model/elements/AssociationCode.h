@@ -30,6 +30,12 @@ public:
   // The code template of an end for a section; no value means no code.
   virtual std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
                                                       uint16_t option, int navigability) = 0;
+  // The template of a section that goes into a Java file (the member declaration, the import
+  // lines): the generator's own unless that is written for another language.
+  virtual std::optional<std::string> GetJavaReferenceCode(int section, CardinalityAnchor& end, int cardinality,
+                                                          uint16_t option, int navigability) {
+    return GetReferenceCode(section, end, cardinality, option, navigability);
+  }
   // The mapping text the generator writes for the end.
   virtual void WriteRelationshipMappingFor(std::ostream& out, CardinalityAnchor& end) = 0;
 };

@@ -119,15 +119,10 @@ const CollectionType* OODBGenerator::JavaCollectionTypes() {
   return table;
 }
 
-std::optional<std::string> OODBGenerator::GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
-                                                           uint16_t option, int navigability) {
-  const unsigned templateNumber = option & 0x7F;
-  if (templateNumber == 0 && section != kCodeImportLines) return std::nullopt;
-  if (section == kCodeImportLines) {
-    if (navigability == 0) return std::nullopt;
-    return std::string("%i");
-  }
-  if (section != kCodeMemberDeclaration) return std::string();
+namespace {
+// The custom template of that number for an end of the cardinality; none for "-", a value
+// without a comma or a cardinality outside 0 to 3.
+std::optional<std::string> CustomTemplate(int cardinality, unsigned templateNumber) {
   if (cardinality < 0 || cardinality > 3) return std::nullopt;
   const char* settingsSection =
       cardinality == 0 || cardinality == 2 ? kCustomCodeGenRef1Section : kCustomCodeGenRefMSection;
@@ -137,7 +132,51 @@ std::optional<std::string> OODBGenerator::GetReferenceCode(int section, Cardinal
   const std::size_t comma = value.find(',');
   if (comma == std::string::npos) return std::nullopt;
   // Before the comma stands the name the dialogs show; the template is everything behind it.
-  std::string code = value.substr(comma + 1);
+  return value.substr(comma + 1);
+}
+
+// The java.util container that one of the templates the program writes into the settings file
+// declares (nothing for any other template: what a template of the user's own names is the
+// user's to import).
+const char* BuiltInContainer(const std::string& code) {
+  static const char* const containers[] = {"Vector", "Hashtable", "TreeSet"};
+  for (const char* name : containers)
+    if (code == std::string(name) + " %r%s") return name;
+  return nullptr;
+}
+}  // namespace
+
+std::optional<std::string> OODBGenerator::GetReferenceCode(int section, CardinalityAnchor& end, int cardinality,
+                                                           uint16_t option, int navigability) {
+  const unsigned templateNumber = option & 0x7F;
+  if (templateNumber == 0 && section != kCodeImportLines) return std::nullopt;
+  if (section == kCodeImportLines) {
+    if (navigability == 0) return std::nullopt;
+    std::string code = "%i";
+    // The member is declared with a java.util container that needs its import too.
+    if (templateNumber != 0)
+      if (std::optional<std::string> member = CustomTemplate(cardinality, templateNumber))
+        if (const char* container = BuiltInContainer(*member))
+          code += std::string("\nimport java.util.") + container + ";";
+    return code;
+  }
+  if (section != kCodeMemberDeclaration) return std::string();
+  std::optional<std::string> code = CustomTemplate(cardinality, templateNumber);
+  if (code && !end.IsPersistent()) *code = "transient " + *code;
+  return code;
+}
+
+std::optional<std::string> OODBGenerator::GetJavaReferenceCode(int section, CardinalityAnchor& end, int cardinality,
+                                                               uint16_t option, int navigability) {
+  if (!HasCppReferenceCode()) return GetReferenceCode(section, end, cardinality, option, navigability);
+  // The option word stays as stored: the C++ side still reads the built-in choice from it.
+  if ((option & 0x80) == 0) return OODBGenerator::GetReferenceCode(section, end, cardinality, option, navigability);
+  if (section == kCodeImportLines)
+    return navigability == 0 ? std::nullopt : std::optional<std::string>("%i");
+  if (section != kCodeMemberDeclaration) return GetReferenceCode(section, end, cardinality, option, navigability);
+  // An end the other class does not navigate to has no role name to declare a member by.
+  if (navigability == 0 || cardinality < 0 || cardinality > 3) return std::nullopt;
+  std::string code = cardinality == 1 || cardinality == 3 ? "%c[] %r%s" : "%c %r%s";
   if (!end.IsPersistent()) code = "transient " + code;
   return code;
 }

@@ -119,6 +119,13 @@ public:
   // import of the class referred to.
   std::optional<std::string> GetReferenceCode(int section, CardinalityAnchor& end, int cardinality, uint16_t option,
                                               int navigability) override;
+  // Whether the generator's built-in reference code is C++ (for a C++ class writer).
+  virtual bool HasCppReferenceCode() const { return false; }
+  // For a generator whose built-in reference code is C++, the Java file takes what the plain
+  // generator writes: the custom template chosen, else an array of the class referred to
+  // (to-many) or the class itself (to-one).
+  std::optional<std::string> GetJavaReferenceCode(int section, CardinalityAnchor& end, int cardinality,
+                                                  uint16_t option, int navigability) override;
   // The end's section-35 code expanded with the classes the mapping file uses.
   void WriteRelationshipMappingFor(std::ostream& out, CardinalityAnchor& end) override;
   // The reference options dialog of this generator on options for an end of a cardinality;

@@ -15,6 +15,7 @@
 #include <typeinfo>
 
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/choicdlg.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -34,6 +35,13 @@
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
+#include "app/dialogs/ReferenceDialogs.h"
+#include "codegen/java/ClassPE.h"
+#include "codegen/persist/CppPersistTargets.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/project/Diagram.h"
+#include "model/projectseams/ProjectState.h"
+#include "model/util/Geometry.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "model/classmodel/CClass.h"
@@ -557,6 +565,198 @@ TEST(SlateGestureTest, TheToolBarNamesARenamedClassByItsNewName) {
         SCENARIO_CHECK(f, bar->GetClassNameText() == "Class Name: Renamed");
       },
       InstallRecorder, 60);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+// A base class renamed in the real class dialog, the user typing the new name and answering Yes to
+// updating the other diagrams: the subclass's file extends the base by its new name only, keeps
+// it through a forced resynchronization, and both files compile together.
+TEST(SlateGestureTest, ABaseRenamedInTheClassDialogIsExtendedByItsNewNameOnly) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  std::string dir = MakeTestDirectory("renamebase");
+  std::string config = dir + "/config";
+  std::string folder = dir + "/work";
+  std::string project = BuildFixtureProject(folder, config, {{"bases.qdm", "Bases", 2, 30, 30}}, "bases.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        CClass* shape = slate->FindClassIcon("Class0");
+        CClass* circle = slate->FindClassIcon("Class1");
+        SCENARIO_CHECK(f, shape != nullptr && circle != nullptr);
+        if (!shape || !circle) return;
+        auto path = [](CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); };
+        for (CClass* c : {shape, circle}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+        BaseClassRef* inherit = circle->AddBaseClass(shape, 1, false).release();
+        SCENARIO_CHECK(f, inherit != nullptr);
+        if (!inherit) return;
+        slate->AddIcon(inherit);
+        SCENARIO_CHECK(f, FileBytes(path(circle)).find("class Class1 extends Class0") != std::string::npos);
+
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(shape, true);
+        g_boxes->Clear();
+        g_boxes->Script(MbAnswer::Yes);  // update the other diagrams
+        RealPointer mouse;
+        WhenShown rename([&] {
+          ClassDialog* dialog = nullptr;
+          for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<ClassDialog*>(w); d != nullptr && d->IsShown() && d->IsModal()) dialog = d;
+          if (dialog == nullptr) return false;
+          PumpPointerEvents(150);
+          if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ClassDialog::kIdName))) {
+            name->SetFocus();
+            name->SelectAll();
+            PumpPointerEvents(50);
+          }
+          wxUIActionSimulator keys;
+          keys.Text("Figure");
+          PumpPointerEvents(100);
+          if (wxWindow* ok = dialog->FindWindow(kIdOk)) {
+            mouse.MoveTo(ok, Centre(ok));
+            mouse.Click();
+          }
+          return true;
+        });
+        wxCommandEvent details(wxEVT_MENU, cmd::ClassDetails);
+        frame->GetEventHandler()->ProcessEvent(details);
+        for (int i = 0; i < 200 && !(rename.Done() && shape->GetNameText() == "Figure"); ++i) PumpPointerEvents(50);
+        SCENARIO_CHECK(f, rename.Done());
+        SCENARIO_CHECK(f, shape->GetNameText() == "Figure");
+        bool asked = false;
+        for (const MessageBoxRequest& box : g_boxes->Boxes())
+          asked |= box.caption == "Class name or package/path changed.";
+        SCENARIO_CHECK(f, asked);
+
+        const std::string text = FileBytes(path(circle));
+        SCENARIO_CHECK(f, text.find("class Class1 extends Figure\r\n{") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("Class0") == std::string::npos);
+        std::unique_ptr<ClassPE>(ClassPE::Create(circle))->RegenerateFile();
+        SCENARIO_CHECK(f, FileBytes(path(circle)) == text);
+        const std::string command = "javac -nowarn -d '" + dir + "/classes' '" + path(shape) + "' '" + path(circle) +
+                                    "' > '" + dir + "/javac.log' 2>&1";
+        SCENARIO_CHECK(f, std::system(command.c_str()) == 0);
+        if (!f.empty()) f.push_back(text + "\n" + FileBytes(dir + "/javac.log"));
+      },
+      InstallRecorder, 90);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+// An association end's code choice made in its real dialogs ("Properties..." of the end, then
+// "Code Generation..."): a C++ target's "Sorted Array" and the plain generator's "Vector"
+// template each give the Java file a member that compiles, with the import it needs.
+TEST(SlateGestureTest, AnEndsCodeChoiceInItsDialogsWritesJavaThatCompiles) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  std::string dir = MakeTestDirectory("endcode");
+  std::string config = dir + "/config";
+  std::string folder = dir + "/work";
+  std::string project = BuildFixtureProject(folder, config, {{"ends.qdm", "Ends", 2, 30, 30}}, "ends.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        ClassDiagram* diagram = GetCurrentClassDiagram();
+        CClass* order = slate->FindClassIcon("Class0");
+        CClass* item = slate->FindClassIcon("Class1");
+        SCENARIO_CHECK(f, diagram != nullptr && order != nullptr && item != nullptr);
+        if (!diagram || !order || !item) return;
+        diagram->SetGenerator(std::make_unique<OODBGen_Zeps>());
+        auto path = [](CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); };
+        for (CClass* c : {order, item}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+        const Point from = GetRectCentre(order->RectValue()), to = GetRectCentre(item->RectValue());
+        LinkChain drawn(slate, order, from.x, from.y);
+        drawn.SetPoint(1, to);
+        AssociationChain* assoc = AssociationChain::Make(slate, drawn, item, 2, false).release();
+        SCENARIO_CHECK(f, assoc != nullptr);
+        if (!assoc) return;
+        slate->AddIcon(assoc);
+        CardinalityAnchor* end = assoc->GetAnchor(1);
+
+        struct Case {
+          const char* name;
+          std::function<void()> generator;
+          bool builtIn;
+          const char* entry;  // the built-in row's or the custom template's name
+          uint16_t option;
+          const char* declaration;
+          const char* import;
+        };
+        const Case cases[] = {
+            {"object streams", [&] { diagram->SetGenerator(std::make_unique<OODBGen_Zeps>()); }, true,
+             "Sorted Array", 0x81, "protected Class1[] class1s;", nullptr},
+            {"plain", [&] { diagram->SetGenerator(std::make_unique<OODBGenerator>()); }, false, "Vector", 0x02,
+             "protected Vector class1s;", "import java.util.Vector;"},
+        };
+        RealPointer mouse;
+        auto click = [&](wxWindow* w, wxPoint at) {
+          mouse.MoveTo(w, at);
+          mouse.Click();
+        };
+        for (const Case& c : cases) {
+          const std::size_t failuresBefore = f.size();
+          c.generator();
+          ReferenceOptionsDlg* shownOptions = nullptr;
+          WhenShown details([&] {
+            ReferenceDetails* d = nullptr;
+            for (wxWindow* w : wxTopLevelWindows)
+              if (auto* found = dynamic_cast<ReferenceDetails*>(w); found && found->IsShown() && found->IsModal())
+                d = found;
+            if (d == nullptr) return false;
+            PumpPointerEvents(150);
+            if (wxWindow* b = d->FindWindow(ReferenceDetails::kIdCodeGeneration)) click(b, Centre(b));
+            return true;
+          });
+          WhenShown options([&] {
+            ReferenceOptionsDlg* d = nullptr;
+            for (wxWindow* w : wxTopLevelWindows)
+              if (auto* found = dynamic_cast<ReferenceOptionsDlg*>(w); found && found->IsShown() && found->IsModal())
+                d = found;
+            if (d == nullptr) return false;
+            shownOptions = d;
+            PumpPointerEvents(150);
+            const int radio = c.builtIn ? ReferenceOptionsDlg::kIdBuiltIn : ReferenceOptionsDlg::kIdCustom;
+            const int list = c.builtIn ? ReferenceOptionsDlg::kIdBuiltInList : ReferenceOptionsDlg::kIdCustomList;
+            if (wxWindow* b = d->FindWindow(radio)) click(b, wxPoint(8, b->GetClientSize().y / 2));
+            if (auto* choice = dynamic_cast<wxChoice*>(d->FindWindow(list)))
+              choice->SetStringSelection(wxString::FromUTF8(c.entry));
+            if (wxWindow* ok = d->FindWindow(kIdOk)) click(ok, Centre(ok));
+            return true;
+          });
+          WhenShown confirm([&] {
+            if (!options.Done()) return false;
+            for (wxWindow* w : wxTopLevelWindows)
+              if (auto* d = dynamic_cast<ReferenceDetails*>(w); d && d->IsShown() && d->IsModal()) {
+                PumpPointerEvents(150);
+                if (wxWindow* ok = d->FindWindow(kIdOk)) click(ok, Centre(ok));
+                return true;
+              }
+            return false;
+          });
+          end->HandleCommand(slate, kCmEndProperties);
+          for (int i = 0; i < 100 && !confirm.Done(); ++i) PumpPointerEvents(50);
+          SCENARIO_CHECK(f, details.Done() && options.Done() && confirm.Done() && shownOptions != nullptr);
+          SCENARIO_CHECK(f, (*end->GetReferenceOption() & 0xFF) == c.option);
+          const std::string text = FileBytes(path(order));
+          SCENARIO_CHECK(f, text.find(std::string("\r\n    ") + c.declaration + "\r\n") != std::string::npos);
+          SCENARIO_CHECK(f, c.import == nullptr || text.find(c.import) != std::string::npos);
+          const std::string command = "javac -nowarn -d '" + dir + "/classes' '" + path(order) + "' '" + path(item) +
+                                      "' > '" + dir + "/javac.log' 2>&1";
+          SCENARIO_CHECK(f, std::system(command.c_str()) == 0);
+          if (f.size() > failuresBefore)
+            f.push_back(std::string(c.name) + ":\n" + text + "\n" + FileBytes(dir + "/javac.log"));
+        }
+      },
+      InstallRecorder, 90);
   EXPECT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.failures;
   EXPECT_EQ(r.failures, "");

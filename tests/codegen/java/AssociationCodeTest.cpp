@@ -121,3 +121,81 @@ TEST_F(AssociationCodeTest, AssociationsAndInheritanceReachTheSourcesWhichCompil
   diagram.GetIcons()->Destroy(assoc);
   diagram.GetIcons()->Destroy(inherit);
 }
+
+// A base renamed in the class dialog: each subclass's file names it by its new name only, in the
+// clause of its sort, and keeps naming nothing of it once the link is deleted; every file
+// compiles with the others.
+TEST_F(AssociationCodeTest, ARenamedBaseLeavesNoStaleNameInItsSubclassesFiles) {
+  struct Case {
+    const char* base;
+    const char* renamed;
+    bool isInterface;
+    const char* package;
+    const char* clause;
+  };
+  const Case cases[] = {
+      {"Shape", "Figure", false, "shapes", "class Circle extends Figure\r\n{"},
+      {"Drawable", "Paintable", true, "paint", "class Circle implements Paintable\r\n{"},
+  };
+  const std::string out = project.dir + "/classes";
+  std::filesystem::create_directories(out);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    CClass* base = Add(c.base, c.package, {0, 0, 300, 100});
+    if (c.isInterface) base->SetFlags(static_cast<uint16_t>(base->GetFlags() | kClassFlagInterface));
+    CClass* circle = Add("Circle", c.package, {0, 600, 300, 700});
+    for (CClass* k : {base, circle}) ASSERT_EQ(Generate(k, true), 0) << k->GetNameText();
+    BaseClassRef* inherit = circle->AddBaseClass(base, 1, false).release();
+    ASSERT_NE(inherit, nullptr);
+    diagram.AddIcon(inherit);
+    ASSERT_NE(FileText(circle).find(c.base), std::string::npos);
+
+    ui.classDialog = [&](ClassDialogData& d) {
+      d.name = c.renamed;
+      return 1;
+    };
+    ClassPEj writer(base);
+    ASSERT_EQ(writer.RunDialog(nullptr, *base), DialogResult::Ok);
+    ASSERT_EQ(base->GetNameText(), c.renamed);
+    std::string text = FileText(circle);
+    EXPECT_NE(text.find(c.clause), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.base), std::string::npos) << text;
+    EXPECT_EQ(Javac({PathOf(base), PathOf(circle)}, out), 0) << text;
+
+    // Regenerated again and again (forced synchronization), the file stays as it is.
+    ASSERT_EQ(Generate(circle, false), 0);
+    EXPECT_EQ(FileText(circle), text);
+
+    // The link deleted: no clause names either name.
+    inherit->Detach(nullptr);
+    text = FileText(circle);
+    EXPECT_EQ(text.find(c.base), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.renamed), std::string::npos) << text;
+    EXPECT_EQ(Javac({PathOf(circle)}, out), 0) << text;
+    diagram.GetIcons()->Destroy(inherit);
+  }
+}
+
+// A file that already names a superclass beside the linked one (written before the rename
+// dropped the old name) is repaired on regeneration; a base the link does not stand for in the
+// implements clause of a class outside the model stays.
+TEST_F(AssociationCodeTest, AStaleSuperclassBesideTheLinkedOneLeavesTheClause) {
+  CClass* figure = Add("Figure", "geo", {0, 0, 300, 100});
+  CClass* circle = Add("Circle", "geo", {0, 600, 300, 700});
+  for (CClass* k : {figure, circle}) ASSERT_EQ(Generate(k, true), 0) << k->GetNameText();
+  BaseClassRef* inherit = circle->AddBaseClass(figure, 1, false).release();
+  ASSERT_NE(inherit, nullptr);
+  diagram.AddIcon(inherit);
+  // As a faulty earlier write left it, read in a new session (nothing kept in memory yet).
+  WriteBytes(PathOf(circle), ReplaceOnce(FileText(circle), "class Circle extends Figure",
+                                         "class Circle extends Shape, Figure implements java.io.Serializable"));
+  circle->SetSourceDeclaration({});
+  ASSERT_EQ(Generate(circle, false), 0);
+  const std::string text = FileText(circle);
+  EXPECT_NE(text.find("class Circle extends Figure implements java.io.Serializable\r\n{"), std::string::npos) << text;
+  const std::string out = project.dir + "/classes";
+  std::filesystem::create_directories(out);
+  EXPECT_EQ(Javac({PathOf(figure), PathOf(circle)}, out), 0) << text;
+  inherit->Detach(nullptr);
+  diagram.GetIcons()->Destroy(inherit);
+}

@@ -150,6 +150,78 @@ TEST_F(CppTargetsTest, OtherTargetsAnswers) {
   EXPECT_EQ(versant.GetFileExtension(*order), "h");
 }
 
+// The Java file of a class under a C++ target declares an end as the plain generator would: an
+// array of the class (or the class) for a built-in choice, the template's type for a custom one,
+// with the import a java.util container of the program's own templates needs; the option word
+// stays as chosen, and the generator still answers its C++ code for the C++ side.
+TEST_F(CppTargetsTest, JavaFilesGetJavaDeclarationsWhateverTheTarget) {
+  if (Javac({}, project.dir) == -1) GTEST_SKIP() << "javac not available";
+  Environment().EnsureCustomCodeGenRefs();
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<OODBGenerator>()> make;
+    uint16_t library;
+    uint16_t cardinality;
+    uint16_t option;
+    const char* declaration;  // in Order's file
+    const char* import;       // a java.util import it needs, or null
+  };
+  auto zepsGen = [] { return std::make_unique<OODBGen_Zeps>(); };
+  const Case cases[] = {
+      {"Zeps sorted array", zepsGen, 0, kCard0ToMany, 0x81, "protected LineItem[] lineItems;", nullptr},
+      {"Zeps array", zepsGen, 0, kCard1ToMany, 0x80, "protected LineItem[] lineItems;", nullptr},
+      {"Zeps BIDS sorted", zepsGen, 1, kCard0ToMany, 0x81, "protected LineItem[] lineItems;", nullptr},
+      {"Zeps pointer", zepsGen, 0, kCardOne, 0x80, "protected LineItem lineItems;", nullptr},
+      {"Zeps Vector template", zepsGen, 0, kCard0ToMany, 0x02, "protected Vector lineItems;", "java.util.Vector"},
+      {"OWL 2 sorted array", [] { return std::make_unique<OODBGen_OWL2>(); }, 0, kCard0ToMany, 0x81,
+       "protected LineItem[] lineItems;", nullptr},
+      {"OWL 2 pointer", [] { return std::make_unique<OODBGen_OWL2>(); }, 0, kCard0To1, 0x80,
+       "protected LineItem lineItems;", nullptr},
+      {"OWL 1.0 sorted array", [] { return std::make_unique<OODBGen_OWL1_0>(); }, 0, kCard0ToMany, 0x81,
+       "protected LineItem[] lineItems;", nullptr},
+      {"Versant BiLinkVstr", [] { return std::make_unique<OODBGen_Versant>(); }, 0, kCard1ToMany, 0x82,
+       "protected LineItem[] lineItems;", nullptr},
+      {"Versant Hashtable template", [] { return std::make_unique<OODBGen_Versant>(); }, 0, kCard0ToMany, 0x03,
+       "protected Hashtable lineItems;", "java.util.Hashtable"},
+      {"plain Vector", [] { return std::make_unique<OODBGenerator>(); }, 0, kCard0ToMany, 0x02,
+       "protected Vector lineItems;", "java.util.Vector"},
+      {"plain Hashtable", [] { return std::make_unique<OODBGenerator>(); }, 0, kCard1ToMany, 0x03,
+       "protected Hashtable lineItems;", "java.util.Hashtable"},
+      {"plain TreeSet", [] { return std::make_unique<OODBGenerator>(); }, 0, kCard0ToMany, 0x04,
+       "protected TreeSet lineItems;", "java.util.TreeSet"},
+      {"plain Array", [] { return std::make_unique<OODBGenerator>(); }, 0, kCard0ToMany, 0x01,
+       "protected LineItem[] lineItems;", nullptr},
+  };
+  const std::string out = project.dir + "/classes";
+  std::filesystem::create_directories(out);
+  const std::string settings = ReadBytes(project.dir + "/config/" + kSettingsFile);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OODBGenerator* generator = c.make().release();
+    diagram.SetGenerator(std::unique_ptr<OODBGenerator>(generator));
+    diagram.SetContainerLibrary(c.library);
+    End().SetCardinality(c.cardinality);
+    *End().GetReferenceOption() = c.option;
+    std::filesystem::remove_all(project.dir + "/shop");
+    for (CClass* k : {order, item}) ASSERT_EQ(Generate(k, true), 0) << k->GetNameText();
+    const std::string text = FileText(order);
+    EXPECT_NE(text.find(std::string("\r\n    ") + c.declaration + "\r\n"), std::string::npos) << text;
+    for (const char* cpp : {"LineItem*", "Vq", "ArrayAsVector", "PArray", "PSortedArray", "Link", "class LineItem;"})
+      EXPECT_EQ(text.find(cpp), std::string::npos) << cpp << " in\n" << text;
+    if (c.import) {
+      EXPECT_NE(text.find(std::string("\r\nimport ") + c.import + ";"), std::string::npos) << text;
+    }
+    EXPECT_EQ(text.find("import java.util") == std::string::npos, c.import == nullptr) << text;
+    EXPECT_EQ(Javac({PathOf(order), PathOf(item)}, out), 0) << text;
+    EXPECT_EQ(*End().GetReferenceOption(), c.option);
+  }
+  diagram.SetContainerLibrary(0);
+  EXPECT_EQ(ReadBytes(project.dir + "/config/" + kSettingsFile), settings);
+  // The C++ side still reads the C++ declaration from the same choice.
+  OODBGen_Zeps cpp;
+  EXPECT_EQ(cpp.GetReferenceCode(40, End(), kCard0ToMany, 0x81, 1), "VqSortedVector<%c*> *%r;");
+}
+
 TEST_F(CppTargetsTest, MemberStreamingCode) {
   Data* buffer = AddData(order, "char", "buffer[20]");
   Data* name = AddData(order, "char*", "name");
