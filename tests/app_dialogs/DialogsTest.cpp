@@ -114,14 +114,14 @@ TEST_F(ClassDialogTest, NamesAndPackagesThatAreNoJavaAreRefused) {
     for (const char* name : {"class", "9Lives", "Foo-Bar", "var", "a.B"}) {
       SetText(&dialog, ClassDialog::kIdName, name);
       Click(&dialog, kIdOk);
-      EXPECT_TRUE(dialog.IsModal()) << name;
+      ASSERT_TRUE(dialog.IsModal()) << name;
       EXPECT_EQ(boxes.Last().text, notJava) << name;
     }
     SetText(&dialog, ClassDialog::kIdName, "Gr\xc3\xb6\xc3\x9f" "e Box");
     for (const char* package : {".x.y", "..", "a..b", "com.class", "my-app.x", "x.y."}) {
       SetText(&dialog, ClassDialog::kIdPackage, package);
       Click(&dialog, kIdOk);
-      EXPECT_TRUE(dialog.IsModal()) << package;
+      ASSERT_TRUE(dialog.IsModal()) << package;
       EXPECT_EQ(boxes.Last().text, badPackage) << package;
     }
     SetText(&dialog, ClassDialog::kIdPackage, ".home.u.imported");
@@ -372,7 +372,7 @@ TEST_F(ProjectDialogsTest, DefaultPackagesThatAreNoJavaAreRefused) {
       for (const char* package : {".x.y", "../up", "com.acme.", "int.x"}) {
         SetText(&dialog, TDiagramPropertiesDialog::kIdPackage, package);
         Click(&dialog, kIdOk);
-        EXPECT_TRUE(dialog.IsModal()) << package;
+        ASSERT_TRUE(dialog.IsModal()) << package;
         EXPECT_EQ(boxes.Last().text, badPackage) << package;
       }
       SetText(&dialog, TDiagramPropertiesDialog::kIdPackage, "com.acme.shop");
@@ -389,7 +389,7 @@ TEST_F(ProjectDialogsTest, DefaultPackagesThatAreNoJavaAreRefused) {
     for (int id : {TProjectOptionDialog::kIdDefaultPackage, TProjectOptionDialog::kIdBindingPackage}) {
       SetText(&wizard, id, ".x.y");
       Click(&wizard, TProjectOptionDialog::kIdNext);
-      EXPECT_TRUE(wizard.IsModal()) << id;
+      ASSERT_TRUE(wizard.IsModal()) << id;
       EXPECT_EQ(boxes.Last().text, badPackage) << id;
       SetText(&wizard, id, "org.example");
     }

@@ -185,7 +185,7 @@ TEST_F(MemberPropertiesDialogsTest, NamesThatAreNoJavaAreRefused) {
       for (const auto& [name, message] : refused) {
         SetText(&dialog, DataDialog::kIdName, name);
         Click(&dialog, kIdOk);
-        EXPECT_TRUE(dialog.IsModal()) << name;
+        ASSERT_TRUE(dialog.IsModal()) << name;
         EXPECT_EQ(boxes.Last().text, message) << name;
       }
       SetText(&dialog, DataDialog::kIdName, "values");
@@ -206,7 +206,7 @@ TEST_F(MemberPropertiesDialogsTest, NamesThatAreNoJavaAreRefused) {
         for (const auto& [name, message] : refused) {
           SetText(&dialog, MethodDialog::kIdName, name);
           Click(&dialog, kIdOk);
-          EXPECT_TRUE(dialog.IsModal()) << name;
+          ASSERT_TRUE(dialog.IsModal()) << name;
           EXPECT_EQ(boxes.Last().text, message) << name;
         }
       }
@@ -230,7 +230,7 @@ TEST_F(MemberPropertiesDialogsTest, AStaticInitializerStaysWithoutAName) {
   int result = RunModal(dialog, [&] {
     SetCheck(&dialog, MethodDialog::kIdStatic, false);
     Click(&dialog, kIdOk);
-    EXPECT_TRUE(dialog.IsModal());
+    ASSERT_TRUE(dialog.IsModal());
     EXPECT_EQ(boxes.Last().text, "The method must have a name");
     SetCheck(&dialog, MethodDialog::kIdStatic, true);
     Click(&dialog, kIdOk);
