@@ -83,8 +83,8 @@ std::unique_ptr<ClassPE> ClassPE::Create(CClass* cls) { return std::make_unique<
 std::string ClassPE::GetFilePathFor(const std::string& package, const std::string& name, bool backup) const {
   // The package stays below the project's folder unless it names a folder of its own; the name
   // stays one file in it.
-  return GetJavaProjectContext().MakeFilePath(PackageToPath(PackageDirectoryWithin(package)),
-                                              ClassFileNameWithin(name), backup ? "jbk" : "java");
+  return GetJavaProjectContext().MakeFilePath(PackageToPath(PackageDirectoryWithin(package)), ClassFileNameWithin(name),
+                                              backup ? "jbk" : "java");
 }
 
 std::string ClassPE::GetFilePath(bool backup) const {

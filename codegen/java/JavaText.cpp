@@ -84,13 +84,12 @@ std::string PackageToPath(const std::string& package) {
 
 namespace {
 const char* const kJavaKeywords[] = {
-    "abstract", "assert",     "boolean",   "break",     "byte",       "case",      "catch",        "char",
-    "class",    "const",      "continue",  "default",   "do",         "double",    "else",         "enum",
-    "extends",  "final",      "finally",   "float",     "for",        "goto",      "if",           "implements",
-    "import",   "instanceof", "int",       "interface", "long",       "native",    "new",          "package",
-    "private",  "protected",  "public",    "return",    "short",      "static",    "strictfp",     "super",
-    "switch",   "synchronized", "this",    "throw",     "throws",     "transient", "try",          "void",
-    "volatile", "while",      "true",      "false",     "null",       "_"};
+    "abstract",  "assert",   "boolean",  "break",    "byte",    "case",         "catch",     "char",       "class",
+    "const",     "continue", "default",  "do",       "double",  "else",         "enum",      "extends",    "final",
+    "finally",   "float",    "for",      "goto",     "if",      "implements",   "import",    "instanceof", "int",
+    "interface", "long",     "native",   "new",      "package", "private",      "protected", "public",     "return",
+    "short",     "static",   "strictfp", "super",    "switch",  "synchronized", "this",      "throw",      "throws",
+    "transient", "try",      "void",     "volatile", "while",   "true",         "false",     "null",       "_"};
 // Java takes these as identifiers, but not as the name of a class or interface.
 const char* const kRestrictedTypeNames[] = {"var", "yield", "record", "sealed", "permits"};
 

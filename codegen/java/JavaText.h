@@ -29,9 +29,6 @@ bool IsJavaIdentifier(const std::string& name, JavaNameUse use = JavaNameUse::Me
 // A package as the dialogs take it: Java identifiers separated by ".", "/" or "\"; empty (no
 // package) passes.
 bool IsJavaPackageName(const std::string& package);
-// The rule the two checks apply, for the messages of the dialogs that refuse a name.
-constexpr const char* kJavaIdentifierRule =
-    "letters, digits, _ and $, not beginning with a digit and not a Java keyword";
 
 // True when the text is nothing but comments and white space, at least one comment, every block
 // comment closed: a description kept as the developer wrote it.

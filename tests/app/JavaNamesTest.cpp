@@ -171,7 +171,7 @@ TEST(JavaNamesTest, TheDialogsRefuseWhatJavaRefusesAndEveryFileCompiles) {
         SCENARIO_CHECK(f, lives->HandleCommand(slate, CClass::kCmClassMembers));
         SCENARIO_CHECK(f, members.Done() && dataDialog.Done() && methodDialog.Done());
         SCENARIO_CHECK(f, (dataAnswers == std::vector<std::string>{"The data member must have a name", kMemberNameRule,
-                                                                    kMemberNameRule, "closed"}));
+                                                                   kMemberNameRule, "closed"}));
         SCENARIO_CHECK(f, (methodAnswers == std::vector<std::string>{"The method must have a name", kMemberNameRule}));
         SCENARIO_CHECK(f, lives->GetMethods()->size() == 2);
 

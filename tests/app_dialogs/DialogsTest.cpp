@@ -117,7 +117,7 @@ TEST_F(ClassDialogTest, NamesAndPackagesThatAreNoJavaAreRefused) {
       ASSERT_TRUE(dialog.IsModal()) << name;
       EXPECT_EQ(boxes.Last().text, notJava) << name;
     }
-    SetText(&dialog, ClassDialog::kIdName, "Gr\xc3\xb6\xc3\x9f" "e Box");
+    SetText(&dialog, ClassDialog::kIdName, "Gr\u00f6\u00dfe Box");
     for (const char* package : {".x.y", "..", "a..b", "com.class", "my-app.x", "x.y."}) {
       SetText(&dialog, ClassDialog::kIdPackage, package);
       Click(&dialog, kIdOk);
@@ -128,7 +128,7 @@ TEST_F(ClassDialogTest, NamesAndPackagesThatAreNoJavaAreRefused) {
     Click(&dialog, kIdOk);
   });
   EXPECT_EQ(result, wxID_OK);
-  EXPECT_EQ(d.name, "Gr\xc3\xb6\xc3\x9f" "e Box");
+  EXPECT_EQ(d.name, "Gr\u00f6\u00dfe Box");
   EXPECT_EQ(d.package, ".home.u.imported");
 }
 

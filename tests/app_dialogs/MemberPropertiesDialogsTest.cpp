@@ -179,9 +179,12 @@ TEST_F(MemberPropertiesDialogsTest, NamesThatAreNoJavaAreRefused) {
   {
     DataDialog dialog(nullptr, member, data, nullptr);
     int result = RunModal(dialog, [&] {
-      const std::pair<const char*, std::string> refused[] = {
-          {"", "The data member must have a name"}, {"  ", "The data member must have a name"},
-          {"int", notJava}, {"2nd", notJava}, {"a-b", notJava}, {"values[]", notJava}};
+      const std::pair<const char*, std::string> refused[] = {{"", "The data member must have a name"},
+                                                             {"  ", "The data member must have a name"},
+                                                             {"int", notJava},
+                                                             {"2nd", notJava},
+                                                             {"a-b", notJava},
+                                                             {"values[]", notJava}};
       for (const auto& [name, message] : refused) {
         SetText(&dialog, DataDialog::kIdName, name);
         Click(&dialog, kIdOk);

@@ -76,7 +76,7 @@ TEST(ClassDialogModelTest, NameChecks) {
   // A new name must be a Java identifier (its blanks become underscores); a stored one stands.
   for (const char* bad : {"class", "9Lives", "Foo-Bar", "var", "a.b", "null"})
     EXPECT_EQ(CheckName(bad, "Mine", onDiagram), NameCheck::NotJava) << bad;
-  for (const char* good : {"Lives9", "Foo_Bar", "Foo Bar", "$Proxy", "Gr\xc3\xb6\xc3\x9f" "e"})
+  for (const char* good : {"Lives9", "Foo_Bar", "Foo Bar", "$Proxy", "Gr\u00f6\u00dfe"})
     EXPECT_EQ(CheckName(good, "Mine", onDiagram), NameCheck::Ok) << good;
   EXPECT_EQ(CheckName("Foo-Bar", "Foo-Bar", onDiagram), NameCheck::Ok);
   EXPECT_STREQ(ClassDialogModel::Message(NameCheck::NotJava),
@@ -101,13 +101,18 @@ TEST(MemberPropertiesModelTest, NameChecks) {
     const char* data;    // the refusal of the data-member dialog
     const char* method;  // the refusal of the method dialog
   };
-  const Case cases[] = {
-      {"", kDataNameMissing, kMethodNameMissing},  {"  ", kDataNameMissing, kMethodNameMissing},
-      {"height", "", ""},                          {"new name", "", ""},
-      {"values[]", kNameNotJava, kNameNotJava},    {"grid[][]", kNameNotJava, kNameNotJava},
-      {"int", kNameNotJava, kNameNotJava},         {"2nd", kNameNotJava, kNameNotJava},
-      {"a-b", kNameNotJava, kNameNotJava},         {"buf[10]", kNameNotJava, kNameNotJava},
-      {"record", "", ""},                          {"static init", "", ""}};
+  const Case cases[] = {{"", kDataNameMissing, kMethodNameMissing},
+                        {"  ", kDataNameMissing, kMethodNameMissing},
+                        {"height", "", ""},
+                        {"new name", "", ""},
+                        {"values[]", kNameNotJava, kNameNotJava},
+                        {"grid[][]", kNameNotJava, kNameNotJava},
+                        {"int", kNameNotJava, kNameNotJava},
+                        {"2nd", kNameNotJava, kNameNotJava},
+                        {"a-b", kNameNotJava, kNameNotJava},
+                        {"buf[10]", kNameNotJava, kNameNotJava},
+                        {"record", "", ""},
+                        {"static init", "", ""}};
   for (const Case& c : cases) {
     EXPECT_EQ(CheckDataName(c.entered, data), c.data) << c.entered;
     EXPECT_EQ(CheckMethodName(c.entered, false, method), c.method) << c.entered;

@@ -290,13 +290,13 @@ TEST(JavaTextTest, JavaIdentifiersAndPackageNames) {
     bool member, type;
   };
   const Case cases[] = {
-      {"Shape", true, true},         {"_x", true, true},        {"$", true, true},         {"a1$_", true, true},
-      {"Gr\xc3\xb6\xc3\x9f" "e", true, true}, {"record", true, false},   {"var", true, false},      {"yield", true, false},
-      {"sealed", true, false},       {"permits", true, false},  {"", false, false},        {"9Lives", false, false},
-      {"Foo-Bar", false, false},     {"a b", false, false},     {"a.b", false, false},     {"class", false, false},
-      {"int", false, false},         {"enum", false, false},    {"assert", false, false},  {"goto", false, false},
-      {"true", false, false},        {"null", false, false},    {"_", false, false},       {"x[]", false, false},
-      {"Class", true, true},         {"Int", true, true}};
+      {"Shape", true, true},           {"_x", true, true},       {"$", true, true},        {"a1$_", true, true},
+      {"Gr\u00f6\u00dfe", true, true}, {"record", true, false},  {"var", true, false},     {"yield", true, false},
+      {"sealed", true, false},         {"permits", true, false}, {"", false, false},       {"9Lives", false, false},
+      {"Foo-Bar", false, false},       {"a b", false, false},    {"a.b", false, false},    {"class", false, false},
+      {"int", false, false},           {"enum", false, false},   {"assert", false, false}, {"goto", false, false},
+      {"true", false, false},          {"null", false, false},   {"_", false, false},      {"x[]", false, false},
+      {"Class", true, true},           {"Int", true, true}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsJavaIdentifier(c.name), c.member) << c.name;
     EXPECT_EQ(IsJavaIdentifier(c.name, JavaNameUse::Type), c.type) << c.name;
