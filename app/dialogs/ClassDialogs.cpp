@@ -19,6 +19,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/util/ReportMessage.h"
+#include "model/util/TextUtil.h"
 
 namespace {
 bool OnCurrentDiagram(const std::string& name) { return GetSlateAccess().FindClassIcon(name) != nullptr; }
@@ -128,6 +129,15 @@ bool ClassDialog::StoreControls() {
   if (check != ClassDialogModel::NameCheck::Ok) {
     ReportMessage(kLevelError, ClassDialogModel::Message(check));
     FindWindow(kIdName)->SetFocus();
+    return false;
+  }
+  // Blanks become underscores when the package is stored.
+  std::string package = GetItemText(kIdPackage), shown = data_.package;
+  ReplaceSpacesWithUnderscores(package);
+  ReplaceSpacesWithUnderscores(shown);
+  if (!PackageMayStand(package, shown)) {
+    ReportMessage(kLevelError, kPackageRefused);
+    FindWindow(kIdPackage)->SetFocus();
     return false;
   }
   const std::pair<int, int> ranges[] = {{kIdEstimate, ClassDialogModel::kMaxEstimate},

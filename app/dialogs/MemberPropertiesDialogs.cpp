@@ -11,7 +11,9 @@
 #include <wx/textctrl.h>
 
 #include "app/dialogs/model/DialogText.h"
+#include "app/dialogs/model/MemberPropertiesModel.h"
 #include "model/classmodel/Data.h"
+#include "model/util/ReportMessage.h"
 
 namespace {
 // Text limits in characters. A limited control refuses a longer text outright (it would show
@@ -98,8 +100,15 @@ void DataDialog::LoadControls() {
 }
 
 bool DataDialog::StoreControls() {
+  const std::string name = ClipText(GetItemText(kIdName), kNameChars);
+  const std::string refusal = MemberPropertiesModel::CheckDataName(name, data_);
+  if (!refusal.empty()) {
+    ReportMessage(kLevelError, refusal.c_str());
+    FindWindow(kIdName)->SetFocus();
+    return false;
+  }
   data_.access = Selected(this, kIdAccess, data_.access);
-  data_.name = ClipText(GetItemText(kIdName), kNameChars);
+  data_.name = name;
   data_.type = ClipText(GetItemText(kIdType), kTypeChars);
   data_.initialValue = ClipText(GetItemText(kIdInitialValue), kInitialValueChars);
   data_.description = ClipText(GetItemText(kIdDescription), kDescriptionChars);
@@ -150,13 +159,20 @@ void MethodDialog::LoadControls() {
 }
 
 bool MethodDialog::StoreControls() {
+  const std::string name = ClipText(GetItemText(kIdName), kNameChars);
+  const std::string refusal = MemberPropertiesModel::CheckMethodName(name, Checked(this, kIdStatic), data_);
+  if (!refusal.empty()) {
+    ReportMessage(kLevelError, refusal.c_str());
+    FindWindow(kIdName)->SetFocus();
+    return false;
+  }
   data_.isStatic = Checked(this, kIdStatic);
   data_.shownInIcon = Checked(this, kIdShownInIcon);
   data_.isSynchronized = Checked(this, kIdSynchronized);
   data_.isNative = Checked(this, kIdNative);
   data_.access = Selected(this, kIdAccess, data_.access);
   data_.modifierKind = Selected(this, kIdModifier, data_.modifierKind);
-  data_.name = ClipText(GetItemText(kIdName), kNameChars);
+  data_.name = name;
   data_.returnType = ClipText(GetItemText(kIdType), kTypeChars);
   data_.description = ClipText(GetItemText(kIdDescription), kDescriptionChars);
   data_.parameters = ClipText(GetItemText(kIdParameters), kParameterChars);

@@ -57,14 +57,17 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
   d.progress = std::to_string(cls.GetProgress());
   d.estimate = std::to_string(cls.GetEstimate());
 
+  const std::string shownPackage = d.package;
   if (!Confirmed(GetJavaWriterUi().RunClassDialog(parent, cls, d))) return DialogResult::Cancel;
 
+  // A package left as shown is kept as stored: a folder chosen for an import stays that folder.
+  const bool packageKept = d.package == shownPackage;
   ReplaceSpacesWithUnderscores(d.name);
   ReplaceSpacesWithUnderscores(d.package);
   bool relayout = d.name != cls.GetNameText() || IsNewClassPending();
   cls.SetName(d.name);
   if (relayout) GetClassModelUi().RecalcLayout(cls);
-  cls.SetPackage(PackageToPath(d.package));
+  if (!packageKept) cls.SetPackage(PackageToPath(d.package));
   cls.SetDescription(d.description);
   cls.SetAccess(static_cast<uint16_t>(d.access >= 0 && d.access < 4 ? d.access + 1 : kAccessPublic));
   cls.SetModifierKind(d.modifierKind);

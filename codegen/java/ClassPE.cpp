@@ -81,8 +81,9 @@ ClassPE::~ClassPE() = default;
 std::unique_ptr<ClassPE> ClassPE::Create(CClass* cls) { return std::make_unique<ClassPEj>(cls); }
 
 std::string ClassPE::GetFilePathFor(const std::string& package, const std::string& name, bool backup) const {
-  // The package may name any directory; the name stays one file in it.
-  return GetJavaProjectContext().MakeFilePath(PackageToPath(package), ClassFileNameWithin(name),
+  // The package stays below the project's folder unless it names a folder of its own; the name
+  // stays one file in it.
+  return GetJavaProjectContext().MakeFilePath(PackageToPath(PackageDirectoryWithin(package)), ClassFileNameWithin(name),
                                               backup ? "jbk" : "java");
 }
 
@@ -91,7 +92,8 @@ std::string ClassPE::GetFilePath(bool backup) const {
 }
 
 void ClassPE::CreatePackageDirectory() {
-  std::string dir = GetJavaProjectContext().MakeFilePath(PackageToPath(class_->GetPackage()), "", "");
+  std::string dir =
+      GetJavaProjectContext().MakeFilePath(PackageToPath(PackageDirectoryWithin(class_->GetPackage())), "", "");
   while (!dir.empty() && dir.back() == '/') dir.pop_back();
   if (dir.empty()) return;
   if (dir[0] != '/') {
@@ -292,10 +294,12 @@ void ClassPEj::WriteHeading() {
                      "starting with the 'Keep_*' marker. Make all other changes via Tessary." +
                      " See " + project.GetProductWebAddress() + " for more details.";
   WriteCommentBlock(out, text.c_str(), 0, true);
-  if (!class_->GetPackage().empty()) out << "package " << PathToPackage(class_->GetPackage()) << ";\n\n";
+  // The package line names the directory the file is written in.
+  const std::string own = PathToPackage(PackageDirectoryWithin(class_->GetPackage()));
+  if (!own.empty()) out << "package " << own << ";\n\n";
   out << "import java.lang.*;";
   for (CClass* base : GetJavaProjectContext().GetBaseClasses(*class_)) {
-    std::string package = PathToPackage(base->GetPackage());
+    std::string package = PathToPackage(PackageDirectoryWithin(base->GetPackage()));
     if (package.empty()) continue;
     out << "\nimport " << package;
     if (package.back() != '.') out << '.';

@@ -83,6 +83,48 @@ std::string PackageToPath(const std::string& package) {
   return s;
 }
 
+namespace {
+const char* const kJavaKeywords[] = {
+    "abstract",  "assert",   "boolean",  "break",    "byte",    "case",         "catch",     "char",       "class",
+    "const",     "continue", "default",  "do",       "double",  "else",         "enum",      "extends",    "final",
+    "finally",   "float",    "for",      "goto",     "if",      "implements",   "import",    "instanceof", "int",
+    "interface", "long",     "native",   "new",      "package", "private",      "protected", "public",     "return",
+    "short",     "static",   "strictfp", "super",    "switch",  "synchronized", "this",      "throw",      "throws",
+    "transient", "try",      "void",     "volatile", "while",   "true",         "false",     "null",       "_"};
+// Java takes these as identifiers, but not as the name of a class or interface.
+const char* const kRestrictedTypeNames[] = {"var", "yield", "record", "sealed", "permits"};
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+}  // namespace
+
+bool IsJavaIdentifier(const std::string& name, JavaNameUse use) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (char c : name) {
+    // Bytes beyond ASCII belong to letters of other scripts: javac judges those itself.
+    bool other = static_cast<unsigned char>(c) >= 0x80;
+    if (!other && !IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '$') return false;
+  }
+  for (const char* word : kJavaKeywords)
+    if (name == word) return false;
+  if (use == JavaNameUse::Type)
+    for (const char* word : kRestrictedTypeNames)
+      if (name == word) return false;
+  return true;
+}
+
+bool IsJavaPackageName(const std::string& package) {
+  std::string part;
+  for (std::size_t i = 0; i <= package.size(); ++i) {
+    if (i < package.size() && package[i] != '.' && package[i] != '/' && package[i] != '\\') {
+      part += package[i];
+      continue;
+    }
+    if (!IsJavaIdentifier(part) && !(package.empty() && part.empty())) return false;
+    part.clear();
+  }
+  return true;
+}
+
 void CopyPathAsPackage(char* out, const char* path) {
   std::string s = PathToPackage(path ? path : "");
   std::memcpy(out, s.c_str(), s.size() + 1);

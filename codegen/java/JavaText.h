@@ -19,6 +19,17 @@ void CopyPackageAsPath(char* out, const char* package);
 std::string PathToPackage(const std::string& path);
 std::string PackageToPath(const std::string& package);
 
+// What a name typed for the model must be to stand in Java text as written. javac refuses the
+// others, so every name check of the dialogs goes through here.
+enum class JavaNameUse { Member, Type };
+// A Java identifier: a letter, '_' or '$' (any character beyond ASCII counts as a letter), then
+// also digits; not a keyword, not true, false or null, not "_" alone. A type's name is also none
+// of the words Java keeps from naming types (var, yield, record, sealed, permits).
+bool IsJavaIdentifier(const std::string& name, JavaNameUse use = JavaNameUse::Member);
+// A package as the dialogs take it: Java identifiers separated by ".", "/" or "\"; empty (no
+// package) passes.
+bool IsJavaPackageName(const std::string& package);
+
 // True when the text is nothing but comments and white space, at least one comment, every block
 // comment closed: a description kept as the developer wrote it.
 bool IsCommentText(const std::string& text);

@@ -110,6 +110,8 @@ struct MethodDialogData {
   int access = 0;
   std::vector<std::string> modifierChoices;  // one entry for a constructor
   int modifierKind = 0;
+  // A static initializer: static, without a name of its own (name holds the text shown for it).
+  bool staticInitializer = false;
   std::string name;
   std::string returnType;
   std::string description;

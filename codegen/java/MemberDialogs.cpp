@@ -24,6 +24,10 @@ std::string Caption(const char* kind, Feature& member) {
   return std::string(kind) + ": " + (cls ? cls->GetNameText() : std::string()) + "::" + member.GetName();
 }
 bool IsInterfaceMember(Feature& member) { return member.GetOwnerClass() && member.GetOwnerClass()->IsInterface(); }
+// A static method without a name: the writer writes it as a static initializer.
+bool IsStaticInitializer(Function& method) {
+  return method.IsStatic() && std::string(method.GetName()) == "static init";
+}
 void MakeInterfaceMethod(Function& method) {
   method.SetAccess(kAccessPublic);
   method.SetModifierKind(kModifierAbstract);
@@ -92,6 +96,7 @@ DialogResult MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
     for (int k = 0; k < 3; ++k) d.modifierChoices.push_back(Feature::GetModifierKindName(k));
     d.modifierKind = method.GetModifierKind();
   }
+  d.staticInitializer = !constructor && IsStaticInitializer(method);
   d.name = method.GetName();
   d.returnType = method.GetType();
   d.description = method.GetDescription();
@@ -121,8 +126,11 @@ DialogResult MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
   } else {
     method.SetStatic(false);
   }
+  // An initializer left without a name of its own and static stays an initializer.
+  const bool initializer = d.staticInitializer && d.isStatic &&
+                           (d.name.find_first_not_of(" \t") == std::string::npos || d.name == method.GetName());
   ReplaceSpacesWithUnderscores(d.name);
-  if (d.name != method.GetName()) changed |= kChangedName, method.SetName(d.name.c_str());
+  if (!initializer && d.name != method.GetName()) changed |= kChangedName, method.SetName(d.name.c_str());
   if (d.returnType != method.GetType()) changed |= kChangedType, method.SetType(d.returnType.c_str());
   if (d.description != method.GetDescription())
     changed |= kChangedDescription, method.SetDescription(d.description.c_str());

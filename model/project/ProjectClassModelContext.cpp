@@ -67,7 +67,8 @@ bool ProjectClassModelContext::GetShowPhaseIcons() {
 
 std::string ProjectClassModelContext::MakeClassFilePath(const std::string& package, const std::string& name,
                                                         const std::string& extension) {
-  std::string directory = package;
+  // Below the project's folder unless the package names a folder of its own.
+  std::string directory = PackageDirectoryWithin(package);
   std::replace(directory.begin(), directory.end(), '.', '/');
   ModelRepository* project = CurrentRepository();
   if (project == nullptr) return ClassModelContext::MakeClassFilePath(package, name, extension);

@@ -147,6 +147,21 @@ std::string ClassFileNameWithin(const std::string& name) {
   return out;
 }
 
+std::string PackageDirectoryWithin(const std::string& package) {
+  if (!package.empty() && package[0] == '/') return package;
+  std::string out, part;
+  for (std::size_t i = 0; i <= package.size(); ++i) {
+    char c = i < package.size() ? package[i] : '.';
+    if (c != '.' && c != '/' && c != '\\') {
+      part += c;
+      continue;
+    }
+    if (!part.empty()) out += (out.empty() ? "" : "/") + part;
+    part.clear();
+  }
+  return out;
+}
+
 bool WaitUntilFileWritable(const char* path) {
   // Only a file on disk can be read only (not one queued in the open batch).
   while (path && FileOnDisk(path) && !IsWriteable(path)) {

@@ -22,6 +22,12 @@ std::string ConvertPathSeparators(bool forward, const std::string& path);
 // A class's name as the name of one file in its package's directory: '/', '\' and ':' become '_',
 // so that no name (one read from a damaged or hand-made file) leads into another directory.
 std::string ClassFileNameWithin(const std::string& name);
+// A class's package as the directory of its files, relative to the project's folder with '/'
+// between the parts. A package that begins with '/' is a folder the user chose (an import's
+// destination) and is kept as it is. In any other, '.', '/' and '\' separate the parts and empty,
+// "." and ".." parts are left out, so that neither a leading point nor ".." (typed before the
+// dialogs checked packages, or in a hand-made file) leads above the project's folder.
+std::string PackageDirectoryWithin(const std::string& package);
 
 // While path exists and is not writeable, asks the user (OK / Cancel) to make it writeable.
 // True when the file is writeable or absent; false when the user cancelled (the file stayed

@@ -98,6 +98,40 @@ TEST_F(ClassDialogTest, PhaseSevenShowsFirstEntryAndStoresItOnOk) {
   EXPECT_EQ(d.description.size(), 7000u);
 }
 
+// A name or package javac would refuse is refused in the dialog, which stays open; a package the
+// dialog showed (an import's destination folder) may stay as it is.
+TEST_F(ClassDialogTest, NamesAndPackagesThatAreNoJavaAreRefused) {
+  ClassDialogData d = SampleClassData();
+  d.package = ".home.u.imported";
+  ClassDialog dialog(nullptr, cls, d, nullptr);
+  dialog.SetClassFinder([](const std::string&) { return false; });
+  const std::string notJava =
+      "The class name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java "
+      "keyword";
+  const std::string badPackage =
+      "The package must be a Java package name such as com.acme.clients: Java identifiers separated by points";
+  int result = RunModal(dialog, [&] {
+    for (const char* name : {"class", "9Lives", "Foo-Bar", "var", "a.B"}) {
+      SetText(&dialog, ClassDialog::kIdName, name);
+      Click(&dialog, kIdOk);
+      ASSERT_TRUE(dialog.IsModal()) << name;
+      EXPECT_EQ(boxes.Last().text, notJava) << name;
+    }
+    SetText(&dialog, ClassDialog::kIdName, "Gr\u00f6\u00dfe Box");
+    for (const char* package : {".x.y", "..", "a..b", "com.class", "my-app.x", "x.y."}) {
+      SetText(&dialog, ClassDialog::kIdPackage, package);
+      Click(&dialog, kIdOk);
+      ASSERT_TRUE(dialog.IsModal()) << package;
+      EXPECT_EQ(boxes.Last().text, badPackage) << package;
+    }
+    SetText(&dialog, ClassDialog::kIdPackage, ".home.u.imported");
+    Click(&dialog, kIdOk);
+  });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(d.name, "Gr\u00f6\u00dfe Box");
+  EXPECT_EQ(d.package, ".home.u.imported");
+}
+
 TEST_F(ClassDialogTest, CancelLeavesPhaseAndDataAlone) {
   ClassDialogData d = SampleClassData();
   uint16_t phase = 3;
@@ -323,6 +357,47 @@ TEST_F(ProjectDialogsTest, DiagramPropertiesProposeTheFileNameAndStore) {
   });
   EXPECT_EQ(result, wxID_CANCEL);
   EXPECT_EQ(ref.GetName(), "My #Diagram!_x-2");
+}
+
+// New classes take these packages: what would make no Java package line is refused, the dialog
+// stays open and nothing is stored.
+TEST_F(ProjectDialogsTest, DefaultPackagesThatAreNoJavaAreRefused) {
+  const std::string badPackage =
+      "The package must be a Java package name such as com.acme.clients: Java identifiers separated by points";
+  ClassDiagramRef* ref = project->AddDiagramFile("d.qdm", true);
+  ASSERT_NE(ref, nullptr);
+  {
+    TDiagramPropertiesDialog dialog(nullptr, *ref, false);
+    int result = RunModal(dialog, [&] {
+      for (const char* package : {".x.y", "../up", "com.acme.", "int.x"}) {
+        SetText(&dialog, TDiagramPropertiesDialog::kIdPackage, package);
+        Click(&dialog, kIdOk);
+        ASSERT_TRUE(dialog.IsModal()) << package;
+        EXPECT_EQ(boxes.Last().text, badPackage) << package;
+      }
+      SetText(&dialog, TDiagramPropertiesDialog::kIdPackage, "com.acme.shop");
+      Click(&dialog, kIdOk);
+    });
+    EXPECT_EQ(result, wxID_OK);
+  }
+  EXPECT_EQ(ref->GetClassDiagram()->GetDefaultPackage(), "com\\acme\\shop");
+
+  ProjectOptionsData data;
+  data.projectName = "Plain";
+  TProjectOptionDialog wizard(nullptr, data, false);
+  int result = RunModal(wizard, [&] {
+    for (int id : {TProjectOptionDialog::kIdDefaultPackage, TProjectOptionDialog::kIdBindingPackage}) {
+      SetText(&wizard, id, ".x.y");
+      Click(&wizard, TProjectOptionDialog::kIdNext);
+      ASSERT_TRUE(wizard.IsModal()) << id;
+      EXPECT_EQ(boxes.Last().text, badPackage) << id;
+      SetText(&wizard, id, "org.example");
+    }
+    Click(&wizard, TProjectOptionDialog::kIdNext);
+  });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(data.defaultPackage, "org\\example");
+  EXPECT_EQ(data.bindingPackage, "org\\example");
 }
 
 TEST_F(ProjectDialogsTest, ExplorerRecentAndCategoryDialogsChooseOnOk) {

@@ -10,6 +10,7 @@
 #include "app/dialogs/MemberPropertiesDialogs.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -166,6 +167,80 @@ TEST_F(MemberPropertiesDialogsTest, MethodDialogStoresOnOkAndCancelKeepsTheRecor
   EXPECT_EQ(result, wxID_CANCEL);
   EXPECT_EQ(kept.returnType, "double");
   EXPECT_FALSE(kept.isNative);
+}
+
+// A member without a name, or with one javac refuses, is refused with a message: the dialog
+// stays open and keeps the record.
+TEST_F(MemberPropertiesDialogsTest, NamesThatAreNoJavaAreRefused) {
+  MessageBoxRecorder boxes;
+  const std::string notJava =
+      "The name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
+  DataDialogData data = SampleData();
+  {
+    DataDialog dialog(nullptr, member, data, nullptr);
+    int result = RunModal(dialog, [&] {
+      const std::pair<const char*, std::string> refused[] = {{"", "The data member must have a name"},
+                                                             {"  ", "The data member must have a name"},
+                                                             {"int", notJava},
+                                                             {"2nd", notJava},
+                                                             {"a-b", notJava},
+                                                             {"values[]", notJava}};
+      for (const auto& [name, message] : refused) {
+        SetText(&dialog, DataDialog::kIdName, name);
+        Click(&dialog, kIdOk);
+        ASSERT_TRUE(dialog.IsModal()) << name;
+        EXPECT_EQ(boxes.Last().text, message) << name;
+      }
+      SetText(&dialog, DataDialog::kIdName, "values");
+      Click(&dialog, kIdOk);
+    });
+    EXPECT_EQ(result, wxID_OK);
+  }
+  EXPECT_EQ(data.name, "values");
+
+  MethodDialogData method = SampleMethod();
+  {
+    MethodDialog dialog(nullptr, method, nullptr);
+    int result = RunModal(dialog, [&] {
+      const std::pair<const char*, std::string> refused[] = {
+          {"", "The method must have a name"}, {"return", notJava}, {"area()", notJava}};
+      for (bool isStatic : {false, true}) {
+        SetCheck(&dialog, MethodDialog::kIdStatic, isStatic);
+        for (const auto& [name, message] : refused) {
+          SetText(&dialog, MethodDialog::kIdName, name);
+          Click(&dialog, kIdOk);
+          ASSERT_TRUE(dialog.IsModal()) << name;
+          EXPECT_EQ(boxes.Last().text, message) << name;
+        }
+      }
+      SetText(&dialog, MethodDialog::kIdName, "yield");
+      Click(&dialog, kIdOk);
+    });
+    EXPECT_EQ(result, wxID_OK);
+  }
+  EXPECT_EQ(method.name, "yield");
+  EXPECT_EQ(method.returnType, "double");
+}
+
+// A static initializer has no name of its own: it passes as shown while it stays static.
+TEST_F(MemberPropertiesDialogsTest, AStaticInitializerStaysWithoutAName) {
+  MessageBoxRecorder boxes;
+  MethodDialogData method = SampleMethod();
+  method.isStatic = true;
+  method.staticInitializer = true;
+  method.name = "static init";
+  MethodDialog dialog(nullptr, method, nullptr);
+  int result = RunModal(dialog, [&] {
+    SetCheck(&dialog, MethodDialog::kIdStatic, false);
+    Click(&dialog, kIdOk);
+    ASSERT_TRUE(dialog.IsModal());
+    EXPECT_EQ(boxes.Last().text, "The method must have a name");
+    SetCheck(&dialog, MethodDialog::kIdStatic, true);
+    Click(&dialog, kIdOk);
+  });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(method.name, "static init");
+  EXPECT_TRUE(method.isStatic);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/dialogs/model/ImportSpecBuilder.h"
 #include "app/dialogs/model/InheritanceModel.h"
 #include "app/dialogs/model/ListDialogModels.h"
+#include "app/dialogs/model/MemberPropertiesModel.h"
 #include "app/dialogs/model/OrderedList.h"
 #include "app/dialogs/model/PhaseChoice.h"
 #include "app/dialogs/model/ProjectOptionsWizard.h"
@@ -72,12 +73,73 @@ TEST(ClassDialogModelTest, NameChecks) {
   EXPECT_EQ(CheckName("Mine", "Mine", [](const std::string&) { return true; }), NameCheck::Ok);
   EXPECT_EQ(CheckName("Fresh", "Mine", onDiagram), NameCheck::Ok);
   for (const char* blank : {"", " ", " \t "}) EXPECT_EQ(CheckName(blank, "Mine", onDiagram), NameCheck::Empty);
+  // A new name must be a Java identifier (its blanks become underscores); a stored one stands.
+  for (const char* bad : {"class", "9Lives", "Foo-Bar", "var", "a.b", "null"})
+    EXPECT_EQ(CheckName(bad, "Mine", onDiagram), NameCheck::NotJava) << bad;
+  for (const char* good : {"Lives9", "Foo_Bar", "Foo Bar", "$Proxy", "Gr\u00f6\u00dfe"})
+    EXPECT_EQ(CheckName(good, "Mine", onDiagram), NameCheck::Ok) << good;
+  EXPECT_EQ(CheckName("Foo-Bar", "Foo-Bar", onDiagram), NameCheck::Ok);
+  EXPECT_STREQ(ClassDialogModel::Message(NameCheck::NotJava),
+               "The class name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and "
+               "not a Java keyword");
   EXPECT_STREQ(ClassDialogModel::Message(NameCheck::Empty), "The class must have a name");
   EXPECT_STREQ(ClassDialogModel::Message(NameCheck::DefaultName), "You must change the class name");
   EXPECT_STREQ(ClassDialogModel::Message(NameCheck::Duplicate), "A class of that name already exists");
   for (const char* good : {"0", "100", " 42 "}) EXPECT_EQ(ClassDialogModel::CheckRange(good, 0, 100), "") << good;
   for (const char* bad : {"", "101", "-1", "4x", "99999999999"})
     EXPECT_EQ(ClassDialogModel::CheckRange(bad, 0, 100), "Value is not in the range 0 to 100.") << bad;
+}
+
+TEST(MemberPropertiesModelTest, NameChecks) {
+  using namespace MemberPropertiesModel;
+  DataDialogData data;
+  data.name = "width";
+  MethodDialogData method;
+  method.name = "area";
+  struct Case {
+    const char* entered;
+    const char* data;    // the refusal of the data-member dialog
+    const char* method;  // the refusal of the method dialog
+  };
+  const Case cases[] = {{"", kDataNameMissing, kMethodNameMissing},
+                        {"  ", kDataNameMissing, kMethodNameMissing},
+                        {"height", "", ""},
+                        {"new name", "", ""},
+                        {"values[]", kNameNotJava, kNameNotJava},
+                        {"grid[][]", kNameNotJava, kNameNotJava},
+                        {"int", kNameNotJava, kNameNotJava},
+                        {"2nd", kNameNotJava, kNameNotJava},
+                        {"a-b", kNameNotJava, kNameNotJava},
+                        {"buf[10]", kNameNotJava, kNameNotJava},
+                        {"record", "", ""},
+                        {"static init", "", ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckDataName(c.entered, data), c.data) << c.entered;
+    EXPECT_EQ(CheckMethodName(c.entered, false, method), c.method) << c.entered;
+    EXPECT_EQ(CheckMethodName(c.entered, true, method), c.method) << c.entered;
+  }
+  // A name stored before stands as it is.
+  data.name = "buf[10]";
+  EXPECT_EQ(CheckDataName("buf[10]", data), "");
+  // A static initializer stays one while it is static and has no name of its own.
+  MethodDialogData initializer;
+  initializer.name = "static init";
+  initializer.staticInitializer = true;
+  for (const char* entered : {"static init", ""}) {
+    EXPECT_EQ(CheckMethodName(entered, true, initializer), "") << entered;
+    EXPECT_EQ(CheckMethodName(entered, false, initializer), kMethodNameMissing) << entered;
+  }
+  EXPECT_EQ(CheckMethodName("setUp", false, initializer), "");
+  EXPECT_EQ(CheckMethodName("static", true, initializer), kNameNotJava);
+}
+
+TEST(PackageChecksTest, ADialogTakesAJavaPackageOrTheTextItShowed) {
+  for (const char* good : {"", "com.acme", "com/acme", "x"}) EXPECT_TRUE(PackageMayStand(good, "")) << good;
+  for (const char* bad : {".x.y", "..", "a..b", "/tmp/x", "com.class", "my-app", "x.y."})
+    EXPECT_FALSE(PackageMayStand(bad, "")) << bad;
+  // A folder chosen for an import is shown with points and may stay as it is.
+  EXPECT_TRUE(PackageMayStand(".home.u.dest", ".home.u.dest"));
+  EXPECT_FALSE(PackageMayStand(".home.u.other", ".home.u.dest"));
 }
 
 // ----- project wizard

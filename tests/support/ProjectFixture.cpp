@@ -73,7 +73,7 @@ std::string BuildFixtureProject(const std::string& folder, const std::string& co
         int32_t y = d.top + (i / 10) * 150;
         std::string name = "Class" + std::to_string(i);
         auto* cls = new CClass(nullptr, name.c_str(), Rect{x, y, x + 200, y + 80});
-        cls->SetPackage("fixture");
+        cls->SetPackage(static_cast<std::size_t>(i) < d.packages.size() ? d.packages[i] : "fixture");
         cls->SetFileName(name + ".java");
         diagram->AddIcon(cls);
       }

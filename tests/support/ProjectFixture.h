@@ -11,8 +11,9 @@ struct FixtureDiagram {
   std::string fileName;  // e.g. "first.qdm"
   std::string name;      // the diagram's display name
   int classes = 0;
-  int32_t left = 30;  // where the first class starts; what the new diagram holds moves
-  int32_t top = 30;   // along by the distance from 30
+  int32_t left = 30;                       // where the first class starts; what the new diagram holds moves
+  int32_t top = 30;                        // along by the distance from 30
+  std::vector<std::string> packages = {};  // the package of class i; "fixture" for the others
 };
 
 // Writes folder/project.qdtprj with the diagrams (each saved to its file) and records in the

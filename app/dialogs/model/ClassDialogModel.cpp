@@ -2,7 +2,9 @@
 #include "app/dialogs/model/ClassDialogModel.h"
 
 #include "app/dialogs/model/DialogText.h"
+#include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
+#include "model/util/TextUtil.h"
 
 namespace ClassDialogModel {
 
@@ -12,6 +14,9 @@ NameCheck CheckName(const std::string& entered, const std::string& current,
   // Nothing to name the class or its file by (blanks would become a lone underscore).
   if (entered.find_first_not_of(" \t") == std::string::npos) return NameCheck::Empty;
   if (entered == current) return NameCheck::Ok;
+  std::string stored = entered;
+  ReplaceSpacesWithUnderscores(stored);
+  if (!IsJavaIdentifier(stored, JavaNameUse::Type)) return NameCheck::NotJava;
   if (onDiagram && onDiagram(entered)) return NameCheck::Duplicate;
   return NameCheck::Ok;
 }
@@ -24,6 +29,8 @@ const char* Message(NameCheck check) {
       return kNameExists;
     case NameCheck::Empty:
       return kNameMissing;
+    case NameCheck::NotJava:
+      return kNameNotJava;
     default:
       return "";
   }

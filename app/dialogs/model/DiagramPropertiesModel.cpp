@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "app/dialogs/model/DialogText.h"
 #include "codegen/java/JavaText.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
@@ -128,6 +129,11 @@ void DiagramPropertiesModel::ConvertBinaryFile() {
 }
 
 bool DiagramPropertiesModel::Close(const DiagramPropertiesValues& values) {
+  // New classes of the diagram take this package: it must make a Java package line.
+  if (!PackageMayStand(values.package, Load().package)) {
+    ShowMessageBox(kPackageRefused, kPackageRefusedCaption, MbIcon::Exclamation);
+    return false;
+  }
   if (new_ && !CheckNewFile(values)) return false;
   if (diagram_ != nullptr) {
     diagram_->SetName(values.name);

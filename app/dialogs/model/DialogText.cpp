@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "codegen/java/JavaText.h"
+
 namespace {
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -58,4 +60,8 @@ std::optional<long long> ReadWholeNumber(const std::string& text, long long min,
 
 std::string NumberRangeMessage(const std::string& field, long long min, long long max) {
   return "\"" + field + "\" must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ".";
+}
+
+bool PackageMayStand(const std::string& entered, const std::string& shown) {
+  return entered == shown || IsJavaPackageName(entered);
 }

@@ -24,3 +24,12 @@ std::optional<long long> ReadWholeNumber(const std::string& text, long long min,
 // What the user is told when a numeric field is refused, and its caption.
 std::string NumberRangeMessage(const std::string& field, long long min, long long max);
 inline constexpr const char* kNumberRangeCaption = "Out of range";
+
+// A package typed into a dialog (shown with "." between its parts) may stand when it is a Java
+// package name, or when it is still the text the dialog showed: a folder chosen elsewhere (an
+// import's destination) is kept as it is.
+bool PackageMayStand(const std::string& entered, const std::string& shown);
+// What the user is told when a package is refused, and its caption.
+inline constexpr const char* kPackageRefused =
+    "The package must be a Java package name such as com.acme.clients: Java identifiers separated by points";
+inline constexpr const char* kPackageRefusedCaption = "Package not valid";

@@ -103,6 +103,13 @@ bool ProjectOptionsWizard::Close(const ProjectOptionsControls& c) {
                    MbIcon::Exclamation);
     return false;
   }
+  // New diagrams and their classes take the default package; the binding class is imported
+  // from its package: each must make a Java package line.
+  if (!PackageMayStand(c.defaultPackage, PackageForm(data_.defaultPackage)) ||
+      !PackageMayStand(c.bindingPackage, PackageForm(data_.bindingPackage))) {
+    ShowMessageBox(kPackageRefused, kPackageRefusedCaption, MbIcon::Exclamation);
+    return false;
+  }
   data_.projectName = c.projectName;
   data_.designer = c.designer;
   data_.company = c.company;

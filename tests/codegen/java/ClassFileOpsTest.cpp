@@ -90,6 +90,63 @@ TEST_F(JavaWriterTest, AClassNameNeverLeadsIntoAnotherDirectory) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(project.dir).parent_path() / "Up.java"));
 }
 
+// A package from a hand-made or old file (a leading point, ".." parts) stays below the project's
+// folder, and the file's package line names the directory it is in: the file compiles.
+TEST_F(JavaWriterTest, AClassFileStaysInsideTheProjectWhateverItsPackageSays) {
+  const auto root = std::filesystem::weakly_canonical(project.dir);
+  const std::pair<const char*, const char*> packages[] = {
+      {".x.y", "x/y"}, {"\\p\\q", "p/q"}, {"..\\..\\esc", "esc"}, {"a/../../b", "a/b"}, {"..", ""}};
+  int n = 0;
+  std::vector<std::string> files;
+  for (const auto& [package, directory] : packages) {
+    SCOPED_TRACE(package);
+    const std::string name = "C" + std::to_string(n++);
+    CClass* c = MakeClass(name, package);
+    const std::string path = PathOf(c);
+    EXPECT_EQ(std::filesystem::weakly_canonical(path), root / directory / (name + ".java")) << path;
+    ClassPEj(c).CreatePackageDirectory();
+    ASSERT_EQ(Generate(c, true), 0);
+    const std::string text = ReadBytes(path);
+    std::string java = directory;
+    std::replace(java.begin(), java.end(), '/', '.');
+    if (java.empty())
+      EXPECT_EQ(text.find("package "), std::string::npos);
+    else
+      EXPECT_NE(text.find("package " + java + ";"), std::string::npos) << text;
+    files.push_back(path);
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(project.dir).parent_path() / "esc"));
+  std::filesystem::create_directories(project.dir + "/classes");
+  EXPECT_EQ(Javac(files, project.dir + "/classes"), 0);
+}
+
+// The method dialog shows a static initializer as "static init"; confirmed as it is, the
+// initializer keeps having no name, and its file still compiles.
+TEST_F(JavaWriterTest, AStaticInitializerStaysOneThroughItsDialog) {
+  CClass* x = MakeClass("X");
+  AddData(x, "int", "count", "", kAccessPrivate, true);
+  auto* init = new Function(x, "", "", "", "", kKindMethod, true, false, false, true, false, false, kAccessPublic, "");
+  x->AddMethod(init);
+  ASSERT_EQ(Generate(x, true), 0);
+  const std::string path = PathOf(x);
+  WriteBytes(path, ReplaceOnce(ReadBytes(path), "static  {\r\n}", "static  {\r\n  count = 3;\r\n}"));
+  ui.methodDialog = [](MethodDialogData& d) {
+    EXPECT_TRUE(d.staticInitializer);
+    EXPECT_EQ(d.name, "static init");
+    d.description = "Sets the count.";
+    return 1;
+  };
+  MethodSignature old(*init);
+  ASSERT_EQ(MethodPE::GetInstance(init)->RunDialog(nullptr, *init), DialogResult::Ok);
+  EXPECT_STREQ(init->GetName(), "static init");
+  MethodPE::GetInstance(init)->UpdateSignature(old);
+  const std::string text = ReadBytes(path);
+  EXPECT_EQ(text.find("static_init"), std::string::npos) << text;
+  EXPECT_NE(text.find("count = 3;"), std::string::npos) << text;
+  std::filesystem::create_directories(project.dir + "/classes");
+  EXPECT_EQ(Javac({path}, project.dir + "/classes"), 0);
+}
+
 TEST_F(JavaWriterTest, MovingToAnotherPackageMakesItsDirectory) {
   CClass* x = MakeClass("X", "a");
   ASSERT_EQ(Generate(x, true), 0);

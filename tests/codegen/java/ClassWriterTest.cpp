@@ -283,6 +283,30 @@ TEST(JavaTextTest, CommentBlocksWrapAndCollapse) {
   EXPECT_EQ(wrapped.str(), line + "\n" + second + "\n * abcdefghi abcdefghi \n");
 }
 
+// The one check behind every name the dialogs take: what javac accepts as written.
+TEST(JavaTextTest, JavaIdentifiersAndPackageNames) {
+  struct Case {
+    const char* name;
+    bool member, type;
+  };
+  const Case cases[] = {
+      {"Shape", true, true},           {"_x", true, true},       {"$", true, true},        {"a1$_", true, true},
+      {"Gr\u00f6\u00dfe", true, true}, {"record", true, false},  {"var", true, false},     {"yield", true, false},
+      {"sealed", true, false},         {"permits", true, false}, {"", false, false},       {"9Lives", false, false},
+      {"Foo-Bar", false, false},       {"a b", false, false},    {"a.b", false, false},    {"class", false, false},
+      {"int", false, false},           {"enum", false, false},   {"assert", false, false}, {"goto", false, false},
+      {"true", false, false},          {"null", false, false},   {"_", false, false},      {"x[]", false, false},
+      {"Class", true, true},           {"Int", true, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsJavaIdentifier(c.name), c.member) << c.name;
+    EXPECT_EQ(IsJavaIdentifier(c.name, JavaNameUse::Type), c.type) << c.name;
+  }
+  for (const char* good : {"", "com", "com.acme.shop", "com/acme", "com\\acme", "a.record.var"})
+    EXPECT_TRUE(IsJavaPackageName(good)) << good;
+  for (const char* bad : {".x.y", "x.y.", "a..b", "..\\x", "/home/u", "com.9x", "com.class", "my-app", "a b", "."})
+    EXPECT_FALSE(IsJavaPackageName(bad)) << bad;
+}
+
 TEST(JavaTextTest, PackagesAndPaths) {
   EXPECT_EQ(PathToPackage("a\\b/c"), "a.b.c");
   EXPECT_EQ(PackageToPath("a.b/c"), "a\\b\\c");

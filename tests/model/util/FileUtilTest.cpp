@@ -178,6 +178,19 @@ TEST_F(FileUtilTest, ExistenceTests) {
   EXPECT_FALSE(DirectoryExists(dir.File("none").c_str()));
   EXPECT_EQ(ConvertPathSeparators(true, "a\\b/c"), "a/b/c");
   EXPECT_EQ(ConvertPathSeparators(false, "a\\b/c"), "a\\b\\c");
+  // A class's package from a hand-made file stays below the project's folder, unless it names a
+  // folder of its own (an import's destination).
+  const std::pair<const char*, const char*> packages[] = {{"com.shop", "com/shop"},
+                                                          {"com\\shop", "com/shop"},
+                                                          {"", ""},
+                                                          {".x.y", "x/y"},
+                                                          {"\\x\\y", "x/y"},
+                                                          {"..\\..\\esc", "esc"},
+                                                          {"a/../../b", "a/b"},
+                                                          {"a..b.", "a/b"},
+                                                          {".", ""},
+                                                          {"/home/u/dest", "/home/u/dest"}};
+  for (const auto& [package, directory] : packages) EXPECT_EQ(PackageDirectoryWithin(package), directory) << package;
   // A class's name from a damaged or hand-made file stays one file name.
   EXPECT_EQ(ClassFileNameWithin("Product"), "Product");
   EXPECT_EQ(ClassFileNameWithin("../../x\\y:z"), ".._.._x_y_z");

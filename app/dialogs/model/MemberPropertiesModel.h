@@ -1,0 +1,23 @@
+// The close checks of the data-member and method property dialogs: the names they take.
+#pragma once
+
+#include <string>
+
+struct DataDialogData;
+struct MethodDialogData;
+
+namespace MemberPropertiesModel {
+constexpr const char* kDataNameMissing = "The data member must have a name";
+constexpr const char* kMethodNameMissing = "The method must have a name";
+constexpr const char* kNameNotJava =
+    "The name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
+
+// Empty when the name entered for the data member of the record may stand, else the message
+// that says why not. A new or changed name must be a Java identifier (its blanks become
+// underscores when it is stored; brackets belong to the type, as the accessors offered for the
+// member take the name); the member's current name stands as it is, unless it is empty.
+std::string CheckDataName(const std::string& entered, const DataDialogData& record);
+// The same for a method. A static initializer (static, without a name) stays one while its
+// name is left as shown (or cleared) and it stays static.
+std::string CheckMethodName(const std::string& entered, bool isStatic, const MethodDialogData& record);
+}  // namespace MemberPropertiesModel

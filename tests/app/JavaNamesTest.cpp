@@ -1,0 +1,218 @@
+// Names and packages typed into the program's own class and member dialogs, and packages read
+// from a diagram file: what javac would refuse is refused in the dialog, which stays open, and
+// every class file is written below the project's folder (unless an import chose a folder of its
+// own) with a package line that names its directory. The files compile.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "AppHarness.h"
+#include "app/TSplash.h"
+#include "app/ToodApp.h"
+#include "app/ToodFrame.h"
+#include "app/dialogs/ClassDialogs.h"
+#include "app/dialogs/DialogBases.h"
+#include "app/dialogs/MemberPropertiesDialogs.h"
+#include "app/dialogs/MembersDialog.h"
+#include "app/menu/CommandIds.h"
+#include "app/slate/TSlate.h"
+#include "codegen/java/JavaTestSupport.h"
+#include "codegen/java/MemberClipboard.h"
+#include "model/classmodel/CClass.h"
+#include "model/elements/IconManager.h"
+#include "platform/MessageBox.h"
+#include "support/ProjectFixture.h"
+
+namespace {
+
+MessageBoxRecorder* g_boxes = nullptr;
+void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
+
+// Runs act from the event loop (also a modal dialog's) until it answers true.
+class WhenShown {
+public:
+  explicit WhenShown(std::function<bool()> act) : act_(std::move(act)) {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (busy_ || done_) return;
+      busy_ = true;
+      done_ = act_();
+      busy_ = false;
+      if (done_) timer_.Stop();
+    });
+    timer_.Start(50);
+  }
+  bool Done() const { return done_; }
+
+private:
+  std::function<bool()> act_;
+  wxTimer timer_;
+  bool busy_ = false;
+  bool done_ = false;
+};
+
+template <class T>
+T* ShownDialog() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* d = dynamic_cast<T*>(w); d != nullptr && d->IsShown() && d->IsModal()) return d;
+  return nullptr;
+}
+
+void Press(wxWindow* dialog, int id) {
+  wxCommandEvent event(wxEVT_BUTTON, id);
+  event.SetEventObject(dialog->FindWindow(id));
+  dialog->GetEventHandler()->ProcessEvent(event);
+}
+
+void Type(wxWindow* dialog, int id, const std::string& text) {
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))) edit->SetValue(wxString::FromUTF8(text));
+}
+
+// Types text into field id and presses OK: the message shown when the dialog stayed open, else
+// "closed".
+std::string Attempt(wxDialog* dialog, int id, const std::string& text) {
+  Type(dialog, id, text);
+  const std::size_t before = g_boxes->Count();
+  Press(dialog, kIdOk);
+  if (!dialog->IsModal()) return "closed";
+  return g_boxes->Count() > before ? g_boxes->Last().text : "no message";
+}
+
+const char* const kClassNameRule =
+    "The class name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java "
+    "keyword";
+const char* const kMemberNameRule =
+    "The name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
+const char* const kPackageRule =
+    "The package must be a Java package name such as com.acme.clients: Java identifiers separated by points";
+
+}  // namespace
+
+TEST(JavaNamesTest, TheDialogsRefuseWhatJavaRefusesAndEveryFileCompiles) {
+  const std::string dir = MakeTestDirectory("javanames");
+  const std::string config = dir + "/config";
+  const std::string folder = dir + "/work";
+  const std::string elsewhere = dir + "/elsewhere";
+  // Packages as a hand-made or old diagram file holds them, and an import's destination folder.
+  FixtureDiagram diagram{"names.qdm", "Names", 3};
+  diagram.packages = {".x.y", "..\\..\\up", elsewhere};
+  const std::string project = BuildFixtureProject(folder, config, {diagram}, "names.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+
+        // A new class: names and packages javac refuses are refused, the dialog stays open.
+        std::vector<std::string> answers;
+        WhenShown classDialog([&] {
+          auto* dialog = ShownDialog<ClassDialog>();
+          if (dialog == nullptr) return false;
+          for (const char* name : {"class", "9Lives", "Foo-Bar", "record"}) {
+            answers.push_back(Attempt(dialog, ClassDialog::kIdName, name));
+            if (answers.back() == "closed") return true;
+          }
+          Type(dialog, ClassDialog::kIdName, "Lives");
+          for (const char* package : {".x.y", "../up", "x..y"}) {
+            answers.push_back(Attempt(dialog, ClassDialog::kIdPackage, package));
+            if (answers.back() == "closed") return true;
+          }
+          answers.push_back(Attempt(dialog, ClassDialog::kIdPackage, "x.y"));
+          return true;
+        });
+        wxCommandEvent newClass(wxEVT_MENU, cmd::NewClass);
+        frame->GetEventHandler()->ProcessEvent(newClass);
+        SCENARIO_CHECK(f, classDialog.Done());
+        const std::vector<std::string> expected = {kClassNameRule, kClassNameRule, kClassNameRule, kClassNameRule,
+                                                   kPackageRule,   kPackageRule,   kPackageRule,   "closed"};
+        SCENARIO_CHECK(f, answers == expected);
+        CClass* lives = slate->FindClassIcon("Lives");
+        SCENARIO_CHECK(f, lives != nullptr);
+        if (lives == nullptr) return;
+
+        // Its members: a data member without a name or with a keyword for one is refused, then
+        // named; a method's name cleared is refused.
+        std::vector<std::string> dataAnswers, methodAnswers;
+        WhenShown dataDialog([&] {
+          auto* dialog = ShownDialog<DataDialog>();
+          if (dialog == nullptr) return false;
+          for (const char* name : {"", "int", "a-b"}) {
+            dataAnswers.push_back(Attempt(dialog, DataDialog::kIdName, name));
+            if (dataAnswers.back() == "closed") return true;
+          }
+          Type(dialog, DataDialog::kIdType, "int");
+          g_boxes->Script(MbAnswer::Yes);  // the getter and setter
+          dataAnswers.push_back(Attempt(dialog, DataDialog::kIdName, "count"));
+          return true;
+        });
+        WhenShown methodDialog([&] {
+          auto* dialog = ShownDialog<MethodDialog>();
+          if (dialog == nullptr) return false;
+          for (const char* name : {"", "return"}) {
+            methodAnswers.push_back(Attempt(dialog, MethodDialog::kIdName, name));
+            if (methodAnswers.back() == "closed") return true;
+          }
+          Press(dialog, kIdCancel);
+          return true;
+        });
+        WhenShown members([&] {
+          auto* dialog = ShownDialog<TFeatureDialog>();
+          if (dialog == nullptr || ShownDialog<DataDialog>() != nullptr) return false;
+          Press(dialog, TFeatureDialog::kIdNewData);
+          dialog->GetModel().Select(MemberListSide::Methods, 0);
+          Press(dialog, TFeatureDialog::kIdMethodProperties);
+          Press(dialog, kIdOk);
+          return true;
+        });
+        SCENARIO_CHECK(f, lives->HandleCommand(slate, CClass::kCmClassMembers));
+        SCENARIO_CHECK(f, members.Done() && dataDialog.Done() && methodDialog.Done());
+        SCENARIO_CHECK(f, (dataAnswers == std::vector<std::string>{"The data member must have a name", kMemberNameRule,
+                                                                   kMemberNameRule, "closed"}));
+        SCENARIO_CHECK(f, (methodAnswers == std::vector<std::string>{"The method must have a name", kMemberNameRule}));
+        SCENARIO_CHECK(f, lives->GetMethods()->size() == 2);
+
+        // The classes read from the file: their dialogs confirmed as they are write their files.
+        for (const char* name : {"Class0", "Class1", "Class2"}) {
+          CClass* cls = slate->FindClassIcon(name);
+          SCENARIO_CHECK(f, cls != nullptr);
+          if (cls == nullptr) continue;
+          GetSelection().ClearSelection();
+          GetSelection().SetSelected(cls, true);
+          std::string answer;
+          WhenShown confirm([&] {
+            auto* dialog = ShownDialog<ClassDialog>();
+            if (dialog == nullptr) return false;
+            answer = Attempt(dialog, ClassDialog::kIdName, name);
+            return true;
+          });
+          wxCommandEvent details(wxEVT_MENU, cmd::ClassDetails);
+          frame->GetEventHandler()->ProcessEvent(details);
+          SCENARIO_CHECK(f, confirm.Done() && answer == "closed");
+        }
+        ResetMemberClipboards();
+      },
+      InstallRecorder, 90);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+
+  const std::string lives = folder + "/x/y/Lives.java";
+  const std::string fromFile = folder + "/x/y/Class0.java";
+  const std::string up = folder + "/up/Class1.java";
+  for (const std::string& path : {lives, fromFile, up}) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  EXPECT_NE(ReadBytes(lives).find("package x.y;"), std::string::npos);
+  EXPECT_NE(ReadBytes(lives).find("int count;"), std::string::npos);
+  EXPECT_NE(ReadBytes(fromFile).find("package x.y;"), std::string::npos);
+  EXPECT_NE(ReadBytes(up).find("package up;"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir).parent_path() / "up" / "Class1.java"));
+  EXPECT_FALSE(std::filesystem::exists("/x/y/Class0.java"));
+  // The import's folder stays the class's folder.
+  EXPECT_TRUE(std::filesystem::exists(elsewhere + "/Class2.java"));
+  std::filesystem::create_directories(dir + "/classes");
+  EXPECT_EQ(Javac({lives, fromFile, up}, dir + "/classes"), 0);
+  std::filesystem::remove_all(dir);
+}
