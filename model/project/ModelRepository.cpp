@@ -183,9 +183,8 @@ bool ModelRepository::Save() {
   struct stat st {};
   const bool dirMissing = !dir.empty() && (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode));
   // An unchanged file is left alone even when it is read only; a changed read-only one waits
-  // until the user makes it writable (or cancels).
-  // Another copy of the program (or any other program) may have written the file since it was
-  // read here: it is not overwritten unless the user says so, and kept otherwise.
+  // until the user makes it writable (or cancels). A file another copy of the program (or any
+  // other program) wrote since it was read here is overwritten only when the user says so.
   WriteOutcome outcome = WriteOutcome::Failed;
   const int64_t seen = seenTime_;
   if (!filePath_.empty() && !dirMissing)

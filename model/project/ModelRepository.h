@@ -112,9 +112,6 @@ public:
   std::string BuildProjectBytes(int* passes = nullptr);
   // Takes over the reading stream's manager once the root object's read has returned.
   void AdoptStreamRefMgr(ObjInputStream& in);
-  // The project file's last-write time when this program last read or wrote it (zero: none);
-  // a save asks before it overwrites a file whose time has changed since.
-  int64_t GetSeenTime() const { return seenTime_; }
 
 private:
   static std::unique_ptr<ModelRepository> LoadProject(std::string bytes, const std::string& path, int64_t seenTime);
@@ -135,6 +132,7 @@ private:
   std::unique_ptr<DiagramRefArray> diagrams_;  // with its references
   std::unique_ptr<Pobject> runOptions_;
   std::unique_ptr<RefMgr> refMgr_;
+  // The project file's last-write time when this program last read or wrote it (zero: none).
   int64_t seenTime_ = 0;
   // Lets a save that waits for its batch of files know whether this project is still there.
   std::shared_ptr<ModelRepository*> self_ = std::make_shared<ModelRepository*>(this);
