@@ -388,10 +388,11 @@ void TSlate::OpenDiagramRef(DiagramRef* ref) {
   SetDiagram(dynamic_cast<ClassDiagram*>(d));
 }
 
-DiagramSaveOutcome TSlate::SaveDiagram(ClassDiagram* d, const std::string& path) {
+DiagramSaveOutcome TSlate::SaveDiagram(ClassDiagram* d, const std::string& path,
+                                       const std::function<bool(const std::string& path)>& mayOverwrite) {
   if (!d) return DiagramSaveOutcome::Unchanged;
   // The writer tells the user itself (through the message boxes of this window) when it fails.
-  return SaveDiagramFile(*d, path);
+  return SaveDiagramFile(*d, path, nullptr, mayOverwrite);
 }
 
 CClass* TSlate::FindClassIcon(const std::string& name) {

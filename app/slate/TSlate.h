@@ -58,7 +58,8 @@ public:
   // Shows the reference's diagram, loading it when needed; a reference without a file gets a
   // new diagram. A diagram file that exists but cannot be read is never replaced by a blank one.
   void OpenDiagramRef(DiagramRef* ref) override;
-  DiagramSaveOutcome SaveDiagram(ClassDiagram* d, const std::string& path) override;
+  DiagramSaveOutcome SaveDiagram(ClassDiagram* d, const std::string& path,
+                                 const std::function<bool(const std::string& path)>& mayOverwrite) override;
   SlateWindow* GetWindow() override { return this; }
   // The first class of the diagram with exactly that name, or null.
   CClass* FindClassIcon(const std::string& name) override;

@@ -171,17 +171,24 @@ std::string BuildDiagramBytes(ClassDiagram& diagram, bool text, int* passes) {
 }
 
 DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& path, int* passes) {
+  return SaveDiagramFile(diagram, path, passes, OverwriteCheck());
+}
+
+DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& path, int* passes,
+                                   const OverwriteCheck& mayOverwrite) {
   // The bytes are compared first: an unchanged read-only (checked-in) file is simply left as it
   // is; a changed one waits until the user makes it writable, and is then written. A user who
   // chose not to has been asked already: nothing more is said about the file here.
   const auto stream = WriteDiagram(diagram, !IsBinaryDiagramPath(path), passes);
-  switch (WriteFileIfChanged(path, stream->Bytes())) {
+  switch (WriteFileIfChanged(path, stream->Bytes(), false, mayOverwrite)) {
     case WriteOutcome::Unchanged:
       return DiagramSaveOutcome::Unchanged;
     case WriteOutcome::Written:
       return DiagramSaveOutcome::Written;
     case WriteOutcome::ReadOnly:
       return DiagramSaveOutcome::ReadOnly;
+    case WriteOutcome::Kept:
+      return DiagramSaveOutcome::Kept;
     case WriteOutcome::Failed:
       break;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@ enum class DiagramSaveOutcome {
   Written,
   ReadOnly,  // the file is read-only: the user was told, nothing written
   Failed,    // the write failed: the user was told, the old file is as it was
+  Kept,      // another program changed the file and the user chose to keep its version
 };
 inline bool IsSaved(DiagramSaveOutcome o) {
   return o == DiagramSaveOutcome::Unchanged || o == DiagramSaveOutcome::Written;
@@ -31,6 +33,9 @@ inline bool IsSaved(DiagramSaveOutcome o) {
 std::string BuildDiagramBytes(ClassDiagram& diagram, bool text, int* passes = nullptr);
 // The writer: the stream goes to path through the write-if-changed helper.
 DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& path, int* passes = nullptr);
+// The same, asking mayOverwrite (when given) before a file that holds other bytes is replaced.
+DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& path, int* passes,
+                                   const std::function<bool(const std::string& path)>& mayOverwrite);
 
 enum class DiagramReadStatus {
   Loaded,

@@ -81,8 +81,10 @@ Pobject* ClassDiagramRef::Read(ObjInputStream& in) {
 
 ClassDiagram* ClassDiagramRef::GetClassDiagram() const { return static_cast<ClassDiagram*>(diagram_.get()); }
 
-std::string ClassDiagramRef::GetFilePath() const {
-  std::string base = fileName_;
+std::string ClassDiagramRef::GetFilePath() const { return DiagramFilePathIn(project_, fileName_); }
+
+std::string DiagramFilePathIn(DiagramProject* project, const std::string& fileName) {
+  std::string base = fileName;
   std::size_t slash = base.find_last_of("/\\");
   if (slash != std::string::npos) base = base.substr(slash + 1);
   std::string name = base;
@@ -93,8 +95,8 @@ std::string ClassDiagramRef::GetFilePath() const {
     extension = base.substr(dot + 1);
   }
   std::string path;
-  if (project_ != nullptr) project_->MakeFilePath(path, std::string(), name, extension);
-  if (path.empty()) path = fileName_;
+  if (project != nullptr) project->MakeFilePath(path, std::string(), name, extension);
+  if (path.empty()) path = fileName;
   return path;
 }
 
@@ -114,13 +116,21 @@ bool ClassDiagramRef::Save() {
   ClassDiagram* diagram = GetClassDiagram();
   if (diagram == nullptr) return true;
   const std::string path = GetFilePath();
-  DiagramSaveOutcome outcome = GetSlateAccess().SaveDiagram(diagram, path);
+  // Another copy of the program (or any other program) may have written the file since it was
+  // read here: it is not overwritten unless the user says so.
+  const int64_t seen = seenTime_;
+  DiagramSaveOutcome outcome = GetSlateAccess().SaveDiagram(
+      diagram, path, [seen](const std::string& target) { return MayOverwriteChangedFile(target, seen); });
   // The file's time once it is on disk (after the batch it may be queued in), so that the saved
-  // diagram is not taken for one changed by someone else.
-  WhenFilesWritten([self = std::weak_ptr<ClassDiagramRef*>(self_)](bool) {
-    if (auto ref = self.lock()) (*ref)->seenTime_ = (*ref)->GetFileTime();
-  });
-  return IsSaved(outcome);
+  // diagram is not taken for one changed by someone else. A file left as another program wrote
+  // it keeps the time seen before: the next save asks again.
+  if (IsSaved(outcome)) {
+    WhenFilesWritten([self = std::weak_ptr<ClassDiagramRef*>(self_)](bool written) {
+      if (auto ref = self.lock(); ref && written) (*ref)->seenTime_ = (*ref)->GetFileTime();
+    });
+  }
+  // The user chose to keep the other program's file: nothing is left to write.
+  return IsSaved(outcome) || outcome == DiagramSaveOutcome::Kept;
 }
 
 void ClassDiagramRef::ReplaceDiagram(std::unique_ptr<ClassDiagram> fresh) {
@@ -189,6 +199,8 @@ Diagram* ClassDiagramRef::Load() {
 
 Diagram* ClassDiagramRef::CreateNewDiagram() {
   ReplaceDiagram(nullptr);
+  // A new diagram was read from no file: one there when it is saved was made by someone else.
+  seenTime_ = 0;
   auto diagram = std::make_unique<ClassDiagram>();
   ClassDiagram* raw = diagram.get();
   diagram_ = std::move(diagram);

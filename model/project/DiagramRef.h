@@ -35,7 +35,8 @@ public:
   virtual Diagram* GetDiagram() { return nullptr; }
   virtual std::string GetFileName() const { return "NoDiagFilename"; }
   virtual bool IsBefore(const DiagramRef& other) const;
-  // True when the file now holds the diagram (or there was nothing to write).
+  // True when the file now holds the diagram (or there was nothing to write, or the user chose to
+  // keep a file another program changed).
   virtual bool Save() { return true; }
   virtual Diagram* Load() { return nullptr; }
   virtual Diagram* CreateNewDiagram() { return nullptr; }
@@ -105,6 +106,10 @@ private:
   // Lets a save that waits for its batch of files know whether this reference is still there.
   std::shared_ptr<ClassDiagramRef*> self_ = std::make_shared<ClassDiagramRef*>(this);
 };
+
+// The one path under which a diagram file named fileName is read and written: the name without
+// any directory, in project's directory (the name as given when there is no project directory).
+std::string DiagramFilePathIn(DiagramProject* project, const std::string& fileName);
 
 class UnloadedClassDiagramRef : public DiagramRef {
 public:

@@ -183,10 +183,22 @@ bool ModelRepository::Save() {
   struct stat st {};
   const bool dirMissing = !dir.empty() && (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode));
   // An unchanged file is left alone even when it is read only; a changed read-only one waits
-  // until the user makes it writable (or cancels).
+  // until the user makes it writable (or cancels). A file another copy of the program (or any
+  // other program) wrote since it was read here is overwritten only when the user says so.
   WriteOutcome outcome = WriteOutcome::Failed;
-  if (!filePath_.empty() && !dirMissing) outcome = WriteFileIfChanged(filePath_, BuildProjectBytes());
-  if (outcome == WriteOutcome::Unchanged || outcome == WriteOutcome::Written) return true;
+  const int64_t seen = seenTime_;
+  if (!filePath_.empty() && !dirMissing)
+    outcome = WriteFileIfChanged(filePath_, BuildProjectBytes(), false,
+                                 [seen](const std::string& path) { return MayOverwriteChangedFile(path, seen); });
+  if (outcome == WriteOutcome::Kept) return true;
+  if (outcome == WriteOutcome::Unchanged || outcome == WriteOutcome::Written) {
+    // The file's time once it is on disk (after the batch it may be queued in).
+    WhenFilesWritten([self = std::weak_ptr<ModelRepository*>(self_)](bool written) {
+      if (auto project = self.lock(); project && written)
+        (*project)->seenTime_ = FileWriteTime((*project)->filePath_);
+    });
+    return true;
+  }
   // A read-only file: the user has just been asked to make it writable and chose not to, so
   // the file is not written and nothing more is said about it here.
   if (outcome == WriteOutcome::ReadOnly) return false;
@@ -205,12 +217,19 @@ bool ModelRepository::Save() {
 }
 
 std::unique_ptr<ModelRepository> ModelRepository::LoadProjectFile(const std::string& path) {
+  // The time before the read: a write by someone else during the read counts as a change.
+  const int64_t seen = FileWriteTime(path);
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) return nullptr;
-  return LoadProjectBytes(std::move(bytes), path);
+  return LoadProject(std::move(bytes), path, seen);
 }
 
 std::unique_ptr<ModelRepository> ModelRepository::LoadProjectBytes(std::string bytes, const std::string& path) {
+  return LoadProject(std::move(bytes), path, FileWriteTime(path));
+}
+
+std::unique_ptr<ModelRepository> ModelRepository::LoadProject(std::string bytes, const std::string& path,
+                                                               int64_t seenTime) {
   const char* wrongFormat = "The project file is of the wrong format or has been corrupted";
   ObjInputStream in(std::make_unique<MemoryInputStream>(std::move(bytes), true), kProjectFileMagic,
                     ObjInputStream::kDefaultVersionKey);
@@ -245,6 +264,7 @@ std::unique_ptr<ModelRepository> ModelRepository::LoadProjectBytes(std::string b
   }
   project->AdoptStreamRefMgr(in);
   project->SetFileName(path);
+  project->seenTime_ = seenTime;
   if (v < 3) project->RefreshDiagramList();
   if (project->GetDiagramCount() == 0) project->AddDiagramFile(kUntitledDiagramFile, true);
   return project;
@@ -266,6 +286,7 @@ ModelRepository* ModelRepository::CreateProject(const std::string& path, const s
 // ---- paths ----------------------------------------------------------------------------------
 
 void ModelRepository::SetFileName(const std::string& path) {
+  if (path != filePath_) seenTime_ = FileWriteTime(path);
   filePath_ = path;
   SplitProjectPath();
 }
@@ -314,8 +335,27 @@ DiagramRef* ModelRepository::GetDefaultDiagram() {
 
 bool ModelRepository::AddDiagram(DiagramRef* ref) {
   if (ref == nullptr || FindDiagramByFileName(ref->GetFileName()) != nullptr) return false;
+  // A second reference to a listed diagram's file would write over that diagram.
+  if (dynamic_cast<ClassDiagramRef*>(ref) != nullptr && FindDiagramByFile(ref->GetFileName()) != nullptr) return false;
   diagrams_->Add(ref);
   return true;
+}
+
+ClassDiagramRef* ModelRepository::FindDiagramByFile(const std::string& fileName) {
+  const std::string path = DiagramFilePathIn(this, fileName);
+  struct stat wanted {};
+  const bool exists = stat(path.c_str(), &wanted) == 0;
+  for (DiagramRef* ref : *diagrams_) {
+    auto* classRef = dynamic_cast<ClassDiagramRef*>(ref);
+    if (classRef == nullptr) continue;
+    const std::string other = classRef->GetFilePath();
+    if (other == path) return classRef;
+    // Another spelling of the same file (a link, a file system that ignores case).
+    struct stat st {};
+    if (exists && stat(other.c_str(), &st) == 0 && st.st_dev == wanted.st_dev && st.st_ino == wanted.st_ino)
+      return classRef;
+  }
+  return nullptr;
 }
 
 DiagramRef* ModelRepository::FindDiagramByFileName(const std::string& name) const {
@@ -326,7 +366,7 @@ DiagramRef* ModelRepository::FindDiagramByFileName(const std::string& name) cons
 }
 
 ClassDiagramRef* ModelRepository::AddDiagramFile(const std::string& fileName, bool create) {
-  if (FindDiagramByFileName(fileName) != nullptr) return nullptr;
+  if (FindDiagramByFileName(fileName) != nullptr || FindDiagramByFile(fileName) != nullptr) return nullptr;
   auto made = std::make_unique<ClassDiagramRef>(this, fileName);
   ClassDiagramRef* ref = made.get();
   diagrams_->Add(made.release());
@@ -415,10 +455,9 @@ int ModelRepository::RefreshDiagramList() {
     if (stat((dir + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
     const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(name.back())));
     if (last != 'M' && last != 'W') continue;
-    if (FindDiagramByFileName(name) == nullptr) {
-      AddDiagramFile(name, false);
-      ++added;
-    }
+    // A file listed under another name (one with a directory, from an older project) is not
+    // listed a second time.
+    if (FindDiagramByFileName(name) == nullptr && AddDiagramFile(name, false) != nullptr) ++added;
   }
   ClassDiagramRefresher refresher;
   Accept(refresher);

@@ -49,6 +49,8 @@ public:
   static ModelRepository* CreateProject(const std::string& path, const std::string& defaultPackage = std::string());
 
   // DiagramProject
+  // A project given another file takes that file as it is now on disk (the user chose it): its
+  // save asks about it only when another program changes it afterwards.
   void SetFileName(const std::string& path) override;
   DiagramRef* GetDefaultDiagram() override;
   int RefreshDiagramList() override;
@@ -70,6 +72,9 @@ public:
   virtual void SetRefMgr(std::unique_ptr<RefMgr> refMgr) { refMgr_ = std::move(refMgr); }
   virtual ClassDiagramRef* AddDiagramFile(const std::string& fileName, bool create);
   virtual DiagramRef* FindDiagramByFileName(const std::string& name) const;
+  // The first reference whose diagram file is the file that a diagram named fileName would be
+  // read from and written to (the same file in the project's directory), or null.
+  ClassDiagramRef* FindDiagramByFile(const std::string& fileName);
   virtual bool RemoveDiagramByFileName(const std::string& name);
   virtual bool RemoveDiagram(DiagramRef* ref);
   virtual void GetAppletSize(int32_t& width, int32_t& height) const;
@@ -109,6 +114,7 @@ public:
   void AdoptStreamRefMgr(ObjInputStream& in);
 
 private:
+  static std::unique_ptr<ModelRepository> LoadProject(std::string bytes, const std::string& path, int64_t seenTime);
   std::string ProjectDirectoryPath() const;
 
   bool showPhaseIcons_ = false;
@@ -126,4 +132,8 @@ private:
   std::unique_ptr<DiagramRefArray> diagrams_;  // with its references
   std::unique_ptr<Pobject> runOptions_;
   std::unique_ptr<RefMgr> refMgr_;
+  // The project file's last-write time when this program last read or wrote it (zero: none).
+  int64_t seenTime_ = 0;
+  // Lets a save that waits for its batch of files know whether this project is still there.
+  std::shared_ptr<ModelRepository*> self_ = std::make_shared<ModelRepository*>(this);
 };

@@ -17,9 +17,10 @@
 #include "model/seams/ModelServices.h"
 #include "platform/ServiceCheck.h"
 
-DiagramSaveOutcome SlateAccess::SaveDiagram(ClassDiagram* diagram, const std::string& path) {
+DiagramSaveOutcome SlateAccess::SaveDiagram(ClassDiagram* diagram, const std::string& path,
+                                            const std::function<bool(const std::string& path)>& mayOverwrite) {
   if (diagram == nullptr) return DiagramSaveOutcome::Unchanged;
-  return SaveDiagramFile(*diagram, path);
+  return SaveDiagramFile(*diagram, path, nullptr, mayOverwrite);
 }
 
 namespace {

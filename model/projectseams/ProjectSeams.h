@@ -5,6 +5,7 @@
 // which work on diagrams and projects and so are in model/project/ProjectSeams.cpp.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,8 +51,10 @@ public:
   virtual void SetDiagram(ClassDiagram* /*diagram*/) {}
   virtual void DetachDiagram() {}
   virtual void OpenDiagramRef(DiagramRef* /*ref*/) {}
-  // Writes a diagram file in the diagram-file envelope.
-  virtual DiagramSaveOutcome SaveDiagram(ClassDiagram* diagram, const std::string& path);
+  // Writes a diagram file in the diagram-file envelope; mayOverwrite (when given) is asked before
+  // a file that holds other bytes is replaced, and a no keeps the file (Kept).
+  virtual DiagramSaveOutcome SaveDiagram(ClassDiagram* diagram, const std::string& path,
+                                         const std::function<bool(const std::string& path)>& mayOverwrite);
 
   // The window new icons draw on (null: none).
   virtual SlateWindow* GetWindow() { return nullptr; }

@@ -306,13 +306,39 @@ void WhenFilesWritten(std::function<void(bool written)> done) {
   openBatch->whenWritten.push_back(std::move(done));
 }
 
+int64_t FileWriteTime(const std::string& path) {
+  int64_t t = 0;
+  return GetFileModificationTime(path, t) ? t : 0;
+}
+
+bool MayOverwriteChangedFile(const std::string& path, int64_t seenTime) {
+  int64_t now = 0;
+  if (!GetFileModificationTime(path, now) || now == seenTime) return true;
+  MessageBoxRequest box;
+  box.text = "'" + path +
+             "' was changed by another program since it was read.\n\nOverwrite it? Yes replaces the other "
+             "program's version with this one; No keeps the file as the other program left it and does not "
+             "save this one.";
+  box.caption = "File changed by another program";
+  box.icon = MbIcon::Exclamation;
+  box.buttons = MbButtons::YesNo;
+  return ShowMessageBox(box) == MbAnswer::Yes;
+}
+
 WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes, bool quiet) {
+  return WriteFileIfChanged(path, bytes, quiet, OverwriteCheck());
+}
+
+WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes, bool quiet,
+                                const OverwriteCheck& mayOverwrite) {
   if (openBatch != nullptr) {
     const std::string* queued = openBatch->Queued(path);
     if (queued != nullptr ? *queued == bytes : CompareFileWithBytes(path, bytes, false) == 1) {
       return WriteOutcome::Unchanged;
     }
     if (queued == nullptr && RefuseSpecialTarget(path, quiet)) return WriteOutcome::Failed;
+    // A file queued already was asked about when it first joined the batch.
+    if (queued == nullptr && mayOverwrite && !mayOverwrite(path)) return WriteOutcome::Kept;
     if (!WaitUntilFileWritable(path.c_str())) {
       // The batch is all or nothing: one file the user left read only keeps every file.
       if (openBatch->readOnly.empty()) openBatch->readOnly = path;
@@ -325,6 +351,7 @@ WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes,
   }
   if (CompareFileWithBytes(path, bytes, false) == 1) return WriteOutcome::Unchanged;
   if (RefuseSpecialTarget(path, quiet)) return WriteOutcome::Failed;
+  if (mayOverwrite && !mayOverwrite(path)) return WriteOutcome::Kept;
   if (!WaitUntilFileWritable(path.c_str())) return WriteOutcome::ReadOnly;
   FileWriteResult result = WriteFileAtomically(path, bytes);
   if (!result) {

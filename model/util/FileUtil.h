@@ -2,6 +2,7 @@
 // file, and the write-if-changed rule that every writer of the system goes through.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@ enum class WriteOutcome {
   Written,    // replaced atomically
   ReadOnly,   // the user gave up waiting for a read-only file: not touched
   Failed,     // the write failed: the old file is as it was; the user has been told
+  Kept,       // another program changed the file and the user chose to keep its version
 };
 
 // The one rule for a write's outcome: a success only when the file holds the bytes (or, inside
@@ -57,6 +59,19 @@ inline bool WriteSucceeded(WriteOutcome outcome) {
 // read-only are reported to the user (level 5) unless quiet. A target that is not a regular
 // file is refused (Failed) without being opened, and named to the user.
 WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes, bool quiet = false);
+// Asked before a file that holds other bytes is replaced (not again for a file already queued in
+// the open batch); false keeps the file as it is.
+using OverwriteCheck = std::function<bool(const std::string& path)>;
+// The same, asking mayOverwrite (when given) before the file is replaced; Kept when it said no.
+WriteOutcome WriteFileIfChanged(const std::string& path, std::string_view bytes, bool quiet,
+                                const OverwriteCheck& mayOverwrite);
+// The check for a file the program last read or wrote when its last-write time was seenTime
+// (zero: the program has seen no such file): true when the file is absent or still has that
+// time; otherwise another program has written it since (or made it), and the user is asked
+// whether to overwrite it (Yes) or keep it as the other program left it (No).
+bool MayOverwriteChangedFile(const std::string& path, int64_t seenTime);
+// The file's last-write time, zero when it does not exist.
+int64_t FileWriteTime(const std::string& path);
 // Generated side files (mapping files, metadata, manifests): written when they differ, never
 // waiting for a read-only file. A file that cannot be written (read only, no directory, a full
 // disk) keeps its old content and the run goes on without it: inside a batch it is queued apart

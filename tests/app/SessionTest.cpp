@@ -35,14 +35,18 @@
 #include "app/slate/TSlate.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
+#include "model/controller/ProjectUiController.h"
 #include "model/elements/IconManager.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
 #include "model/projectseams/ProjectState.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformServices.h"
+#include "platform/SystemPaths.h"
 #include "platform/TestSupport.h"
+#include "support/ProjectFixture.h"
 
 namespace {
 
@@ -114,6 +118,19 @@ void Press(wxWindow* dialog, int id) {
 void CloseSplash() {
   if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
   PumpEvents(100);
+}
+
+// A file written by a second copy of the program: new bytes and a last-write time of its own.
+bool WriteAsAnotherCopy(const std::string& path, const std::string& bytes) {
+  int64_t before = 0;
+  GetFileModificationTime(path, before);
+  return WriteFileAtomically(path, bytes).ok && SetFileModificationTime(path, before + 7000000000LL);
+}
+
+std::vector<std::string> BoxCaptions() {
+  std::vector<std::string> captions;
+  for (const MessageBoxRequest& box : g_boxes->Boxes()) captions.push_back(box.caption);
+  return captions;
 }
 
 // A project made through the real wizard: name, default package and file typed in, Next to the
@@ -506,4 +523,167 @@ TEST(SessionTest, ASecondCloseWhileExitAsksAboutReadOnlyFilesIsPartOfTheFirst) {
         InstallRecorder, 60);
     ExpectScenarioPassed(r);
   }
+}
+
+// File > New Diagram... with a file name that leads out of the project folder, and with the
+// name of the diagram the project has: each is refused in the dialog, which stays open; nothing
+// is written over diagram Bee, and the project lists it once, also after Exit.
+TEST(SessionTest, ANewDiagramNeverTakesTheFileOfAnExistingOne) {
+  std::string dir = MakeTestDirectory("newdiagramname");
+  const std::string config = dir + "/config";
+  const std::string folder = dir + "/work";
+  const std::string project = BuildFixtureProject(folder, config, {{"Bee.qdm", "Bee", 2}}, "Bee.qdm");
+  const std::string beeBytes = FileBytes(folder + "/Bee.qdm");
+  ASSERT_FALSE(beeBytes.empty());
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        CloseSplash();
+        SCENARIO_CHECK(f, frame->HasProject());
+        struct Typed {
+          std::string name, fileName;  // an empty fileName: the one the name proposes
+        };
+        for (const Typed& typed : {Typed{"Bee", "../Bee"}, Typed{"Bee", ""}, Typed{"Bee", "../work/Bee"}}) {
+          bool seen = false, stayedOpen = false;
+          std::string proposed;
+          g_boxes->Clear();
+          WhenModalShows([&](wxDialog& dialog) {
+            seen = true;
+            auto* name = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(TDiagramPropertiesDialog::kIdName));
+            auto* file = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(TDiagramPropertiesDialog::kIdFileName));
+            if (name == nullptr || file == nullptr) {
+              dialog.EndModal(wxID_CANCEL);
+              return;
+            }
+            name->SetValue(wxString::FromUTF8(typed.name));  // proposes the file name, as typing does
+            if (!typed.fileName.empty()) file->SetValue(wxString::FromUTF8(typed.fileName));
+            proposed = file->GetValue().utf8_string();
+            Press(&dialog, kIdOk);
+            stayedOpen = dialog.IsModal();
+            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+          });
+          ChooseMenu(*frame, cmd::NewDiagram);
+          PumpEvents(200);
+          SCENARIO_CHECK(f, seen);
+          SCENARIO_CHECK(f, typed.fileName.empty() ? proposed == "Bee" : proposed == typed.fileName);
+          SCENARIO_CHECK(f, stayedOpen);
+          SCENARIO_CHECK(f, g_boxes->Count() == 1);
+          if (g_boxes->Count() != 1) {
+            for (const MessageBoxRequest& box : g_boxes->Boxes()) f.push_back("box: " + box.caption + ": " + box.text);
+            continue;
+          }
+          SCENARIO_CHECK(f, g_boxes->Last().caption == (typed.fileName.empty() ? "Diagram already exists"
+                                                                              : "Filename contains illegal characters"));
+        }
+        ModelRepository* repository = frame->GetModelRepository();
+        SCENARIO_CHECK(f, repository != nullptr &&
+                              repository->GetDiagramFileNames() == std::vector<std::string>{"Bee.qdm"});
+        DiagramRef* current = frame->GetController()->GetCurrentDiagram();
+        SCENARIO_CHECK(f, current != nullptr && current->GetFileName() == "Bee.qdm");
+        ChooseMenu(*frame, cmd::SaveProject);
+      },
+      InstallRecorder, 60);
+  ExpectScenarioPassed(r);
+  // Nothing outside the project folder, nothing over Bee, one Bee in the project file.
+  EXPECT_FALSE(std::filesystem::exists(dir + "/Bee.qdm"));
+  DiagramSummary bee = ReadDiagramSummary(folder + "/Bee.qdm");
+  EXPECT_TRUE(bee.loaded);
+  EXPECT_EQ(bee.classNames.size(), 2u);
+  EXPECT_EQ(FileBytes(folder + "/Bee.qdm"), beeBytes);
+  EXPECT_EQ(FileBytes(project).find("../Bee"), std::string::npos);
+}
+
+// Two copies of the program on one project: the other copy writes the project and diagram
+// files after this one read them. Saving asks about each file: No keeps the other copy's file,
+// Yes writes this copy's; a file nobody else changed is saved without a question.
+TEST(SessionTest, SavingOverFilesAnotherCopyChangedAsksFirst) {
+  std::string dir = MakeTestDirectory("othercopysave");
+  const std::string config = dir + "/config";
+  const std::string folder = dir + "/work";
+  const std::string project = BuildFixtureProject(folder, config, {{"bee.qdm", "Bee", 2}}, "bee.qdm");
+  const std::string diagram = folder + "/bee.qdm";
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        CloseSplash();
+        ModelRepository* repository = frame->GetModelRepository();
+        ClassDiagram* shown = frame->GetSlate()->GetDiagram();
+        SCENARIO_CHECK(f, repository != nullptr && shown != nullptr);
+        if (repository == nullptr || shown == nullptr) return;
+        const std::vector<std::string> asked = {"File changed by another program", "File changed by another program"};
+
+        // A change of this copy's, and the other copy's files.
+        repository->SetCompany("This copy");
+        shown->SetName("This copy");
+        SCENARIO_CHECK(f, WriteAsAnotherCopy(project, "the other copy's project"));
+        SCENARIO_CHECK(f, WriteAsAnotherCopy(diagram, "the other copy's diagram"));
+        g_boxes->Clear();
+        g_boxes->Script(MbAnswer::No);
+        g_boxes->Script(MbAnswer::No);
+        ChooseMenu(*frame, cmd::SaveProject);
+        SCENARIO_CHECK(f, BoxCaptions() == asked);
+        if (g_boxes->Count() == 2) {
+          SCENARIO_CHECK(f, g_boxes->Boxes()[0].text.find(project) != std::string::npos);
+          SCENARIO_CHECK(f, g_boxes->Boxes()[1].text.find(diagram) != std::string::npos);
+          SCENARIO_CHECK(f, g_boxes->Boxes()[0].buttons == MbButtons::YesNo);
+        }
+        SCENARIO_CHECK(f, FileBytes(project) == "the other copy's project");
+        SCENARIO_CHECK(f, FileBytes(diagram) == "the other copy's diagram");
+
+        // Asked again on the next save: Yes writes this copy's files.
+        g_boxes->Clear();
+        g_boxes->Script(MbAnswer::Yes);
+        g_boxes->Script(MbAnswer::Yes);
+        ChooseMenu(*frame, cmd::SaveProject);
+        SCENARIO_CHECK(f, BoxCaptions() == asked);
+        SCENARIO_CHECK(f, FileBytes(project).find("This copy") != std::string::npos);
+        SCENARIO_CHECK(f, FileBytes(diagram).find("This copy") != std::string::npos);
+
+        // The files are this copy's again: changes are saved without a question.
+        g_boxes->Clear();
+        repository->SetCompany("This copy, later");
+        shown->SetName("This copy, later");
+        ChooseMenu(*frame, cmd::SaveProject);
+        SCENARIO_CHECK(f, g_boxes->Count() == 0);
+        SCENARIO_CHECK(f, FileBytes(project).find("This copy, later") != std::string::npos);
+        SCENARIO_CHECK(f, FileBytes(diagram).find("This copy, later") != std::string::npos);
+      },
+      InstallRecorder, 60);
+  ExpectScenarioPassed(r);
+  DiagramSummary bee = ReadDiagramSummary(diagram);
+  EXPECT_TRUE(bee.loaded);
+  EXPECT_EQ(bee.classNames.size(), 2u);
+}
+
+// The save on Exit asks in the same way; No keeps the other copy's files, and the program ends
+// without more questions.
+TEST(SessionTest, ExitKeepsFilesAnotherCopyChangedWhenTheUserSaysSo) {
+  std::string dir = MakeTestDirectory("othercopyexit");
+  const std::string config = dir + "/config";
+  const std::string folder = dir + "/work";
+  const std::string project = BuildFixtureProject(folder, config, {{"bee.qdm", "Bee", 2}}, "bee.qdm");
+  const std::string diagram = folder + "/bee.qdm";
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        CloseSplash();
+        SCENARIO_CHECK(f, frame->HasProject());
+        SCENARIO_CHECK(f, WriteAsAnotherCopy(project, "the other copy's project"));
+        SCENARIO_CHECK(f, WriteAsAnotherCopy(diagram, "the other copy's diagram"));
+        g_boxes->Clear();
+        g_boxes->Script(MbAnswer::No);
+        g_boxes->Script(MbAnswer::No);
+        ChooseMenu(*frame, cmd::Exit);
+        PumpEvents(300);
+        SCENARIO_CHECK(f, BoxCaptions() == std::vector<std::string>({"File changed by another program",
+                                                                     "File changed by another program"}));
+        SCENARIO_CHECK(f, GetMainFrame() == nullptr);
+      },
+      InstallRecorder, 60);
+  ExpectScenarioPassed(r);
+  EXPECT_EQ(FileBytes(project), "the other copy's project");
+  EXPECT_EQ(FileBytes(diagram), "the other copy's diagram");
 }

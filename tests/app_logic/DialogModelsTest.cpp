@@ -301,9 +301,17 @@ TEST_F(DiagramPropertiesTest, RefusedNewNamesLeaveNoFile) {
     std::string name, fileName, caption;
   };
   std::ofstream(Proj("Taken.qdm")) << "x";
+  // Listed by the project, its file not written yet.
+  ASSERT_NE(project->AddDiagramFile("Listed.qdm", false), nullptr);
   const std::vector<Case> cases = {
       {"Taken", "Taken", "Diagram already exists"},
+      {"Listed", "Listed", "Diagram already exists"},
       {"Deep", "no/such/dir", "Filename contains illegal characters"},
+      // A folder in the name: the file checked would not be the file written.
+      {"Taken", "../Taken", "Filename contains illegal characters"},
+      {"Taken", "../proj/Taken", "Filename contains illegal characters"},
+      {"Up", "..", "Filename contains illegal characters"},
+      {"Back", "a\\b", "Filename contains illegal characters"},
       {"Long", std::string(300, 'L'), "Filename contains illegal characters"},
       {"", "", "No diagram name"},
       {"#!", "", "No diagram filename"},
@@ -359,7 +367,10 @@ TEST_F(DiagramPropertiesTest, ConversionStopsWhenQdmExistsOrCannotBeWritten) {
   std::filesystem::remove(Proj("Old.qdm"));
   // A slate whose save fails: the old file is neither deleted nor asked about.
   struct FailingSlate : SlateAccess {
-    DiagramSaveOutcome SaveDiagram(ClassDiagram*, const std::string&) override { return DiagramSaveOutcome::Failed; }
+    DiagramSaveOutcome SaveDiagram(ClassDiagram*, const std::string&,
+                                   const std::function<bool(const std::string&)>&) override {
+      return DiagramSaveOutcome::Failed;
+    }
   } slate;
   ScopedModelServices ownSeams;
   ownSeams->slate = &slate;

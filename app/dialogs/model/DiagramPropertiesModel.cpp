@@ -50,13 +50,8 @@ std::string DiagramPropertiesModel::FileNameFromName(const std::string& name) {
 }
 
 std::string DiagramPropertiesModel::PathInProject(const std::string& fileName) const {
-  std::string path;
-  if (DiagramProject* project = ref_.GetProject()) {
-    std::string::size_type dot = fileName.rfind('.');
-    project->MakeFilePath(path, "./", fileName.substr(0, dot),
-                          dot == std::string::npos ? "" : fileName.substr(dot + 1));
-  }
-  return path.empty() ? fileName : path;
+  // The path the diagram's reference will read and write.
+  return DiagramFilePathIn(ref_.GetProject(), fileName);
 }
 
 bool DiagramPropertiesModel::CheckNewFile(const DiagramPropertiesValues& values) {
@@ -70,9 +65,22 @@ bool DiagramPropertiesModel::CheckNewFile(const DiagramPropertiesValues& values)
     ShowMessageBox("Please enter a filename for the diagram.", "No diagram filename", MbIcon::Exclamation);
     return false;
   }
+  // A diagram's file is kept in the project's folder, under the name the project lists: a name
+  // with a folder in it would be checked in one place and written in another.
+  if (values.fileName.find_first_of("/\\") != std::string::npos || values.fileName == "." ||
+      values.fileName == "..") {
+    ShowMessageBox("The filename entered '" + values.fileName +
+                       "' names a folder. Diagram files are kept in the project's folder: please enter a filename "
+                       "without '/', '\\' or '..'.",
+                   "Filename contains illegal characters", MbIcon::Exclamation);
+    return false;
+  }
   const std::string fileName = values.fileName + ".qdm";
   const std::string path = PathInProject(fileName);
-  if (FileExists(path.c_str())) {
+  auto* repository = dynamic_cast<ModelRepository*>(ref_.GetProject());
+  // The file of a listed diagram is taken even when it is not on disk yet.
+  if (FileExists(path.c_str()) || (repository != nullptr && (repository->FindDiagramByFileName(fileName) != nullptr ||
+                                                             repository->FindDiagramByFile(fileName) != nullptr))) {
     ShowMessageBox("A diagram with this filename already exists: " + fileName +
                        ".\n\nPlease choose a different filename or delete the existing diagram file if no longer "
                        "required.",
