@@ -16,6 +16,7 @@
 #include "codegen/source/SourceAccess.h"
 #include "codegen/source/Token.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/TextUtil.h"
@@ -295,11 +296,13 @@ void ClassPEj::WriteHeading() {
                      " See " + project.GetProductWebAddress() + " for more details.";
   WriteCommentBlock(out, text.c_str(), 0, true);
   // The package line names the directory the file is written in.
-  const std::string own = PathToPackage(PackageDirectoryWithin(class_->GetPackage()));
+  std::string projectDir = GetJavaProjectContext().GetProjectDirectory();
+  if (projectDir.empty()) projectDir = GetClassModelContext().GetProjectDirectory();
+  const std::string own = JavaPackageName(class_->GetPackage(), projectDir);
   if (!own.empty()) out << "package " << own << ";\n\n";
   out << "import java.lang.*;";
   for (CClass* base : GetJavaProjectContext().GetBaseClasses(*class_)) {
-    std::string package = PathToPackage(PackageDirectoryWithin(base->GetPackage()));
+    std::string package = JavaPackageName(base->GetPackage(), projectDir);
     if (package.empty()) continue;
     out << "\nimport " << package;
     if (package.back() != '.') out << '.';

@@ -27,6 +27,8 @@ public:
 
   // The current class diagram's default package for new classes.
   virtual std::string GetDefaultPackage() { return std::string(); }
+  // The open project's folder (empty without one).
+  virtual std::string GetProjectDirectory() { return std::string(); }
   // The current class diagram's next class number (a unique id).
   virtual uint32_t NextClassNumber() { return 0; }
   // The open project's file extensions.

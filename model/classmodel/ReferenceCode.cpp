@@ -7,18 +7,17 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Relationship.h"
 #include "model/projectseams/ProjectSeams.h"
+#include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/TextUtil.h"
 
 namespace {
-// Package paths use '.' whatever separator they were written with.
+// The Java name of a class's package, as its own file's package line gives it.
 std::string DottedPackage(const std::string& package) {
-  std::string p = package;
-  for (char& c : p)
-    if (c == '\\' || c == '/') c = '.';
-  return p;
+  return JavaPackageName(package, GetClassModelContext().GetProjectDirectory());
 }
 }  // namespace
 

@@ -23,6 +23,11 @@ ModelRepository* CurrentRepository() {
 }
 }  // namespace
 
+std::string ProjectClassModelContext::GetProjectDirectory() {
+  ModelRepository* project = CurrentRepository();
+  return project ? project->GetDirectory() : std::string();
+}
+
 std::string ProjectClassModelContext::GetDefaultPackage() {
   ClassDiagram* diagram = GetCurrentClassDiagram();
   return diagram ? diagram->GetDefaultPackage() : std::string();

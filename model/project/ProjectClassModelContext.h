@@ -7,6 +7,7 @@
 class ProjectClassModelContext : public ClassModelContext {
 public:
   std::string GetDefaultPackage() override;
+  std::string GetProjectDirectory() override;
   uint32_t NextClassNumber() override;
   std::string GetHeaderExtension() override;
   std::string GetSourceExtension() override;

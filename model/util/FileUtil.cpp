@@ -162,6 +162,19 @@ std::string PackageDirectoryWithin(const std::string& package) {
   return out;
 }
 
+std::string JavaPackageName(const std::string& package, const std::string& projectDir) {
+  std::string directory = PackageDirectoryWithin(package);
+  if (!directory.empty() && directory[0] == '/') {
+    std::string root = projectDir;
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    if (root.empty() || directory.compare(0, root.size() + 1, root + "/") != 0) return std::string();
+    directory = PackageDirectoryWithin(directory.substr(root.size() + 1));
+  }
+  for (char& c : directory)
+    if (c == '/') c = '.';
+  return directory;
+}
+
 bool WaitUntilFileWritable(const char* path) {
   // Only a file on disk can be read only (not one queued in the open batch).
   while (path && FileOnDisk(path) && !IsWriteable(path)) {

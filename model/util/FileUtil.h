@@ -29,6 +29,10 @@ std::string ClassFileNameWithin(const std::string& name);
 // "." and ".." parts are left out, so that neither a leading point nor ".." (typed before the
 // dialogs checked packages, or in a hand-made file) leads above the project's folder.
 std::string PackageDirectoryWithin(const std::string& package);
+// The name a Java file's package line and other classes' imports give a class's package, parts
+// joined by '.'. A chosen folder below projectDir is named from there; one outside it has no
+// package name (the class is in the unnamed package of that folder), as Java cannot name it.
+std::string JavaPackageName(const std::string& package, const std::string& projectDir);
 
 // While path exists and is not writeable, asks the user (OK / Cancel) to make it writeable.
 // True when the file is writeable or absent; false when the user cancelled (the file stayed

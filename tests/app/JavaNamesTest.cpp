@@ -96,9 +96,10 @@ TEST(JavaNamesTest, TheDialogsRefuseWhatJavaRefusesAndEveryFileCompiles) {
   const std::string config = dir + "/config";
   const std::string folder = dir + "/work";
   const std::string elsewhere = dir + "/elsewhere";
-  // Packages as a hand-made or old diagram file holds them, and an import's destination folder.
-  FixtureDiagram diagram{"names.qdm", "Names", 3};
-  diagram.packages = {".x.y", "..\\..\\up", elsewhere};
+  // Packages as a hand-made or old diagram file holds them, and an import's destination folders
+  // (outside the project, and below it).
+  FixtureDiagram diagram{"names.qdm", "Names", 4};
+  diagram.packages = {".x.y", "..\\..\\up", elsewhere, folder + "/com/acme"};
   const std::string project = BuildFixtureProject(folder, config, {diagram}, "names.qdm");
   ScenarioResult r = RunAppScenario(
       {project}, config,
@@ -176,7 +177,7 @@ TEST(JavaNamesTest, TheDialogsRefuseWhatJavaRefusesAndEveryFileCompiles) {
         SCENARIO_CHECK(f, lives->GetMethods()->size() == 2);
 
         // The classes read from the file: their dialogs confirmed as they are write their files.
-        for (const char* name : {"Class0", "Class1", "Class2"}) {
+        for (const char* name : {"Class0", "Class1", "Class2", "Class3"}) {
           CClass* cls = slate->FindClassIcon(name);
           SCENARIO_CHECK(f, cls != nullptr);
           if (cls == nullptr) continue;
@@ -210,9 +211,14 @@ TEST(JavaNamesTest, TheDialogsRefuseWhatJavaRefusesAndEveryFileCompiles) {
   EXPECT_NE(ReadBytes(up).find("package up;"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir).parent_path() / "up" / "Class1.java"));
   EXPECT_FALSE(std::filesystem::exists("/x/y/Class0.java"));
-  // The import's folder stays the class's folder.
-  EXPECT_TRUE(std::filesystem::exists(elsewhere + "/Class2.java"));
+  // The import's folder stays the class's folder; Java names it from the project's folder, and
+  // one outside the project not at all.
+  const std::string outside = elsewhere + "/Class2.java", below = folder + "/com/acme/Class3.java";
+  EXPECT_TRUE(std::filesystem::exists(outside));
+  EXPECT_EQ(ReadBytes(outside).find("package "), std::string::npos) << ReadBytes(outside);
+  EXPECT_NE(ReadBytes(below).find("package com.acme;"), std::string::npos) << ReadBytes(below);
   std::filesystem::create_directories(dir + "/classes");
-  EXPECT_EQ(Javac({lives, fromFile, up}, dir + "/classes"), 0);
+  EXPECT_EQ(Javac({lives, fromFile, up, below}, dir + "/classes"), 0);
+  EXPECT_EQ(Javac({outside}, dir + "/classes"), 0);
   std::filesystem::remove_all(dir);
 }

@@ -199,3 +199,22 @@ TEST_F(AssociationCodeTest, AStaleSuperclassBesideTheLinkedOneLeavesTheClause) {
   inherit->Detach(nullptr);
   diagram.GetIcons()->Destroy(inherit);
 }
+
+TEST_F(AssociationCodeTest, AHandMadePackageIsNamedAlikeInItsFileAndInTheImportsOfOthers) {
+  CClass* order = Add("Order", "com/shop", {0, 0, 300, 100});
+  CClass* item = Add("LineItem", ".parts..x", {800, 0, 1100, 100});
+  for (CClass* c : {order, item}) ASSERT_EQ(Generate(c, true), 0) << c->GetNameText();
+  const Point from = GetRectCentre(order->RectValue()), to = GetRectCentre(item->RectValue());
+  LinkChain drawn(nullptr, order, from.x, from.y);
+  drawn.SetPoint(1, to);
+  AssociationChain* assoc = AssociationChain::Make(nullptr, drawn, item, 2, false).release();
+  ASSERT_NE(assoc, nullptr);
+  diagram.AddIcon(assoc);
+  EXPECT_NE(FileText(item).find("package parts.x;"), std::string::npos) << FileText(item);
+  EXPECT_NE(FileText(order).find("import parts.x.LineItem;"), std::string::npos) << FileText(order);
+  const std::string out = project.dir + "/classes";
+  std::filesystem::create_directories(out);
+  EXPECT_EQ(Javac({PathOf(order), PathOf(item)}, out), 0);
+  assoc->Detach(nullptr);
+  diagram.GetIcons()->Destroy(assoc);
+}

@@ -191,6 +191,16 @@ TEST_F(FileUtilTest, ExistenceTests) {
                                                           {".", ""},
                                                           {"/home/u/dest", "/home/u/dest"}};
   for (const auto& [package, directory] : packages) EXPECT_EQ(PackageDirectoryWithin(package), directory) << package;
+  // The name Java gives the package: a chosen folder is named from the project's folder.
+  const std::pair<const char*, const char*> names[] = {
+      {"com.acme", "com.acme"},       {"com\\acme", "com.acme"},         {".x.y", "x.y"},
+      {"..\\..\\up", "up"},          {"/p/proj/com/acme", "com.acme"}, {"/p/proj", ""},
+      {"/p/project/x", ""},           {"/elsewhere/x", ""},             {"", ""}};
+  for (const auto& [package, name] : names) {
+    EXPECT_EQ(JavaPackageName(package, "/p/proj/"), name) << package;
+    EXPECT_EQ(JavaPackageName(package, "/p/proj"), name) << package;
+  }
+  EXPECT_EQ(JavaPackageName("/p/proj/x", ""), "");
   // A class's name from a damaged or hand-made file stays one file name.
   EXPECT_EQ(ClassFileNameWithin("Product"), "Product");
   EXPECT_EQ(ClassFileNameWithin("../../x\\y:z"), ".._.._x_y_z");
