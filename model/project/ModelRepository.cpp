@@ -124,6 +124,21 @@ Pobject* ModelRepository::Read(ObjInputStream& in) {
   for (DiagramRef* ref : *diagrams_) {
     if (ref->GetProject() != this) ref->SetProject(this);
   }
+  // Two references to one diagram file (a list written before names were checked) would each
+  // write over the other's diagram: the first is kept.
+  for (std::size_t i = 0; i < diagrams_->size();) {
+    auto* ref = dynamic_cast<ClassDiagramRef*>((*diagrams_)[i]);
+    bool twice = false;
+    for (std::size_t j = 0; ref != nullptr && j < i && !twice; ++j)
+      if (auto* earlier = dynamic_cast<ClassDiagramRef*>((*diagrams_)[j]))
+        twice = DiagramFilePathIn(this, earlier->GetFileName()) == DiagramFilePathIn(this, ref->GetFileName());
+    if (!twice) {
+      ++i;
+      continue;
+    }
+    diagrams_->DetachAt(i);
+    in.DeleteAfterRead(ref);
+  }
   if (v < 2) {
     runOptions_.reset(GetProjectCodeServices().MakeRunOptions());
   } else {

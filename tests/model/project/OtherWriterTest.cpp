@@ -206,3 +206,23 @@ TEST_F(OtherWriterTest, ADiagramNeverTakesTheFileOfAListedDiagram) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(OtherWriterTest, AListNamingOneDiagramFileTwiceKeepsTheFirstReference) {
+  ModelRepository written;
+  written.SetFileName(Proj("twice.qdtprj"));
+  ASSERT_NE(written.AddDiagramFile("Bee.qdm", true), nullptr);
+  ASSERT_NE(written.AddDiagramFile("Cee.qdm", true), nullptr);
+  ASSERT_NE(written.AddDiagramFile("Dee.qdm", true), nullptr);
+  // A list written before names were checked: the second and third name the first's file.
+  std::string bytes = written.BuildProjectBytes();
+  for (const char* name : {"\"Cee.qdm\"", "\"Dee.qdm\""}) {
+    std::size_t at = bytes.find(name);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, std::string(name).size(), name[1] == 'C' ? "\"../Bee.qdm\"" : "\"sub\\\\Bee.qdm\"");
+  }
+  std::unique_ptr<ModelRepository> read = ModelRepository::LoadProjectBytes(bytes, Proj("twice.qdtprj"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetDiagramFileNames(), std::vector<std::string>{"Bee.qdm"});
+}
+}  // namespace
