@@ -101,16 +101,22 @@ void DataDialog::LoadControls() {
 
 bool DataDialog::StoreControls() {
   const std::string name = ClipText(GetItemText(kIdName), kNameChars);
-  const std::string refusal = MemberPropertiesModel::CheckDataName(name, data_);
-  if (!refusal.empty()) {
+  const std::string type = ClipText(GetItemText(kIdType), kTypeChars);
+  const std::string initialValue = ClipText(GetItemText(kIdInitialValue), kInitialValueChars);
+  const std::pair<std::string, int> checks[] = {{MemberPropertiesModel::CheckDataName(name, data_), kIdName},
+                                                {MemberPropertiesModel::CheckDataType(type), kIdType},
+                                                {MemberPropertiesModel::CheckDataInitialValue(initialValue, data_),
+                                                 kIdInitialValue}};
+  for (const auto& [refusal, field] : checks) {
+    if (refusal.empty()) continue;
     ReportMessage(kLevelError, refusal.c_str());
-    FindWindow(kIdName)->SetFocus();
+    FindWindow(field)->SetFocus();
     return false;
   }
   data_.access = Selected(this, kIdAccess, data_.access);
   data_.name = name;
-  data_.type = ClipText(GetItemText(kIdType), kTypeChars);
-  data_.initialValue = ClipText(GetItemText(kIdInitialValue), kInitialValueChars);
+  data_.type = type;
+  data_.initialValue = initialValue;
   data_.description = ClipText(GetItemText(kIdDescription), kDescriptionChars);
   data_.isStatic = Checked(this, kIdStatic);
   data_.persistent = Checked(this, kIdPersistent);
@@ -160,10 +166,15 @@ void MethodDialog::LoadControls() {
 
 bool MethodDialog::StoreControls() {
   const std::string name = ClipText(GetItemText(kIdName), kNameChars);
-  const std::string refusal = MemberPropertiesModel::CheckMethodName(name, Checked(this, kIdStatic), data_);
-  if (!refusal.empty()) {
+  const bool isStatic = Checked(this, kIdStatic);
+  const std::string returnType = ClipText(GetItemText(kIdType), kTypeChars);
+  const std::pair<std::string, int> checks[] = {
+      {MemberPropertiesModel::CheckMethodName(name, isStatic, data_), kIdName},
+      {MemberPropertiesModel::CheckMethodType(returnType, name, isStatic, data_), kIdType}};
+  for (const auto& [refusal, field] : checks) {
+    if (refusal.empty()) continue;
     ReportMessage(kLevelError, refusal.c_str());
-    FindWindow(kIdName)->SetFocus();
+    FindWindow(field)->SetFocus();
     return false;
   }
   data_.isStatic = Checked(this, kIdStatic);
@@ -173,7 +184,7 @@ bool MethodDialog::StoreControls() {
   data_.access = Selected(this, kIdAccess, data_.access);
   data_.modifierKind = Selected(this, kIdModifier, data_.modifierKind);
   data_.name = name;
-  data_.returnType = ClipText(GetItemText(kIdType), kTypeChars);
+  data_.returnType = returnType;
   data_.description = ClipText(GetItemText(kIdDescription), kDescriptionChars);
   data_.parameters = ClipText(GetItemText(kIdParameters), kParameterChars);
   data_.exceptions = ClipText(GetItemText(kIdExceptions), kParameterChars);

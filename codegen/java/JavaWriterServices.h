@@ -98,6 +98,8 @@ struct DataDialogData {
   bool persistent = false;
   bool shownInIcon = false;
   bool isFinal = false;
+  // A member of an interface: a constant, which Java only takes with its value.
+  bool interfaceMember = false;
 };
 
 struct MethodDialogData {
@@ -112,6 +114,7 @@ struct MethodDialogData {
   int modifierKind = 0;
   // A static initializer: static, without a name of its own (name holds the text shown for it).
   bool staticInitializer = false;
+  bool constructor = false;  // a constructor has no return type
   std::string name;
   std::string returnType;
   std::string description;

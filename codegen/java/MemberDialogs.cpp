@@ -52,6 +52,7 @@ DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
   d.persistent = data.GetPersistentFlag();
   d.shownInIcon = data.IsShownInIcon();
   d.isFinal = data.IsConst();
+  d.interfaceMember = IsInterfaceMember(data);
   if (!Confirmed(GetJavaWriterUi().RunDataDialog(parent, data, d))) return DialogResult::Cancel;
 
   ReplaceSpacesWithUnderscores(d.name);
@@ -97,6 +98,7 @@ DialogResult MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
     d.modifierKind = method.GetModifierKind();
   }
   d.staticInitializer = !constructor && IsStaticInitializer(method);
+  d.constructor = constructor;
   d.name = method.GetName();
   d.returnType = method.GetType();
   d.description = method.GetDescription();

@@ -2,6 +2,8 @@
 // moves the edited controls back into it, Cancel leaves it alone.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
@@ -220,6 +222,51 @@ TEST_F(MemberPropertiesDialogsTest, NamesThatAreNoJavaAreRefused) {
   }
   EXPECT_EQ(method.name, "yield");
   EXPECT_EQ(method.returnType, "double");
+}
+
+// A field needs a type, an interface's field its value, a method its return type: javac takes
+// none without. The dialog says so and stays open.
+TEST_F(MemberPropertiesDialogsTest, MissingTypesAndInterfaceValuesAreRefused) {
+  MessageBoxRecorder boxes;
+  DataDialogData data = SampleData();
+  data.interfaceMember = true;
+  {
+    DataDialog dialog(nullptr, member, data, nullptr);
+    int result = RunModal(dialog, [&] {
+      const std::tuple<const char*, const char*, std::string> refused[] = {
+          {"", "1", "The data member must have a type"},
+          {"void", "1", "The data member must have a type"},
+          {"int", "", "A data member of an interface is a constant and must have an initial value"}};
+      for (const auto& [type, value, message] : refused) {
+        SetText(&dialog, DataDialog::kIdType, type);
+        SetText(&dialog, DataDialog::kIdInitialValue, value);
+        Click(&dialog, kIdOk);
+        ASSERT_TRUE(dialog.IsModal()) << type << "=" << value;
+        EXPECT_EQ(boxes.Last().text, message) << type << "=" << value;
+      }
+      SetText(&dialog, DataDialog::kIdType, "int");
+      SetText(&dialog, DataDialog::kIdInitialValue, "7");
+      Click(&dialog, kIdOk);
+    });
+    EXPECT_EQ(result, wxID_OK);
+  }
+  EXPECT_EQ(data.type, "int");
+  EXPECT_EQ(data.initialValue, "7");
+
+  MethodDialogData method = SampleMethod();
+  {
+    MethodDialog dialog(nullptr, method, nullptr);
+    int result = RunModal(dialog, [&] {
+      SetText(&dialog, MethodDialog::kIdType, " ");
+      Click(&dialog, kIdOk);
+      ASSERT_TRUE(dialog.IsModal());
+      EXPECT_EQ(boxes.Last().text, "The method must have a return type (void when it returns nothing)");
+      SetText(&dialog, MethodDialog::kIdType, "void");
+      Click(&dialog, kIdOk);
+    });
+    EXPECT_EQ(result, wxID_OK);
+  }
+  EXPECT_EQ(method.returnType, "void");
 }
 
 // A static initializer has no name of its own: it passes as shown while it stays static.

@@ -133,6 +133,29 @@ TEST(MemberPropertiesModelTest, NameChecks) {
   EXPECT_EQ(CheckMethodName("static", true, initializer), kNameNotJava);
 }
 
+TEST(MemberPropertiesModelTest, TypeAndValueChecks) {
+  using namespace MemberPropertiesModel;
+  for (const char* type : {"", "  ", "void", " void "}) EXPECT_EQ(CheckDataType(type), kDataTypeMissing) << type;
+  for (const char* type : {"int", "String[]", "java.util.List<String>"}) EXPECT_EQ(CheckDataType(type), "") << type;
+  DataDialogData data;
+  EXPECT_EQ(CheckDataInitialValue("", data), "");
+  data.interfaceMember = true;
+  EXPECT_EQ(CheckDataInitialValue(" ", data), kInterfaceValueMissing);
+  EXPECT_EQ(CheckDataInitialValue("10", data), "");
+
+  MethodDialogData method;
+  method.name = "area";
+  EXPECT_EQ(CheckMethodType(" ", "area", false, method), kMethodTypeMissing);
+  EXPECT_EQ(CheckMethodType("void", "area", false, method), "");
+  method.constructor = true;
+  EXPECT_EQ(CheckMethodType("", "Shape", false, method), "");
+  MethodDialogData initializer;
+  initializer.name = "static init";
+  initializer.staticInitializer = true;
+  EXPECT_EQ(CheckMethodType("", "static init", true, initializer), "");
+  EXPECT_EQ(CheckMethodType("", "setUp", true, initializer), kMethodTypeMissing);
+}
+
 TEST(PackageChecksTest, ADialogTakesAJavaPackageOrTheTextItShowed) {
   for (const char* good : {"", "com.acme", "com/acme", "x"}) EXPECT_TRUE(PackageMayStand(good, "")) << good;
   for (const char* bad : {".x.y", "..", "a..b", "/tmp/x", "com.class", "my-app", "x.y."})

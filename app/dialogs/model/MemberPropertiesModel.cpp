@@ -9,6 +9,11 @@ namespace MemberPropertiesModel {
 namespace {
 bool IsBlank(const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; }
 
+std::string Trimmed(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(" \t"), end = text.find_last_not_of(" \t");
+  return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+}
+
 std::string Stored(const std::string& entered) {
   std::string name = entered;
   ReplaceSpacesWithUnderscores(name);
@@ -22,11 +27,32 @@ std::string CheckDataName(const std::string& entered, const DataDialogData& reco
   return IsJavaIdentifier(Stored(entered)) ? std::string() : kNameNotJava;
 }
 
-std::string CheckMethodName(const std::string& entered, bool isStatic, const MethodDialogData& record) {
+namespace {
+bool StaysInitializer(const std::string& entered, bool isStatic, const MethodDialogData& record) {
   // The name shown for an initializer is none of its own.
   const bool unnamed = IsBlank(entered) || (record.staticInitializer && entered == record.name);
-  if (unnamed) return record.staticInitializer && isStatic ? std::string() : kMethodNameMissing;
+  return unnamed && record.staticInitializer && isStatic;
+}
+}  // namespace
+
+std::string CheckMethodName(const std::string& entered, bool isStatic, const MethodDialogData& record) {
+  const bool unnamed = IsBlank(entered) || (record.staticInitializer && entered == record.name);
+  if (unnamed) return StaysInitializer(entered, isStatic, record) ? std::string() : kMethodNameMissing;
   if (entered == record.name) return std::string();
   return IsJavaIdentifier(Stored(entered)) ? std::string() : kNameNotJava;
+}
+
+std::string CheckDataType(const std::string& type) {
+  return IsBlank(type) || Trimmed(type) == "void" ? kDataTypeMissing : std::string();
+}
+
+std::string CheckDataInitialValue(const std::string& initialValue, const DataDialogData& record) {
+  return record.interfaceMember && IsBlank(initialValue) ? kInterfaceValueMissing : std::string();
+}
+
+std::string CheckMethodType(const std::string& returnType, const std::string& enteredName, bool isStatic,
+                            const MethodDialogData& record) {
+  if (record.constructor || StaysInitializer(enteredName, isStatic, record)) return std::string();
+  return IsBlank(returnType) ? kMethodTypeMissing : std::string();
 }
 }  // namespace MemberPropertiesModel

@@ -9,6 +9,10 @@ struct MethodDialogData;
 namespace MemberPropertiesModel {
 constexpr const char* kDataNameMissing = "The data member must have a name";
 constexpr const char* kMethodNameMissing = "The method must have a name";
+constexpr const char* kDataTypeMissing = "The data member must have a type";
+constexpr const char* kMethodTypeMissing = "The method must have a return type (void when it returns nothing)";
+constexpr const char* kInterfaceValueMissing =
+    "A data member of an interface is a constant and must have an initial value";
 constexpr const char* kNameNotJava =
     "The name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
 
@@ -20,4 +24,12 @@ std::string CheckDataName(const std::string& entered, const DataDialogData& reco
 // The same for a method. A static initializer (static, without a name) stays one while its
 // name is left as shown (or cleared) and it stays static.
 std::string CheckMethodName(const std::string& entered, bool isStatic, const MethodDialogData& record);
+// The type and initial value entered for a data member: Java takes no field without a type (nor
+// one of type void), and no interface constant without its value.
+std::string CheckDataType(const std::string& type);
+std::string CheckDataInitialValue(const std::string& initialValue, const DataDialogData& record);
+// The return type entered for a method: every method but a constructor or a static initializer
+// (as CheckMethodName takes one) has one.
+std::string CheckMethodType(const std::string& returnType, const std::string& enteredName, bool isStatic,
+                            const MethodDialogData& record);
 }  // namespace MemberPropertiesModel
