@@ -3,10 +3,14 @@
 // phase, and the frame answers the import command.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/timer.h>
@@ -19,6 +23,7 @@
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/import/SourceImport.h"
+#include "codegen/seams/CodegenServices.h"
 #include "model/classmodel/CClass.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
@@ -132,6 +137,58 @@ private:
   Display* display_;
 };
 
+// The program's own progress window, watched as the import tells it what to show: every file and
+// the first line it is given must come on screen without the run going back to the event loop
+// (nothing is dispatched while this waits for them).
+class WatchFirstShown : public ImportProgress {
+public:
+  explicit WatchFirstShown(AppImportProgress& real) : real_(real), display_(XOpenDisplay(nullptr)) {}
+  ~WatchFirstShown() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  void Open() override { real_.Open(); }
+  void Close() override { real_.Close(); }
+  void ShowFile(const std::string& text) override {
+    real_.ShowFile(text);
+    ++files;
+    if (WaitShown(ImportProgressWindow::kFileText, fileDigest_)) ++filesShown;
+  }
+  void ShowLine(long line) override {
+    real_.ShowLine(line);
+    unsigned long digest = 0;
+    if (lines++ == 0) lineShown = WaitShown(ImportProgressWindow::kLineText, digest);
+  }
+  void PumpOneMessage() override { real_.PumpOneMessage(); }
+  void EnableMainWindow(bool enable) override { real_.EnableMainWindow(enable); }
+  bool IsClassDetailsDialogOpen() override { return real_.IsClassDetailsDialogOpen(); }
+
+  int files = 0, filesShown = 0, lines = 0;
+  bool lineShown = false;
+
+private:
+  // Waits for text on the window's background in the control, other than the picture before.
+  bool WaitShown(int id, unsigned long& before) {
+    ImportProgressWindow* window = real_.GetWindow();
+    wxWindow* control = window ? window->FindWindow(id) : nullptr;
+    if (control == nullptr) return false;
+    const wxRect rect = control->GetScreenRect();
+    const wxColour background = control->GetParent()->GetBackgroundColour();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      Shown shown = ReadScreen(display_, rect, background);
+      if (shown.background && shown.text && shown.digest != before) {
+        before = shown.digest;
+        return true;
+      }
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  AppImportProgress& real_;
+  Display* display_;
+  unsigned long fileDigest_ = 0;
+};
+
 // A class of a package with many lines, so that the run takes a while.
 std::string PackagedClass(const std::string& package, const std::string& name, int methods) {
   std::string text = "package " + package + ";\n\npublic class " + name + " {\n  int value;\n";
@@ -153,55 +210,76 @@ int RunCommand(const std::string& command, std::string& output) {
 
 // The frame's import command into a destination none of whose levels exists: each level is made,
 // the classes are imported and their files compile; while the run goes, the progress window
-// shows the file being read and the line.
+// shows the file being read and the line, also in a short run of small files.
 TEST(ImportWindowTest, ANestedDestinationIsMadeWhileTheWindowShowsTheFileAndLine) {
-  std::string dir = MakeTestDirectory("import-nested");
-  std::string config = dir + "/config";
-  std::string folder = dir + "/work";
-  std::string project = BuildFixtureProject(folder, config, {{"first.qdm", "First", 1}}, "first.qdm");
-  const std::string package = "com.acme.shop.model";
-  std::filesystem::create_directories(folder + "/src");
-  std::ofstream(folder + "/src/Order.java") << PackagedClass(package, "Order", 300);
-  std::ofstream(folder + "/src/Item.java") << PackagedClass(package, "Item", 2);
-  std::ofstream(folder + "/run.imp") << "Order " << folder << "/src com/acme/shop/model UTO\n"
-                                     << "Item " << folder << "/src com/acme/shop/model UTO\n";
-  const std::string target = folder + "/com/acme/shop/model";
+  struct Row {
+    const char* what;
+    std::vector<std::pair<std::string, int>> classes;  // name, methods
+    std::size_t pictures;                              // different pictures of the file and of the line at least
+  };
+  const Row rows[] = {
+      {"a long file and a short one", {{"Order", 300}, {"Item", 2}}, 2},
+      {"short files", {{"Cart", 1}, {"Line", 1}, {"Price", 1}, {"Stock", 1}, {"Tax", 1}, {"User", 1}}, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string dir = MakeTestDirectory("import-nested");
+    std::string config = dir + "/config";
+    std::string folder = dir + "/work";
+    std::string project = BuildFixtureProject(folder, config, {{"first.qdm", "First", 1}}, "first.qdm");
+    std::filesystem::create_directories(folder + "/src");
+    std::ofstream spec(folder + "/run.imp");
+    for (const auto& [name, methods] : row.classes) {
+      std::ofstream(folder + "/src/" + name + ".java") << PackagedClass("com.acme.shop.model", name, methods);
+      spec << name << " " << folder << "/src com/acme/shop/model UTO\n";
+    }
+    spec.close();
+    const std::string target = folder + "/com/acme/shop/model";
+    const std::vector<std::pair<std::string, int>> classes = row.classes;
+    const std::size_t pictures = row.pictures;
 
-  ScenarioResult r = RunAppScenario(
-      {project}, config,
-      [folder, target](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
-        frame->DialogHooks().chooseImportSpec = [folder](bool save) {
-          return save ? std::string() : folder + "/run.imp";
-        };
-        g_boxes->Script(MbAnswer::Yes);  // create the destination
-        WatchProgress watch;
-        watch.Start(5);
-        SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
-        watch.Stop();
-        // What the window showed while the run went on: a file, then another (or the Keep
-        // sections being written), and the line going on.
-        SCENARIO_CHECK(f, watch.files.size() >= 2);
-        SCENARIO_CHECK(f, watch.lines.size() >= 2);
-        SCENARIO_CHECK(f, std::filesystem::is_directory(target));
-        SCENARIO_CHECK(f, FindShown(*frame->GetSlate(), "Order") != nullptr);
-        SCENARIO_CHECK(f, FindShown(*frame->GetSlate(), "Item") != nullptr);
-        SCENARIO_CHECK(f, std::filesystem::exists(target + "/Order.java"));
-        SCENARIO_CHECK(f, std::filesystem::exists(target + "/Item.java"));
-        for (const MessageBoxRequest& box : g_boxes->Boxes())
-          SCENARIO_CHECK(f, box.caption != "Create Directory Failed");
-        SCENARIO_CHECK(f, g_boxes->Count() >= 1 && g_boxes->Last().text == "Generation Complete");
-      },
-      InstallRecorder, 120);
-  EXPECT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0) << r.failures;
-  EXPECT_EQ(r.failures, "");
-  std::string output;
-  EXPECT_EQ(RunCommand("javac -nowarn -d '" + dir + "/classes' '" + target + "/Order.java' '" + target + "/Item.java'",
-                       output),
-            0)
-      << output;
-  std::filesystem::remove_all(dir);
+    ScenarioResult r = RunAppScenario(
+        {project}, config,
+        [folder, target, classes, pictures](ToodApp& app, Failures& f) {
+          ToodFrame* frame = app.GetFrame();
+          frame->DialogHooks().chooseImportSpec = [folder](bool save) {
+            return save ? std::string() : folder + "/run.imp";
+          };
+          g_boxes->Script(MbAnswer::Yes);  // create the destination
+          ImportProgress*& installed = GetCodegenServices().importProgress;
+          auto* real = dynamic_cast<AppImportProgress*>(installed);
+          SCENARIO_CHECK(f, real != nullptr);
+          if (real == nullptr) return;
+          WatchFirstShown first(*real);
+          installed = &first;
+          WatchProgress watch;
+          watch.Start(5);
+          SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
+          watch.Stop();
+          installed = real;
+          SCENARIO_CHECK(f, first.files > 0 && first.filesShown == first.files);
+          SCENARIO_CHECK(f, first.lines > 0 && first.lineShown);
+          // What the window showed while the run went on: a file, and the line going on.
+          SCENARIO_CHECK(f, !watch.files.empty());
+          SCENARIO_CHECK(f, watch.lines.size() >= pictures);
+          SCENARIO_CHECK(f, std::filesystem::is_directory(target));
+          for (const auto& c : classes) {
+            SCENARIO_CHECK(f, FindShown(*frame->GetSlate(), c.first) != nullptr);
+            SCENARIO_CHECK(f, std::filesystem::exists(target + "/" + c.first + ".java"));
+          }
+          for (const MessageBoxRequest& box : g_boxes->Boxes())
+            SCENARIO_CHECK(f, box.caption != "Create Directory Failed");
+          SCENARIO_CHECK(f, g_boxes->Count() >= 1 && g_boxes->Last().text == "Generation Complete");
+        },
+        InstallRecorder, 120);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.failures;
+    EXPECT_EQ(r.failures, "");
+    std::string files, output;
+    for (const auto& c : row.classes) files += " '" + target + "/" + c.first + ".java'";
+    EXPECT_EQ(RunCommand("javac -nowarn -d '" + dir + "/classes'" + files, output), 0) << output;
+    std::filesystem::remove_all(dir);
+  }
 }
 
 // A destination that cannot be made (a file stands where a directory must go) is reported as it
