@@ -327,11 +327,13 @@ void ToodFrame::CmBuildImportSpec() {
 void ToodFrame::CmImportUsingSpec() {
   std::string spec = ChooseImportSpec(false);
   if (spec.empty()) return;
-  RunImportSpec(spec.c_str());
+  const bool complete = RunImportSpec(spec.c_str());
   // What the import brought in is saved at once, and every class of the diagram is written
   // again now that all of them (and their links) are there.
   CmSaveProject();
-  if (slate_) slate_->ProcessSelectedClasses(2, 1, true);
+  // A run that left files out must not end as if all went well.
+  if (slate_) slate_->ProcessSelectedClasses(2, 1, complete);
+  if (!complete) Warn("Import failed: not every file was imported (see import.log).", "Import");
   SetNewProjectFlag(false);
 }
 

@@ -543,12 +543,39 @@ void InBuiltEditor::CmCancel() {
   Finish(kEditorCancelled);
 }
 
-void InBuiltEditor::OnClose(wxCloseEvent&) {
-  // The window manager's close button is a Cancel: the text stays as it was.
-  if (!finished_)
-    CmCancel();
-  else
+void InBuiltEditor::OnClose(wxCloseEvent& event) {
+  if (finished_) {
     Destroy();
+    return;
+  }
+  // Asked already: the answer decides.
+  if (asking_) {
+    if (event.CanVeto()) event.Veto();
+    return;
+  }
+  // The window manager's close of an unchanged text is a Cancel.
+  if (!modified_) {
+    CmCancel();
+    return;
+  }
+  // A changed text is not dropped without a word: save, discard, or (when the close may be
+  // refused) go on editing.
+  wxWeakRef<InBuiltEditor> self(this);
+  asking_ = true;
+  const MbAnswer answer =
+      ShowMessageBox("The code has been changed.\nDo you wish to save the changes?", GetTitle().utf8_string(),
+                     MbIcon::Question, event.CanVeto() ? MbButtons::YesNoCancel : MbButtons::YesNo);
+  if (!self || finished_) return;
+  asking_ = false;
+  if (answer == MbAnswer::Yes)
+    CmOk();  // the brace check may refuse: the editor then stays open
+  else if (answer == MbAnswer::No)
+    CmCancel();
+  if (finished_) return;
+  if (event.CanVeto())
+    event.Veto();
+  else
+    CmCancel();  // the window must go: the text that could not be saved is not written half-checked
 }
 
 // ---- pasting ----------------------------------------------------------------------------------

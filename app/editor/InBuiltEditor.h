@@ -145,6 +145,7 @@ private:
   bool modified_ = false;
   bool cancelled_ = false;
   bool finished_ = false;
+  bool asking_ = false;  // the question on closing a changed text is shown
   wxGUIEventLoop* loop_ = nullptr;
   int clipboardWatch_ = 0;
   std::map<int, std::function<void()>> commands_;

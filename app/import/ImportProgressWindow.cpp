@@ -3,11 +3,13 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include "app/seams/MainFrameSeams.h"
 #include "codegen/import/SourceImport.h"
@@ -16,6 +18,8 @@ namespace {
 // The line shown is brought up to date at most this often; every line still lets one message
 // through.
 constexpr auto kLineRefresh = std::chrono::milliseconds(50);
+// How long a new progress window may take to come on screen before the run starts regardless.
+constexpr auto kFirstShow = std::chrono::seconds(3);
 }  // namespace
 
 ImportProgressWindow::ImportProgressWindow(wxWindow* parent)
@@ -41,6 +45,10 @@ ImportProgressWindow::ImportProgressWindow(wxWindow* parent)
   SetClientSize(panel->ConvertDialogToPixels(wxSize(400, 65)));
   Move(parent ? parent->GetPosition() + panel->ConvertDialogToPixels(wxPoint(50, 50)) : wxDefaultPosition);
   cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
+  panel->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+    painted_ = true;
+    event.Skip();
+  });
   Bind(wxEVT_CLOSE_WINDOW, &ImportProgressWindow::OnClose, this);
 }
 
@@ -68,6 +76,14 @@ void AppImportProgress::Open() {
   window_->Show();
   pendingLine_ = 0;
   lastShown_ = {};
+  // The toolkit maps and draws a new window only from its event loop, which the run enters for
+  // one message per line at most: a run of short files would be over before the window ever
+  // showed. It is brought on screen now, taking no input meanwhile.
+  const auto until = std::chrono::steady_clock::now() + kFirstShow;
+  while (!window_->IsPainted() && std::chrono::steady_clock::now() < until) {
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+    if (!window_->IsPainted()) wxMilliSleep(1);
+  }
 }
 
 void AppImportProgress::Close() {
@@ -79,6 +95,7 @@ void AppImportProgress::Close() {
 void AppImportProgress::ShowFile(const std::string& text) {
   if (!window_) return;
   window_->SetFileText(text);
+  // Drawn at once: the run may not reach the event loop before the next file.
   window_->Update();
 }
 
@@ -89,6 +106,7 @@ void AppImportProgress::ShowLine(long line) {
   if (now - lastShown_ < kLineRefresh) return;
   lastShown_ = now;
   window_->SetLineText(line);
+  window_->Update();
 }
 
 void AppImportProgress::PumpOneMessage() {

@@ -29,6 +29,8 @@ public:
   void SetLineText(long line);
   std::string GetFileText() const;
   std::string GetLineText() const;
+  // True once the window has been drawn on screen.
+  bool IsPainted() const { return painted_; }
 
 private:
   void OnCancel();
@@ -36,6 +38,7 @@ private:
 
   wxStaticText* file_ = nullptr;
   wxStaticText* line_ = nullptr;
+  bool painted_ = false;
 };
 
 // The import's view of the program: the progress window above, the main frame it disables, and

@@ -1,7 +1,6 @@
 // The source import run: the specification reader, the per-file import and the Keep sections.
 #include "codegen/import/SourceImport.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -223,9 +222,10 @@ void ReportParseError(int code) {
   ReportMessage(kLevelError, buffer.data());
 }
 
-void RunImportSpec(const char* specFile) {
+bool RunImportSpec(const char* specFile) {
   ImportWin window(specFile ? specFile : "");
   window.ImportSpecFile();
+  return !window.Failed();
 }
 
 ImportWin::ImportWin(std::string specPath) : specPath_(std::move(specPath)) {
@@ -312,7 +312,10 @@ bool ImportWin::RunLines(const std::string& text) {
     LogImport("Importing: " + spec.fileName + " in " + spec.sourceDirectory + "\n");
     ImportFile(spec);
   }
-  if (!files->Commit()) LogImportWarning("The imported files were not written and keep their previous contents.\n");
+  if (!files->Commit()) {
+    LogImportWarning("The imported files were not written and keep their previous contents.\n");
+    failed_ = true;
+  }
   files.reset();
   if (!s.noWarnings) ReportMessage(kLevelError, "Read warnings/errors in import.log");
   current.reset();
@@ -341,8 +344,15 @@ void ImportWin::ImportFile(const ImportSpecLine& spec) {
       ShowMessageBox("File not imported due to absence of destination directory", spec.fileName);
       return;
     }
-    if (mkdir(destination.c_str(), 0777) != 0) {
-      ShowMessageBox(std::strerror(errno), "Create Directory Failed", MbIcon::Information);
+    // Every missing level is made: a package's destination ("com/acme/shop/model") is often
+    // new from its first part.
+    errno = 0;
+    if (!CreateDirectoryPath(destination.c_str()) || !DirectoryExists(destination.c_str())) {
+      const int error = errno != 0 ? errno : ENOTDIR;
+      ShowMessageBox(std::strerror(error), "Create Directory Failed", MbIcon::Information);
+      LogImport("File \"" + spec.fileName + "\" was not imported: the destination directory \"" + destination +
+                "\" could not be created (" + std::strerror(error) + ").\n");
+      failed_ = true;
       return;
     }
   }

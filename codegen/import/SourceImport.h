@@ -22,8 +22,9 @@ enum class SpecLineStatus { Ok, Empty, TooFewFields, FieldTooLong, BadFlags };
 // quotes. fields is the number of fields found.
 SpecLineStatus ParseImportSpecLine(const std::string& line, ImportSpecLine& out, int& fields);
 
-// Runs the specification file: opens the progress window, imports every line, closes it.
-void RunImportSpec(const char* specFile);
+// Runs the specification file: opens the progress window, imports every line, closes it. False
+// when the run failed: a destination directory could not be made, or the files were not written.
+bool RunImportSpec(const char* specFile);
 
 // The progress window's operations.
 class ImportWin {
@@ -44,6 +45,9 @@ public:
   virtual void ImportSourceText(const std::string& bytes, const std::string& sourcePath);
   // Refuses while a class details dialog is open; otherwise stops the run after the current file.
   virtual bool CheckCanClose();
+  // True once a file could not be imported for want of its destination directory, or the
+  // imported files could not be written.
+  bool Failed() const { return failed_; }
 
 private:
   bool RunLines(const std::string& bytes);
@@ -54,6 +58,7 @@ private:
   std::string specPath_;
   std::string logText_;
   bool parsed_ = true;  // the last source text was parsed to its end
+  bool failed_ = false;
 };
 
 // True while the progress window exists (members made meanwhile start Complete).

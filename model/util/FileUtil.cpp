@@ -121,7 +121,10 @@ bool CreateDirectoryPath(const char* path) {
       sofar += "/" + p.substr(pos, end - pos);
       struct stat st;
       if (::stat(sofar.c_str(), &st) == 0) {
-        if (!S_ISDIR(st.st_mode)) return false;
+        if (!S_ISDIR(st.st_mode)) {
+          errno = ENOTDIR;  // a file stands where a directory must go
+          return false;
+        }
       } else if (::mkdir(sofar.c_str(), 0777) != 0 && errno != EEXIST) {
         return false;
       }

@@ -3,8 +3,14 @@
 // phase, and the frame answers the import command.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/timer.h>
@@ -17,9 +23,14 @@
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/import/SourceImport.h"
+#include "codegen/seams/CodegenServices.h"
 #include "model/classmodel/CClass.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
+
+// Last: its macros (None, Status) would rename names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -48,7 +59,8 @@ public:
     ImportProgressWindow* window = nullptr;
     for (wxWindow* top : wxTopLevelWindows)
       if (auto* w = dynamic_cast<ImportProgressWindow*>(top)) window = w;
-    if (!window) return;  // not yet: the timer fires again
+    // Not yet (the window comes on screen before the first file is read): the timer fires again.
+    if (!window || window->GetFileText().empty()) return;
     Stop();
     seen = true;
     fileText = window->GetFileText();
@@ -66,7 +78,249 @@ public:
   std::string fileText, lineText;
 };
 
+// What the display shows of one control of the progress window: whether the window's own
+// background is there (the window is on screen, not what lies below it), whether text is drawn
+// on it, and a digest of the picture.
+struct Shown {
+  bool background = false;
+  bool text = false;
+  unsigned long digest = 0;
+};
+
+Shown ReadScreen(Display* display, const wxRect& r, const wxColour& background) {
+  Shown shown;
+  if (display == nullptr || r.width <= 0 || r.height <= 0) return shown;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), r.x, r.y, static_cast<unsigned>(r.width),
+                            static_cast<unsigned>(r.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return shown;
+  const unsigned long back = (static_cast<unsigned long>(background.Red()) << 16) |
+                             (static_cast<unsigned long>(background.Green()) << 8) | background.Blue();
+  int dark = 0;
+  for (int y = 0; y < r.height; ++y) {
+    for (int x = 0; x < r.width; ++x) {
+      unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
+      shown.digest = shown.digest * 31 + p;
+      if (p == back) shown.background = true;
+      if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) ++dark;
+    }
+  }
+  XDestroyImage(image);
+  shown.text = dark >= 5;
+  return shown;
+}
+
+// Watches the display while an import runs: what the progress window's "File:" and "Line:"
+// controls show.
+class WatchProgress : public wxTimer {
+public:
+  WatchProgress() : display_(XOpenDisplay(nullptr)) {}
+  ~WatchProgress() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  void Notify() override {
+    ImportProgressWindow* window = nullptr;
+    for (wxWindow* top : wxTopLevelWindows)
+      if (auto* w = dynamic_cast<ImportProgressWindow*>(top)) window = w;
+    if (window == nullptr) return;
+    wxWindow* file = window->FindWindow(ImportProgressWindow::kFileText);
+    wxWindow* line = window->FindWindow(ImportProgressWindow::kLineText);
+    if (file == nullptr || line == nullptr) return;
+    const wxColour background = file->GetParent()->GetBackgroundColour();
+    Shown f = ReadScreen(display_, file->GetScreenRect(), background);
+    Shown l = ReadScreen(display_, line->GetScreenRect(), background);
+    if (f.background && f.text) files.insert(f.digest);
+    if (l.background && l.text) lines.insert(l.digest);
+  }
+  std::set<unsigned long> files, lines;  // the different pictures seen with text on the window
+
+private:
+  Display* display_;
+};
+
+// The program's own progress window, watched as the import tells it what to show: every file and
+// the first line it is given must come on screen without the run going back to the event loop
+// (nothing is dispatched while this waits for them).
+class WatchFirstShown : public ImportProgress {
+public:
+  explicit WatchFirstShown(AppImportProgress& real) : real_(real), display_(XOpenDisplay(nullptr)) {}
+  ~WatchFirstShown() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  void Open() override { real_.Open(); }
+  void Close() override { real_.Close(); }
+  void ShowFile(const std::string& text) override {
+    real_.ShowFile(text);
+    ++files;
+    if (WaitShown(ImportProgressWindow::kFileText, fileDigest_)) ++filesShown;
+  }
+  void ShowLine(long line) override {
+    real_.ShowLine(line);
+    unsigned long digest = 0;
+    if (lines++ == 0) lineShown = WaitShown(ImportProgressWindow::kLineText, digest);
+  }
+  void PumpOneMessage() override { real_.PumpOneMessage(); }
+  void EnableMainWindow(bool enable) override { real_.EnableMainWindow(enable); }
+  bool IsClassDetailsDialogOpen() override { return real_.IsClassDetailsDialogOpen(); }
+
+  int files = 0, filesShown = 0, lines = 0;
+  bool lineShown = false;
+
+private:
+  // Waits for text on the window's background in the control, other than the picture before.
+  bool WaitShown(int id, unsigned long& before) {
+    ImportProgressWindow* window = real_.GetWindow();
+    wxWindow* control = window ? window->FindWindow(id) : nullptr;
+    if (control == nullptr) return false;
+    const wxRect rect = control->GetScreenRect();
+    const wxColour background = control->GetParent()->GetBackgroundColour();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      Shown shown = ReadScreen(display_, rect, background);
+      if (shown.background && shown.text && shown.digest != before) {
+        before = shown.digest;
+        return true;
+      }
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  AppImportProgress& real_;
+  Display* display_;
+  unsigned long fileDigest_ = 0;
+};
+
+// A class of a package with many lines, so that the run takes a while.
+std::string PackagedClass(const std::string& package, const std::string& name, int methods) {
+  std::string text = "package " + package + ";\n\npublic class " + name + " {\n  int value;\n";
+  for (int i = 0; i < methods; ++i)
+    text += "  int m" + std::to_string(i) + "(int x) {\n    return x + " + std::to_string(i) + ";\n  }\n";
+  return text + "}\n";
+}
+
+int RunCommand(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  return ::pclose(pipe);
+}
+
 }  // namespace
+
+// The frame's import command into a destination none of whose levels exists: each level is made,
+// the classes are imported and their files compile; while the run goes, the progress window
+// shows the file being read and the line, also in a short run of small files.
+TEST(ImportWindowTest, ANestedDestinationIsMadeWhileTheWindowShowsTheFileAndLine) {
+  struct Row {
+    const char* what;
+    std::vector<std::pair<std::string, int>> classes;  // name, methods
+    std::size_t pictures;                              // different pictures of the file and of the line at least
+  };
+  const Row rows[] = {
+      {"a long file and a short one", {{"Order", 300}, {"Item", 2}}, 2},
+      {"short files", {{"Cart", 1}, {"Line", 1}, {"Price", 1}, {"Stock", 1}, {"Tax", 1}, {"User", 1}}, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string dir = MakeTestDirectory("import-nested");
+    std::string config = dir + "/config";
+    std::string folder = dir + "/work";
+    std::string project = BuildFixtureProject(folder, config, {{"first.qdm", "First", 1}}, "first.qdm");
+    std::filesystem::create_directories(folder + "/src");
+    std::ofstream spec(folder + "/run.imp");
+    for (const auto& [name, methods] : row.classes) {
+      std::ofstream(folder + "/src/" + name + ".java") << PackagedClass("com.acme.shop.model", name, methods);
+      spec << name << " " << folder << "/src com/acme/shop/model UTO\n";
+    }
+    spec.close();
+    const std::string target = folder + "/com/acme/shop/model";
+    const std::vector<std::pair<std::string, int>> classes = row.classes;
+    const std::size_t pictures = row.pictures;
+
+    ScenarioResult r = RunAppScenario(
+        {project}, config,
+        [folder, target, classes, pictures](ToodApp& app, Failures& f) {
+          ToodFrame* frame = app.GetFrame();
+          frame->DialogHooks().chooseImportSpec = [folder](bool save) {
+            return save ? std::string() : folder + "/run.imp";
+          };
+          g_boxes->Script(MbAnswer::Yes);  // create the destination
+          ImportProgress*& installed = GetCodegenServices().importProgress;
+          auto* real = dynamic_cast<AppImportProgress*>(installed);
+          SCENARIO_CHECK(f, real != nullptr);
+          if (real == nullptr) return;
+          WatchFirstShown first(*real);
+          installed = &first;
+          WatchProgress watch;
+          watch.Start(5);
+          SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
+          watch.Stop();
+          installed = real;
+          SCENARIO_CHECK(f, first.files > 0 && first.filesShown == first.files);
+          SCENARIO_CHECK(f, first.lines > 0 && first.lineShown);
+          // What the window showed while the run went on: a file, and the line going on.
+          SCENARIO_CHECK(f, !watch.files.empty());
+          SCENARIO_CHECK(f, watch.lines.size() >= pictures);
+          SCENARIO_CHECK(f, std::filesystem::is_directory(target));
+          for (const auto& c : classes) {
+            SCENARIO_CHECK(f, FindShown(*frame->GetSlate(), c.first) != nullptr);
+            SCENARIO_CHECK(f, std::filesystem::exists(target + "/" + c.first + ".java"));
+          }
+          for (const MessageBoxRequest& box : g_boxes->Boxes())
+            SCENARIO_CHECK(f, box.caption != "Create Directory Failed");
+          SCENARIO_CHECK(f, g_boxes->Count() >= 1 && g_boxes->Last().text == "Generation Complete");
+        },
+        InstallRecorder, 120);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.failures;
+    EXPECT_EQ(r.failures, "");
+    std::string files, output;
+    for (const auto& c : row.classes) files += " '" + target + "/" + c.first + ".java'";
+    EXPECT_EQ(RunCommand("javac -nowarn -d '" + dir + "/classes'" + files, output), 0) << output;
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// A destination that cannot be made (a file stands where a directory must go) is reported as it
+// fails, and the run ends saying that it failed, not that generation is complete.
+TEST(ImportWindowTest, ADestinationThatCannotBeMadeEndsTheImportAsAFailure) {
+  std::string dir = MakeTestDirectory("import-blocked");
+  std::string config = dir + "/config";
+  std::string folder = dir + "/work";
+  std::string project = BuildFixtureProject(folder, config, {{"first.qdm", "First", 1}}, "first.qdm");
+  std::filesystem::create_directories(folder + "/src");
+  std::ofstream(folder + "/src/Order.java") << PackagedClass("com.acme", "Order", 1);
+  std::ofstream(folder + "/com") << "a file, not a directory\n";
+  std::ofstream(folder + "/run.imp") << "Order " << folder << "/src com/acme UTO\n";
+
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [folder](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        frame->DialogHooks().chooseImportSpec = [folder](bool save) {
+          return save ? std::string() : folder + "/run.imp";
+        };
+        g_boxes->Script(MbAnswer::Yes);
+        SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
+        SCENARIO_CHECK(f, FindShown(*frame->GetSlate(), "Order") == nullptr);
+        bool reported = false, complete = false;
+        for (const MessageBoxRequest& box : g_boxes->Boxes()) {
+          reported = reported || box.caption == "Create Directory Failed";
+          complete = complete || box.text.find("Complete") != std::string::npos;
+        }
+        SCENARIO_CHECK(f, reported);
+        SCENARIO_CHECK(f, !complete);
+        SCENARIO_CHECK(f, g_boxes->Count() >= 1 &&
+                              g_boxes->Last().text == "Import failed: not every file was imported (see import.log)." &&
+                              g_boxes->Last().caption == "Import");
+      },
+      InstallRecorder, 120);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
 
 TEST(ImportWindowTest, ShowsFileAndLineCancelStopsAfterTheFileAndMembersTakeTheLastPhase) {
   std::string dir = MakeTestDirectory("import-window");

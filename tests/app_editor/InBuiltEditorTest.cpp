@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -16,6 +17,8 @@
 #include <wx/fdrepdlg.h>
 #include <wx/init.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
@@ -23,12 +26,14 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include "app/WxMessageBox.h"
 #include "app/editor/EditorInvoker.h"
 #include "app/editor/EditorServices.h"
 #include "app/editor/InBuiltEditor.h"
 #include "codegen/java/JavaTestSupport.h"
 #include "model/util/System.h"
 #include "platform/MessageBox.h"
+#include "platform/PlatformServices.h"
 #include "platform/Profile.h"
 
 // Last: its macros (None, Status) would rename names above.
@@ -352,6 +357,8 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkOverAModalDialog) {
       start(editor);
       keys.Char('z');
       WaitFor([&editor] { return editor.GetEditControl()->GetText() != "keep too"; });
+      boxes_.Clear();
+      boxes_.Script(MbAnswer::No);  // the changed text is not saved
       // What the window manager sends for its close button.
       using CloseWindow = void (*)(void*);
       auto closeWindow = reinterpret_cast<CloseWindow>(dlsym(RTLD_DEFAULT, "gtk_window_close"));
@@ -373,6 +380,7 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkOverAModalDialog) {
   EXPECT_EQ(exitedResult, DialogResult::Cancel);
   EXPECT_EQ(exited, "keep");
   EXPECT_TRUE(closedByManager) << "the window manager's close";
+  EXPECT_EQ(boxes_.Count(), 1u) << "the question on closing a changed text";
   EXPECT_EQ(closedResult, DialogResult::Cancel);
   EXPECT_EQ(closed, "keep too");
   EXPECT_TRUE(stillModal);
@@ -496,6 +504,7 @@ TEST_F(EditorTest, TheCallerWaitsUntilTheEditorIsClosedSomehow) {
     Type(editor, "changed");
     editor.Close();
   });
+  boxes_.Script(MbAnswer::No);  // asked about the changed text: not saved
   EXPECT_EQ(editors.EditCode(nullptr, "KeepBeforeClass", text), DialogResult::Cancel);
   EXPECT_EQ(GetEditorResult(), kEditorCancelled);
   EXPECT_EQ(text, "{ old(); }");
@@ -816,6 +825,190 @@ TEST_F(EditorWriterTest, AKeepSectionEditedAndSavedReachesTheManagedFile) {
   ClassPEj writer(x);
   writer.EditSection(nullptr, 0, "KeepWithinClass");
   EXPECT_NE(FileText(x).find("KeepWithinClass]-\r\nprivate int kept;"), std::string::npos) << FileText(x);
+}
+
+// The program's own message boxes, the toolkit's, in place of the recorder while it lives.
+class RealMessageBoxes {
+public:
+  RealMessageBoxes() : previous_(std::exchange(GetPlatformServices().messageBoxes, &handler_)) {}
+  ~RealMessageBoxes() { GetPlatformServices().messageBoxes = previous_; }
+  RealMessageBoxes(const RealMessageBoxes&) = delete;
+  RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+
+private:
+  WxMessageBoxHandler handler_;
+  MessageBoxHandler* previous_;
+};
+
+// The toolkit's answers of a message box's buttons.
+constexpr int kYesButton = -8, kNoButton = -9, kCancelButton = -6;
+
+// Clicks one button of every toolkit message box shown while it lives, with the display's own
+// pointer as the user would, and notes what the boxes asked.
+class ClickMessageBoxButton : public wxModalDialogHook, public wxTimer {
+public:
+  explicit ClickMessageBoxButton(int button) : button_(button) {
+    Register();
+    Start(20);
+  }
+  ~ClickMessageBoxButton() override {
+    Stop();
+    Unregister();
+  }
+  bool Showing() const { return box_ != nullptr; }
+
+  int asked = 0;
+  std::string text, caption;
+  long style = 0;
+  bool clickFailed = false;
+
+protected:
+  int Enter(wxDialog* dialog) override {
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+      ++asked;
+      text = box->GetMessage().utf8_string();
+      caption = box->GetTitle().utf8_string();
+      style = box->GetMessageDialogStyle();
+      box_ = box;
+      clicked_ = false;
+      until_ = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    }
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* dialog) override {
+    if (dialog == box_) box_ = nullptr;
+  }
+  void Notify() override {
+    if (box_ == nullptr || clicked_ || box_->GetHandle() == nullptr) return;
+    using ForResponse = void* (*)(void*, int);
+    using Translate = int (*)(void*, void*, int, int, int*, int*);
+    using GetWindow = void* (*)(void*);
+    using Origin = int (*)(void*, int*, int*);
+    using Flag = int (*)(void*);
+    static const auto forResponse =
+        reinterpret_cast<ForResponse>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_widget_for_response"));
+    static const auto translate = reinterpret_cast<Translate>(dlsym(RTLD_DEFAULT, "gtk_widget_translate_coordinates"));
+    static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto origin = reinterpret_cast<Origin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
+    static const auto mapped = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    static const auto width = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    static const auto height = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    using Respond = void (*)(void*, int);
+    static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    void* dialog = box_->GetHandle();
+    void* button = forResponse ? forResponse(dialog, button_) : nullptr;
+    int x = 0, y = 0, left = 0, top = 0;
+    if (button != nullptr && mapped(dialog) && mapped(button) && translate(button, dialog, 0, 0, &x, &y) &&
+        getWindow(dialog) != nullptr) {
+      origin(getWindow(dialog), &left, &top);
+      input_.MouseMove(left + x + width(button) / 2, top + y + height(button) / 2);
+      input_.MouseClick();
+      clicked_ = true;
+    } else if (std::chrono::steady_clock::now() > until_) {
+      // No such button came up: the box is ended so that the test goes on, and fails.
+      clickFailed = true;
+      clicked_ = true;
+      if (respond) respond(dialog, kCancelButton);
+    }
+  }
+
+private:
+  int button_;
+  wxMessageDialog* box_ = nullptr;
+  bool clicked_ = false;
+  std::chrono::steady_clock::time_point until_;
+  wxUIActionSimulator input_;
+};
+
+// What the window manager sends for its close button.
+void CloseAsTheWindowManager(wxWindow& window) {
+  using CloseWindow = void (*)(void*);
+  static const auto closeWindow = reinterpret_cast<CloseWindow>(dlsym(RTLD_DEFAULT, "gtk_window_close"));
+  if (closeWindow) closeWindow(window.GetHandle());
+}
+
+// Closed by the window manager after the user typed into it, the editor on a method body or a
+// Keep section asks whether to save the change: Yes writes it to the managed file, No leaves the
+// file as it was, Cancel keeps the editor open with the text (saved afterwards with Ctrl+S). Left
+// unchanged, it closes at once without a question and the file stays as it was.
+TEST_F(EditorWriterTest, ClosingAChangedTextAsksWhetherToSaveIt) {
+  CClass* x = MakeClass("X");
+  Function* method = AddMethod(x, "void", "size", "int limit");
+  ASSERT_EQ(Generate(x, true), 0);
+  const std::string path = PathOf(x);
+  RealMessageBoxes real;
+  wxUIActionSimulator keys;
+  struct Row {
+    const char* what;
+    int button;  // 0: nothing is typed, no question
+    bool saved;
+  };
+  const Row rows[] = {
+      {"Yes saves", kYesButton, true},
+      {"No discards", kNoButton, false},
+      {"Cancel keeps the editor open", kCancelButton, true},
+      {"unchanged", 0, false},
+  };
+  int round = 0;
+  for (bool body : {true, false}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(body ? "method body: " : "Keep section: ") + row.what);
+      const std::string typed =
+          body ? " limit += " + std::to_string(++round) + ";" : "int kept" + std::to_string(++round) + ";";
+      const std::string before = ReadBytes(path);
+      ClickMessageBoxButton answer(row.button != 0 ? row.button : kCancelButton);
+      bool typedIn = false, stayed = false;
+      InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
+        wxWeakRef<InBuiltEditor> open(&editor);
+        wxStyledTextCtrl* stc = editor.GetEditControl();
+        keys.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(200, 40));
+        Pump();
+        if (row.button != 0) {
+          stc->GotoPos(body ? 1 : 0);  // after the body's "{"
+          keys.Text(typed.c_str());
+          typedIn = WaitFor([&] { return stc->GetText().utf8_string().find(typed) != std::string::npos; });
+        }
+        CloseAsTheWindowManager(editor);
+        WaitFor([&] { return GetEditorResult() != kEditorRunning || (answer.asked > 0 && !answer.Showing()); });
+        if (row.button == kCancelButton && open && GetEditorResult() == kEditorRunning) {
+          stayed = open->IsShown() && stc->GetText().utf8_string().find(typed) != std::string::npos;
+          keys.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(200, 40));
+          Pump();
+          keys.Char('s', wxMOD_CONTROL);
+          WaitFor([] { return GetEditorResult() != kEditorRunning; });
+        }
+        if (open && GetEditorResult() == kEditorRunning) open->CmCancel();
+      });
+      if (body)
+        MethodPE::GetInstance(method)->EditBody(nullptr, nullptr);
+      else
+        ClassPEj(x).EditSection(nullptr, 0, "KeepWithinClass");
+      InBuiltEditor::SetOpenHook(nullptr);
+      const std::string after = ReadBytes(path);
+      if (row.button == 0) {
+        EXPECT_EQ(answer.asked, 0) << answer.text;
+        EXPECT_EQ(GetEditorResult(), kEditorCancelled);
+        EXPECT_EQ(after, before);
+        continue;
+      }
+      EXPECT_TRUE(typedIn);
+      EXPECT_FALSE(answer.clickFailed);
+      ASSERT_EQ(answer.asked, 1);
+      EXPECT_EQ(answer.text, "The code has been changed.\nDo you wish to save the changes?");
+      EXPECT_EQ(answer.caption, body ? "size" : "KeepWithinClass");
+      EXPECT_EQ(answer.style & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
+      if (row.button == kCancelButton) {
+        EXPECT_TRUE(stayed) << "the editor closed, or lost the text";
+      }
+      EXPECT_EQ(GetEditorResult(), row.saved ? kEditorSaved : kEditorCancelled);
+      if (row.saved) {
+        EXPECT_NE(after.find(typed), std::string::npos) << after;
+        EXPECT_EQ(Javac({path}, project.dir + "/classes"), 0) << after;
+      } else {
+        EXPECT_EQ(after, before);
+      }
+    }
+  }
 }
 
 TEST_F(EditorTest, TheExternalEditorDialogStaysOpenWhenTheEditorCannotStart) {

@@ -12,6 +12,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 namespace {
 const char* const kFormatMessage =
     "Incorrect format on line 2. Scanned 3 fields.\nCorrect format is: filename srcdir destdir flags";
@@ -128,6 +132,43 @@ TEST_F(ImportTest, AskedDestinationDirectory) {
   EXPECT_TRUE(Exists("out/A.java"));
   ASSERT_NE(FindClass("A"), nullptr);
   EXPECT_FALSE(FindClass("A")->IsLibraryClass());
+}
+
+// Every missing level of a destination is made; one that cannot be made (a file in the way) is
+// reported, its file is left out and the run answers that it failed.
+TEST_F(ImportTest, EveryMissingLevelOfTheDestinationIsMade) {
+  struct Case {
+    const char* name;
+    const char* destination;
+    const char* blocker;  // a file written first, or null
+    bool imported;
+  } cases[] = {
+      {"A", "com/acme/shop/model", nullptr, true},
+      {"B", "out/deeper", nullptr, true},
+      {"C", "blocked/sub", "blocked", false},
+      {"D", "model/x", "model/x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    const std::string name = c.name;
+    WriteFile("src/" + name + ".java", "class " + name + " { int x; }\n");
+    if (c.blocker) WriteFile(c.blocker, "a file\n");
+    WriteFile("import.spec", name + " src " + c.destination + " UTO\n");
+    boxes_->Clear();
+    boxes_->Script(MbAnswer::Yes);
+    EXPECT_EQ(RunImportSpec((dir_ + "/import.spec").c_str()), c.imported);
+    EXPECT_EQ(Exists(std::string(c.destination) + "/" + name + ".java"), c.imported);
+    EXPECT_EQ(FindClass(name) != nullptr, c.imported);
+    bool failedBox = false;
+    for (const MessageBoxRequest& box : boxes_->Boxes())
+      failedBox = failedBox || (box.caption == "Create Directory Failed" && box.text == std::strerror(ENOTDIR));
+    EXPECT_EQ(failedBox, !c.imported);
+    if (!c.imported) {
+      EXPECT_NE(ReadFile("import.log").find("\"" + name + "\" was not imported: the destination directory"),
+                std::string::npos)
+          << ReadFile("import.log");
+    }
+  }
 }
 
 TEST_F(ImportTest, QuotedDirectoriesTildeNamesAndLibraryClasses) {
