@@ -13,6 +13,7 @@
 #include "app/dialogs/model/PersistenceButton.h"
 #include "model/classmodel/PersistenceDirectives.h"
 #include "model/project/OODBGenerator.h"
+#include "model/util/ReportMessage.h"
 
 namespace {
 
@@ -124,6 +125,12 @@ void ReferenceDetails::OnOk() {
   model_.kind = kind_->GetSelection();
   model_.access = access_->GetSelection();
   model_.role = Utf8(role_->GetValue());
+  const std::string refusal = model_.CheckRole();
+  if (!refusal.empty()) {
+    ReportMessage(kLevelError, refusal.c_str());
+    role_->SetFocus();
+    return;
+  }
   result_ = model_.Store();
   EndModal(Confirmed(result_) ? wxID_OK : wxID_CANCEL);
 }

@@ -464,4 +464,29 @@ TEST_F(ReferenceOptionsDlgTest, TheEndsDialogKeepsTheOptionChoiceOnlyWhenConfirm
   }
 }
 
+// The role of an end with code names a field: OK refuses one javac would not take, and the
+// dialog stays open.
+TEST_F(ReferenceOptionsDlgTest, TheEndsRoleMustBeAJavaName) {
+  CardinalityAnchor end(nullptr, nullptr, 1, kCard0ToMany, kNavUses, false);
+  end.SetRoleName("items");
+  const std::string notJava =
+      "The role must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
+  ReferenceDetails details(nullptr, end);
+  auto* role = dynamic_cast<wxTextCtrl*>(details.FindWindow(ReferenceDetails::kIdRole));
+  ASSERT_NE(role, nullptr);
+  const int closed = RunModal(details, [&] {
+    for (const char* bad : {"my items", "class", "2nd", "a-b"}) {
+      role->SetValue(bad);
+      Click(&details, kIdOk);
+      ASSERT_TRUE(details.IsModal()) << bad;
+      EXPECT_EQ(boxes.Last().text, notJava) << bad;
+    }
+    role->SetValue("lineItems");
+    Click(&details, kIdOk);
+  });
+  EXPECT_EQ(closed, wxID_OK);
+  EXPECT_EQ(end.GetRoleName(), "lineItems");
+
+}
+
 }  // namespace

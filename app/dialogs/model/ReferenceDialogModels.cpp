@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/dialogs/model/DialogText.h"
+#include "codegen/java/JavaText.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Relationship.h"
@@ -116,6 +117,14 @@ DialogResult ReferenceDetailsModel::Store() {
   }
   changed |= codeGenChanged_;
   return changed ? DialogResult::Ok : DialogResult::Cancel;
+}
+
+std::string ReferenceDetailsModel::CheckRole() const {
+  if (kind == kNavNone) return std::string();
+  const std::string entered = ClipText(role, kMaxRoleLength);
+  if (entered.find_first_not_of(" \t") == std::string::npos || entered == end_.GetStoredRoleName())
+    return std::string();
+  return IsJavaIdentifier(entered) ? std::string() : kRoleNotJava;
 }
 
 // ---- ReferenceOptionsModel ---------------------------------------------------------------------

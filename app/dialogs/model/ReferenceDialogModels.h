@@ -20,6 +20,8 @@ const char* GetCustomTemplateSection(int cardinality);
 void EnsureDefaultCustomTemplates();
 
 constexpr const char* kUnnamedRole = "unnamedRole";
+constexpr const char* kRoleNotJava =
+    "The role must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
 constexpr std::size_t kMaxRoleLength = 29;
 constexpr std::size_t kMaxClassTextLength = 80;
 
@@ -43,6 +45,10 @@ public:
   // OK: stores the controls' values (and the edited options) into the end; Ok when anything
   // changed, else Cancel.
   DialogResult Store();
+  // OK's check: empty when the role entered may stand, else the message that says why not. The
+  // role of an end with code names a field, so it must be a Java identifier; an empty role gets
+  // the default name, and the role the end had already stands as it is.
+  std::string CheckRole() const;
 
   CardinalityAnchor& GetEnd() const { return end_; }
 
