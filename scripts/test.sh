@@ -4,6 +4,8 @@
 # the optimised build that scripts/run.sh starts. GUI tests run under a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The machine's load before our own build adds to it: other work on a developer's machine, or CI's.
+read -r load _ < /proc/loadavg
 bash scripts/deps.sh
 
 # TESSARY_JOBS: how many compilers and tests run at once (default: one per processor).
@@ -24,10 +26,35 @@ if [ "${CI:-}" = true ] || { command -v Xvfb && command -v openbox; } >/dev/null
   export TESSARY_ACCEPTANCE_REQUIRED=1
 fi
 
+# The tests' time factor (tests/support/TestTime.h): every wait of a test, every limit of a child
+# and of the walk, grows with it. 1 on an idle machine, plus one for each processor's worth of load
+# already there; the sanitizer tree runs about three times slower. TESSARY_TEST_TIME_SCALE, when
+# set, is taken as the factor of the optimised tree and tripled for the sanitizer tree.
+cpus=$(nproc)
+base=${TESSARY_TEST_TIME_SCALE:-$(awk -v l="$load" -v n="$cpus" 'BEGIN { printf "%.1f", 1 + l / n }')}
+asan_scale=$(awk -v b="$base" 'BEGIN { printf "%.1f", 3 * b }')
+echo "load $load on $cpus processors: the tests' time factor is $base (sanitizer tree $asan_scale)"
+
+# A walk killed on the way (SIGKILL at ctest's limit) leaves files with the immutable attribute in
+# its folder: a walk that no longer runs gets its folder cleared here (the walk's start does it too).
+for dir in /tmp/tessary-acceptance-*; do
+  [ -d "$dir" ] || continue
+  if [ -f "$dir/walk.pid" ]; then
+    pid=$(cat "$dir/walk.pid" 2>/dev/null || echo 0)
+    if [ "${pid:-0}" -gt 0 ] && kill -0 "$pid" 2>/dev/null; then continue; fi
+  elif [ -z "$(find "$dir" -maxdepth 0 -mmin +120)" ]; then
+    continue  # a walk too old to write walk.pid may still be running
+  fi
+  chattr -R -i "$dir" 2>/dev/null || true
+  rm -rf "$dir" || true
+done
+
+export TESSARY_TEST_TIME_SCALE=$asan_scale
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 (cd build-asan && "${display[@]}" ctest --output-on-failure -j"$jobs")
 
+export TESSARY_TEST_TIME_SCALE=$base
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 (cd build && "${display[@]}" ctest --output-on-failure -j"$jobs")

@@ -30,6 +30,7 @@
 #include "model/util/System.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "support/TestTime.h"
 
 // Last: its macros (None, Status) would rename names above.
 #include <X11/Xlib.h>
@@ -281,8 +282,7 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkInTheModalRun) {
     Pump();
     keys.Char('s', wxMOD_CONTROL);
     // The key goes through the display server: wait for it, bounded, not for a count of rounds.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (GetEditorResult() == kEditorRunning && std::chrono::steady_clock::now() < until) Pump();
+    test_time::WaitUntil([] { return GetEditorResult() != kEditorRunning; }, std::chrono::seconds(10), Pump);
     savedByKey = GetEditorResult() == kEditorSaved;
     if (GetEditorResult() == kEditorRunning) editor.CmCancel();
   });
@@ -295,9 +295,7 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkInTheModalRun) {
 // Pumps events until done() holds or the seconds pass: keys go through the display server.
 template <class Done>
 bool WaitFor(Done done, int seconds = 10) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done() && std::chrono::steady_clock::now() < until) Pump();
-  return done();
+  return test_time::WaitUntil(done, std::chrono::seconds(seconds), Pump);
 }
 
 // Opened from a modal dialog, as the members dialog opens it, the editor's menu bar still works
@@ -457,7 +455,7 @@ TEST_F(EditorTest, TheBraceBeforeTheCaretLightsTheGuideOfItsBlock) {
     stc->SetHighlightGuide(99);
     stc->GotoPos(pos);
     stc->Refresh();
-    for (int i = 0; i < 50 && stc->GetHighlightGuide() == 99; ++i) Pump();
+    for (int i = 0; i < test_time::ScaledMs(50) && stc->GetHighlightGuide() == 99; ++i) Pump();
     return stc->GetHighlightGuide();
   };
   EXPECT_EQ(guideWithCaretAt(stc->GetLength()), 4);
@@ -597,9 +595,11 @@ TEST_F(EditorTest, AClickAndTypingArriveAtOnceWhateverOwnsTheClipboard) {
     });
     editors.EditCode(nullptr, "KeepBeforeClass", text);
     EXPECT_GE(typed, 0) << "the typed text never arrived";
-    EXPECT_LT(typed, 2.0) << "seconds from the click to the typed text";
+    // A freeze lasts as long as the toolkit waits for an owner's answer (many seconds); unloaded the
+    // text arrives within a fraction of a second.
+    EXPECT_LT(typed, 2.0 * test_time::Scale()) << "seconds from the click to the typed text";
     EXPECT_GE(pasted, 0) << "the text typed after the pastes never arrived";
-    EXPECT_LT(pasted, 2.0) << "seconds from the click to the text typed after the pastes";
+    EXPECT_LT(pasted, 2.0 * test_time::Scale()) << "seconds from the click to the text typed after the pastes";
   }
 }
 
