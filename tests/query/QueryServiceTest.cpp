@@ -445,23 +445,28 @@ TEST_F(QueryServiceTest, HostileFramingNeitherStallsNorBloatsTheService) {
     const std::size_t turnedAway = server_->GetTurnedAwayCount();
     std::vector<int> fds = c.act(path);
     for (int fd : fds) ASSERT_GE(fd, 0);
-    // Served until the service has dealt with every connection: the dropped ones closed, the kept
-    // ones taken in while the steady client went on being answered (so what they sent was read).
+    // Served until the service has dealt with every connection (the dropped ones closed, the kept
+    // ones taken in) and has answered the steady client a few times since (so what they sent was
+    // read meanwhile).
     std::vector<bool> gone(fds.size(), false);
     std::size_t closed = 0;
     auto settled = [&] {
       for (std::size_t i = 0; i < fds.size(); ++i)
         if (!gone[i] && ClosedByService(fds[i])) gone[i] = true, ++closed;
+      bool dealt = false;
       switch (c.fate) {
         case Fate::kDropped:
-          return closed == fds.size();
+          dealt = closed == fds.size();
+          break;
         case Fate::kKept:
-          return server_->GetConversationCount() == 1 + fds.size() && steady.Answers() >= answered + 3;
+          dealt = server_->GetConversationCount() == 1 + fds.size();
+          break;
         case Fate::kKeptOrTurnedAway:
-          return closed == server_->GetTurnedAwayCount() - turnedAway &&
-                 server_->GetConversationCount() == 1 + fds.size() - closed && steady.Answers() >= answered + 3;
+          dealt = closed == server_->GetTurnedAwayCount() - turnedAway &&
+                  server_->GetConversationCount() == 1 + fds.size() - closed;
+          break;
       }
-      return false;
+      return dealt && steady.Answers() >= answered + 3;
     };
     test_time::WaitUntil(settled, std::chrono::seconds(20), serve);
     if (c.fate == Fate::kKeptOrTurnedAway) {
