@@ -200,10 +200,10 @@ TEST_F(PrintFile, EscapeClosesThePreview) {
     wxTheApp->ProcessIdle();
     wxMilliSleep(10);
   };
-  for (int i = 0; i < 30; ++i) pump();
+  for (int i = 0; i < test_time::ScaledMs(30); ++i) pump();
   wxUIActionSimulator keys;
   keys.MouseMove(preview->GetScreenRect().GetPosition() + wxPoint(100, 100));
-  for (int i = 0; i < 10; ++i) pump();
+  for (int i = 0; i < test_time::ScaledMs(10); ++i) pump();
   keys.Char(WXK_ESCAPE);
   // The key goes through the display server: wait for it, bounded.
   const auto until = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(10));

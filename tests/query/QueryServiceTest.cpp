@@ -101,6 +101,7 @@ protected:
   // Runs the client over the script and serves it until it ends; answers its transcript.
   std::string Converse(const std::string& script) {
     const std::string in = dir_ + "/script.txt", out = dir_ + "/transcript.txt";
+    const std::size_t before = server_->GetConversationCount();
     std::ofstream(in) << script;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -129,7 +130,7 @@ protected:
       wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     // Let the service see the end of the conversation.
-    test_time::WaitUntil([this] { return server_->GetConversationCount() == 0; }, std::chrono::seconds(5), [&loop] {
+    test_time::WaitUntil([&] { return server_->GetConversationCount() <= before; }, std::chrono::seconds(5), [&loop] {
       loop.DispatchTimeout(10);
       wxAppConsole::GetInstance()->ProcessPendingEvents();
     });
