@@ -4,6 +4,8 @@
 # the optimised build that scripts/run.sh starts. GUI tests run under a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The machine's load before our own build adds to it: other work on a developer's machine, or CI's.
+read -r load_at_start _ < /proc/loadavg
 bash scripts/deps.sh
 
 # TESSARY_JOBS: how many compilers and tests run at once (default: one per processor).
@@ -24,10 +26,48 @@ if [ "${CI:-}" = true ] || { command -v Xvfb && command -v openbox; } >/dev/null
   export TESSARY_ACCEPTANCE_REQUIRED=1
 fi
 
+# The tests' time factor (tests/support/TestTime.h): every wait of a test, every limit of a child
+# and of the walk, grows with it: 1 on an idle machine, plus one for each processor's worth of load
+# from other work; the sanitizer tree runs about three times slower. The load is the larger of the
+# load average before our build and the processes running now, between our builds (the average
+# lags a minute behind work just started). TESSARY_TEST_TIME_SCALE, when set, is taken as the
+# optimised tree's factor instead, and tripled for the sanitizer tree.
+cpus=$(nproc)
+time_factor() {  # $1: the build's own factor
+  local running=0 r
+  for _ in 1 2 3 4 5; do
+    r=$(awk '{ split($4, a, "/"); print a[1] - 1 }' /proc/loadavg)
+    running=$((running + r))
+    sleep 0.2
+  done
+  awk -v l="$load_at_start" -v r="$running" -v n="$cpus" -v b="$1" -v set="${TESSARY_TEST_TIME_SCALE_SET:-}" \
+    'BEGIN { r /= 5; load = (l > r ? l : r); f = (set != "" ? set : 1 + load / n); printf "%.1f", b * f }'
+}
+TESSARY_TEST_TIME_SCALE_SET=${TESSARY_TEST_TIME_SCALE:-}
+
+# A walk killed on the way (SIGKILL at ctest's limit) leaves files with the immutable attribute in
+# its folder: a walk that no longer runs gets its folder cleared here (the walk's start does it too).
+for dir in /tmp/tessary-acceptance-*; do
+  [ -d "$dir" ] || continue
+  if [ -f "$dir/walk.pid" ]; then
+    pid=$(cat "$dir/walk.pid" 2>/dev/null || echo 0)
+    if [ "${pid:-0}" -gt 0 ] && kill -0 "$pid" 2>/dev/null; then continue; fi
+  elif [ -z "$(find "$dir" -maxdepth 0 -mmin +120)" ]; then
+    continue  # a walk too old to write walk.pid may still be running
+  fi
+  chattr -R -i "$dir" 2>/dev/null || true
+  rm -rf "$dir" || true
+done
+
+TESSARY_TEST_TIME_SCALE=$(time_factor 3)
+export TESSARY_TEST_TIME_SCALE
+echo "the tests' time factor for the sanitizer tree: $TESSARY_TEST_TIME_SCALE"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 (cd build-asan && "${display[@]}" ctest --output-on-failure -j"$jobs")
 
+TESSARY_TEST_TIME_SCALE=$(time_factor 1)
+echo "the tests' time factor for the optimised tree: $TESSARY_TEST_TIME_SCALE"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 (cd build && "${display[@]}" ctest --output-on-failure -j"$jobs")

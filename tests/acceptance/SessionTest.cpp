@@ -2,12 +2,18 @@
 // (menu, context menu, drag, dialog answer) and checks the disk, the screen and the error output.
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -16,6 +22,7 @@
 
 #include "Tessary.h"
 #include "XDisplay.h"
+#include "support/TestTime.h"
 
 using namespace acceptance;
 using namespace std::chrono_literals;
@@ -132,9 +139,67 @@ std::vector<Rect> LaunchBars(const Shot& s, const Rect& area, unsigned barColour
   return out;
 }
 
+// Sets or clears the immutable attribute of a file; false where the file system has none. Safe
+// in a signal handler.
+bool SetImmutable(const char* path, bool on) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+// The files the walk has made immutable, kept where a signal handler can reach them: a walk
+// ended by a signal (ctest's time limit, Ctrl+C) takes the attribute off before it goes. One
+// ended by SIGKILL cannot: the next walk's start does it (ReleaseLeftWalks).
+struct ImmutableFiles {
+  static constexpr int kMax = 64;
+  char paths[kMax][1024] = {};
+  volatile sig_atomic_t count = 0;
+};
+ImmutableFiles g_immutable;
+
+void ReleaseImmutable() {
+  for (int i = 0; i < g_immutable.count; ++i) SetImmutable(g_immutable.paths[i], false);
+  g_immutable.count = 0;
+}
+
+extern "C" void ReleaseImmutableAndDie(int sig) {
+  ReleaseImmutable();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void ReleaseOnSignals() {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT}) ::signal(sig, &ReleaseImmutableAndDie);
+}
+
+// The folders of walks that are no longer running (each holds its walk's process id in
+// "walk.pid"): their files lose the immutable attribute and the folders go, so that a walk killed
+// on the way leaves nothing that cannot be removed.
+void ReleaseLeftWalks() {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/tmp", ec)) {
+    if (entry.path().filename().string().rfind("tessary-acceptance-", 0) != 0) continue;
+    std::ifstream pidFile(entry.path() / "walk.pid");
+    long pid = 0;
+    if (!(pidFile >> pid) || pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+    std::error_code walkEc;
+    for (auto it = fs::recursive_directory_iterator(entry.path(), walkEc);
+         !walkEc && it != fs::recursive_directory_iterator(); it.increment(walkEc))
+      if (it->is_regular_file(walkEc)) SetImmutable(it->path().c_str(), false);
+    fs::remove_all(entry.path(), walkEc);
+  }
+}
+
 // Makes files unwritable for the program under test. File modes do not stop root (as whom CI
 // runs the walk), so there the files get the immutable attribute, where the file system has it.
-// Release, the destructor and the suite's end (ReleaseAll) take it off again.
+// Release, the destructor, a signal and the suite's end (ReleaseAll) take it off again.
 class ReadOnlyFiles {
 public:
   ReadOnlyFiles() = default;
@@ -148,9 +213,14 @@ public:
     for (const auto& file : files) {
       locked_.push_back(file);
       if (::geteuid() == 0) {
-        std::string out;
-        if (Shell("chattr +i '" + file.string() + "'", &out) != 0) {
-          why = "chattr +i " + file.string() + ": " + out;
+        if (g_immutable.count >= ImmutableFiles::kMax || file.string().size() >= sizeof g_immutable.paths[0]) {
+          why = "too many files, or too long a name, to make immutable: " + file.string();
+          return false;
+        }
+        std::snprintf(g_immutable.paths[g_immutable.count], sizeof g_immutable.paths[0], "%s", file.c_str());
+        g_immutable.count = g_immutable.count + 1;  // counted first: a signal now still releases it
+        if (!SetImmutable(file.c_str(), true)) {
+          why = "the immutable attribute cannot be set on " + file.string() + ": " + std::strerror(errno);
           return false;
         }
       } else {
@@ -168,7 +238,7 @@ public:
 
   void Release() {
     for (const auto& file : locked_) {
-      if (::geteuid() == 0) Shell("chattr -i '" + file.string() + "'");
+      if (::geteuid() == 0) SetImmutable(file.c_str(), false);
       std::error_code ec;
       fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
     }
@@ -178,6 +248,7 @@ public:
   // Takes the immutable attribute off everything below dir (a walk that ended early), so that
   // it can be removed.
   static void ReleaseAll(const fs::path& dir) {
+    ReleaseImmutable();
     if (::geteuid() == 0) Shell("chattr -R -i '" + dir.string() + "'");
   }
 
@@ -253,15 +324,62 @@ protected:
   static inline int checkedRuns = 0;
 
   static void SetUpTestSuite() {
+    ReleaseLeftWalks();
+    ReleaseOnSignals();
     char tmpl[] = "/tmp/tessary-acceptance-XXXXXX";
     root = mkdtemp(tmpl);
+    std::ofstream(root / "walk.pid") << ::getpid() << "\n";
     project = root / "shop";
     home = root / "home";
     fs::create_directories(project);
     fs::create_directories(home);
+    WriteProjectCommands();
     x = std::make_unique<XDisplay>();
     if (!x->Start(startFailure)) return;
     app = std::make_unique<Tessary>(*x);
+  }
+
+  // The project's compile and run commands, the defaults a new project takes from the settings:
+  // the installed JDK's javac over the project's classes and a main class of the walk's own (the
+  // list of files is written before each compile), and java over what it made.
+  static constexpr const char* kRunLine = "Tessary walk: the project's classes ran";
+  static fs::path Classes() { return root / "classes"; }
+  static fs::path SourceList() { return root / "sources.txt"; }
+  static void WriteProjectCommands() {
+    fs::create_directories(root / "main");
+    std::ofstream(root / "main" / "WalkMain.java")
+        << "public class WalkMain {\n  public static void main(String[] args) {\n    System.out.println(\"" << kRunLine
+        << "\");\n  }\n}\n";
+    fs::create_directories(home / "config");
+    // -verbose: javac names each class file it wrote, so its output is never empty.
+    std::ofstream(home / "config" / "tessary.ini")
+        << "[Options]\ncompile=javac -nowarn -verbose -d " << Classes().string() << " @" << SourceList().string()
+        << "\nrun=java -cp " << Classes().string() << " WalkMain\n";
+  }
+  // Lists the project's Java files and the main class for the compile, and removes what an earlier
+  // compile made; answers the project's Java files.
+  static std::vector<fs::path> PrepareCompile() {
+    std::vector<fs::path> files = FilesEndingWith(project, ".java");
+    std::ofstream list(SourceList(), std::ios::trunc);
+    list << (root / "main" / "WalkMain.java").string() << "\n";
+    for (const auto& f : files) list << f.string() << "\n";
+    std::error_code ec;
+    fs::remove_all(Classes(), ec);
+    return files;
+  }
+  // Empty when the compile made a class file for the main class and for each of the project's
+  // Java files; else what is missing.
+  static std::string MissingClassFiles(const std::vector<fs::path>& sources) {
+    std::set<std::string> made;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(Classes(), ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->path().extension() == ".class") made.insert(it->path().stem().string());
+    std::string missing;
+    if (!made.count("WalkMain")) missing += " WalkMain.class";
+    for (const auto& f : sources)
+      if (!made.count(f.stem().string())) missing += " " + f.stem().string() + ".class";
+    return missing;
   }
 
   static void TearDownTestSuite() {
@@ -1779,14 +1897,21 @@ TEST_F(Session, Step11b_TheEditorOverTheMembersDialogNeitherFreezesNorTrapsThePr
   x->Keys({"ctrl+Home", "Right"});
   x->Type(" int quick = 1;");
   x->Key("ctrl+s");
-  auto saved = [&] { return ReadFile(j).find("int quick = 1;") != std::string::npos; };
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(clicked + 2s - std::chrono::steady_clock::now());
-  EXPECT_SOUND("editor-freeze", x->WaitFor(saved, std::max(left, std::chrono::milliseconds(0))))
-      << "the text typed after the first click was not saved within 2 s of the click";
-  x->WaitFor(saved, 70s);  // a frozen editor comes back after a minute; the walk goes on then
-  std::cerr << "first click to saved text: "
-            << std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count() << " s\n";
+  // When the saved text was first seen: a frozen editor comes back after a minute, and the walk
+  // goes on then. The 2 s grow with the tests' time factor (a busy machine, a sanitizer build).
+  auto savedAt = std::chrono::steady_clock::time_point::max();
+  auto saved = [&] {
+    if (savedAt == std::chrono::steady_clock::time_point::max() &&
+        ReadFile(j).find("int quick = 1;") != std::string::npos)
+      savedAt = std::chrono::steady_clock::now();
+    return savedAt != std::chrono::steady_clock::time_point::max();
+  };
+  x->WaitFor(saved, 70s);
+  if (saved())
+    std::cerr << "first click to saved text: " << std::chrono::duration<double>(savedAt - clicked).count() << " s\n";
+  EXPECT_SOUND("editor-freeze", saved() && savedAt <= clicked + test_time::Scaled(2s))
+      << "the text typed after the first click was not saved within 2 s (times " << test_time::Scale()
+      << ") of the click";
   EXPECT_TRUE(x->WaitNoWindow("getPrice", 5s)) << "Ctrl+S did not close the editor";
   x->Activate(m);
   x->Key("Escape");
@@ -2025,9 +2150,12 @@ TEST_F(Session, Step18_ClassDocumentationWithNoPrinterSaysSo) {
 TEST_F(Session, Step19_CompileAndRunInATerminal) {
   EnsureRunning();
   // Each command runs in an xterm, whose log shows that it ran: the runner names the command, and
-  // its closing prompt comes only once the shell has run it and returned.
-  const std::pair<std::vector<std::string>, std::string> commands[] = {{{"alt+b", "c", "Return"}, "compile"},
-                                                                       {{"alt+b", "r"}, "run"}};
+  // its closing prompt comes only once the shell has run it and returned. The compile made the
+  // class files, and the run printed the main class's line.
+  const std::vector<fs::path> sources = PrepareCompile();
+  ASSERT_FALSE(sources.empty()) << "no Java file below " << project;
+  const std::pair<std::vector<std::string>, std::string> commands[] = {{{"alt+b", "c", "Return"}, "javac"},
+                                                                       {{"alt+b", "r"}, "java"}};
   for (const auto& [keys, what] : commands) {
     std::error_code ec;
     fs::remove(app->TerminalLog(), ec);
@@ -2045,6 +2173,12 @@ TEST_F(Session, Step19_CompileAndRunInATerminal) {
         20s);
     EXPECT_TRUE(ran) << "the " << what << " command did not run in a terminal; the terminal's log:\n"
                      << log << "\nwindows: " << x->Titles();
+    if (what == "javac")
+      EXPECT_EQ(MissingClassFiles(sources), "") << "the compile did not make these; the terminal's log:\n" << log;
+    else
+      EXPECT_NE(log.find(kRunLine), std::string::npos) << "the run did not print \"" << kRunLine
+                                                       << "\"; the terminal's log:\n"
+                                                       << log;
     for (const auto& w : x->Windows()) {
       if (w.title.find("Visual Stavemark") != std::string::npos) continue;
       x->Activate(w);
@@ -2080,6 +2214,7 @@ TEST_F(Session, Step20_CompileWithoutATerminalEmulatorStillShowsTheOutput) {
     std::error_code ec;
     fs::remove(o, ec);
   }
+  const std::vector<fs::path> sources = PrepareCompile();
   ASSERT_TRUE(StartRun({prj.front().string()}, bin.string()));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f));
@@ -2102,6 +2237,19 @@ TEST_F(Session, Step20_CompileWithoutATerminalEmulatorStillShowsTheOutput) {
       30s);
   EXPECT_TRUE(ran) << "the compile command wrote no output to " << outputs[0] << " or " << outputs[1]
                    << "; windows: " << x->Titles();
+  // What it wrote is javac's own account of the class files it made, and they are there.
+  EXPECT_TRUE(x->WaitFor(
+      [&] {
+        for (const auto& o : outputs)
+          if (ReadFile(o).find("[wrote ") != std::string::npos) return true;
+        return false;
+      },
+      10s))
+      << "the compile's output:\n"
+      << output;
+  EXPECT_TRUE(x->WaitFor([&] { return MissingClassFiles(sources).empty(); }, 10s))
+      << "the compile did not make" << MissingClassFiles(sources) << "; its output:\n"
+      << output;
   x->Settle(1000);
   CloseStrayWindowsAnswering("Return");
   ASSERT_TRUE(app->Running());

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/TestTime.h"
+
 namespace acceptance {
 
 namespace {
@@ -118,7 +120,7 @@ bool XDisplay::Start(std::string& why) {
   close(fds[1]);
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
-  auto until = Clock::now() + std::chrono::seconds(20);
+  auto until = Clock::now() + test_time::Scaled(std::chrono::seconds(20));
   while (Clock::now() < until && number.find('\n') == std::string::npos) {
     if (poll(&p, 1, 200) > 0) {
       char buf[32];
@@ -506,12 +508,12 @@ std::vector<std::pair<int, int>> XDisplay::PopupMenuItems(std::chrono::milliseco
 
 unsigned XDisplay::PixelAt(int x, int y) { return Grab().At(x, y); }
 
-void XDisplay::Settle(int ms) { Sleep(ms); }
+void XDisplay::Settle(int ms) { Sleep(test_time::ScaledMs(ms)); }
 
 bool XDisplay::WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
-  // A program built with the sanitizers runs several times slower: each limit grows with it, so
-  // that a busy machine is not taken for a fault (a wait still ends as soon as it is met).
-  auto until = Clock::now() + timeout * TESSARY_WAIT_SCALE;
+  // Each limit grows with the tests' time factor (a sanitizer build, a busy machine), so that a
+  // slow machine is not taken for a fault; a wait still ends as soon as it is met.
+  auto until = Clock::now() + test_time::Scaled(timeout);
   while (true) {
     if (pred()) return true;
     if (Clock::now() >= until) return false;

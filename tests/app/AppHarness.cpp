@@ -17,13 +17,14 @@
 
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "support/TestTime.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 void PumpEvents(int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(test_time::ScaledMs(ms));
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   while (std::chrono::steady_clock::now() < end) {
     if (loop) {
@@ -35,6 +36,10 @@ void PumpEvents(int ms) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+bool PumpUntil(const std::function<bool()>& done, int seconds) {
+  return test_time::WaitUntil(done, std::chrono::seconds(seconds), [] { PumpEvents(10); });
 }
 
 std::string MakeTestDirectory(const std::string& name) {
@@ -120,7 +125,7 @@ ScenarioResult RunAppScenario(const std::vector<std::string>& args, const std::s
   }
   ::close(fds[1]);
   ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  auto deadline = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(timeoutSeconds));
   int status = 0;
   char buf[4096];
   for (;;) {

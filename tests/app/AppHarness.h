@@ -24,8 +24,12 @@ ScenarioResult RunAppScenario(const std::vector<std::string>& args, const std::s
                               const std::function<void(ToodApp&, Failures&)>& body,
                               const std::function<void()>& before = nullptr, int timeoutSeconds = 60);
 
-// Dispatches events (and idle processing) for about ms milliseconds.
+// Dispatches events (and idle processing) for about ms milliseconds times the tests' time factor
+// (support/TestTime.h). Where a condition can be named, wait for it instead (PumpUntil).
 void PumpEvents(int ms);
+
+// Dispatches events until done() holds, at most seconds times the time factor; answers done().
+bool PumpUntil(const std::function<bool()>& done, int seconds = 10);
 
 // A fresh directory under the temporary directory.
 std::string MakeTestDirectory(const std::string& name);

@@ -21,6 +21,7 @@
 #include "app/slate/TSlate.h"
 #include "platform/MessageBox.h"
 #include "support/RealPointer.h"
+#include "support/TestTime.h"
 
 namespace {
 
@@ -98,9 +99,10 @@ TEST(DesktopOpenerTest, AFailingOpenerIsReportedWhenItEndsAndNeverHoldsTheProgra
         PumpEvents(500);
         SCENARIO_CHECK(f, g_boxes->Count() == 1);
 
-        // An opener that takes two seconds and then fails: meanwhile the program answers its
-        // events; the box comes when the opener has ended.
-        SetStub(4, 2);
+        // An opener that takes a few seconds (two, times the tests' time factor) and then fails:
+        // meanwhile the program answers its events; the box comes when the opener has ended.
+        const int delay = test_time::ScaledSeconds(2);
+        SetStub(4, delay);
         int ticks = 0;
         wxTimer timer;
         timer.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
@@ -108,14 +110,14 @@ TEST(DesktopOpenerTest, AFailingOpenerIsReportedWhenItEndsAndNeverHoldsTheProgra
         const auto chosen = std::chrono::steady_clock::now();
         ChooseOnlineDemonstrations(*frame);
         const int ticksAtChoice = ticks;
-        PumpEvents(1000);
-        SCENARIO_CHECK(f, !StubRan() && g_boxes->Count() == 1);
-        SCENARIO_CHECK(f, PumpUntil(StubRan, 10000));
-        // A program held for the two seconds would have seen one tick at most.
+        // A program held while the opener runs would see no tick before it ends.
+        PumpUntil([&] { return ticks - ticksAtChoice >= 3 || StubRan(); }, 1000 * delay);
         SCENARIO_CHECK(f, ticks - ticksAtChoice >= 3);
+        SCENARIO_CHECK(f, !StubRan() && g_boxes->Count() == 1);
+        SCENARIO_CHECK(f, PumpUntil(StubRan, 10000 + 1000 * delay));
         SCENARIO_CHECK(f, PumpUntil([] { return g_boxes->Count() == 2; }, 10000));
         timer.Stop();
-        SCENARIO_CHECK(f, std::chrono::steady_clock::now() - chosen >= std::chrono::seconds(2));
+        SCENARIO_CHECK(f, std::chrono::steady_clock::now() - chosen >= std::chrono::seconds(delay));
         if (g_boxes->Count() == 2)
           SCENARIO_CHECK(f, g_boxes->Last().text.find("(xdg-open ended with exit status 4)") != std::string::npos);
       },

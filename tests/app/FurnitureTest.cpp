@@ -30,6 +30,7 @@
 #include "app/slate/TSlate.h"
 #include "platform/PlatformServices.h"
 #include "platform/SystemPaths.h"
+#include "support/TestTime.h"
 
 extern char** environ;
 
@@ -127,7 +128,7 @@ TEST(FurnitureTest, TheSplashClosesAfterFourSecondsOrOnSpaceAndTheAboutBoxWaits)
     // With the real clock and timer a short wait closes it by itself.
     new TSplash(frame, true, SplashTiming{30});
     SCENARIO_CHECK(f, GetCurrentSplash() != nullptr);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(10));
     while (GetCurrentSplash() != nullptr && std::chrono::steady_clock::now() < limit) PumpEvents(20);
     SCENARIO_CHECK(f, GetCurrentSplash() == nullptr);
 
@@ -183,7 +184,7 @@ TEST(FurnitureTest, TheSplashClosingUnderAModalBoxLeavesTheBoxItsOwner) {
     }
     // Under the box the splash's time came: it is off the screen but still the box's owner.
     SCENARIO_CHECK(f, alive && !splash->IsShown() && GetCurrentSplash() == nullptr);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(10));
     while (alive && std::chrono::steady_clock::now() < limit) PumpEvents(20);
     SCENARIO_CHECK(f, !alive);
   });
@@ -203,7 +204,7 @@ TEST(FurnitureTest, TheSplashClosedUnderTheSlatesCaptureGoesOnlyOnceTheMouseIsBa
     auto* box = new TSplash(frame, true);
     wxWeakRef<TSplash> alive(box);
     box->Show();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto limit = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(5));
     while (wxWindow::GetCapture() != box && std::chrono::steady_clock::now() < limit) PumpEvents(20);
     SCENARIO_CHECK(f, wxWindow::GetCapture() == box);
     TSlate* slate = frame->GetSlate();

@@ -24,6 +24,7 @@
 #include "app/service/OODService.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
+#include "support/TestTime.h"
 
 extern char** environ;
 
@@ -61,7 +62,7 @@ std::string Ask(const std::string& dir, const std::string& socket, const std::st
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return "cannot start the client";
   int status = 0;
-  for (int i = 0; i < 500 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) pump();
+  for (int i = 0; i < test_time::ScaledMs(500) && ::waitpid(pid, &status, WNOHANG) == 0; ++i) pump();
   if (::waitpid(pid, &status, WNOHANG) == 0) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
@@ -95,7 +96,8 @@ TEST(QueryServiceAppTest, TheFirstCopyKeepsTheServiceAndAKilledCopysSocketIsRepl
   pid_t first = 0;
   ASSERT_EQ(posix_spawn(&first, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
   std::string answer;
-  for (int i = 0; i < 60 && answer != "model name=Untitled\n"; ++i) {
+  const auto until = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(15));
+  while (answer != "model name=Untitled\n" && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     answer = Ask(dir, socket, "R model name\n", Sleep);
   }

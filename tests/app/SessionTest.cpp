@@ -47,6 +47,7 @@
 #include "platform/SystemPaths.h"
 #include "platform/TestSupport.h"
 #include "support/ProjectFixture.h"
+#include "support/TestTime.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void Retire(wxTimer* timer) {
 void WhenModalShows(const std::function<void(wxDialog&)>& script, int limitMs = 10000) {
   auto* timer = new wxTimer;
   WaitingTimers().insert(timer);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  const auto end = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::milliseconds(limitMs));
   timer->Bind(wxEVT_TIMER, [timer, script, end](wxTimerEvent&) {
     if (wxDialog* dialog = ShownModalDialog()) {
       // The script may turn the event loop, which deletes the timer and this handler with it.
@@ -171,7 +172,7 @@ TEST(SessionTest, PrintingWithoutADefaultPrinterSaysSoAndReturns) {
           g_boxes->Clear();
           const auto start = std::chrono::steady_clock::now();
           ChooseMenu(*frame, id);
-          SCENARIO_CHECK(f, std::chrono::steady_clock::now() - start < std::chrono::seconds(10));
+          SCENARIO_CHECK(f, std::chrono::steady_clock::now() - start < test_time::Scaled(std::chrono::seconds(10)));
           SCENARIO_CHECK(f, g_boxes->Count() == 1);
           if (g_boxes->Count() == 1) {
             SCENARIO_CHECK(f, g_boxes->Last().caption == "No default printer");

@@ -26,6 +26,7 @@
 #include "model/classmodel/CClass.h"
 #include "platform/MessageBox.h"
 #include "platform/TestSupport.h"
+#include "support/TestTime.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void Settle(wxWindow* window) {
     activator = std::make_unique<wxEventLoopActivator>(&own);
     loop = &own;
   }
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto limit = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(10));
   while (paints.Count() == 0 && std::chrono::steady_clock::now() < limit) {
     loop->DispatchTimeout(50);
     wxTheApp->ProcessPendingEvents();

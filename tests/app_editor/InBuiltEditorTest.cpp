@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include <wx/app.h>
@@ -35,6 +40,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PlatformServices.h"
 #include "platform/Profile.h"
+#include "support/TestTime.h"
 
 // Last: its macros (None, Status) would rename names above.
 #include <X11/Xlib.h>
@@ -286,8 +292,7 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkInTheModalRun) {
     Pump();
     keys.Char('s', wxMOD_CONTROL);
     // The key goes through the display server: wait for it, bounded, not for a count of rounds.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (GetEditorResult() == kEditorRunning && std::chrono::steady_clock::now() < until) Pump();
+    test_time::WaitUntil([] { return GetEditorResult() != kEditorRunning; }, std::chrono::seconds(10), Pump);
     savedByKey = GetEditorResult() == kEditorSaved;
     if (GetEditorResult() == kEditorRunning) editor.CmCancel();
   });
@@ -300,9 +305,7 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkInTheModalRun) {
 // Pumps events until done() holds or the seconds pass: keys go through the display server.
 template <class Done>
 bool WaitFor(Done done, int seconds = 10) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done() && std::chrono::steady_clock::now() < until) Pump();
-  return done();
+  return test_time::WaitUntil(done, std::chrono::seconds(seconds), Pump);
 }
 
 // Opened from a modal dialog, as the members dialog opens it, the editor's menu bar still works
@@ -465,7 +468,7 @@ TEST_F(EditorTest, TheBraceBeforeTheCaretLightsTheGuideOfItsBlock) {
     stc->SetHighlightGuide(99);
     stc->GotoPos(pos);
     stc->Refresh();
-    for (int i = 0; i < 50 && stc->GetHighlightGuide() == 99; ++i) Pump();
+    for (int i = 0; i < test_time::ScaledMs(50) && stc->GetHighlightGuide() == 99; ++i) Pump();
     return stc->GetHighlightGuide();
   };
   EXPECT_EQ(guideWithCaretAt(stc->GetLength()), 4);
@@ -562,53 +565,127 @@ private:
 };
 
 // The first thing done in a newly opened editor is a click into the text, and typing follows at
-// once: the text arrives at once, whoever owns the clipboard (nobody, or a client that never
-// answers). Nor do the context menu, Ctrl+V, Shift+Insert, the middle button or Edit > Paste wait
-// on the clipboard.
+// once. Then the context menu, Ctrl+V, Shift+Insert, the middle button and Edit > Paste, and more
+// typing. Answers the seconds from the click to the typed text and to the text typed after the
+// pastes (-1: it never arrived).
+std::pair<double, double> ClickTypeAndPaste(EditorWriterUi& editors, wxUIActionSimulator& input) {
+  std::string text = "class A {}";
+  double typed = -1, pasted = -1;
+  InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
+    wxStyledTextCtrl* stc = editor.GetEditControl();
+    const wxPoint at = stc->GetScreenRect().GetPosition() + wxPoint(200, 40);
+    const auto start = std::chrono::steady_clock::now();
+    auto seconds = [&start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    input.MouseMove(at);
+    input.MouseClick();
+    input.Text("xy");
+    if (WaitFor([stc] { return stc->GetText().Contains("xy"); }, 70)) typed = seconds();
+    // The context menu runs its own loop: a timer in it closes it.
+    bool menuClosed = false;
+    wxTimer closeMenu;
+    closeMenu.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      input.Char(WXK_ESCAPE);
+      menuClosed = true;
+    });
+    closeMenu.StartOnce(700);
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    WaitFor([&menuClosed] { return menuClosed; }, 70);
+    input.Char('v', wxMOD_CONTROL);
+    input.Char(WXK_INSERT, wxMOD_SHIFT);
+    input.MouseClick(wxMOUSE_BTN_MIDDLE);
+    editor.DoMenuUpdates();
+    editor.Execute(InBuiltEditor::kCmPaste);
+    input.Text("z");
+    if (WaitFor([stc] { return stc->GetText().Contains("xyz"); }, 70)) pasted = seconds();
+    editor.CmCancel();
+  });
+  editors.EditCode(nullptr, "KeepBeforeClass", text);
+  return {typed, pasted};
+}
+
+// A freeze lasts as long as the toolkit waits for an owner's answer (many seconds); unloaded the
+// text arrives within a fraction of a second.
+void ExpectArrivedAtOnce(std::pair<double, double> times) {
+  const auto [typed, pasted] = times;
+  EXPECT_GE(typed, 0) << "the typed text never arrived";
+  EXPECT_LT(typed, 2.0 * test_time::Scale()) << "seconds from the click to the typed text";
+  EXPECT_GE(pasted, 0) << "the text typed after the pastes never arrived";
+  EXPECT_LT(pasted, 2.0 * test_time::Scale()) << "seconds from the click to the text typed after the pastes";
+}
+
+// A display server of its own for one test: an Xvfb that nothing has used yet.
+class FreshDisplay {
+public:
+  FreshDisplay() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    // Xvfb writes its display number once it takes connections.
+    std::string number;
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~FreshDisplay() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& Name() const { return name_; }
+
+private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// The first click and typing on a fresh display, where no client has ever owned the clipboard,
+// in a program that has never asked for it: the case below runs alone in a program of its own on
+// such a display (it is disabled for a plain run, where the display is shared).
+TEST_F(EditorTest, DISABLED_AClickAndTypingArriveAtOnceOnAFreshDisplay) {
+  EditorWriterUi editors;
+  wxUIActionSimulator input;
+  ExpectArrivedAtOnce(ClickTypeAndPaste(editors, input));
+}
+
+// The text arrives at once, whoever owns the clipboard: nobody on a fresh display (a program of its
+// own on a display of its own, as on a newly started desktop), nobody after its owner gave it up,
+// or a client that never answers. Nor do the context menu, Ctrl+V, Shift+Insert, the middle button
+// or Edit > Paste wait on the clipboard.
 TEST_F(EditorTest, AClickAndTypingArriveAtOnceWhateverOwnsTheClipboard) {
+  {
+    SCOPED_TRACE("a fresh display");
+    FreshDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "no Xvfb could be started";
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "DISPLAY=" + display.Name() + " '" + program +
+                                "' --gtest_also_run_disabled_tests"
+                                " --gtest_filter=EditorTest.DISABLED_AClickAndTypingArriveAtOnceOnAFreshDisplay 2>&1";
+    std::string output;
+    int status = -1;
+    if (FILE* child = ::popen(command.c_str(), "r")) {
+      char buf[512];
+      while (std::size_t n = std::fread(buf, 1, sizeof buf, child)) output.append(buf, n);
+      status = ::pclose(child);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  }
   EditorWriterUi editors;
   wxUIActionSimulator input;
   for (ClipboardOwner::Kind kind : {ClipboardOwner::Kind::Nobody, ClipboardOwner::Kind::Hung}) {
     SCOPED_TRACE(kind == ClipboardOwner::Kind::Nobody ? "no clipboard owner" : "an owner that never answers");
     ClipboardOwner owner(kind);
     ASSERT_TRUE(owner.Ok());
-    std::string text = "class A {}";
-    double typed = -1, pasted = -1;
-    InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
-      wxStyledTextCtrl* stc = editor.GetEditControl();
-      const wxPoint at = stc->GetScreenRect().GetPosition() + wxPoint(200, 40);
-      const auto start = std::chrono::steady_clock::now();
-      auto seconds = [&start] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      };
-      input.MouseMove(at);
-      input.MouseClick();
-      input.Text("xy");
-      if (WaitFor([stc] { return stc->GetText().Contains("xy"); }, 70)) typed = seconds();
-      // The context menu runs its own loop: a timer in it closes it.
-      bool menuClosed = false;
-      wxTimer closeMenu;
-      closeMenu.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        input.Char(WXK_ESCAPE);
-        menuClosed = true;
-      });
-      closeMenu.StartOnce(700);
-      input.MouseClick(wxMOUSE_BTN_RIGHT);
-      WaitFor([&menuClosed] { return menuClosed; }, 70);
-      input.Char('v', wxMOD_CONTROL);
-      input.Char(WXK_INSERT, wxMOD_SHIFT);
-      input.MouseClick(wxMOUSE_BTN_MIDDLE);
-      editor.DoMenuUpdates();
-      editor.Execute(InBuiltEditor::kCmPaste);
-      input.Text("z");
-      if (WaitFor([stc] { return stc->GetText().Contains("xyz"); }, 70)) pasted = seconds();
-      editor.CmCancel();
-    });
-    editors.EditCode(nullptr, "KeepBeforeClass", text);
-    EXPECT_GE(typed, 0) << "the typed text never arrived";
-    EXPECT_LT(typed, 2.0) << "seconds from the click to the typed text";
-    EXPECT_GE(pasted, 0) << "the text typed after the pastes never arrived";
-    EXPECT_LT(pasted, 2.0) << "seconds from the click to the text typed after the pastes";
+    ExpectArrivedAtOnce(ClickTypeAndPaste(editors, input));
   }
 }
 

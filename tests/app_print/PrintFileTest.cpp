@@ -25,6 +25,7 @@
 #include "model/project/Diagram.h"
 #include "model/projectseams/ProjectState.h"
 #include "platform/MessageBox.h"
+#include "support/TestTime.h"
 
 namespace fs = std::filesystem;
 
@@ -199,13 +200,13 @@ TEST_F(PrintFile, EscapeClosesThePreview) {
     wxTheApp->ProcessIdle();
     wxMilliSleep(10);
   };
-  for (int i = 0; i < 30; ++i) pump();
+  for (int i = 0; i < test_time::ScaledMs(30); ++i) pump();
   wxUIActionSimulator keys;
   keys.MouseMove(preview->GetScreenRect().GetPosition() + wxPoint(100, 100));
-  for (int i = 0; i < 10; ++i) pump();
+  for (int i = 0; i < test_time::ScaledMs(10); ++i) pump();
   keys.Char(WXK_ESCAPE);
   // The key goes through the display server: wait for it, bounded.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto until = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(10));
   while (preview && std::chrono::steady_clock::now() < until) pump();
   EXPECT_FALSE(preview) << "the preview is still open";
   if (preview) preview->Destroy();

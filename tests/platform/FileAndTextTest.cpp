@@ -15,6 +15,7 @@
 #include "platform/Profile.h"
 #include "platform/SystemPaths.h"
 #include "platform/TextMode.h"
+#include "support/TestTime.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST(ReadWholeFile, RefusesAnythingButARegularFileWithoutWaiting) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   auto finishes = [&fifo](std::function<bool()> read) {
     auto done = std::async(std::launch::async, read);
-    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return done.get();
+    if (done.wait_for(test_time::Scaled(std::chrono::seconds(5))) == std::future_status::ready) return done.get();
     int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // let the blocked reader go
     if (fd >= 0) ::close(fd);
     done.wait();

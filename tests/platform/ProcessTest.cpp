@@ -8,6 +8,7 @@
 
 #include "WatchSupport.h"
 #include "platform/Process.h"
+#include "support/TestTime.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(Process, AWatchedProgramReportsHowItEndedWithoutBeingWaitedFor) {
     std::optional<int> ended;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(StartProgramWatched(c.argv, [&](int status) { ended = status; }), kShellOk);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << "the start waited";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, test_time::Scaled(std::chrono::milliseconds(300))) << "the start waited";
     ASSERT_TRUE(loop.RunUntil([&] { return ended.has_value(); }));
     EXPECT_EQ(*ended, c.status);
   }
@@ -93,7 +94,7 @@ TEST(Process, TheDesktopOpenersFailureIsReportedWhenItHasEnded) {
     std::vector<int> failures;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(OpenWithDesktop(document, [&](int status) { failures.push_back(status); }), kShellOk);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << "the opener was waited for";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, test_time::Scaled(std::chrono::milliseconds(250))) << "the opener was waited for";
     ASSERT_TRUE(loop.RunUntil([&] { return std::filesystem::exists(ran); }));
     loop.RunUntil([&] { return !failures.empty(); }, std::chrono::milliseconds(exitStatus == 0 ? 500 : 5000));
     if (exitStatus == 0)

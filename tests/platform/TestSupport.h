@@ -17,6 +17,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Process.h"
+#include "support/TestTime.h"
 
 class TempDir {
 public:
@@ -117,7 +118,7 @@ inline bool ReturnsPromptly(const std::vector<std::string>& fifos, const std::fu
     call();
     done = true;
   });
-  const auto end = std::chrono::steady_clock::now() + deadline;
+  const auto end = std::chrono::steady_clock::now() + test_time::Scaled(deadline);
   while (!done && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const bool prompt = done;
   while (!done) {

@@ -12,6 +12,7 @@
 #include <wx/init.h>
 
 #include "TestSupport.h"
+#include "support/TestTime.h"
 
 // An event loop for the watched starts (wx is set up once for the whole run).
 class WatchLoop {
@@ -23,7 +24,7 @@ public:
   // Dispatches until done() or the time is up; answers done().
   template <class Done>
   bool RunUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = std::chrono::steady_clock::now() + test_time::Scaled(limit);
     while (!done() && std::chrono::steady_clock::now() < end) loop_.DispatchTimeout(10);
     return done();
   }

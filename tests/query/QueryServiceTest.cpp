@@ -28,6 +28,7 @@
 #include <wx/unix/evtloop.h>
 
 #include "tests/query/QueryFixture.h"
+#include "support/TestTime.h"
 
 extern char** environ;
 
@@ -100,6 +101,7 @@ protected:
   // Runs the client over the script and serves it until it ends; answers its transcript.
   std::string Converse(const std::string& script) {
     const std::string in = dir_ + "/script.txt", out = dir_ + "/transcript.txt";
+    const std::size_t before = server_->GetConversationCount();
     std::ofstream(in) << script;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -115,7 +117,7 @@ protected:
     if (rc != 0) return {};
     wxConsoleEventLoop loop;
     wxEventLoopActivator active(&loop);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(30));
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() > deadline) {
@@ -128,10 +130,10 @@ protected:
       wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     // Let the service see the end of the conversation.
-    for (int i = 0; i < 20 && server_->GetConversationCount() > 0; ++i) {
+    test_time::WaitUntil([&] { return server_->GetConversationCount() <= before; }, std::chrono::seconds(5), [&loop] {
       loop.DispatchTimeout(10);
       wxAppConsole::GetInstance()->ProcessPendingEvents();
-    }
+    });
     std::stringstream text;
     text << std::ifstream(out).rdbuf();
     return text.str();
@@ -324,7 +326,7 @@ private:
       finished_ = true;
       return;
     }
-    timeval timeout{5, 0};
+    timeval timeout{test_time::ScaledSeconds(5), 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     const std::string expected = EncodeQueryMessage(query_wire::kText, "Orders");
     if (!RoundTrip(fd, Connect(), EncodeQueryMessage(query_wire::kAccepted, {}))) ++wrong_;
@@ -432,13 +434,9 @@ TEST_F(QueryServiceTest, HostileFramingNeitherStallsNorBloatsTheService) {
 
   wxConsoleEventLoop loop;
   wxEventLoopActivator active(&loop);
-  auto pump = [&loop](int ms) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < end) loop.DispatchTimeout(10);
-  };
+  auto serve = [&loop] { loop.DispatchTimeout(10); };
   SteadyClient steady(path);
-  pump(300);
-  ASSERT_GT(steady.Answers(), 0);
+  ASSERT_TRUE(test_time::WaitUntil([&steady] { return steady.Answers() > 0; }, std::chrono::seconds(10), serve));
   const long before = CurrentKb();
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -447,12 +445,31 @@ TEST_F(QueryServiceTest, HostileFramingNeitherStallsNorBloatsTheService) {
     const long answered = steady.Answers();
     const std::size_t turnedAway = server_->GetTurnedAwayCount();
     std::vector<int> fds = c.act(path);
-    pump(400);
+    for (int fd : fds) ASSERT_GE(fd, 0);
+    // Served until the service has dealt with every connection (the dropped ones closed, the kept
+    // ones taken in) and has answered the steady client a few times since (so what they sent was
+    // read meanwhile).
+    std::vector<bool> gone(fds.size(), false);
     std::size_t closed = 0;
-    for (int fd : fds) {
-      ASSERT_GE(fd, 0);
-      closed += ClosedByService(fd) ? 1 : 0;
-    }
+    auto settled = [&] {
+      for (std::size_t i = 0; i < fds.size(); ++i)
+        if (!gone[i] && ClosedByService(fds[i])) gone[i] = true, ++closed;
+      bool dealt = false;
+      switch (c.fate) {
+        case Fate::kDropped:
+          dealt = closed == fds.size();
+          break;
+        case Fate::kKept:
+          dealt = server_->GetConversationCount() == 1 + fds.size();
+          break;
+        case Fate::kKeptOrTurnedAway:
+          dealt = closed == server_->GetTurnedAwayCount() - turnedAway &&
+                  server_->GetConversationCount() == 1 + fds.size() - closed;
+          break;
+      }
+      return dealt && steady.Answers() >= answered + 3;
+    };
+    test_time::WaitUntil(settled, std::chrono::seconds(20), serve);
     if (c.fate == Fate::kKeptOrTurnedAway) {
       EXPECT_EQ(closed, server_->GetTurnedAwayCount() - turnedAway);
       EXPECT_EQ(server_->GetConversationCount(), 1 + fds.size() - closed);
@@ -466,12 +483,12 @@ TEST_F(QueryServiceTest, HostileFramingNeitherStallsNorBloatsTheService) {
     std::printf("%-60s peak +%ld kB, slowest steady answer so far %ld ms\n", c.name, grew, steady.SlowestMs());
     EXPECT_GT(steady.Answers(), answered);
     for (int fd : fds) ::close(fd);
-    pump(300);
+    test_time::WaitUntil([this] { return server_->GetConversationCount() == 1; }, std::chrono::seconds(20), serve);
     EXPECT_EQ(server_->GetConversationCount(), 1u);
   }
   steady.Stop([&loop] { loop.DispatchTimeout(10); });
   EXPECT_EQ(steady.Wrong(), 0);
-  EXPECT_LT(steady.SlowestMs(), 1000);
+  EXPECT_LT(steady.SlowestMs(), test_time::ScaledMs(1000));
   EXPECT_LT(CurrentKb() - before, 16 * 1024);
   EXPECT_EQ(server_->GetDroppedCount(), 6u);
   // The crowd beyond the room for conversations was turned away, and told so.
@@ -623,7 +640,7 @@ namespace {
 std::string Ask(int fd, const std::string& message, wxEventLoopBase& loop) {
   SendAll(fd, message);
   std::string got;
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  const auto deadline = Clock::now() + test_time::Scaled(std::chrono::seconds(5));
   while (Clock::now() < deadline) {
     loop.DispatchTimeout(10);
     char buf[512];
@@ -664,7 +681,8 @@ TEST_F(QueryServiceTest, ConnectionsHeldOpenNeverLockANewClientOut) {
   });
   while (!opened) loop.DispatchTimeout(10);
   opener.join();
-  for (int i = 0; i < 200 && server_->GetConversationCount() < fds.size(); ++i) loop.DispatchTimeout(10);
+  test_time::WaitUntil([&] { return server_->GetConversationCount() >= fds.size(); }, std::chrono::seconds(10),
+                       [&loop] { loop.DispatchTimeout(10); });
   ASSERT_EQ(server_->GetConversationCount(), QueryServer::kMaxConnections);
   std::vector<int> open;
   auto closedByService = [&fds, &open] {

@@ -1,6 +1,8 @@
 // End-to-end tests of tolvex: runs the program on stub commands, a stub viewer and a piped stdin.
 #include <gtest/gtest.h>
 
+#include "support/TestTime.h"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
@@ -114,7 +116,7 @@ protected:
 // is blocked reading its stdin for more. Answers "" then, else what it did instead; a child that
 // ended is left for waitpid.
 std::string WaitUntilReadingStdinAgain(pid_t pid, int stdinWrite) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto limit = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(10));
   const std::string syscallFile = "/proc/" + std::to_string(pid) + "/syscall";
   std::string seen;
   while (std::chrono::steady_clock::now() < limit) {

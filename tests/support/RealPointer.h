@@ -12,9 +12,12 @@
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
-// Dispatches what is pending, also inside a modal loop, for about ms milliseconds.
+#include "support/TestTime.h"
+
+// Dispatches what is pending, also inside a modal loop, for about ms milliseconds (times the
+// tests' time factor).
 inline void PumpPointerEvents(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  const auto end = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::milliseconds(ms));
   while (std::chrono::steady_clock::now() < end) {
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
       while (loop->Pending()) loop->Dispatch();

@@ -16,6 +16,7 @@
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/PersistenceDirectives.h"
+#include "support/TestTime.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(MemberClipboardTest, AFifoInTheClipboardsPlaceIsRefusedWithoutWaiting) {
     MemberList members;
     return ReadMemberClipboard(MemberClipboardKind::DataMembers, members);
   });
-  if (paste.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+  if (paste.wait_for(test_time::Scaled(std::chrono::seconds(5))) != std::future_status::ready) {
     // Let the blocked reader go before failing.
     int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
     if (fd >= 0) ::close(fd);

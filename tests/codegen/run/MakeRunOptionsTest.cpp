@@ -20,6 +20,7 @@
 #include "zeps/ObjInputStream.h"
 #include "zeps/ObjOutputStream.h"
 #include "zeps/ZepsException.h"
+#include "support/TestTime.h"
 
 namespace fs = std::filesystem;
 
@@ -344,7 +345,7 @@ TEST_F(RunOptionsTest, LaunchPassesTheArgumentsUnexpandedToTheTerminal) {
   MessageBoxRecorder boxes;
   MakeRunOptions o;
   o.Compile();
-  for (int i = 0; i < 100 && !fs::exists(log); ++i) {
+  for (int i = 0; i < test_time::ScaledMs(100) && !fs::exists(log); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_EQ(ReadFile(log), "-e\n" + runner + "\njavac\n-d\n\"out dir\"\n$HOME/*.java\n-$w\n-$p\n");
@@ -372,7 +373,7 @@ TEST_F(RunOptionsTest, WithoutATerminalTheUserIsToldWhereTheOutputGoes) {
   o.SetRedirectOutput(true);
   o.Compile();
   const fs::path output = dir / "_CommandOutput_.txt";  // the runner moves to the parent
-  for (int i = 0; i < 100 && (!fs::exists(output) || fs::file_size(output) == 0); ++i)
+  for (int i = 0; i < test_time::ScaledMs(100) && (!fs::exists(output) || fs::file_size(output) == 0); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
   fs::current_path(oldCwd);
