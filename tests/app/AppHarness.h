@@ -4,9 +4,15 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
 class ToodApp;
+class ToodFrame;
 
 struct ScenarioResult {
   bool finished = false;  // false: killed after the time limit
@@ -38,3 +44,43 @@ std::string MakeTestDirectory(const std::string& name);
   do {                                                                                                      \
     if (!(cond)) (failures).push_back(std::string(__FILE__) + ":" + std::to_string(__LINE__) + ": " #cond); \
   } while (0)
+
+// Chooses a menu item of the frame as a click on it does (its enabled state updated first).
+void ChooseMenu(ToodFrame& frame, int id);
+// The modal dialog on the screen, if any.
+wxDialog* ShownModalDialog();
+// Runs script on the first modal dialog shown within the time limit (scaled with the machine);
+// the caller then starts whatever shows it.
+void WhenModalShows(const std::function<void(wxDialog&)>& script, int limitMs = 10000);
+// Presses the button id of the dialog as a click on it does.
+void Press(wxWindow* dialog, int id);
+
+// Runs act from the event loop (also a modal dialog's) until it answers true.
+class WhenShown {
+public:
+  explicit WhenShown(std::function<bool()> act) : act_(std::move(act)) {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (busy_ || done_) return;
+      busy_ = true;
+      done_ = act_();
+      busy_ = false;
+      if (done_) timer_.Stop();
+    });
+    timer_.Start(50);
+  }
+  bool Done() const { return done_; }
+
+private:
+  std::function<bool()> act_;
+  wxTimer timer_;
+  bool busy_ = false;
+  bool done_ = false;
+};
+
+// The shown modal dialog of class T, if any.
+template <class T>
+T* ShownDialog() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* d = dynamic_cast<T*>(w); d != nullptr && d->IsShown() && d->IsModal()) return d;
+  return nullptr;
+}

@@ -28,12 +28,6 @@ TFeatureDialog* FindMembersDialog() {
   return nullptr;
 }
 
-void Press(wxWindow* dialog, int id) {
-  wxCommandEvent event(wxEVT_BUTTON, id);
-  event.SetEventObject(dialog->FindWindow(id));
-  dialog->GetEventHandler()->ProcessEvent(event);
-}
-
 std::vector<std::string> Names(CClass& cls) {
   std::vector<std::string> names;
   for (Data* d : *cls.GetDataMembers()) names.emplace_back(d->GetName());

@@ -32,41 +32,6 @@ namespace {
 MessageBoxRecorder* g_boxes = nullptr;
 void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
 
-// Runs act from the event loop (also a modal dialog's) until it answers true.
-class WhenShown {
-public:
-  explicit WhenShown(std::function<bool()> act) : act_(std::move(act)) {
-    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-      if (busy_ || done_) return;
-      busy_ = true;
-      done_ = act_();
-      busy_ = false;
-      if (done_) timer_.Stop();
-    });
-    timer_.Start(50);
-  }
-  bool Done() const { return done_; }
-
-private:
-  std::function<bool()> act_;
-  wxTimer timer_;
-  bool busy_ = false;
-  bool done_ = false;
-};
-
-template <class T>
-T* ShownDialog() {
-  for (wxWindow* w : wxTopLevelWindows)
-    if (auto* d = dynamic_cast<T*>(w); d != nullptr && d->IsShown() && d->IsModal()) return d;
-  return nullptr;
-}
-
-void Press(wxWindow* dialog, int id) {
-  wxCommandEvent event(wxEVT_BUTTON, id);
-  event.SetEventObject(dialog->FindWindow(id));
-  dialog->GetEventHandler()->ProcessEvent(event);
-}
-
 void Type(wxWindow* dialog, int id, const std::string& text) {
   if (auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))) edit->SetValue(wxString::FromUTF8(text));
 }

@@ -25,12 +25,6 @@ TFeatureDialog* FindMembersDialog() {
   return nullptr;
 }
 
-void Press(wxWindow* dialog, int id) {
-  wxCommandEvent event(wxEVT_BUTTON, id);
-  event.SetEventObject(dialog->FindWindow(id));
-  dialog->GetEventHandler()->ProcessEvent(event);
-}
-
 }  // namespace
 
 TEST(MembersDialogWiringTest, AMemberAddedInTheDialogReachesTheManagedFile) {

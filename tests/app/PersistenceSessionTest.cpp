@@ -2,15 +2,9 @@
 // Persistence Options dialog, every class written again from the menu, the manifest made from
 // the menu; what results compiles with javac and parses as XML.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,68 +23,17 @@
 #include "app/dialogs/model/PersistenceOptionsModel.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
+#include "codegen/java/JavaTestSupport.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
+#include "support/XmlCheck.h"
 
 namespace {
 
 MessageBoxRecorder* g_boxes = nullptr;
 void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
-
-// Chooses a menu item as a click on it does.
-void ChooseMenu(ToodFrame& frame, int id) {
-  frame.DoMenuUpdates();
-  wxMenuItem* item = frame.GetMenuBar()->FindItem(id);
-  if (item != nullptr && item->GetMenu() != nullptr) item->GetMenu()->SendEvent(id, -1);
-}
-
-wxDialog* ShownModalDialog() {
-  for (wxWindow* w : wxTopLevelWindows)
-    if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog != nullptr && dialog->IsModal() && dialog->IsShown())
-      return dialog;
-  return nullptr;
-}
-
-// Timers still waiting when the scenario ends are held here, so that none is lost.
-std::set<wxTimer*>& WaitingTimers() {
-  static std::set<wxTimer*> timers;
-  return timers;
-}
-
-void Retire(wxTimer* timer) {
-  timer->Stop();
-  wxTheApp->CallAfter([timer] {
-    WaitingTimers().erase(timer);
-    delete timer;
-  });
-}
-
-// Runs script on the first modal dialog shown within the time limit (the caller then starts
-// whatever shows it).
-void WhenModalShows(const std::function<void(wxDialog&)>& script, int limitMs = 20000) {
-  auto* timer = new wxTimer;
-  WaitingTimers().insert(timer);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  timer->Bind(wxEVT_TIMER, [timer, script, end](wxTimerEvent&) {
-    if (wxDialog* dialog = ShownModalDialog()) {
-      const std::function<void(wxDialog&)> run = script;
-      Retire(timer);
-      run(*dialog);
-    } else if (std::chrono::steady_clock::now() > end) {
-      Retire(timer);
-    }
-  });
-  timer->Start(50);
-}
-
-void Press(wxWindow* dialog, int id) {
-  wxWindow* control = dialog->FindWindow(id);
-  wxCommandEvent event(wxEVT_BUTTON, id);
-  event.SetEventObject(control);
-  (control != nullptr ? control : dialog)->GetEventHandler()->ProcessEvent(event);
-}
 
 // Persistence Options from the menu: the target's radio button picked, the metadata scope
 // chosen (-1 leaves it), OK.
@@ -130,34 +73,6 @@ void AddShopClasses(TSlate& slate) {
   invoice->AddDataMember(new Data(invoice, "int", "total", "", false, false, kAccessPrivate, "0"));
   CClass* priced = add("Priced", 630);
   priced->SetFlags(priced->GetFlags() | kClassFlagInterface);
-}
-
-bool ParsesAsXml(const std::string& text, bool fragment) {
-  if (fragment) {
-    xmlNodePtr list = nullptr;
-    const int rc = xmlParseBalancedChunkMemory(nullptr, nullptr, nullptr, 0,
-                                               reinterpret_cast<const xmlChar*>(text.c_str()), &list);
-    xmlFreeNodeList(list);
-    return rc == 0;
-  }
-  xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "mapping.xml", nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  xmlFreeDoc(doc);
-  return doc != nullptr;
-}
-
-// javac over the files, classes into outDir; the exit status (-1 when javac could not be run).
-int Javac(const std::vector<std::string>& files, const std::string& outDir) {
-  std::vector<std::string> args = {"javac", "-nowarn", "-d", outDir};
-  args.insert(args.end(), files.begin(), files.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "javac", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::size_t Count(const std::string& text, const std::string& part) {

@@ -60,62 +60,6 @@ void ExpectScenarioPassed(const ScenarioResult& r) {
   EXPECT_EQ(r.failures, "");
 }
 
-// Chooses a menu item as a click on it does.
-void ChooseMenu(ToodFrame& frame, int id) {
-  frame.DoMenuUpdates();
-  wxMenuItem* item = frame.GetMenuBar()->FindItem(id);
-  if (item != nullptr && item->GetMenu() != nullptr) item->GetMenu()->SendEvent(id, -1);
-}
-
-wxDialog* ShownModalDialog() {
-  for (wxWindow* w : wxTopLevelWindows)
-    if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog != nullptr && dialog->IsModal() && dialog->IsShown())
-      return dialog;
-  return nullptr;
-}
-
-// The timers of WhenModalShows that have not stopped yet: one still waiting when the scenario
-// ends is held here, so that it is never lost.
-std::set<wxTimer*>& WaitingTimers() {
-  static std::set<wxTimer*> timers;
-  return timers;
-}
-
-// Stops a timer from its own handler and deletes it once the event loop turns again.
-void Retire(wxTimer* timer) {
-  timer->Stop();
-  wxTheApp->CallAfter([timer] {
-    WaitingTimers().erase(timer);
-    delete timer;
-  });
-}
-
-// Runs script on the first modal dialog shown within the time limit (the caller then starts
-// whatever shows it).
-void WhenModalShows(const std::function<void(wxDialog&)>& script, int limitMs = 10000) {
-  auto* timer = new wxTimer;
-  WaitingTimers().insert(timer);
-  const auto end = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::milliseconds(limitMs));
-  timer->Bind(wxEVT_TIMER, [timer, script, end](wxTimerEvent&) {
-    if (wxDialog* dialog = ShownModalDialog()) {
-      // The script may turn the event loop, which deletes the timer and this handler with it.
-      const std::function<void(wxDialog&)> run = script;
-      Retire(timer);
-      run(*dialog);
-    } else if (std::chrono::steady_clock::now() > end) {
-      Retire(timer);
-    }
-  });
-  timer->Start(50);
-}
-
-void Press(wxWindow* dialog, int id) {
-  wxWindow* control = dialog->FindWindow(id);
-  wxCommandEvent event(wxEVT_BUTTON, id);
-  event.SetEventObject(control);
-  (control != nullptr ? control : dialog)->GetEventHandler()->ProcessEvent(event);
-}
-
 void CloseSplash() {
   if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
   PumpEvents(100);

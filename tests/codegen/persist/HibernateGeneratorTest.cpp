@@ -36,8 +36,6 @@
 
 namespace {
 
-using persist_test::ParsesAsXml;
-
 class HibernateGeneratorTest : public persist_test::PersistDiagramTest {
 protected:
   void SetUp() override {

@@ -10,6 +10,7 @@
 
 #include "codegen/CodegenFactory.h"
 #include "codegen/java/JavaTestSupport.h"
+#include "support/XmlCheck.h"
 #include "codegen/persist/PackageMetaData.h"
 #include "model/ModelFactory.h"
 #include "model/seams/ModelServices.h"
@@ -41,20 +42,6 @@ class LinkedProject : public FakeProject {
 public:
   std::vector<CClass*> GetRelatedClasses(CClass& cls) override { return JavaProjectContext::GetRelatedClasses(cls); }
 };
-
-inline bool ParsesAsXml(const std::string& text, bool fragment) {
-  if (fragment) {
-    xmlNodePtr list = nullptr;
-    const int rc = xmlParseBalancedChunkMemory(nullptr, nullptr, nullptr, 0,
-                                               reinterpret_cast<const xmlChar*>(text.c_str()), &list);
-    xmlFreeNodeList(list);
-    return rc == 0;
-  }
-  xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "metadata.xml", nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  xmlFreeDoc(doc);
-  return doc != nullptr;
-}
 
 struct ScopedConfig {
   explicit ScopedConfig(const std::string& d) {
