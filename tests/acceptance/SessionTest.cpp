@@ -1749,16 +1749,31 @@ TEST_F(Session, Step11_TheInbuiltEditorThroughItsMenusShortcutsAndButtons) {
   EXPECT_TRUE(x->WaitNoWindow("getPrice", 5s));
   EXPECT_EQ(ReadFile(j), before);
 
-  // The title bar's close button is a Cancel too.
+  // The title bar's close button on a changed text asks first (in a box captioned as the
+  // editor); Return takes its default, Yes, which saves.
   ASSERT_TRUE(openEditor(e)) << x->Titles();
   x->Key("ctrl+a");
   x->Type("{ return 9; }");
   x->Close(e);
-  EXPECT_TRUE(x->WaitNoWindow("getPrice", 5s)) << "the title bar's close button did not close the editor";
-  if (x->HasWindow("getPrice")) button(e, E::kCancelX);
+  TopWindow question;
+  EXPECT_TRUE(x->WaitFor(
+      [&] {
+        for (const auto& w : x->Windows())
+          if (w.id != e.id && w.title.find("getPrice") != std::string::npos) {
+            question = w;
+            return true;
+          }
+        return false;
+      },
+      5s))
+      << "closing the changed editor asked nothing; " << x->Titles();
+  if (question.id != 0 && x->Activate(question)) x->Key("Return");
+  EXPECT_TRUE(x->WaitNoWindow("getPrice", 5s)) << "Yes to the question did not close the editor";
   CloseStrayWindowsBut("Members of class");
   EXPECT_TRUE(x->WaitNoWindow("getPrice", 5s));
-  EXPECT_EQ(ReadFile(j), before);
+  EXPECT_TRUE(x->WaitFor([&] { return ReadFile(j).find("{ return 9; }") != std::string::npos; }, 3s))
+      << "Yes did not save the typed text:\n"
+      << ReadFile(j);
 
   // Escape closes the members dialog as its Close button does.
   x->Activate(m);
