@@ -251,6 +251,7 @@ std::string DiagramStructureFault(const ClassDiagram& diagram) {
   }
   return {};
 }
+
 // Whether two managed classes of the diagram have one name in one package, so that both would
 // write (and a delete of either remove) the same source file.
 bool TwoClassesManageOneFile(const ClassDiagram& diagram) {
