@@ -195,21 +195,26 @@ void FuzzSlate::OpenDiagramRef(DiagramRef* ref) {
 
 namespace {
 
-// What the delete commands need of the slate: taking an icon off the diagram and freeing it.
+// What the delete commands need of the slate: taking an icon off the diagram and freeing it. Like
+// the slate it outlives the icons that name it as their window (one for the whole run).
 class DeletingSurface : public SlateWindow {
 public:
-  explicit DeletingSurface(ClassDiagram& diagram) : diagram_(diagram) {}
+  static DeletingSurface& Get() {
+    static DeletingSurface* surface = new DeletingSurface;
+    return *surface;
+  }
+  void Show(ClassDiagram* diagram) { diagram_ = diagram; }
   Point ToDevice(Point p) const override { return p; }
   void InvalidateDeviceRect(const Rect&, bool) override {}
   bool RemoveIcon(Icon* icon) override {
-    IconArray* icons = diagram_.GetIcons();
+    IconArray* icons = diagram_ != nullptr ? diagram_->GetIcons() : nullptr;
     if (icon == nullptr || icon->IsSelected() || icons == nullptr || !icons->Detach(icon)) return false;
     delete icon;
     return true;
   }
 
 private:
-  ClassDiagram& diagram_;
+  ClassDiagram* diagram_ = nullptr;
 };
 
 bool Deletable(Icon* icon) {
@@ -232,7 +237,8 @@ bool FileOfAnother(ClassDiagram& diagram, CClass* cls, const std::string& path) 
 
 std::size_t DeleteIconsAsTheSlateDoes(ClassDiagram& diagram, unsigned plan, MessageBoxRecorder& boxes,
                                       const std::function<void()>& after) {
-  DeletingSurface surface(diagram);
+  DeletingSurface& surface = DeletingSurface::Get();
+  surface.Show(&diagram);
   for (Icon* icon : Icons(diagram)) icon->SetWindow(&surface);
   const bool backwards = (plan & 1) != 0;
   std::size_t deleted = 0;
@@ -266,6 +272,7 @@ std::size_t DeleteIconsAsTheSlateDoes(ClassDiagram& diagram, unsigned plan, Mess
     if (after) after();
   }
   GetSelection().ClearSelection();
+  surface.Show(nullptr);
   return deleted;
 }
 
