@@ -121,7 +121,11 @@ Point BaseClassRef::ClipToRectBorder(Point target, const Rect& r) {
   // nearly flat line gives a value far beyond the int range.
   const double xs = std::trunc(std::fabs((r.bottom - c.y) / m));
   const double ys = std::fabs(m * (r.right - c.x));
-  if (xs > r.right - c.x) return Point{dx < 0 ? r.left : r.right, static_cast<int32_t>(dy < 0 ? c.y - ys : c.y + ys)};
+  if (xs > r.right - c.x) {
+    // Nearly vertical: the side's point lies far off; it is held to the int range.
+    const double y = std::clamp(dy < 0 ? c.y - ys : c.y + ys, double{INT32_MIN}, double{INT32_MAX});
+    return Point{dx < 0 ? r.left : r.right, static_cast<int32_t>(y)};
+  }
   const auto x = static_cast<int32_t>(xs);
   return Point{dx < 0 ? c.x - x : c.x + x, dy >= 0 ? r.bottom : r.top};
 }
