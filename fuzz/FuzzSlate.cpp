@@ -73,8 +73,9 @@ void Normalise(const std::vector<Icon*>& icons) {
   if (icons.empty()) return;
   const Rect e = Extent(icons);
   if (e.left <= kExtentMargin && e.top <= kExtentMargin) return;
-  const int32_t dx = kExtentMargin - e.left, dy = kExtentMargin - e.top;
-  MoveAllAsOneDrag(icons, dx, dy);
+  // A diagram far out (at the edge of the int range) moves as far as a move can take it.
+  auto held = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  MoveAllAsOneDrag(icons, held(int64_t{kExtentMargin} - e.left), held(int64_t{kExtentMargin} - e.top));
 }
 
 // Every class laid out again and every link re-routed, as after a change of the class font.
@@ -125,7 +126,7 @@ bool CanPaint() {
 std::size_t Paint(const std::vector<Icon*>& icons) {
   if (!CanPaint() || icons.empty()) return 0;
   Rect e = Extent(icons);
-  e = Rect{e.left - kExtentMargin, e.top - kExtentMargin, e.right + kExtentMargin, e.bottom + kExtentMargin};
+  e = InflateRect(e, kExtentMargin);
   std::size_t sum = 0;
   static wxBitmap bitmap(kImageSide, kImageSide, 24);
   {
