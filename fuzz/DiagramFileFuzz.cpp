@@ -3,9 +3,14 @@
 // left corner, classes laid out, every link re-routed, painted; see FuzzSlate.h), saved, opened
 // again from what was saved and shown again, and must then save to the same bytes. Every link
 // end, base link and association end is walked after each open, so that a pointer the read
-// left dangling shows up under the address sanitizer.
+// left dangling shows up under the address sanitizer. Between the first show and the save the
+// slate's delete commands take the icons off one after another (the first byte's other bits pick
+// where to start and the direction), each followed by the walk, a re-route of every link and a
+// save: a delete that frees what another icon still holds shows up there. The deletes write and
+// remove source files in a folder of the fuzzer's own, emptied after each input.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "fuzz/FuzzSlate.h"
 #include "fuzz/FuzzSupport.h"
@@ -78,8 +83,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   DiagramReadResult first = ReadDiagramBytes(FuzzBytes(data + 1, size - 1), text, "fuzz.qdm");
   if (!first.diagram) return 0;
   sink = Walk(*first.diagram);
+  static const std::string folder = FuzzScratchFolder("diagram-fuzz");
+  struct Emptied {
+    ~Emptied() {
+      std::error_code ignored;
+      for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+  } emptied;
+  InFolder in(folder);
   {
     CurrentDiagramScope current(first.diagram.get());
+    sink = ShowDiagramAsTheSlateDoes(*first.diagram) + Walk(*first.diagram);
+    ClassDiagram& shown = *first.diagram;
+    DeleteIconsAsTheSlateDoes(shown, static_cast<unsigned>(data[0] >> 1), FuzzBoxes(), [&shown, text] {
+      sink = Walk(shown);
+      RerouteAsTheSlateDoes(shown);
+      sink = BuildDiagramBytes(shown, text).size();
+    });
     sink = ShowDiagramAsTheSlateDoes(*first.diagram) + Walk(*first.diagram);
   }
   const std::string saved = BuildDiagramBytes(*first.diagram, text);

@@ -1,6 +1,8 @@
 // The drawing surface's steps on a shown diagram, without a window (see FuzzSlate.h).
 #include "fuzz/FuzzSlate.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
+#include "codegen/java/ClassPE.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/ClassModelHooks.h"
@@ -20,11 +23,14 @@
 #include "model/elements/FontSelect.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/RectOps.h"
+#include "model/elements/SlateWindow.h"
+#include "model/elements/TextBase.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/projectseams/ProjectState.h"
 #include "model/seams/ModelServices.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -67,8 +73,9 @@ void Normalise(const std::vector<Icon*>& icons) {
   if (icons.empty()) return;
   const Rect e = Extent(icons);
   if (e.left <= kExtentMargin && e.top <= kExtentMargin) return;
-  const int32_t dx = kExtentMargin - e.left, dy = kExtentMargin - e.top;
-  MoveAllAsOneDrag(icons, dx, dy);
+  // A diagram far out (at the edge of the int range) moves as far as a move can take it.
+  auto held = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  MoveAllAsOneDrag(icons, held(int64_t{kExtentMargin} - e.left), held(int64_t{kExtentMargin} - e.top));
 }
 
 // Every class laid out again and every link re-routed, as after a change of the class font.
@@ -119,7 +126,7 @@ bool CanPaint() {
 std::size_t Paint(const std::vector<Icon*>& icons) {
   if (!CanPaint() || icons.empty()) return 0;
   Rect e = Extent(icons);
-  e = Rect{e.left - kExtentMargin, e.top - kExtentMargin, e.right + kExtentMargin, e.bottom + kExtentMargin};
+  e = InflateRect(e, kExtentMargin);
   std::size_t sum = 0;
   static wxBitmap bitmap(kImageSide, kImageSide, 24);
   {
@@ -164,6 +171,8 @@ std::size_t ShowDiagramAsTheSlateDoes(ClassDiagram& diagram) {
   return Paint(Icons(diagram));
 }
 
+void RerouteAsTheSlateDoes(ClassDiagram& diagram) { RelayoutAndReroute(Icons(diagram)); }
+
 void FuzzSlate::SetDiagram(ClassDiagram* diagram) {
   shown_ = diagram;
   SetCurrentClassDiagram(diagram);
@@ -183,4 +192,120 @@ void FuzzSlate::OpenDiagramRef(DiagramRef* ref) {
     d = ref->CreateNewDiagram();
   if (d == nullptr && classRef == nullptr) d = ref->GetDiagram();
   SetDiagram(dynamic_cast<ClassDiagram*>(d));
+}
+
+namespace {
+
+// What the delete commands need of the slate: taking an icon off the diagram and freeing it. Like
+// the slate it outlives the icons that name it as their window (one for the whole run).
+class DeletingSurface : public SlateWindow {
+public:
+  static DeletingSurface& Get() {
+    static DeletingSurface* surface = new DeletingSurface;
+    return *surface;
+  }
+  void Show(ClassDiagram* diagram) { diagram_ = diagram; }
+  Point ToDevice(Point p) const override { return p; }
+  void InvalidateDeviceRect(const Rect&, bool) override {}
+  bool RemoveIcon(Icon* icon) override {
+    IconArray* icons = diagram_ != nullptr ? diagram_->GetIcons() : nullptr;
+    if (icon == nullptr || icon->IsSelected() || icons == nullptr || !icons->Detach(icon)) return false;
+    delete icon;
+    return true;
+  }
+
+private:
+  ClassDiagram* diagram_ = nullptr;
+};
+
+bool Deletable(Icon* icon) {
+  return dynamic_cast<CClass*>(icon) != nullptr || dynamic_cast<LinkChain*>(icon) != nullptr ||
+         dynamic_cast<Annotation*>(icon) != nullptr;
+}
+
+// Whether another managed class of the diagram writes the file of cls.
+bool FileOfAnother(ClassDiagram& diagram, CClass* cls, const std::string& path) {
+  for (Icon* icon : Icons(diagram)) {
+    auto* other = dynamic_cast<CClass*>(icon);
+    if (other == nullptr || other == cls || !other->IsCodeManaged()) continue;
+    const std::unique_ptr<ClassPE> writer(ClassPE::Create(other));
+    if (writer != nullptr && writer->GetFilePath() == path) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::size_t DeleteIconsAsTheSlateDoes(ClassDiagram& diagram, unsigned plan, MessageBoxRecorder& boxes,
+                                      const std::function<void()>& after) {
+  DeletingSurface& surface = DeletingSurface::Get();
+  surface.Show(&diagram);
+  for (Icon* icon : Icons(diagram)) icon->SetWindow(&surface);
+  const bool backwards = (plan & 1) != 0;
+  std::size_t deleted = 0;
+  for (std::size_t round = 0;; ++round) {
+    std::vector<Icon*> icons = Icons(diagram);
+    std::erase_if(icons, [](Icon* icon) { return !Deletable(icon); });
+    if (icons.empty()) break;
+    if (backwards) std::reverse(icons.begin(), icons.end());
+    // The first pick as the plan says, then each in turn.
+    Icon* icon = icons[round == 0 ? (plan >> 1) % icons.size() : 0];
+    IconManager& selection = GetSelection();
+    selection.ClearSelection();
+    if (auto* cls = dynamic_cast<CClass*>(icon)) {
+      if (cls->GetAttachedCount() > 0) boxes.Script(MbAnswer::Yes);
+      cls->RemoveRelationships();
+      // A class whose links would not go stays, as on the slate.
+      if (cls->GetAttachedCount() > 0) break;
+      std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
+      if (writer != nullptr && !FileOfAnother(diagram, cls, writer->GetFilePath())) writer->RemoveFile();
+      writer.reset();
+      if (!surface.RemoveIcon(cls)) break;
+    } else if (dynamic_cast<LinkChain*>(icon) != nullptr) {
+      selection.SetSelected(icon, true);
+      const std::size_t before = Icons(diagram).size();
+      icon->HandleCommand(&surface, kCmLinkDelete);
+      if (Icons(diagram).size() == before) break;
+    } else if (!surface.RemoveIcon(icon)) {
+      break;
+    }
+    ++deleted;
+    if (after) after();
+  }
+  GetSelection().ClearSelection();
+  surface.Show(nullptr);
+  return deleted;
+}
+
+std::string FuzzScratchFolder(const char* name) {
+  std::string shm = std::string("/dev/shm/tessary-") + name + "-XXXXXX";
+  std::string tmp = std::string("/tmp/tessary-") + name + "-XXXXXX";
+  const char* dir = ::mkdtemp(shm.data());
+  if (dir == nullptr) dir = ::mkdtemp(tmp.data());
+  if (dir == nullptr) {
+    std::perror("fuzz: no folder of its own");
+    std::abort();
+  }
+  static std::vector<std::string> removeAtExit;
+  if (removeAtExit.empty()) {
+    std::atexit([] {
+      for (const std::string& folder : removeAtExit) {
+        const std::string command = "rm -rf '" + folder + "'";
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "fuzz: %s left\n", folder.c_str());
+      }
+    });
+  }
+  removeAtExit.push_back(dir);
+  return dir;
+}
+
+InFolder::InFolder(const std::string& folder) {
+  if (::getcwd(previous_, sizeof previous_) == nullptr || ::chdir(folder.c_str()) != 0) {
+    std::perror("fuzz: cannot enter the folder");
+    std::abort();
+  }
+}
+
+InFolder::~InFolder() {
+  if (::chdir(previous_) != 0) std::abort();
 }

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "model/projectseams/ProjectSeams.h"
 
 class ClassDiagram;
+class MessageBoxRecorder;
 
 // Makes the diagram current and does to it what the surface does on showing it: link visibility,
 // the move that brings it to the top left corner (classes dragged, the rest moved), every class
@@ -17,6 +20,9 @@ class ClassDiagram;
 // command runs its tests. Without a display the texts are measured by cells and nothing is
 // painted, which the fuzzer says once on stderr. Answers how many icons were painted.
 std::size_t ShowDiagramAsTheSlateDoes(ClassDiagram& diagram);
+
+// Every class laid out again and every link re-routed, as the surface does after a change.
+void RerouteAsTheSlateDoes(ClassDiagram& diagram);
 
 // The surface of a program without a window: a diagram reference it opens is loaded (or made,
 // as the surface does) and shown as above.
@@ -29,4 +35,30 @@ public:
 
 private:
   ClassDiagram* shown_ = nullptr;
+};
+
+// The slate's delete commands on the icons of a shown diagram, one after another: a class with
+// its relationships (the user answering yes) and its managed file (unless another class of the
+// diagram writes that file), a link or an association through its own "Delete Relationship", an
+// annotation. plan picks the first icon (its value modulo the count) and the direction (bit 0:
+// back to front). after runs after each delete. The diagram's icons get a surface that takes an
+// icon off the diagram and frees it, as the slate does; the deletes write and remove source files
+// relative to the current folder. Answers how many icons were deleted.
+std::size_t DeleteIconsAsTheSlateDoes(ClassDiagram& diagram, unsigned plan, MessageBoxRecorder& boxes,
+                                      const std::function<void()>& after);
+
+// A folder of its own for a fuzzer's run (under /dev/shm when there is one), removed at exit.
+std::string FuzzScratchFolder(const char* name);
+
+// The program works in the project's folder (its diagram and source files are named relative to
+// it); the fuzzer's own folder (its corpus, its findings) is restored afterwards.
+class InFolder {
+public:
+  explicit InFolder(const std::string& folder);
+  ~InFolder();
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+private:
+  char previous_[4096];
 };

@@ -13,6 +13,13 @@
 #include "platform/MessageBox.h"
 #include "zeps/ZepsReport.h"
 
+// The message boxes of the fuzzed program: each answered with its safe default unless an answer
+// was scripted for it.
+inline MessageBoxRecorder& FuzzBoxes() {
+  static MessageBoxRecorder recorder;
+  return recorder;
+}
+
 inline void FuzzSetUp() {
   static MessageBoxRecorder* boxes = [] {
     RegisterModelClasses();
@@ -20,8 +27,7 @@ inline void FuzzSetUp() {
     GetZepsServices().showMessage = nullptr;
     GetModelServices() = HeadlessModelServices();
     GetCodegenServices() = HeadlessCodegenServices();
-    static MessageBoxRecorder recorder;  // answers every box with its safe default
-    return &recorder;
+    return &FuzzBoxes();
   }();
   // The boxes of one input are forgotten before the next: a long run would otherwise keep all.
   boxes->Clear();

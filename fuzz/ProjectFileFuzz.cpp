@@ -3,6 +3,8 @@
 // (the one on show saved first, as on every switch), each made current and shown as the drawing
 // surface shows it (FuzzSlate.h); the project is saved, opened again from what was saved and
 // must save to the same bytes; the program's save writes the project and the diagram on show.
+// Before that the slate's delete commands take the icons of the diagram on show off one after
+// another (the input's length picks where to start and the direction), with a save after each.
 //
 // The project lives in a folder of its own (under /dev/shm when there is one, where writes cost
 // little) that holds diagram files under the names the seeds list: an old diagram whose base
@@ -83,26 +85,6 @@ const Workspace& SetUpWorkspace() {
   return w;
 }
 
-// The program works in the project's folder (its diagram files are named relative to it); the
-// fuzzer's own folder (its corpus, its findings) is restored after each input.
-class InFolder {
-public:
-  explicit InFolder(const std::string& folder) {
-    if (::getcwd(previous_, sizeof previous_) == nullptr || ::chdir(folder.c_str()) != 0) {
-      std::perror("project fuzz: cannot enter the project's folder");
-      std::abort();
-    }
-  }
-  ~InFolder() {
-    if (::chdir(previous_) != 0) std::abort();
-  }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
-private:
-  char previous_[4096];
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -118,6 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ProjectUiController controller;
   controller.TakeProject(std::move(read), std::string(), true);
   for (int i = 0; i < project->GetDiagramCount(); ++i) controller.SetCurrentDiagram(project->GetDiagrams()->At(static_cast<std::size_t>(i)), true);
+  // The slate's delete commands on the diagram on show, each followed by a re-route of what is
+  // left and a save of the project with that diagram.
+  if (ClassDiagram* shown = slate.Shown()) {
+    DeleteIconsAsTheSlateDoes(*shown, static_cast<unsigned>(size), FuzzBoxes(), [shown, &controller] {
+      RerouteAsTheSlateDoes(*shown);
+      std::string why;
+      controller.SaveProjectQuietly(why);
+    });
+    ShowDiagramAsTheSlateDoes(*shown);
+  }
 
   const std::string saved = project->BuildProjectBytes();
   std::unique_ptr<ModelRepository> again = ModelRepository::LoadProjectBytes(saved, w.projectPath);

@@ -2,7 +2,8 @@
 # Runs every fuzz entry point under libFuzzer for a while (clang build with TESSARY_FUZZ).
 # Usage: scripts/fuzz.sh [seconds per target, default 600] [parallel runs, default 2]
 # Crashes are written to build-fuzz/crashes/<target>/; copy each into fuzz/corpus/<target>/
-# once it is fixed, so that the test command keeps running it.
+# once it is fixed, so that the test command keeps running it. The project and diagram entry
+# points work in folders of their own, so the crashes' folder is named in full.
 # The project, diagram and member clipboard entry points paint what they read with the diagram
 # fonts, which need a display: every target runs under its own virtual display (xvfb-run), as
 # the test command's tests do. Leaks inside the toolkit's libraries are not ours (the same
@@ -21,7 +22,7 @@ run() {
   local t="$1"
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/crashes/$t"
   xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "build-fuzz/bin/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 \
-    -artifact_prefix="build-fuzz/crashes/$t/" "build-fuzz/corpus/$t" "fuzz/corpus/$t" \
+    -artifact_prefix="$PWD/build-fuzz/crashes/$t/" "build-fuzz/corpus/$t" "fuzz/corpus/$t" \
     >"build-fuzz/$t.log" 2>&1 || echo "$t: see build-fuzz/$t.log"
   grep -E "^#[0-9]+.*(DONE|pulse)|Done [0-9]+ runs" "build-fuzz/$t.log" | tail -1 | sed "s/^/$t: /"
 }

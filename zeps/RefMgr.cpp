@@ -248,6 +248,9 @@ void UoidRefMgr::AssignUoid(Pobject* object) {
   uint32_t uoid;
   switch (uoidMode_) {
     case 0:
+      // A counter whose low word is that of -1 ("none") moves past it: an object given -1 would
+      // be written without a uoid and read back under another.
+      if (low == 0xFFFFFFFFu) low = static_cast<uint32_t>(++counter_);
       uoid = low;
       break;
     case 1: {

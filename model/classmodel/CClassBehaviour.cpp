@@ -7,6 +7,7 @@
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Phase.h"
 #include "model/elements/ContextMenu.h"
+#include "model/elements/RectOps.h"
 #include "model/elements/TextLayout.h"
 #include "model/projectseams/DiagramProjectVisitor.h"
 #include "model/projectseams/ProjectSeams.h"
@@ -102,10 +103,11 @@ void CClass::RecalcLayout() {
       for (Data* d : *dataMembers_) measure(d);
     if (methods_ != nullptr)
       for (Function* f : *methods_) measure(f);
-    r.right = r.left + width;
-    r.bottom = r.top + kNameSectionHeight + kMemberLineHeight * shown;
+    // Held to the int range: a read class may lie at its edge.
+    r.right = SaturatedSum(r.left, width);
+    r.bottom = SaturatedSum(r.top, int64_t{kNameSectionHeight} + int64_t{kMemberLineHeight} * shown);
   }
-  r.right += kRightMargin;
+  r.right = SaturatedSum(r.right, kRightMargin);
   System::SnapRectToGrid(r);
   SetRect(r);
   RerouteAttachedLinks();

@@ -51,6 +51,11 @@ std::size_t LeadingAnnotationsLength(const std::string& text) {
         if (c == '"' || c == '\'') {
           for (++i; i < text.size() && text[i] != c; ++i)
             if (text[i] == '\\') ++i;
+          // An unclosed literal (or an escape at the very end) ends the text.
+          if (i >= text.size()) {
+            i = text.size();
+            break;
+          }
           continue;
         }
         if (c == '(') ++depth;

@@ -224,8 +224,8 @@ Icon* LinkChain::HitTest(int32_t x, int32_t y) {
 
 void LinkChain::MoveEndPoint(int32_t dx, int32_t dy, bool last) {
   Point& p = last ? At(pointCount_ - 1) : At(0);
-  p.x += dx;
-  p.y += dy;
+  p.x = SaturatedSum(p.x, dx);
+  p.y = SaturatedSum(p.y, dy);
 }
 
 void LinkChain::MoveBy(int32_t dx, int32_t dy) {

@@ -112,18 +112,25 @@ BaseClassRef::~BaseClassRef() = default;
 CClass* BaseClassRef::GetOtherEnd(CClass* cls) const { return cls == baseClass_ ? subclass_ : baseClass_; }
 
 Point BaseClassRef::ClipToRectBorder(Point target, const Rect& r) {
-  const Point c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  const int32_t dx = target.x - c.x, dy = target.y - c.y;
-  if (dy == 0) return Point{dx < 0 ? 2 * c.x - r.right : r.right, c.y};
-  if (dx == 0) return Point{c.x, dy < 0 ? 2 * c.y - r.bottom : r.bottom};
-  const double m = static_cast<double>(dy) / dx;
+  // Differences and mirrored sides are taken wide: a read diagram may place a class at the edge
+  // of the int range.
+  const Point c = GetRectCentre(r);
+  const int64_t dx = int64_t{target.x} - c.x, dy = int64_t{target.y} - c.y;
+  auto held = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  if (dy == 0) return Point{dx < 0 ? held(2 * int64_t{c.x} - r.right) : r.right, c.y};
+  if (dx == 0) return Point{c.x, dy < 0 ? held(2 * int64_t{c.y} - r.bottom) : r.bottom};
+  const double m = static_cast<double>(dy) / static_cast<double>(dx);
   // Truncated, but kept in floating point until it is known to lie within the rectangle: a
   // nearly flat line gives a value far beyond the int range.
-  const double xs = std::trunc(std::fabs((r.bottom - c.y) / m));
-  const double ys = std::fabs(m * (r.right - c.x));
-  if (xs > r.right - c.x) return Point{dx < 0 ? r.left : r.right, static_cast<int32_t>(dy < 0 ? c.y - ys : c.y + ys)};
-  const auto x = static_cast<int32_t>(xs);
-  return Point{dx < 0 ? c.x - x : c.x + x, dy >= 0 ? r.bottom : r.top};
+  const double xs = std::trunc(std::fabs((static_cast<double>(r.bottom) - c.y) / m));
+  const double ys = std::fabs(m * (static_cast<double>(r.right) - c.x));
+  if (xs > static_cast<double>(r.right) - c.x) {
+    // Nearly vertical: the side's point lies far off; it is held to the int range.
+    const double y = std::clamp(dy < 0 ? c.y - ys : c.y + ys, double{INT32_MIN}, double{INT32_MAX});
+    return Point{dx < 0 ? r.left : r.right, static_cast<int32_t>(y)};
+  }
+  const auto x = static_cast<int64_t>(xs);
+  return Point{held(dx < 0 ? c.x - x : c.x + x), dy >= 0 ? r.bottom : r.top};
 }
 
 bool BaseClassRef::Reroute(bool redraw, bool relay) {

@@ -14,10 +14,18 @@ inline bool RectsIntersect(const Rect& a, const Rect& b) {
   return !IsRectEmpty(a) && !IsRectEmpty(b) && a.left < b.right && b.left < a.right && a.top < b.bottom &&
          b.top < a.bottom;
 }
-inline Rect OffsetRect(const Rect& r, int32_t dx, int32_t dy) {
-  return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+// a + b held to the int32 range: a read diagram may place an element at the edge of that range.
+inline int32_t SaturatedSum(int64_t a, int64_t b) {
+  const int64_t sum = a + b;
+  return static_cast<int32_t>(sum < INT32_MIN ? INT32_MIN : sum > INT32_MAX ? INT32_MAX : sum);
 }
-inline Rect InflateRect(const Rect& r, int32_t d) { return {r.left - d, r.top - d, r.right + d, r.bottom + d}; }
+inline Rect OffsetRect(const Rect& r, int32_t dx, int32_t dy) {
+  return {SaturatedSum(r.left, dx), SaturatedSum(r.top, dy), SaturatedSum(r.right, dx), SaturatedSum(r.bottom, dy)};
+}
+inline Rect InflateRect(const Rect& r, int32_t d) {
+  return {SaturatedSum(r.left, -int64_t{d}), SaturatedSum(r.top, -int64_t{d}), SaturatedSum(r.right, d),
+          SaturatedSum(r.bottom, d)};
+}
 // The same corners with left <= right and top <= bottom.
 Rect NormalizeRect(const Rect& r);
 // The union; an empty rectangle adds nothing.

@@ -1,6 +1,7 @@
 // The diagram file's envelope: writing in one or two passes, reading with the version gates.
 #include "model/project/DiagramFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string_view>
@@ -140,25 +141,132 @@ void OwnClassesByTheDiagram(ClassDiagram& diagram) {
   }
 }
 
-// Whether every link, link end, base link and association label leads to an icon of the diagram.
-bool LinksStayInTheDiagram(const ClassDiagram& diagram) {
-  const std::unordered_set<const Icon*> held = HeldIcons(diagram);
-  auto inside = [&held](const Icon* icon) { return icon == nullptr || held.count(icon) != 0; };
-  for (const Icon* icon : held) {
-    for (const Icon* end : icon->GetAttachedIcons())
-      if (!inside(end)) return false;
-    if (auto* link = dynamic_cast<const BaseClassRef*>(icon)) {
-      if (!inside(link->GetSubclass()) || !inside(link->GetBaseClass())) return false;
-    } else if (auto* association = dynamic_cast<const AssociationChain*>(icon)) {
-      if (!inside(association->GetSource()) || !inside(association->GetTarget())) return false;
-    } else if (auto* anchor = dynamic_cast<const CardinalityAnchor*>(icon)) {
-      if (!inside(anchor->GetRoleText())) return false;
-    } else if (auto* cls = dynamic_cast<const CClass*>(icon); cls != nullptr && cls->GetBaseLinks() != nullptr) {
-      for (const Icon* baseLink : *cls->GetBaseLinks())
-        if (!inside(baseLink)) return false;
+// The diagram's structure as the model builds it: a file may put any icon anywhere, and a delete
+// frees what the structure says an icon owns. Entries of lists that name what is not theirs are
+// cut here, before anything uses them; what cannot be cut refuses the file (see below).
+void CutForeignEntries(const ClassDiagram& diagram) {
+  IconArray* icons = diagram.GetIcons();
+  if (icons == nullptr) return;
+  const std::unordered_set<const Icon*> top(icons->begin(), icons->end());
+  for (Icon* icon : *icons) {
+    auto* cls = dynamic_cast<CClass*>(icon);
+    BaseLinkArray* links = cls != nullptr ? cls->GetBaseLinks() : nullptr;
+    if (links == nullptr) continue;
+    // A class's base links: only its own, each once (a delete takes one entry off the list).
+    std::unordered_set<const Icon*> kept;
+    for (std::size_t i = 0; i < links->size();) {
+      Icon* entry = (*links)[i];
+      auto* link = dynamic_cast<BaseClassRef*>(entry);
+      if (link == nullptr || link->GetSubclass() != cls || top.count(entry) == 0 || !kept.insert(entry).second)
+        links->DetachAt(i);
+      else
+        ++i;
     }
   }
-  return true;
+  for (const Icon* held : HeldIcons(diagram)) {
+    auto* icon = const_cast<Icon*>(held);
+    // An association's end shows a label of its own association only, and a label names an end
+    // of the association that owns it.
+    if (auto* anchor = dynamic_cast<CardinalityAnchor*>(icon)) anchor->DropForeignRoleText();
+    auto* label = dynamic_cast<RoleText*>(icon);
+    if (label == nullptr || label->GetAnchor() == nullptr) continue;
+    Icon* end = label->GetAnchor()->RoleLabelIcon();
+    const Icon* owner = label->GetParent();
+    if (end == nullptr || owner == nullptr || end->GetParent() != owner ||
+        dynamic_cast<const AssociationChain*>(owner) == nullptr)
+      label->SetAnchor(nullptr);
+  }
+}
+
+// Why the diagram's structure is not one the model builds, or empty when it is: every icon owned
+// once (by the diagram or by one parent); only an association owns children, and those are its
+// ends (one per end number) and labels; ends and labels belong to no one else; links and classes
+// are icons of the diagram itself, attached to each other both ways and only to each other; a
+// link's classes are those it is attached to.
+std::string DiagramStructureFault(const ClassDiagram& diagram) {
+  IconArray* icons = diagram.GetIcons();
+  if (icons == nullptr) return {};
+  std::unordered_set<const Icon*> owned;
+  std::unordered_set<const Icon*> top;
+  std::vector<const Icon*> pending;
+  for (const Icon* icon : *icons) {
+    if (icon == nullptr) continue;
+    if (!owned.insert(icon).second) return "an icon is listed twice in the diagram";
+    top.insert(icon);
+    if (dynamic_cast<const CardinalityAnchor*>(icon) != nullptr || dynamic_cast<const RoleText*>(icon) != nullptr)
+      return "an association end or role label stands outside its association";
+    pending.push_back(icon);
+  }
+  while (!pending.empty()) {
+    const Icon* icon = pending.back();
+    pending.pop_back();
+    const std::vector<Icon*>& children = icon->GetChildren();
+    if (children.empty()) continue;
+    if (dynamic_cast<const AssociationChain*>(icon) == nullptr) return "an icon holds icons it may not own";
+    bool ends[2] = {false, false};
+    for (const Icon* child : children) {
+      if (child == nullptr) continue;
+      if (!owned.insert(child).second) return "an icon is owned twice";
+      if (child->GetParent() != icon) return "an icon is owned twice";
+      if (auto* anchor = dynamic_cast<const CardinalityAnchor*>(child)) {
+        const uint8_t end = anchor->GetEnd();
+        if (end > 1 || ends[end]) return "an association has an end twice";
+        ends[end] = true;
+      } else if (dynamic_cast<const RoleText*>(child) == nullptr) {
+        return "an association holds an icon that is not one of its ends or labels";
+      }
+      if (!child->GetChildren().empty()) return "an icon holds icons it may not own";
+    }
+  }
+  auto count = [](const std::vector<Icon*>& list, const Icon* icon) { return std::count(list.begin(), list.end(), icon); };
+  for (const Icon* icon : owned) {
+    const std::vector<Icon*>& attached = icon->GetAttachedIcons();
+    if (attached.empty()) continue;
+    const bool isClass = dynamic_cast<const CClass*>(icon) != nullptr;
+    const bool isLink =
+        dynamic_cast<const BaseClassRef*>(icon) != nullptr || dynamic_cast<const AssociationChain*>(icon) != nullptr;
+    if (!isClass && !isLink) return "an icon is attached to others";
+    if (top.count(icon) == 0) return "an attached icon is not an icon of the diagram";
+    for (const Icon* other : attached) {
+      if (other == nullptr || top.count(other) == 0) return "a link leads to an object that is not part of the diagram";
+      const bool otherIsClass = dynamic_cast<const CClass*>(other) != nullptr;
+      if (otherIsClass == isClass) return "a link does not join classes";
+      if (isClass && dynamic_cast<const BaseClassRef*>(other) == nullptr &&
+          dynamic_cast<const AssociationChain*>(other) == nullptr)
+        return "a link does not join classes";
+      if (count(attached, other) != count(other->GetAttachedIcons(), icon)) return "a link and its class disagree";
+    }
+  }
+  auto joined = [&](const Icon* link, const CClass* cls) {
+    return cls == nullptr || count(link->GetAttachedIcons(), cls) != 0;
+  };
+  for (const Icon* icon : owned) {
+    if (auto* link = dynamic_cast<const BaseClassRef*>(icon)) {
+      if (top.count(icon) == 0 || !joined(icon, link->GetSubclass()) || !joined(icon, link->GetBaseClass()))
+        return "a base link leads to an object that is not part of the diagram";
+    } else if (auto* association = dynamic_cast<const AssociationChain*>(icon)) {
+      if (top.count(icon) == 0 || !joined(icon, association->GetSource()) || !joined(icon, association->GetTarget()))
+        return "an association leads to an object that is not part of the diagram";
+    }
+  }
+  return {};
+}
+
+// Whether two managed classes of the diagram have one name in one package, so that both would
+// write (and a delete of either remove) the same source file.
+bool TwoClassesManageOneFile(const ClassDiagram& diagram) {
+  IconArray* icons = diagram.GetIcons();
+  if (icons == nullptr) return false;
+  std::unordered_set<std::string> files;
+  for (const Icon* icon : *icons) {
+    auto* cls = dynamic_cast<const CClass*>(icon);
+    if (cls == nullptr || !cls->IsCodeManaged()) continue;
+    std::string package = cls->GetPackage();
+    std::replace(package.begin(), package.end(), '\\', '/');
+    std::replace(package.begin(), package.end(), '.', '/');
+    if (!files.insert(package + '\n' + cls->GetNameText()).second) return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -259,11 +367,17 @@ DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::stri
   ForgetLabelEndsOutsideTheDiagram(*owned);
   OwnClassesByTheDiagram(*owned);
   if (v < kBaseLinkIconsVersion) AddUpgradedBaseLinks(*owned);
-  if (!LinksStayInTheDiagram(*owned)) {
+  if (const std::string fault = DiagramStructureFault(*owned); !fault.empty()) {
     result.status = DiagramReadStatus::Damaged;
-    result.why = "Damaged data: a link leads to an object that is not part of the diagram";
+    result.why = "Damaged data: " + fault;
     return result;
   }
+  if (TwoClassesManageOneFile(*owned)) {
+    result.status = DiagramReadStatus::Damaged;
+    result.why = "Damaged data: two classes manage the same source file";
+    return result;
+  }
+  CutForeignEntries(*owned);
   // Older files keep their class numbers as stored: they are the discriminators their
   // mappings were generated with.
   if (v >= 567) owned->FixUpAfterRead(v);

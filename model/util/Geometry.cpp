@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -112,9 +113,14 @@ Point ClampPointToRect(Point p, const Rect& r) {
   return p;
 }
 
-Point GetRectCentre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+namespace {
+// The halfway value, summed wide: a read diagram may place elements at the edge of the int range.
+int32_t Halfway(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) / 2); }
+}  // namespace
 
-Point GetMidpoint(const Point& a, const Point& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+Point GetRectCentre(const Rect& r) { return {Halfway(r.left, r.right), Halfway(r.top, r.bottom)}; }
+
+Point GetMidpoint(const Point& a, const Point& b) { return {Halfway(a.x, b.x), Halfway(a.y, b.y)}; }
 
 Point GetMidpointOfCentres(const Rect& a, const Rect& b) { return GetMidpoint(GetRectCentre(a), GetRectCentre(b)); }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The layer check on small trees of its own: what the includes show, what only the compiled
 objects show (a function declared in a lower folder and defined in a higher one), and includes
-that go up between the libraries.
+and symbols that go up between the libraries.
 Usage: check_layers_test.py [C++ compiler, default c++]"""
 import os
 import subprocess
@@ -81,6 +81,13 @@ class Libraries(unittest.TestCase):
             ("zeps/x.h", '  #  include "platform/y.h"\n', False),
             ("runner/x.cpp", '#include "platform/y.h"\n', False),
             ("platform/x.cpp", '#include "runner/y.h"\n', False),
+            ("model/classmodel/x.cpp", "#include <app/y.h>\n", False),
+            ("model/classmodel/x.cpp", '#include "../../app/y.h"\n', False),
+            ("zeps/x.cpp", '#include "../model/y.h"\n', False),
+            ("codegen/java/x.cpp", '#include "../../model/y.h"\n', True),
+            ("codegen/java/x.cpp", '#include "../ClassPE.h"\n', True),
+            ("app/x.cpp", "#include <wx/app.h>\n", True),
+            ("model/x.cpp", "#include <string>\n", True),
         ]
         for rel, text, passes in cases:
             with self.subTest(rel=rel, text=text):
@@ -90,6 +97,38 @@ class Libraries(unittest.TestCase):
                 self.assertEqual(code == 0, passes, out)
                 if not passes:
                     self.assertIn(f"{rel}:2 includes", out)
+
+
+    def objects(self, answer_in):
+        """model/Low.cpp uses Answer(), declared in model/Low.h and defined in answer_in."""
+        root = self.enterContext(tempfile.TemporaryDirectory())
+        write(root, "model/Low.h", "int Answer();\nint Twice();\n")
+        write(root, "model/Low.cpp", '#include "model/Low.h"\nint Twice() { return 2 * Answer(); }\n')
+        write(root, f"{answer_in}/Answer.cpp", "int Answer() { return 21; }\n")
+        write(root, "codegen/High.cpp", '#include "model/Low.h"\nint Four() { return Twice() * 2; }\n')
+        args = []
+        for lib, rel in (("model", "Low.cpp"), (answer_in, "Answer.cpp"), ("codegen", "High.cpp")):
+            out = os.path.join(root, "objects", lib, rel + ".o")
+            os.makedirs(os.path.dirname(out), exist_ok=True)
+            subprocess.run([COMPILER, "-c", "-I", root, os.path.join(root, lib, rel), "-o", out], check=True)
+            if f"{lib}=" not in " ".join(args):
+                args += ["--objects", f"{lib}={os.path.join(root, 'objects', lib)}"]
+        return root, args
+
+    def test_a_function_defined_only_in_a_higher_library_goes_up(self):
+        root, args = self.objects("codegen")
+        code, out = check("--libraries", "--root", root)
+        self.assertEqual(code, 0, out)  # the includes alone go down
+        code, out = check("--libraries", "--root", root, *args)
+        self.assertEqual(code, 1, out)
+        self.assertIn("model/Low.cpp.o uses Answer(), defined only in codegen/Answer.cpp.o", out)
+
+    def test_functions_defined_at_their_level_or_below_pass(self):
+        for answer_in in ("model", "zeps"):
+            with self.subTest(answer_in=answer_in):
+                root, args = self.objects(answer_in)
+                code, out = check("--libraries", "--root", root, *args)
+                self.assertEqual(code, 0, out)
 
 
 if __name__ == "__main__":

@@ -224,7 +224,9 @@ TEST_P(ObjectStreams, AReferenceToAnObjectTheReadDropsIsRefusedOrCut) {
       why = e.GetMessage();
     }
     EXPECT_EQ(!why.empty(), c.refused) << why;
-    if (c.refused) EXPECT_NE(why.find("dropped"), std::string::npos) << why;
+    if (c.refused) {
+      EXPECT_NE(why.find("dropped"), std::string::npos) << why;
+    }
     in.reset();
     if (root == nullptr) continue;
     // Whatever the kept root refers to is alive: it is one of its own objects.
@@ -234,7 +236,9 @@ TEST_P(ObjectStreams, AReferenceToAnObjectTheReadDropsIsRefusedOrCut) {
       EXPECT_EQ(root->ref, root->second);
       EXPECT_EQ(root->ref, inner->ref);
     }
-    if (root->dropSecond) EXPECT_EQ(root->ref, nullptr);
+    if (root->dropSecond) {
+      EXPECT_EQ(root->ref, nullptr);
+    }
   }
 }
 

@@ -49,6 +49,19 @@ TEST(UoidRefMgrTest, LookupAndAssignment) {
   EXPECT_EQ(on.GetCounter(), 42);
 }
 
+// A counter at the low word of -1 (as a damaged header may give) never hands out -1, which means
+// "no uoid": the object must be found under the uoid it was written with.
+TEST(UoidRefMgrTest, CounterModeSkipsTheUoidOfNone) {
+  UoidRefMgr mgr(true, 0xFFFFFFFFLL);
+  Pobject p, q;
+  mgr.AssignUoid(&p);
+  mgr.AssignUoid(&q);
+  EXPECT_NE(p.GetUoid(), -1);
+  EXPECT_EQ(p.GetUoid(), 0);
+  EXPECT_EQ(q.GetUoid(), 1);
+  EXPECT_EQ(mgr.GetCounter(), 0x100000002LL);
+}
+
 TEST(UoidRefMgrTest, RandomModeMixesDrawsAndCounter) {
   UoidRefMgr mgr(true, 5);
   mgr.SetUoidMode(1);

@@ -11,10 +11,14 @@ directly or round a longer cycle, naming for every edge of the cycle which file 
 which object uses which symbol.
 
 With --libraries: every include between the libraries must go down their order zeps, platform,
-model, codegen, app; runner stands alone (it includes none of them and none includes it).
+model, codegen, app; runner stands alone (it includes none of them and none includes it). Every
+form of include counts: "lib/...", <lib/...> and a path relative to the including file
+("../../lib/..."). With one --objects LIB=DIR per library, the libraries' compiled objects must go
+down the same order: an object that uses a symbol which no library at its level or below defines,
+but a higher one does, is reported (a function declared in model and defined only in codegen).
 
 Usage: check_layers.py [library folder, default codegen] [--without-top] [--objects DIR] [--root DIR]
-       check_layers.py --libraries [--root DIR]
+       check_layers.py --libraries [--objects LIB=DIR]... [--root DIR]
 --without-top leaves the top-level files out and checks only the sub-folders among themselves;
 --objects DIR is the folder of the library's object files, laid out as its sources are (CMake's
 CMakeFiles/<target>.dir); --root is the source tree (default: the one this script lies in)."""
@@ -43,6 +47,12 @@ def option(args, name):
 
 args = sys.argv[1:]
 root = option(args, "--root") or os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+library_objects = []  # (library, object folder) of --libraries
+while "--libraries" in args and "--objects" in args:
+    library, _, folder = option(args, "--objects").partition("=")
+    if not folder:
+        sys.exit("--objects with --libraries needs LIB=DIR")
+    library_objects.append((library, folder))
 objects = option(args, "--objects")
 without_top = "--without-top" in args
 libraries = "--libraries" in args
@@ -57,11 +67,93 @@ def source_files(base):
                 yield os.path.join(folder, name)
 
 
+def library_of_include(path, rel_from, target, angle, known):
+    """The library an include names, or None: <lib/...> and "lib/..." by their first folder, a
+    quoted path starting with ./ or ../ by where it leads from the including file."""
+    if not angle and (target.startswith("./") or target.startswith("../")):
+        resolved = os.path.normpath(os.path.join(os.path.dirname(rel_from), target)).replace(os.sep, "/")
+        first = resolved.split("/")[0]
+        return first if first in known else None
+    first = target.split("/")[0]
+    if first not in known or "/" not in target:
+        return None
+    # A quoted name is looked for beside the including file first.
+    if not angle and os.path.isfile(os.path.join(os.path.dirname(path), target)):
+        return None
+    return first
+
+
+# Symbol kinds of nm's portable format: a global definition, and a use of a symbol defined elsewhere.
+DEFINED = set("TDBRGSCVWuiI")
+STRONG = set("TDBRGSC")
+
+
+def demangle(names):
+    try:
+        out = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True, text=True, check=True).stdout
+        return dict(zip(names, out.splitlines()))
+    except (OSError, subprocess.CalledProcessError):
+        return {n: n for n in names}
+
+
+def read_objects(objects_dir, source_base, keep, group):
+    """The objects of a library's build folder whose sources still exist under source_base (and
+    that keep accepts, by their path relative to the folder): the symbols each group (group of
+    that path) defines strongly ({symbol: {group: path}}), defines in any way ({group: set}), and
+    uses ([(group, path, symbol)])."""
+    if not os.path.isdir(objects_dir):
+        sys.exit(f"no object folder {objects_dir}: build the library first")
+    strong = {}
+    defined_in = {}
+    uses = []
+    objects = {}  # path -> its path relative to objects_dir
+    for folder, dirs, files in os.walk(objects_dir):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith(".o"):
+                continue
+            path = os.path.join(folder, name)
+            rel = os.path.relpath(path, objects_dir).replace(os.sep, "/")
+            # An object left behind by a source that was moved or removed is not part of the library.
+            if not os.path.isfile(os.path.join(source_base, rel[:-len(".o")])):
+                continue
+            if not keep(rel):
+                continue
+            objects[path] = rel
+    if not objects:
+        sys.exit(f"no object files in {objects_dir}: build the library first")
+    paths = sorted(objects)
+    for start in range(0, len(paths), 200):
+        # -A names the object on every line: one nm for many objects.
+        listing = subprocess.run(["nm", "-A", "-P", *paths[start:start + 200]], capture_output=True, text=True,
+                                 check=True).stdout
+        for line in listing.splitlines():
+            path, _, rest = line.partition(": ")
+            parts = rest.split()
+            if path not in objects or len(parts) < 2:
+                continue
+            rel = objects[path]
+            node = group(rel)
+            symbol, kind = parts[0], parts[1]
+            if kind == "U":
+                uses.append((node, rel, symbol))
+            elif kind in DEFINED:
+                defined_in.setdefault(node, set()).add(symbol)
+                if kind in STRONG:
+                    strong.setdefault(symbol, {}).setdefault(node, rel)
+    return strong, defined_in, uses
+
+
 def check_libraries():
-    """Every include between libraries goes down their order; runner includes none and none it."""
+    """Every include between libraries goes down their order; runner includes none and none it.
+    With the libraries' objects, every symbol an object uses from another library too."""
     known = LIBRARY_ORDER + ALONE
-    include = re.compile(r'^\s*#\s*include\s+"(' + "|".join(map(re.escape, known)) + r')/([^"]+)"')
+    include = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
     rank = {lib: i for i, lib in enumerate(LIBRARY_ORDER)}
+
+    def goes_up(lib, there):
+        return lib in ALONE or there in ALONE or rank[there] > rank[lib]
+
     wrong = []
     for lib in known:
         base = os.path.join(root, lib)
@@ -72,17 +164,44 @@ def check_libraries():
             with open(path, encoding="utf-8", errors="replace") as f:
                 for number, line in enumerate(f, 1):
                     m = include.match(line)
-                    if not m or m.group(1) == lib:
+                    if not m:
                         continue
-                    there = m.group(1)
-                    if lib in ALONE or there in ALONE or rank[there] > rank[lib]:
-                        wrong.append(f"  {rel}:{number} includes {there}/{m.group(2)}")
+                    target = m.group(1) if m.group(1) is not None else m.group(2)
+                    there = library_of_include(path, rel, target, m.group(2) is not None, known)
+                    if there is None or there == lib:
+                        continue
+                    if goes_up(lib, there):
+                        wrong.append(f"  {rel}:{number} includes {target}")
+    strong = {}
+    defined_in = {}
+    uses = []
+    for lib, folder in library_objects:
+        if lib not in known:
+            sys.exit(f"no library {lib}")
+        s, d, u = read_objects(folder, os.path.join(root, lib), lambda rel: True, lambda rel, lib=lib: lib)
+        for symbol, where in s.items():
+            strong.setdefault(symbol, {}).update(where)
+        for node, symbols in d.items():
+            defined_in.setdefault(node, set()).update(symbols)
+        uses += u
+    climbs = []
+    for lib, rel, symbol in uses:
+        if symbol in defined_in.get(lib, ()):
+            continue
+        definers = strong.get(symbol, {})
+        if not definers or any(not goes_up(lib, there) for there in definers):
+            continue
+        there, where = sorted(definers.items())[0]
+        climbs.append((lib, rel, symbol, there, where))
+    names = demangle(sorted({c[2] for c in climbs}))
+    for lib, rel, symbol, there, where in climbs:
+        wrong.append(f"  {lib}/{rel} uses {names.get(symbol, symbol)}, defined only in {there}/{where}")
     print("library order: " + " <- ".join(LIBRARY_ORDER) + "; alone: " + ", ".join(ALONE))
     if wrong:
-        print("includes that go up or across:")
+        print("includes and symbols that go up or across:")
         print("\n".join(wrong))
         sys.exit(1)
-    print("every include goes down")
+    print("every include goes down" + (" and every symbol" if library_objects else ""))
 
 
 if libraries:
@@ -119,61 +238,10 @@ for path in source_files(base):
                 edges.setdefault(there, []).append(f"{lib}/{rel} includes {lib}/{m.group(1)}")
                 deps.setdefault(there, {})
 
-# Symbol kinds of nm's portable format: a global definition, and a use of a symbol defined elsewhere.
-DEFINED = set("TDBRGSCVWuiI")
-STRONG = set("TDBRGSC")
-
-
-def demangle(names):
-    try:
-        out = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True, text=True, check=True).stdout
-        return dict(zip(names, out.splitlines()))
-    except (OSError, subprocess.CalledProcessError):
-        return {n: n for n in names}
-
-
 def add_link_edges(objects_dir):
     """Edges from the objects: a node using a symbol that only one other node defines (strongly)."""
-    if not os.path.isdir(objects_dir):
-        sys.exit(f"no object folder {objects_dir}: build the library first")
-    strong = {}  # symbol -> {node: object}
-    defined_in = {}  # node -> symbols it defines in any way
-    uses = []  # (node, object, symbol)
-    objects = {}  # path -> its path relative to objects_dir
-    for folder, dirs, files in os.walk(objects_dir):
-        dirs.sort()
-        for name in sorted(files):
-            if not name.endswith(".o"):
-                continue
-            path = os.path.join(folder, name)
-            rel = os.path.relpath(path, objects_dir).replace(os.sep, "/")
-            # An object left behind by a source that was moved or removed is not part of the library.
-            if not os.path.isfile(os.path.join(base, rel[:-len(".o")])):
-                continue
-            if without_top and node_of(rel) == TOP:
-                continue
-            objects[path] = rel
-    if not objects:
-        sys.exit(f"no object files in {objects_dir}: build the library first")
-    paths = sorted(objects)
-    for start in range(0, len(paths), 200):
-        # -A names the object on every line: one nm for many objects.
-        listing = subprocess.run(["nm", "-A", "-P", *paths[start:start + 200]], capture_output=True, text=True,
-                                 check=True).stdout
-        for line in listing.splitlines():
-            path, _, rest = line.partition(": ")
-            parts = rest.split()
-            if path not in objects or len(parts) < 2:
-                continue
-            rel = objects[path]
-            node = node_of(rel)
-            symbol, kind = parts[0], parts[1]
-            if kind == "U":
-                uses.append((node, rel, symbol))
-            elif kind in DEFINED:
-                defined_in.setdefault(node, set()).add(symbol)
-                if kind in STRONG:
-                    strong.setdefault(symbol, {}).setdefault(node, rel)
+    strong, defined_in, uses = read_objects(objects_dir, base, lambda rel: not (without_top and node_of(rel) == TOP),
+                                            node_of)
     link_edges = []
     for node, rel, symbol in uses:
         if symbol in defined_in.get(node, ()):

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/Feature.h"
 #include "platform/MessageBox.h"
 #include "tests/model/classmodel/ClassModelTestUtil.h"
 
@@ -24,6 +25,16 @@ protected:
   }
   std::vector<std::unique_ptr<CClass>> classes_;
 };
+
+// A type whose annotation leaves a literal open, or ends on its escape (as a damaged file or a
+// half-typed type gives), is taken whole: the annotation reaches the end of the text.
+TEST(MemberTypes, AnAnnotationWithAnOpenLiteralTakesTheRestOfTheText) {
+  for (const std::string& type : {std::string("@A(\"x\\"), std::string("@A(\"x"), std::string("@A('\\")}) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(LeadingAnnotationsLength(type), type.size());
+  }
+  EXPECT_EQ(LeadingAnnotationsLength("@A(\"x\\\"y\") int"), 11u);
+}
 
 TEST_F(Members, SpecialMethodsStartWithTheirFixedTexts) {
   CClass* c = NewClass();
