@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -12,8 +13,12 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 }  // namespace
 
 int RoundToNearest(double x) {
+  // Held to the int range: a read diagram may place elements at its edge.
+  constexpr double kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+  if (std::isnan(x)) return 0;
   double f = std::floor(x);
-  return static_cast<int>(f) + ((x - f >= 0.5) ? 1 : 0);
+  if (x - f >= 0.5) f += 1;
+  return static_cast<int>(std::clamp(f, kLow, kHigh));
 }
 
 bool GetLineSlope(double& slope, const Point& a, const Point& b, bool yUp) {
@@ -116,6 +121,10 @@ Point ClampPointToRect(Point p, const Rect& r) {
 namespace {
 // The halfway value, summed wide: a read diagram may place elements at the edge of the int range.
 int32_t Halfway(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) / 2); }
+int32_t Held(int64_t v) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 }  // namespace
 
 Point GetRectCentre(const Rect& r) { return {Halfway(r.left, r.right), Halfway(r.top, r.bottom)}; }
@@ -149,9 +158,9 @@ bool CalcArrowhead(Point out[3], int x1, int y1, int tipX, int tipY, int halfWid
   float s = std::sin(theta);
   Point base{RoundToNearest(length * c + tipX), RoundToNearest(length * s + tipY)};
   Point offset{RoundToNearest(halfWidth * s), RoundToNearest(halfWidth * c)};
-  out[0] = {base.x + offset.x, base.y - offset.y};
+  out[0] = {Held(int64_t{base.x} + offset.x), Held(int64_t{base.y} - offset.y)};
   out[1] = {tipX, tipY};
-  out[2] = {base.x - offset.x, base.y + offset.y};
+  out[2] = {Held(int64_t{base.x} - offset.x), Held(int64_t{base.y} + offset.y)};
   return true;
 }
 
