@@ -404,9 +404,7 @@ TEST(SlateGestureTest, ClassDetailsFromTheMenuFollowTheClassesNewSizeAndName) {
         RealPointer mouse;
         // The real class dialog: a much longer name, then OK with the mouse.
         WhenShown answer([&] {
-          ClassDialog* dialog = nullptr;
-          for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<ClassDialog*>(w); d != nullptr && d->IsShown() && d->IsModal()) dialog = d;
+          ClassDialog* dialog = ShownDialog<ClassDialog>();
           if (dialog == nullptr) return false;
           PumpPointerEvents(150);
           if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ClassDialog::kIdName)))
@@ -433,9 +431,7 @@ TEST(SlateGestureTest, ClassDetailsFromTheMenuFollowTheClassesNewSizeAndName) {
         std::size_t boxesBefore = g_boxes->Count();
         bool refused = false;
         WhenShown second([&] {
-          ClassDialog* dialog = nullptr;
-          for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<ClassDialog*>(w); d != nullptr && d->IsShown() && d->IsModal()) dialog = d;
+          ClassDialog* dialog = ShownDialog<ClassDialog>();
           if (dialog == nullptr) return false;
           PumpPointerEvents(150);
           if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ClassDialog::kIdName)))
@@ -515,9 +511,7 @@ TEST(SlateGestureTest, TheToolBarNamesARenamedClassByItsNewName) {
           return true;
         });
         WhenShown rename([&] {
-          ClassDialog* dialog = nullptr;
-          for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<ClassDialog*>(w); d != nullptr && d->IsShown() && d->IsModal()) dialog = d;
+          ClassDialog* dialog = ShownDialog<ClassDialog>();
           if (dialog == nullptr) return false;
           PumpPointerEvents(150);
           if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ClassDialog::kIdName))) {
@@ -549,27 +543,51 @@ TEST(SlateGestureTest, TheToolBarNamesARenamedClassByItsNewName) {
   std::filesystem::remove_all(dir);
 }
 
+// Runs body in the program on a fixture diagram of two classes, Class0 and Class1, whose files
+// are written first; dir is the test's folder (its classes folder takes javac's output).
+void RunOnTwoWrittenClasses(const std::string& name,
+                            const std::function<void(ToodFrame&, TSlate&, CClass&, CClass&, Failures&)>& body,
+                            std::string& dir) {
+  dir = MakeTestDirectory(name);
+  const std::string config = dir + "/config";
+  const std::string diagram = name + ".qdm";
+  const std::string project = BuildFixtureProject(dir + "/work", config, {{diagram, name, 2, 30, 30}}, diagram);
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&body](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        CClass* first = slate->FindClassIcon("Class0");
+        CClass* second = slate->FindClassIcon("Class1");
+        SCENARIO_CHECK(f, first != nullptr && second != nullptr);
+        if (!first || !second) return;
+        for (CClass* c : {first, second}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+        body(*frame, *slate, *first, *second, f);
+      },
+      InstallRecorder, 90);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
+
 // A base class renamed in the real class dialog, the user typing the new name and answering Yes to
 // updating the other diagrams: the subclass's file extends the base by its new name only, keeps
 // it through a forced resynchronization, and both files compile together.
 TEST(SlateGestureTest, ABaseRenamedInTheClassDialogIsExtendedByItsNewNameOnly) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
-  std::string dir = MakeTestDirectory("renamebase");
-  std::string config = dir + "/config";
-  std::string folder = dir + "/work";
-  std::string project = BuildFixtureProject(folder, config, {{"bases.qdm", "Bases", 2, 30, 30}}, "bases.qdm");
-  ScenarioResult r = RunAppScenario(
-      {project}, config,
-      [dir](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
-        TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-        CClass* shape = slate->FindClassIcon("Class0");
-        CClass* circle = slate->FindClassIcon("Class1");
-        SCENARIO_CHECK(f, shape != nullptr && circle != nullptr);
-        if (!shape || !circle) return;
-        auto path = [](CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); };
-        for (CClass* c : {shape, circle}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+  std::string dir;
+  RunOnTwoWrittenClasses(
+      "renamebase",
+      [&dir](ToodFrame& frameRef, TSlate& slateRef, CClass& shapeRef, CClass& circleRef, Failures& f) {
+        ToodFrame* frame = &frameRef;
+        TSlate* slate = &slateRef;
+        CClass* shape = &shapeRef;
+        CClass* circle = &circleRef;
+        auto path = PathOf;
         BaseClassRef* inherit = circle->AddBaseClass(shape, 1, false).release();
         SCENARIO_CHECK(f, inherit != nullptr);
         if (!inherit) return;
@@ -582,9 +600,7 @@ TEST(SlateGestureTest, ABaseRenamedInTheClassDialogIsExtendedByItsNewNameOnly) {
         g_boxes->Script(MbAnswer::Yes);  // update the other diagrams
         RealPointer mouse;
         WhenShown rename([&] {
-          ClassDialog* dialog = nullptr;
-          for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<ClassDialog*>(w); d != nullptr && d->IsShown() && d->IsModal()) dialog = d;
+          ClassDialog* dialog = ShownDialog<ClassDialog>();
           if (dialog == nullptr) return false;
           PumpPointerEvents(150);
           if (auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ClassDialog::kIdName))) {
@@ -621,11 +637,7 @@ TEST(SlateGestureTest, ABaseRenamedInTheClassDialogIsExtendedByItsNewNameOnly) {
         SCENARIO_CHECK(f, std::system(command.c_str()) == 0);
         if (!f.empty()) f.push_back(text + "\n" + FileBytes(dir + "/javac.log"));
       },
-      InstallRecorder, 90);
-  EXPECT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0) << r.failures;
-  EXPECT_EQ(r.failures, "");
-  std::filesystem::remove_all(dir);
+      dir);
 }
 
 // An association end's code choice made in its real dialogs ("Properties..." of the end, then
@@ -633,24 +645,18 @@ TEST(SlateGestureTest, ABaseRenamedInTheClassDialogIsExtendedByItsNewNameOnly) {
 // template each give the Java file a member that compiles, with the import it needs.
 TEST(SlateGestureTest, AnEndsCodeChoiceInItsDialogsWritesJavaThatCompiles) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
-  std::string dir = MakeTestDirectory("endcode");
-  std::string config = dir + "/config";
-  std::string folder = dir + "/work";
-  std::string project = BuildFixtureProject(folder, config, {{"ends.qdm", "Ends", 2, 30, 30}}, "ends.qdm");
-  ScenarioResult r = RunAppScenario(
-      {project}, config,
-      [dir](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
-        TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+  std::string dir;
+  RunOnTwoWrittenClasses(
+      "endcode",
+      [&dir](ToodFrame&, TSlate& slateRef, CClass& orderRef, CClass& itemRef, Failures& f) {
+        TSlate* slate = &slateRef;
+        CClass* order = &orderRef;
+        CClass* item = &itemRef;
         ClassDiagram* diagram = GetCurrentClassDiagram();
-        CClass* order = slate->FindClassIcon("Class0");
-        CClass* item = slate->FindClassIcon("Class1");
-        SCENARIO_CHECK(f, diagram != nullptr && order != nullptr && item != nullptr);
-        if (!diagram || !order || !item) return;
+        SCENARIO_CHECK(f, diagram != nullptr);
+        if (!diagram) return;
         diagram->SetGenerator(std::make_unique<OODBGen_Zeps>());
-        auto path = [](CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); };
-        for (CClass* c : {order, item}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+        auto path = PathOf;
         const Point from = GetRectCentre(order->RectValue()), to = GetRectCentre(item->RectValue());
         LinkChain drawn(slate, order, from.x, from.y);
         drawn.SetPoint(1, to);
@@ -685,20 +691,14 @@ TEST(SlateGestureTest, AnEndsCodeChoiceInItsDialogsWritesJavaThatCompiles) {
           c.generator();
           ReferenceOptionsDlg* shownOptions = nullptr;
           WhenShown details([&] {
-            ReferenceDetails* d = nullptr;
-            for (wxWindow* w : wxTopLevelWindows)
-              if (auto* found = dynamic_cast<ReferenceDetails*>(w); found && found->IsShown() && found->IsModal())
-                d = found;
+            ReferenceDetails* d = ShownDialog<ReferenceDetails>();
             if (d == nullptr) return false;
             PumpPointerEvents(150);
             if (wxWindow* b = d->FindWindow(ReferenceDetails::kIdCodeGeneration)) click(b, Centre(b));
             return true;
           });
           WhenShown options([&] {
-            ReferenceOptionsDlg* d = nullptr;
-            for (wxWindow* w : wxTopLevelWindows)
-              if (auto* found = dynamic_cast<ReferenceOptionsDlg*>(w); found && found->IsShown() && found->IsModal())
-                d = found;
+            ReferenceOptionsDlg* d = ShownDialog<ReferenceOptionsDlg>();
             if (d == nullptr) return false;
             shownOptions = d;
             PumpPointerEvents(150);
@@ -734,11 +734,7 @@ TEST(SlateGestureTest, AnEndsCodeChoiceInItsDialogsWritesJavaThatCompiles) {
             f.push_back(std::string(c.name) + ":\n" + text + "\n" + FileBytes(dir + "/javac.log"));
         }
       },
-      InstallRecorder, 90);
-  EXPECT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0) << r.failures;
-  EXPECT_EQ(r.failures, "");
-  std::filesystem::remove_all(dir);
+      dir);
 }
 
 namespace {
