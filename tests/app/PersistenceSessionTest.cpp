@@ -92,24 +92,34 @@ std::vector<std::string> Resources(const std::string& manifest) {
   return named;
 }
 
+// The manifest parses as XML and names exactly the expected mapping files, each of them written.
+void ExpectManifestNames(const std::string& work, const std::string& file, const std::vector<std::string>& expected) {
+  const std::string manifest = FileBytes(work + "/" + file);
+  EXPECT_TRUE(ParsesAsXml(manifest, true)) << manifest;
+  const std::vector<std::string> named = Resources(manifest);
+  EXPECT_EQ(named, expected) << manifest;
+  for (const std::string& resource : named) EXPECT_TRUE(std::filesystem::exists(work + "/" + resource)) << resource;
+}
+
 void ExpectScenarioPassed(const ScenarioResult& r) {
   EXPECT_TRUE(r.finished) << "the program did not finish in time";
   EXPECT_EQ(r.exitCode, 0) << r.failures;
   EXPECT_EQ(r.failures, "");
 }
 
-const char* const kShop = "/com/acme/shop/";
+// The test's folder and the project's folder in it.
+struct ShopFolders {
+  std::string dir, work;
+};
 
-}  // namespace
-
-// Hibernate: a class with its own id keeps it as its identifier (one id in the Java file and in
-// the mapping), no static member is mapped, and the manifest names only mapping files that were
-// written (none for the interface).
-TEST(PersistenceSessionTest, HibernateFromTheMenuCompilesAndNamesOnlyWrittenMappingFiles) {
-  const std::string dir = MakeTestDirectory("persisthibernate");
-  const std::string config = dir + "/config";
-  const std::string work = dir + "/work";
-  const std::string project = BuildFixtureProject(work, config, {{"shop.qdm", "Shop", 0}}, "shop.qdm");
+// The shop's project opened in the program: the target chosen in Persistence Options (with the
+// scope, -1 leaving it), the shop's classes added, every class written again from the menu when
+// asked, and the manifest made from the menu.
+ShopFolders RunShopFromTheMenu(const std::string& name, int targetId, int scope, bool writeClasses) {
+  ShopFolders folders{MakeTestDirectory(name), ""};
+  folders.work = folders.dir + "/work";
+  const std::string config = folders.dir + "/config";
+  const std::string project = BuildFixtureProject(folders.work, config, {{"shop.qdm", "Shop", 0}}, "shop.qdm");
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [&](ToodApp& app, Failures& f) {
@@ -117,24 +127,43 @@ TEST(PersistenceSessionTest, HibernateFromTheMenuCompilesAndNamesOnlyWrittenMapp
         TSlate* slate = frame->GetSlate();
         SCENARIO_CHECK(f, frame->HasProject() && slate->GetDiagram() != nullptr);
         if (!frame->HasProject() || slate->GetDiagram() == nullptr) return;
-        ChooseTarget(*frame, PersistenceTargetChoice::kIdHibernate, -1, f);
+        ChooseTarget(*frame, targetId, scope, f);
         AddShopClasses(*slate);
-        ChooseMenu(*frame, cmd::ResyncAll);
-        SCENARIO_CHECK(f, g_boxes->Count() >= 1 && g_boxes->Last().text == "Generation Complete");
+        if (writeClasses) {
+          ChooseMenu(*frame, cmd::ResyncAll);
+          SCENARIO_CHECK(f, g_boxes->Count() >= 1 && g_boxes->Last().text == "Generation Complete");
+        }
         g_boxes->Clear();
         ChooseMenu(*frame, cmd::PersistenceManifest);
         SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "Persistence Manifest");
       },
       InstallRecorder, 90);
   ExpectScenarioPassed(r);
+  return folders;
+}
+
+const char* const kShop = "/com/acme/shop/";
+
+// The shop's three Java files compile together.
+void ExpectShopCompiles(const std::string& dir, const std::string& work) {
+  std::vector<std::string> sources;
+  for (const char* name : {"Account", "Invoice", "Priced"}) sources.push_back(work + kShop + name + ".java");
+  EXPECT_EQ(Javac(sources, dir + "/classes"), 0);
+}
+
+}  // namespace
+
+// Hibernate: a class with its own id keeps it as its identifier (one id in the Java file and in
+// the mapping), no static member is mapped, and the manifest names only mapping files that were
+// written (none for the interface).
+TEST(PersistenceSessionTest, HibernateFromTheMenuCompilesAndNamesOnlyWrittenMappingFiles) {
+  const auto [dir, work] = RunShopFromTheMenu("persisthibernate", PersistenceTargetChoice::kIdHibernate, -1, true);
 
   const std::string account = FileBytes(work + kShop + "Account.java");
   EXPECT_EQ(account.find("private Long id;"), std::string::npos) << account;
   EXPECT_NE(account.find("private Integer opLckVersion;"), std::string::npos) << account;
   EXPECT_NE(FileBytes(work + kShop + "Invoice.java").find("private Long id;"), std::string::npos);
-  std::vector<std::string> sources;
-  for (const char* name : {"Account", "Invoice", "Priced"}) sources.push_back(work + kShop + name + ".java");
-  EXPECT_EQ(Javac(sources, dir + "/classes"), 0);
+  ExpectShopCompiles(dir, work);
 
   const std::string mapping = FileBytes(work + kShop + "Account.hbm.xml");
   EXPECT_TRUE(ParsesAsXml(mapping, false)) << mapping;
@@ -145,78 +174,30 @@ TEST(PersistenceSessionTest, HibernateFromTheMenuCompilesAndNamesOnlyWrittenMapp
   EXPECT_EQ(mapping.find("opened"), std::string::npos) << mapping;
   EXPECT_TRUE(ParsesAsXml(FileBytes(work + kShop + "Invoice.hbm.xml"), false));
 
-  const std::string manifest = FileBytes(work + "/shop.hibernate_manifest.xml");
-  EXPECT_TRUE(ParsesAsXml(manifest, true)) << manifest;
-  const std::vector<std::string> named = Resources(manifest);
-  EXPECT_EQ(named, (std::vector<std::string>{"com/acme/shop/Account.hbm.xml", "com/acme/shop/Invoice.hbm.xml"}))
-      << manifest;
-  for (const std::string& resource : named) EXPECT_TRUE(std::filesystem::exists(work + "/" + resource)) << resource;
+  ExpectManifestNames(work, "shop.hibernate_manifest.xml",
+                      {"com/acme/shop/Account.hbm.xml", "com/acme/shop/Invoice.hbm.xml"});
   std::filesystem::remove_all(dir);
 }
 
 // JDO, one metadata file per class: no static member is a field, and the manifest names no
 // file for the interface.
 TEST(PersistenceSessionTest, JdoFromTheMenuMapsNoStaticMemberAndNamesOnlyWrittenFiles) {
-  const std::string dir = MakeTestDirectory("persistjdo");
-  const std::string config = dir + "/config";
-  const std::string work = dir + "/work";
-  const std::string project = BuildFixtureProject(work, config, {{"shop.qdm", "Shop", 0}}, "shop.qdm");
-  ScenarioResult r = RunAppScenario(
-      {project}, config,
-      [&](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
-        TSlate* slate = frame->GetSlate();
-        SCENARIO_CHECK(f, frame->HasProject() && slate->GetDiagram() != nullptr);
-        if (!frame->HasProject() || slate->GetDiagram() == nullptr) return;
-        ChooseTarget(*frame, PersistenceTargetChoice::kIdJdo, 0, f);
-        AddShopClasses(*slate);
-        ChooseMenu(*frame, cmd::ResyncAll);
-        SCENARIO_CHECK(f, g_boxes->Count() >= 1 && g_boxes->Last().text == "Generation Complete");
-        g_boxes->Clear();
-        ChooseMenu(*frame, cmd::PersistenceManifest);
-        SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "Persistence Manifest");
-      },
-      InstallRecorder, 90);
-  ExpectScenarioPassed(r);
+  const auto [dir, work] = RunShopFromTheMenu("persistjdo", PersistenceTargetChoice::kIdJdo, 0, true);
 
-  std::vector<std::string> sources;
-  for (const char* name : {"Account", "Invoice", "Priced"}) sources.push_back(work + kShop + name + ".java");
-  EXPECT_EQ(Javac(sources, dir + "/classes"), 0);
+  ExpectShopCompiles(dir, work);
   const std::string metadata = FileBytes(work + kShop + "Account.jdo");
   EXPECT_TRUE(ParsesAsXml(metadata, false)) << metadata;
   EXPECT_NE(metadata.find("<field name=\"count\">"), std::string::npos) << metadata;
   EXPECT_EQ(metadata.find("MAX_LINES"), std::string::npos) << metadata;
   EXPECT_EQ(metadata.find("opened"), std::string::npos) << metadata;
 
-  const std::string manifest = FileBytes(work + "/shop.jdo_manifest.xml");
-  EXPECT_TRUE(ParsesAsXml(manifest, true)) << manifest;
-  const std::vector<std::string> named = Resources(manifest);
-  EXPECT_EQ(named, (std::vector<std::string>{"com/acme/shop/Account.jdo", "com/acme/shop/Invoice.jdo"})) << manifest;
-  for (const std::string& resource : named) EXPECT_TRUE(std::filesystem::exists(work + "/" + resource)) << resource;
+  ExpectManifestNames(work, "shop.jdo_manifest.xml", {"com/acme/shop/Account.jdo", "com/acme/shop/Invoice.jdo"});
   std::filesystem::remove_all(dir);
 }
 
 // The object-stream library's include manifest names each class's header by a path with "/".
 TEST(PersistenceSessionTest, TheZepsIncludeManifestFromTheMenuUsesForwardSlashes) {
-  const std::string dir = MakeTestDirectory("persistzeps");
-  const std::string config = dir + "/config";
-  const std::string work = dir + "/work";
-  const std::string project = BuildFixtureProject(work, config, {{"shop.qdm", "Shop", 0}}, "shop.qdm");
-  ScenarioResult r = RunAppScenario(
-      {project}, config,
-      [&](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
-        TSlate* slate = frame->GetSlate();
-        SCENARIO_CHECK(f, frame->HasProject() && slate->GetDiagram() != nullptr);
-        if (!frame->HasProject() || slate->GetDiagram() == nullptr) return;
-        ChooseTarget(*frame, PersistenceTargetChoice::kIdZeps, -1, f);
-        AddShopClasses(*slate);
-        g_boxes->Clear();
-        ChooseMenu(*frame, cmd::PersistenceManifest);
-        SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().caption == "Persistence Manifest");
-      },
-      InstallRecorder, 90);
-  ExpectScenarioPassed(r);
+  const auto [dir, work] = RunShopFromTheMenu("persistzeps", PersistenceTargetChoice::kIdZeps, -1, false);
 
   const std::string include = FileBytes(work + "/shop.inc");
   EXPECT_EQ(include.find('\\'), std::string::npos) << include;
