@@ -22,6 +22,7 @@
 
 #include "Tessary.h"
 #include "XDisplay.h"
+#include "support/MovingHand.h"
 #include "support/TestTime.h"
 
 using namespace acceptance;
@@ -1893,8 +1894,9 @@ TEST_F(Session, Step11b_TheEditorOverTheMembersDialogNeitherFreezesNorTrapsThePr
   EXPECT_NE(ReadFile(j).find("int q1 = 2;"), std::string::npos) << ReadFile(j);
 
   // A fresh run, which has never owned the clipboard, on a display where nobody owns it: the first
-  // thing done in a newly opened editor is a click into the text, and typing follows at once. The
-  // text is there (and saved) within 2 seconds of the click.
+  // thing done in a newly opened editor is a click into the text, made by a hand that goes on
+  // moving (a click without motion around it never showed the freeze), and typing follows at once.
+  // The text is there (and saved) within 2 seconds of the click.
   auto prj = FilesEndingWith(project, ".qdtprj");
   ASSERT_FALSE(prj.empty());
   ASSERT_TRUE(StartRun({prj.front().string()}));
@@ -1907,11 +1909,6 @@ TEST_F(Session, Step11b_TheEditorOverTheMembersDialogNeitherFreezesNorTrapsThePr
   ASSERT_TRUE(NoClipboardOwner(x->Name())) << "the clipboard still has an owner";
   ASSERT_TRUE(openMembers()) << x->Titles();
   ASSERT_TRUE(openEditor()) << "no editor; windows: " << x->Titles();
-  const auto clicked = std::chrono::steady_clock::now();
-  x->Click(e.rect.x + E::kTextX, e.rect.y + E::kTextY);
-  x->Keys({"ctrl+Home", "Right"});
-  x->Type(" int quick = 1;");
-  x->Key("ctrl+s");
   // When the saved text was first seen: a frozen editor comes back after a minute, and the walk
   // goes on then. The 2 s grow with the tests' time factor (a busy machine, a sanitizer build).
   auto savedAt = std::chrono::steady_clock::time_point::max();
@@ -1921,7 +1918,17 @@ TEST_F(Session, Step11b_TheEditorOverTheMembersDialogNeitherFreezesNorTrapsThePr
       savedAt = std::chrono::steady_clock::now();
     return savedAt != std::chrono::steady_clock::time_point::max();
   };
-  x->WaitFor(saved, 70s);
+  const auto clicked = std::chrono::steady_clock::now();
+  {
+    // The hand goes on moving while the user types and saves.
+    MovingHand hand(x->Name(), e.rect.x + E::kTextX, e.rect.y + E::kTextY);
+    ASSERT_TRUE(hand.Ok()) << "no connection to the display for the hand";
+    x->WaitFor([&hand] { return hand.Clicked(); }, 5s);
+    x->Keys({"ctrl+Home", "Right"});
+    x->Type(" int quick = 1;");
+    x->Key("ctrl+s");
+    x->WaitFor(saved, 70s);
+  }
   if (saved())
     std::cerr << "first click to saved text: " << std::chrono::duration<double>(savedAt - clicked).count() << " s\n";
   EXPECT_SOUND("editor-freeze", saved() && savedAt <= clicked + test_time::Scaled(2s))

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <wx/app.h>
@@ -44,6 +45,8 @@
 
 // Last: its macros (None, Status) would rename names above.
 #include <X11/Xlib.h>
+
+#include "support/MovingHand.h"
 
 namespace {
 
@@ -564,10 +567,10 @@ private:
   bool ok_ = false;
 };
 
-// The first thing done in a newly opened editor is a click into the text, and typing follows at
-// once. Then the context menu, Ctrl+V, Shift+Insert, the middle button and Edit > Paste, and more
-// typing. Answers the seconds from the click to the typed text and to the text typed after the
-// pastes (-1: it never arrived).
+// The first thing done in a newly opened editor is a click into the text, made by a hand that goes
+// on moving, and typing follows at once. Then the context menu, Ctrl+V, Shift+Insert, the middle button and
+// Edit > Paste, and more typing. Answers the seconds from the click to the typed text and to the
+// text typed after the pastes (-1: it never arrived).
 std::pair<double, double> ClickTypeAndPaste(EditorWriterUi& editors, wxUIActionSimulator& input) {
   std::string text = "class A {}";
   double typed = -1, pasted = -1;
@@ -576,10 +579,14 @@ std::pair<double, double> ClickTypeAndPaste(EditorWriterUi& editors, wxUIActionS
     const wxPoint at = stc->GetScreenRect().GetPosition() + wxPoint(200, 40);
     const auto start = std::chrono::steady_clock::now();
     auto seconds = [&start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    input.MouseMove(at);
-    input.MouseClick();
-    input.Text("xy");
-    if (WaitFor([stc] { return stc->GetText().Contains("xy"); }, 70)) typed = seconds();
+    {
+      // The hand goes on moving while the user types.
+      MovingHand hand("", at.x, at.y);
+      EXPECT_TRUE(hand.Ok()) << "no connection to the display for the hand";
+      if (hand.Ok()) WaitFor([&hand] { return hand.Clicked(); }, 70);
+      input.Text("xy");
+      if (WaitFor([stc] { return stc->GetText().Contains("xy"); }, 70)) typed = seconds();
+    }
     // The context menu runs its own loop: a timer in it closes it.
     bool menuClosed = false;
     wxTimer closeMenu;
