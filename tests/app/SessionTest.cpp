@@ -78,6 +78,28 @@ std::vector<std::string> BoxCaptions() {
   return captions;
 }
 
+// A project whose one diagram, Bee, holds two classes, in a test folder of its own.
+struct BeeProject {
+  explicit BeeProject(const std::string& name, const std::string& file = "bee.qdm")
+      : dir(MakeTestDirectory(name)),
+        config(dir + "/config"),
+        folder(dir + "/work"),
+        project(BuildFixtureProject(folder, config, {{file, "Bee", 2}}, file)),
+        diagram(folder + "/" + file) {}
+  std::string dir, config, folder, project, diagram;
+};
+
+// A second copy writes the project and the diagram after this one read them; the user will
+// answer the two questions that follow with `answer`.
+bool AnotherCopyWritesBoth(const BeeProject& bee, MbAnswer answer) {
+  const bool written = WriteAsAnotherCopy(bee.project, "the other copy's project") &&
+                       WriteAsAnotherCopy(bee.diagram, "the other copy's diagram");
+  g_boxes->Clear();
+  g_boxes->Script(answer);
+  g_boxes->Script(answer);
+  return written;
+}
+
 // A project made through the real wizard: name, default package and file typed in, Next to the
 // end (an application project).
 void NewProjectThroughTheWizard(ToodFrame& frame, const std::string& file, const std::string& package, Failures& f) {
@@ -474,10 +496,8 @@ TEST(SessionTest, ASecondCloseWhileExitAsksAboutReadOnlyFilesIsPartOfTheFirst) {
 // name of the diagram the project has: each is refused in the dialog, which stays open; nothing
 // is written over diagram Bee, and the project lists it once, also after Exit.
 TEST(SessionTest, ANewDiagramNeverTakesTheFileOfAnExistingOne) {
-  std::string dir = MakeTestDirectory("newdiagramname");
-  const std::string config = dir + "/config";
-  const std::string folder = dir + "/work";
-  const std::string project = BuildFixtureProject(folder, config, {{"Bee.qdm", "Bee", 2}}, "Bee.qdm");
+  const BeeProject fixture("newdiagramname", "Bee.qdm");
+  const std::string &dir = fixture.dir, &config = fixture.config, &folder = fixture.folder, &project = fixture.project;
   const std::string beeBytes = FileBytes(folder + "/Bee.qdm");
   ASSERT_FALSE(beeBytes.empty());
   ScenarioResult r = RunAppScenario(
@@ -543,13 +563,10 @@ TEST(SessionTest, ANewDiagramNeverTakesTheFileOfAnExistingOne) {
 // files after this one read them. Saving asks about each file: No keeps the other copy's file,
 // Yes writes this copy's; a file nobody else changed is saved without a question.
 TEST(SessionTest, SavingOverFilesAnotherCopyChangedAsksFirst) {
-  std::string dir = MakeTestDirectory("othercopysave");
-  const std::string config = dir + "/config";
-  const std::string folder = dir + "/work";
-  const std::string project = BuildFixtureProject(folder, config, {{"bee.qdm", "Bee", 2}}, "bee.qdm");
-  const std::string diagram = folder + "/bee.qdm";
+  const BeeProject copy("othercopysave");
+  const std::string &project = copy.project, &diagram = copy.diagram;
   ScenarioResult r = RunAppScenario(
-      {project}, config,
+      {project}, copy.config,
       [&](ToodApp& app, Failures& f) {
         ToodFrame* frame = app.GetFrame();
         CloseSplash();
@@ -562,11 +579,7 @@ TEST(SessionTest, SavingOverFilesAnotherCopyChangedAsksFirst) {
         // A change of this copy's, and the other copy's files.
         repository->SetCompany("This copy");
         shown->SetName("This copy");
-        SCENARIO_CHECK(f, WriteAsAnotherCopy(project, "the other copy's project"));
-        SCENARIO_CHECK(f, WriteAsAnotherCopy(diagram, "the other copy's diagram"));
-        g_boxes->Clear();
-        g_boxes->Script(MbAnswer::No);
-        g_boxes->Script(MbAnswer::No);
+        SCENARIO_CHECK(f, AnotherCopyWritesBoth(copy, MbAnswer::No));
         ChooseMenu(*frame, cmd::SaveProject);
         SCENARIO_CHECK(f, BoxCaptions() == asked);
         if (g_boxes->Count() == 2) {
@@ -605,22 +618,15 @@ TEST(SessionTest, SavingOverFilesAnotherCopyChangedAsksFirst) {
 // The save on Exit asks in the same way; No keeps the other copy's files, and the program ends
 // without more questions.
 TEST(SessionTest, ExitKeepsFilesAnotherCopyChangedWhenTheUserSaysSo) {
-  std::string dir = MakeTestDirectory("othercopyexit");
-  const std::string config = dir + "/config";
-  const std::string folder = dir + "/work";
-  const std::string project = BuildFixtureProject(folder, config, {{"bee.qdm", "Bee", 2}}, "bee.qdm");
-  const std::string diagram = folder + "/bee.qdm";
+  const BeeProject copy("othercopyexit");
+  const std::string &project = copy.project, &diagram = copy.diagram;
   ScenarioResult r = RunAppScenario(
-      {project}, config,
+      {project}, copy.config,
       [&](ToodApp& app, Failures& f) {
         ToodFrame* frame = app.GetFrame();
         CloseSplash();
         SCENARIO_CHECK(f, frame->HasProject());
-        SCENARIO_CHECK(f, WriteAsAnotherCopy(project, "the other copy's project"));
-        SCENARIO_CHECK(f, WriteAsAnotherCopy(diagram, "the other copy's diagram"));
-        g_boxes->Clear();
-        g_boxes->Script(MbAnswer::No);
-        g_boxes->Script(MbAnswer::No);
+        SCENARIO_CHECK(f, AnotherCopyWritesBoth(copy, MbAnswer::No));
         ChooseMenu(*frame, cmd::Exit);
         PumpEvents(300);
         SCENARIO_CHECK(f, BoxCaptions() == std::vector<std::string>({"File changed by another program",
