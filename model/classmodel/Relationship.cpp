@@ -11,6 +11,7 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/Data.h"
 #include "model/classmodel/PersistenceDirectives.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/ElementReport.h"
@@ -281,6 +282,18 @@ AssociationChain::AssociationChain(SlateWindow* w, LinkChain& drawn, CClass* src
     anchors[e]->SetRect(r);
     AddChild(anchors[e]);
   }
+  // An end's default role names a field of the class at the other end. A field of that name it
+  // already has (a second association between the same two classes, say) would not compile, so
+  // the new role is numbered.
+  for (CardinalityAnchor* anchor : anchors) {
+    const std::string role = anchor->GetRoleName();
+    CClass* holder = GetClassAt(anchor, false);
+    if (role.empty() || holder == nullptr) continue;
+    const std::set<std::string> taken = FieldNamesOf(*holder, anchor);
+    std::string numbered = role;
+    for (int n = 2; taken.count(numbered) != 0; ++n) numbered = role + std::to_string(n);
+    if (numbered != role) anchor->SetRoleName(numbered.c_str());
+  }
   for (CardinalityAnchor* anchor : anchors) {
     anchor->CreateRoleText(anchor);
     anchor->PlaceRoleText();
@@ -488,4 +501,22 @@ Pobject* AssociationChain::Read(ObjInputStream& in) {
   for (Icon* child : GetChildren())
     if (auto* end = dynamic_cast<CardinalityAnchor*>(child)) end->DropForeignRoleText();
   return this;
+}
+
+std::set<std::string> FieldNamesOf(const CClass& cls, const CardinalityAnchor* except) {
+  std::set<std::string> names;
+  if (const DataArray* data = cls.GetDataMembers())
+    for (const Data* member : *data)
+      if (member != nullptr && member->GetName() != nullptr) names.insert(member->GetName());
+  for (Icon* icon : cls.GetAttachedIcons()) {
+    if (icon == nullptr || icon->GetClassId() != AssociationChain::kClassId) continue;
+    auto* association = dynamic_cast<AssociationChain*>(icon);
+    if (association == nullptr) continue;
+    for (Icon* child : association->GetChildren()) {
+      auto* end = dynamic_cast<CardinalityAnchor*>(child);
+      if (end == nullptr || end == except || association->GetClassAt(end, false) != &cls) continue;
+      if (const std::string role = end->GetRoleName(); !role.empty()) names.insert(role);
+    }
+  }
+  return names;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "model/classmodel/LinkChain.h"
@@ -175,3 +176,7 @@ private:
   CClass* source_ = nullptr;
   int32_t selfToggle_ = 0;  // not stored
 };
+
+// The field names the Java file of cls declares for the model: its data members, and the roles of
+// the navigable association ends whose member it holds, but for `except`.
+std::set<std::string> FieldNamesOf(const CClass& cls, const CardinalityAnchor* except = nullptr);

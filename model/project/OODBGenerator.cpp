@@ -161,6 +161,8 @@ std::optional<std::string> OODBGenerator::GetReferenceCode(int section, Cardinal
     return code;
   }
   if (section != kCodeMemberDeclaration) return std::string();
+  // An end the other class does not navigate to has no role to declare a member by.
+  if (navigability == 0) return std::nullopt;
   std::optional<std::string> code = CustomTemplate(cardinality, templateNumber);
   if (code && !end.IsPersistent()) *code = "transient " + *code;
   return code;

@@ -372,6 +372,34 @@ TEST_F(ReferenceDialogTest, EmptyRoleOfABidirectionalEndBecomesUnnamedRole) {
   EXPECT_EQ(end->GetStoredRoleName(), "unnamedRole");
 }
 
+// A role names a field of the class at the other end: one that class already has (a data member,
+// or the role of another association's end) is refused, an empty role too when the default name is
+// taken; the end's own stored role stands.
+TEST_F(ReferenceDialogTest, ARoleTheOtherClassAlreadyHasAsAFieldIsRefused) {
+  order->AddDataMember(new Data(order, "int", "total", "", false, false, kAccessPrivate, "0"));
+  CardinalityAnchor* first = End(false);
+  first->SetRoleName("items");
+  CardinalityAnchor* second = End(false);
+  second->SetRoleName("unnamedRole");
+  CardinalityAnchor* end = End(false);
+  end->SetRoleName("others");
+  const std::string taken = "The class Order already has a field of this name: please give the role a name of its own";
+  ReferenceDetailsModel model(*end);
+  model.kind = kNavUses;
+  struct Case {
+    const char* role;
+    std::string refusal;
+  };
+  for (const Case& c : {Case{"total", taken}, Case{"items", taken}, Case{"", taken}, Case{"class", kRoleNotJava},
+                        Case{"others", ""}, Case{"moreItems", ""}, Case{"Items", ""}}) {
+    model.role = c.role;
+    EXPECT_EQ(model.CheckRole(), c.refusal) << c.role;
+  }
+  ReferenceDetailsModel own(*first);
+  own.kind = kNavUses;
+  EXPECT_EQ(own.CheckRole(), "");
+}
+
 TEST_F(ReferenceDialogTest, KindNoneClearsTheOptionsLowByteAndTheRole) {
   CardinalityAnchor* end = End(false);
   end->SetRoleName("items");

@@ -121,10 +121,18 @@ DialogResult ReferenceDetailsModel::Store() {
 
 std::string ReferenceDetailsModel::CheckRole() const {
   if (kind == kNavNone) return std::string();
-  const std::string entered = ClipText(role, kMaxRoleLength);
-  if (entered.find_first_not_of(" \t") == std::string::npos || entered == end_.GetStoredRoleName())
-    return std::string();
-  return IsJavaIdentifier(entered) ? std::string() : kRoleNotJava;
+  std::string entered = ClipText(role, kMaxRoleLength);
+  const bool blank = entered.find_first_not_of(" \t") == std::string::npos;
+  if (blank && end_.IsDependency()) return std::string();
+  if (blank) entered = kUnnamedRole;
+  if (entered == end_.GetStoredRoleName() && end_.GetNavigability() != kNavNone) return std::string();
+  if (!IsJavaIdentifier(entered)) return kRoleNotJava;
+  AssociationChain* association = end_.GetAssociation();
+  CClass* holder = association != nullptr ? association->GetClassAt(&end_, false) : nullptr;
+  if (holder == nullptr || FieldNamesOf(*holder, &end_).count(entered) == 0) return std::string();
+  std::string message = kRoleTaken;
+  message.replace(message.find("%s"), 2, holder->GetNameText());
+  return message;
 }
 
 // ---- ReferenceOptionsModel ---------------------------------------------------------------------

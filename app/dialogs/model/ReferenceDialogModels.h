@@ -22,6 +22,9 @@ void EnsureDefaultCustomTemplates();
 constexpr const char* kUnnamedRole = "unnamedRole";
 constexpr const char* kRoleNotJava =
     "The role must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
+// The role names a field of the class at the other end: "%s" stands for that class's name.
+constexpr const char* kRoleTaken =
+    "The class %s already has a field of this name: please give the role a name of its own";
 constexpr std::size_t kMaxRoleLength = 29;
 constexpr std::size_t kMaxClassTextLength = 80;
 
@@ -46,8 +49,9 @@ public:
   // changed, else Cancel.
   DialogResult Store();
   // OK's check: empty when the role entered may stand, else the message that says why not. The
-  // role of an end with code names a field, so it must be a Java identifier; an empty role gets
-  // the default name, and the role the end had already stands as it is.
+  // role of an end with code names a field, so it must be a Java identifier that the class at the
+  // other end does not already use for a field; an empty role gets the default name, and the role
+  // the end had already stands as it is.
   std::string CheckRole() const;
 
   CardinalityAnchor& GetEnd() const { return end_; }

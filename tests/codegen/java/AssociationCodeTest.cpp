@@ -10,6 +10,7 @@
 #include "model/ModelFactory.h"
 #include "model/seams/ModelServices.h"
 #include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/Data.h"
 #include "model/classmodel/Relationship.h"
 #include "model/elements/TextLayout.h"
 #include "model/project/Diagram.h"
@@ -73,6 +74,16 @@ protected:
     return cls;
   }
 
+  // An association drawn from one class to another, in the diagram.
+  AssociationChain* Associate(CClass* from, CClass* to, int kind = 2) {
+    const Point a = GetRectCentre(from->RectValue()), b = GetRectCentre(to->RectValue());
+    LinkChain drawn(nullptr, from, a.x, a.y);
+    drawn.SetPoint(1, b);
+    AssociationChain* assoc = AssociationChain::Make(nullptr, drawn, to, kind, false).release();
+    if (assoc != nullptr) diagram.AddIcon(assoc);
+    return assoc;
+  }
+
   FixedMeasurer measurer;
   LinkedProject linked;
   JavaCodeServices services;
@@ -88,12 +99,8 @@ TEST_F(AssociationCodeTest, AssociationsAndInheritanceReachTheSourcesWhichCompil
   CClass* part = Add("Part", "com/parts", {800, 600, 1100, 700});
   for (CClass* c : {order, item, part}) ASSERT_EQ(Generate(c, true), 0) << c->GetNameText();
 
-  const Point from = GetRectCentre(order->RectValue()), to = GetRectCentre(item->RectValue());
-  LinkChain drawn(nullptr, order, from.x, from.y);
-  drawn.SetPoint(1, to);
-  AssociationChain* assoc = AssociationChain::Make(nullptr, drawn, item, 2, false).release();
+  AssociationChain* assoc = Associate(order, item);
   ASSERT_NE(assoc, nullptr);
-  diagram.AddIcon(assoc);
   BaseClassRef* inherit = item->AddBaseClass(part, 1, false).release();
   ASSERT_NE(inherit, nullptr);
   diagram.AddIcon(inherit);
@@ -204,12 +211,8 @@ TEST_F(AssociationCodeTest, AHandMadePackageIsNamedAlikeInItsFileAndInTheImports
   CClass* order = Add("Order", "com/shop", {0, 0, 300, 100});
   CClass* item = Add("LineItem", ".parts..x", {800, 0, 1100, 100});
   for (CClass* c : {order, item}) ASSERT_EQ(Generate(c, true), 0) << c->GetNameText();
-  const Point from = GetRectCentre(order->RectValue()), to = GetRectCentre(item->RectValue());
-  LinkChain drawn(nullptr, order, from.x, from.y);
-  drawn.SetPoint(1, to);
-  AssociationChain* assoc = AssociationChain::Make(nullptr, drawn, item, 2, false).release();
+  AssociationChain* assoc = Associate(order, item);
   ASSERT_NE(assoc, nullptr);
-  diagram.AddIcon(assoc);
   EXPECT_NE(FileText(item).find("package parts.x;"), std::string::npos) << FileText(item);
   EXPECT_NE(FileText(order).find("import parts.x.LineItem;"), std::string::npos) << FileText(order);
   const std::string out = project.dir + "/classes";
@@ -217,4 +220,32 @@ TEST_F(AssociationCodeTest, AHandMadePackageIsNamedAlikeInItsFileAndInTheImports
   EXPECT_EQ(Javac({PathOf(order), PathOf(item)}, out), 0);
   assoc->Detach(nullptr);
   diagram.GetIcons()->Destroy(assoc);
+}
+
+// A default role names a field of the class at the other end: where that class has a field of
+// the name already (its own data member, or the end of another association between the same
+// classes), the new end's role is numbered, and the file compiles.
+TEST_F(AssociationCodeTest, DefaultRolesNeverRepeatAFieldOfTheClass) {
+  CClass* order = Add("Order", "com/shop", {0, 0, 300, 100});
+  CClass* item = Add("LineItem", "com/shop", {800, 0, 1100, 100});
+  order->AddDataMember(new Data(order, "int", "lineItems", "", false, false, kAccessPrivate, "0"));
+  for (CClass* c : {order, item}) ASSERT_EQ(Generate(c, true), 0) << c->GetNameText();
+  std::vector<AssociationChain*> made;
+  for (int i = 0; i < 3; ++i) {
+    made.push_back(Associate(order, item));
+    ASSERT_NE(made.back(), nullptr);
+  }
+  std::vector<std::string> roles;
+  for (AssociationChain* assoc : made) roles.push_back(assoc->GetAnchor(1)->GetRoleName());
+  EXPECT_EQ(roles, (std::vector<std::string>{"lineItems2", "lineItems3", "lineItems4"}));
+  const std::string text = FileText(order);
+  for (const char* field : {"lineItems2", "lineItems3", "lineItems4"})
+    EXPECT_NE(text.find(std::string(field) + " = new java.util.ArrayList<>();"), std::string::npos) << text;
+  const std::string out = project.dir + "/classes";
+  std::filesystem::create_directories(out);
+  EXPECT_EQ(Javac({PathOf(order), PathOf(item)}, out), 0) << text;
+  for (AssociationChain* assoc : made) {
+    assoc->Detach(nullptr);
+    diagram.GetIcons()->Destroy(assoc);
+  }
 }

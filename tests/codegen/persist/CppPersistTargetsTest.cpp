@@ -222,6 +222,24 @@ TEST_F(CppTargetsTest, JavaFilesGetJavaDeclarationsWhateverTheTarget) {
   EXPECT_EQ(cpp.GetReferenceCode(40, End(), kCard0ToMany, 0x81, 1), "VqSortedVector<%c*> *%r;");
 }
 
+// An end the other class does not navigate to has no role: it declares nothing in the Java file,
+// whatever template a hand-made diagram gives it, and the file compiles.
+TEST_F(CppTargetsTest, ANonNavigableEndDeclaresNothingWhateverItsTemplate) {
+  if (Javac({}, project.dir) == -1) GTEST_SKIP() << "javac not available";
+  Environment().EnsureCustomCodeGenRefs();
+  diagram.SetGenerator(std::make_unique<OODBGenerator>());
+  End().SetCardinality(kCard0ToMany);
+  End().SetNavigability(0);
+  *End().GetReferenceOption() = 0x02;  // the Vector template
+  std::filesystem::remove_all(project.dir + "/shop");
+  for (CClass* k : {order, item}) ASSERT_EQ(Generate(k, true), 0) << k->GetNameText();
+  const std::string text = FileText(order);
+  EXPECT_EQ(text.find("Vector"), std::string::npos) << text;
+  const std::string out = project.dir + "/classes";
+  std::filesystem::create_directories(out);
+  EXPECT_EQ(Javac({PathOf(order), PathOf(item)}, out), 0) << text;
+}
+
 TEST_F(CppTargetsTest, MemberStreamingCode) {
   Data* buffer = AddData(order, "char", "buffer[20]");
   Data* name = AddData(order, "char*", "name");
