@@ -162,11 +162,11 @@ TEST(JavaNamesTest, TheDialogsRefuseWhatJavaRefusesAndEveryFileCompiles) {
         });
         SCENARIO_CHECK(f, lives->HandleCommand(slate, CClass::kCmClassMembers));
         SCENARIO_CHECK(f, members.Done() && dataDialog.Done() && methodDialog.Done());
-        SCENARIO_CHECK(f, (dataAnswers == std::vector<std::string>{"The data member must have a name", kMemberNameRule,
-                                                                   kMemberNameRule, kMemberNameRule, kMemberNameRule,
-                                                                   "closed"}));
-        SCENARIO_CHECK(f, (methodAnswers == std::vector<std::string>{"The method must have a name", kMemberNameRule,
-                                                                     kMemberNameRule}));
+        SCENARIO_CHECK(
+            f, (dataAnswers == std::vector<std::string>{"The data member must have a name", kMemberNameRule,
+                                                        kMemberNameRule, kMemberNameRule, kMemberNameRule, "closed"}));
+        SCENARIO_CHECK(f, (methodAnswers ==
+                           std::vector<std::string>{"The method must have a name", kMemberNameRule, kMemberNameRule}));
         SCENARIO_CHECK(f, lives->GetMethods()->size() == 2);
 
         // The classes read from the file: their dialogs confirmed as they are write their files.

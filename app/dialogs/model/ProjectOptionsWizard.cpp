@@ -107,8 +107,8 @@ bool ProjectOptionsWizard::Close(const ProjectOptionsControls& c) {
   }
   // New diagrams and their classes take the default package; the binding class is imported
   // from its package: each must make a Java package line.
-  for (const auto& [entered, stored] : {std::pair{&c.defaultPackage, &data_.defaultPackage},
-                                        std::pair{&c.bindingPackage, &data_.bindingPackage}})
+  for (const auto& [entered, stored] :
+       {std::pair{&c.defaultPackage, &data_.defaultPackage}, std::pair{&c.bindingPackage, &data_.bindingPackage}})
     if (!PackageMayStand(*entered, PackageForm(*stored))) {
       ShowMessageBox(PackageRefusal(*entered), kPackageRefusedCaption, MbIcon::Exclamation);
       return false;
