@@ -289,7 +289,8 @@ std::string MethodPEj::EmptyBodyText() const { return "{\n" + DefaultReturnLine(
 
 std::string MethodPEj::DefaultReturnLine() const {
   // A new body of a method with a result must still compile: it returns the type's default.
-  if (method_->GetKind() == kKindConstructor) return std::string();
+  // Constructors and static initializers return nothing, whatever their type text says.
+  if (method_->GetKind() == kKindConstructor || IsStaticInitializer()) return std::string();
   std::string statement = DefaultReturnStatement(GetTypeText());
   return statement.empty() ? statement : "  " + statement + "\n";
 }
