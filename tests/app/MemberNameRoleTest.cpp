@@ -8,7 +8,6 @@
 #include <functional>
 
 #include <wx/choicdlg.h>
-#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "AppHarness.h"
@@ -34,20 +33,6 @@ namespace {
 MessageBoxRecorder* g_boxes = nullptr;
 void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
 
-void Type(wxWindow* dialog, int id, const std::string& text) {
-  if (auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))) edit->SetValue(wxString::FromUTF8(text));
-}
-
-// Types text into field id and presses OK: the message shown when the dialog stayed open, else
-// "closed".
-std::string Attempt(wxDialog* dialog, int id, const std::string& text) {
-  Type(dialog, id, text);
-  const std::size_t before = g_boxes->Count();
-  Press(dialog, kIdOk);
-  if (!dialog->IsModal()) return "closed";
-  return g_boxes->Count() > before ? g_boxes->Last().text : "no message";
-}
-
 std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
 
 // The row of the member of that name in its list (the class's own list), -1 for none.
@@ -63,7 +48,7 @@ int RowOf(const List* list, const std::string& name) {
 std::vector<std::string> AttemptNames(wxDialog* dialog, int id, const std::vector<std::string>& names) {
   std::vector<std::string> answers;
   for (const std::string& name : names) {
-    answers.push_back(Attempt(dialog, id, name));
+    answers.push_back(TryConfirm(*g_boxes, dialog, id, name));
     if (answers.back() == "closed") return answers;
   }
   Press(dialog, kIdCancel);
@@ -143,7 +128,7 @@ TEST(MemberNameRoleTest, ADataMemberTakesNoNameTheClassAlreadyDeclares) {
         WhenShown newData([&] {
           auto* dialog = ShownDialog<DataDialog>();
           if (dialog == nullptr) return false;
-          Type(dialog, DataDialog::kIdType, "int");
+          SetFieldText(dialog, DataDialog::kIdType, "int");
           g_boxes->Script(MbAnswer::No);  // no getter and setter for the member that is taken
           added = AttemptNames(dialog, DataDialog::kIdName, {"lineItems", "count"});
           return true;
@@ -212,8 +197,8 @@ TEST(MemberNameRoleTest, AMethodsWrittenBodyFollowsItsNewReturnType) {
           WhenShown create([&] {
             auto* dialog = ShownDialog<MethodDialog>();
             if (dialog == nullptr) return false;
-            Type(dialog, MethodDialog::kIdType, c.type);
-            made = Attempt(dialog, MethodDialog::kIdName, c.name);
+            SetFieldText(dialog, MethodDialog::kIdType, c.type);
+            made = TryConfirm(*g_boxes, dialog, MethodDialog::kIdName, c.name);
             return true;
           });
           Press(&members, TFeatureDialog::kIdNewMethod);
@@ -235,7 +220,7 @@ TEST(MemberNameRoleTest, AMethodsWrittenBodyFollowsItsNewReturnType) {
           WhenShown retype([&] {
             auto* dialog = ShownDialog<MethodDialog>();
             if (dialog == nullptr) return false;
-            changed = Attempt(dialog, MethodDialog::kIdType, c.later);
+            changed = TryConfirm(*g_boxes, dialog, MethodDialog::kIdType, c.later);
             return true;
           });
           members.GetModel().Select(MemberListSide::Methods, row);
