@@ -28,7 +28,8 @@ TEST_F(JavaWriterTest, ARetypedMethodKeepsTheDevelopersBodyAndRenewsTheWritersOw
   CClass* x = MakeClass("X");
   std::vector<Function*> methods;
   for (const Case& c : cases) methods.push_back(AddMethod(x, c.type, c.name));
-  auto* init = new Function(x, "int", "", "", "", kKindMethod, true, false, false, true, false, false, kAccessPublic, "");
+  auto* init =
+      new Function(x, "int", "", "", "", kKindMethod, true, false, false, true, false, false, kAccessPublic, "");
   x->AddMethod(init);
   ASSERT_EQ(Generate(x, true), 0);
   const std::string path = PathOf(x);
