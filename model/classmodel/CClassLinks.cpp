@@ -16,9 +16,7 @@ namespace {
 constexpr int kStringAlreadyInherits = 22;
 constexpr int kStringCyclicInheritance = 23;
 constexpr int kStringOneSuperclass = 25;
-}  // namespace
 
-namespace {
 void ReportRefusedBase(CClass::BaseVerdict verdict) {
   switch (verdict) {
     case CClass::BaseVerdict::Itself:
