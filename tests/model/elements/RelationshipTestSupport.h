@@ -68,9 +68,6 @@ protected:
     std::unique_ptr<AssociationChain> made = AssociationChain::Make(nullptr, drawn, b, kind, bidirectional);
     if (!made) return nullptr;
     diagram->AddIcon(made.get());
-    fprintf(stderr, "DBG att=%d src=%p tgt=%p a=%p b=%p a0=%p a1=%p children=%d aAtt=%d\n", made->GetAttachedCount(),
-            (void*)made->GetSource(), (void*)made->GetTarget(), (void*)a, (void*)b, (void*)made->GetAttached(0),
-            (void*)made->GetAttached(1), made->GetChildCount(), a->GetAttachedCount());
     return made.release();
   }
   BaseClassRef* Inherit(CClass* sub, CClass* base) {
