@@ -313,6 +313,7 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
       for (Icon* icon : *icons_) {
         bool isClass = icon->GetTypeCode() == kIconTypeClass;
         if (isClass != (pass == 0)) continue;
+        if (!heldLayouts_.empty() && heldLayouts_.count(icon) != 0) continue;
         Rect b;
         icon->GetBoundingRect(b);
         if (RectsIntersect(b, upd)) icon->Paint(dc, upd);
@@ -324,6 +325,29 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
   dc.SetUserScale(1.0, 1.0);
   dc.SetLogicalOrigin(0, 0);
   dc.SetDeviceOrigin(0, 0);
+}
+
+void TSlate::HoldClassLayouts(bool hold) {
+  if (!hold) LayOutHeldClasses();
+  holdLayouts_ = hold;
+}
+
+bool TSlate::HoldsLayout(CClass& cls) {
+  if (!holdLayouts_) return false;
+  heldLayouts_.insert(&cls);
+  return true;
+}
+
+void TSlate::LayOutHeldClasses() {
+  if (heldLayouts_.empty()) return;
+  std::unordered_set<const Icon*> held;
+  held.swap(heldLayouts_);
+  ScrollManager scroll(*this);
+  // Only the classes on show are touched: one noted may have been deleted since.
+  if (icons_)
+    for (Icon* icon : std::vector<Icon*>(*icons_))
+      if (held.count(icon) != 0)
+        if (auto* cls = dynamic_cast<CClass*>(icon)) cls->RecalcLayout();
 }
 
 void TSlate::SetDiagram(ClassDiagram* d) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -112,6 +113,15 @@ public:
   // Paints the slate as the paint handler does, on any DC (the device rectangle given).
   void PaintSlate(wxDC& dc, const Rect& updateDevice);
 
+  // While layouts are held (an import adds a class's members one at a time), a class asked to
+  // lay out is only noted, and it is not painted until LayOutHeldClasses lays it out once:
+  // measuring and drawing every member at each new one would cost the square of the class.
+  // Ending the hold lays out what waits.
+  void HoldClassLayouts(bool hold);
+  // True, noting cls, while layouts are held.
+  bool HoldsLayout(CClass& cls);
+  void LayOutHeldClasses();
+
   // A new class (or interface, managed or not) at r, kept when its properties dialog is
   // confirmed; answers it, or null when cancelled.
   CClass* CreateClassIcon(const Rect& r, bool isInterface, bool managed);
@@ -197,6 +207,8 @@ private:
   Rect extentBefore_{};
   int extentDepth_ = 0;
   bool fitOnSize_ = false;
+  bool holdLayouts_ = false;
+  std::unordered_set<const Icon*> heldLayouts_;
 };
 
 // Wraps what may move or resize icons: when the diagram's extent changed meanwhile, the mapping
