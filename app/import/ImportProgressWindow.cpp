@@ -89,7 +89,7 @@ void AppImportProgress::Open() {
   // The first line read takes a turn at once.
   nextTurn_ = {};
   turnMessages_ = 0;
-  if (TSlate* slate = Slate()) slate->HoldClassLayouts(true);
+  if (TSlate* slate = Slate()) slate->HoldLayoutAndPaint(true);
   // The toolkit maps and draws a new window only from its event loop, which the run enters for
   // one message per line at most: a run of short files would be over before the window ever
   // showed. It is brought on screen now, taking no input meanwhile.
@@ -104,7 +104,7 @@ void AppImportProgress::Close() {
   if (!window_) return;
   window_->Destroy();
   window_ = nullptr;
-  if (TSlate* slate = Slate()) slate->HoldClassLayouts(false);
+  if (TSlate* slate = Slate()) slate->HoldLayoutAndPaint(false);
 }
 
 void AppImportProgress::ShowFile(const std::string& text) {

@@ -43,8 +43,8 @@ private:
 
 // The import's view of the program: the progress window above, the main frame it disables, and
 // the event loop, which takes the waiting window messages a few tens of times a second, one per
-// line read, however long the lines take. The slate lays out and paints the classes being
-// imported once their file is done.
+// line read, however long the lines take. Meanwhile the slate lays out the classes being imported
+// once their file is done, and paints when the run ends.
 class AppImportProgress : public ImportProgress {
 public:
   ~AppImportProgress() override;

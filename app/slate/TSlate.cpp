@@ -313,7 +313,6 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
       for (Icon* icon : *icons_) {
         bool isClass = icon->GetTypeCode() == kIconTypeClass;
         if (isClass != (pass == 0)) continue;
-        if (!heldLayouts_.empty() && heldLayouts_.count(icon) != 0) continue;
         Rect b;
         icon->GetBoundingRect(b);
         if (RectsIntersect(b, upd)) icon->Paint(dc, upd);
@@ -327,9 +326,16 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
   dc.SetDeviceOrigin(0, 0);
 }
 
-void TSlate::HoldClassLayouts(bool hold) {
-  if (!hold) LayOutHeldClasses();
-  holdLayouts_ = hold;
+void TSlate::HoldLayoutAndPaint(bool hold) {
+  if (hold == holdLayouts_) return;
+  if (hold) {
+    holdLayouts_ = true;
+    Freeze();
+    return;
+  }
+  LayOutHeldClasses();
+  holdLayouts_ = false;
+  Thaw();
 }
 
 bool TSlate::HoldsLayout(CClass& cls) {

@@ -113,11 +113,12 @@ public:
   // Paints the slate as the paint handler does, on any DC (the device rectangle given).
   void PaintSlate(wxDC& dc, const Rect& updateDevice);
 
-  // While layouts are held (an import adds a class's members one at a time), a class asked to
-  // lay out is only noted, and it is not painted until LayOutHeldClasses lays it out once:
-  // measuring and drawing every member at each new one would cost the square of the class.
-  // Ending the hold lays out what waits.
-  void HoldClassLayouts(bool hold);
+  // While an import fills classes, the slate neither lays them out nor paints: a class asked to
+  // lay out is only noted until LayOutHeldClasses lays it out once, and the window is painted
+  // when the hold ends. Measuring every member at each new one would cost the square of the
+  // class, and a paint at every turn of the event loop much of the run. Ending the hold lays out
+  // what waits.
+  void HoldLayoutAndPaint(bool hold);
   // True, noting cls, while layouts are held.
   bool HoldsLayout(CClass& cls);
   void LayOutHeldClasses();

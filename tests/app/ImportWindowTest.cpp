@@ -307,8 +307,9 @@ TEST(ImportWindowTest, ANestedDestinationIsMadeWhileTheWindowShowsTheFileAndLine
 }
 
 // A class imported through the frame's command is laid out, and the slate painted, as often
-// whatever the class's length: the class waits for the end of its file, and the run lets the
-// event loop in a few tens of times a second, not at every line read. Counted, not timed.
+// whatever the class's length: the class's layout waits for the end of its file and the slate's
+// paint for the end of the run, which lets the event loop in a few tens of times a second, not
+// at every line read. Counted, not timed.
 TEST(ImportWindowTest, AClassIsLaidOutAndPaintedAsOftenHoweverLongItIs) {
   struct Run {
     std::string name;
@@ -346,9 +347,14 @@ TEST(ImportWindowTest, AClassIsLaidOutAndPaintedAsOftenHoweverLongItIs) {
           const std::string spec = folder + "/" + run.name + ".imp";
           frame->DialogHooks().chooseImportSpec = [spec](bool save) { return save ? std::string() : spec; };
           SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
-          *paints = nullptr;
           GetModelServices().textMeasurer = measurer;
           run.layouts = layouts.layouts;
+          // Once the run is over the slate paints what came in.
+          int after = 0;
+          *paints = &after;
+          SCENARIO_CHECK(f, !slate->IsFrozen());
+          SCENARIO_CHECK(f, PumpUntil([&after] { return after > 0; }));
+          *paints = nullptr;
           // Laid out once its file was done: laying it out again changes nothing.
           CClass* cls = FindShown(*slate, run.name);
           SCENARIO_CHECK(f, cls != nullptr);
