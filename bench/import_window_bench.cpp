@@ -56,12 +56,13 @@ struct Figures {
   bool ok = false;
   int classes = 0;
   long members = 0;
-  double start = 0, command = 0, run = 0;  // the program's
+  double start = 0, command = 0, returned = 0, run = 0;  // the program's
   double headless = 0;
 };
 
 void PrintFigures(const Figures& f) {
-  std::printf("FIGURES %d %ld %.6f %.6f %.6f %.6f\n", f.classes, f.members, f.start, f.command, f.run, f.headless);
+  std::printf("FIGURES %d %ld %.6f %.6f %.6f %.6f %.6f\n", f.classes, f.members, f.start, f.command, f.returned, f.run,
+              f.headless);
 }
 
 void CountClasses(const std::vector<Icon*>* icons, Figures& f) {
@@ -159,6 +160,7 @@ int RunProgram(const char* self, const std::string& project, const std::string& 
     installed = &timed;
     const Clock::time_point t = Clock::now();
     f.ok = painted && frame->Execute(cmd::ImportUsingSpec);
+    f.returned = Seconds(Clock::now() - t);
     // Until the slate shows what came in.
     painted = false;
     const Clock::time_point paintLimit = Clock::now() + std::chrono::seconds(60);
@@ -190,8 +192,7 @@ int RunProgram(const char* self, const std::string& project, const std::string& 
 std::string LongClass(const std::string& name, int lines) {
   std::ostringstream out;
   out << "package bench;\n\npublic class " << name << " {\n  int value;\n";
-  for (int i = 0; i < (lines - 5) / 4; ++i)
-    out << "  int m" << i << "(int x) {\n    return x + " << i << ";\n  }\n\n";
+  for (int i = 0; i < (lines - 5) / 4; ++i) out << "  int m" << i << "(int x) {\n    return x + " << i << ";\n  }\n\n";
   out << "}\n";
   return out.str();
 }
@@ -250,8 +251,8 @@ bool RunChild(const std::string& self, const std::vector<std::string>& args, Fig
   char line[512];
   bool read = false;
   while (std::fgets(line, sizeof line, pipe) != nullptr)
-    if (std::sscanf(line, "FIGURES %d %ld %lf %lf %lf %lf", &f.classes, &f.members, &f.start, &f.command, &f.run,
-                    &f.headless) == 6)
+    if (std::sscanf(line, "FIGURES %d %ld %lf %lf %lf %lf %lf", &f.classes, &f.members, &f.start, &f.command,
+                    &f.returned, &f.run, &f.headless) == 7)
       read = true;
   const int status = ::pclose(pipe);
   f.ok = read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -310,10 +311,21 @@ int main(int argc, char** argv) {
     inputs.push_back(util);
   }
 
-  std::printf("%-24s %7s %9s %9s %9s %9s %9s %8s %s\n", "case", "lines", "headless", "start", "command", "(import",
-              "command/", "goal", "classes/members");
-  std::printf("%-24s %7s %9s %9s %9s %9s %9s %8s\n", "", "", "s", "s", "s", "run) s", "headless", "");
+  // command: from the choice of the spec until the slate has painted what came in; returned:
+  // until the command's handler returned (the import, the project's save and the regeneration of
+  // every class); import run: from the progress window's opening to its closing.
+  std::printf("%-24s %7s %9s %9s %9s %9s %9s %9s %8s %s\n", "case", "lines", "headless", "start", "command", "returned",
+              "import", "command/", "goal", "classes/members");
+  std::printf("%-24s %7s %9s %9s %9s %9s %9s %9s %8s\n", "", "", "s", "s", "s", "s", "run s", "headless", "");
   bool failed = false;
+  // A first import reads the grammar and the programs from disk: the smallest case once more,
+  // not shown, so that its figures are not those of a cold start.
+  if (!cases.empty()) {
+    Case warm = cases.front();
+    warm.dir = root / "warm-up";
+    fs::create_directories(warm.dir);
+    Measure(self, warm, inputs.front());
+  }
   for (std::size_t i = 0; i < cases.size(); ++i) {
     Case& c = cases[i];
     if (!Measure(self, c, inputs[i])) {
@@ -323,9 +335,10 @@ int main(int argc, char** argv) {
     }
     // The program's command within twice the headless import plus the program's start.
     const bool goal = c.app.command <= 2 * c.headless.headless + c.app.start;
-    std::printf("%-24s %7ld %9.3f %9.3f %9.3f %9.3f %9.2f %8s %d/%ld (headless %d/%ld)\n", c.what.c_str(), c.lines,
-                c.headless.headless, c.app.start, c.app.command, c.app.run, c.app.command / c.headless.headless,
-                goal ? "met" : "missed", c.app.classes, c.app.members, c.headless.classes, c.headless.members);
+    std::printf("%-24s %7ld %9.3f %9.3f %9.3f %9.3f %9.3f %9.2f %8s %d/%ld (headless %d/%ld)\n", c.what.c_str(),
+                c.lines, c.headless.headless, c.app.start, c.app.command, c.app.returned, c.app.run,
+                c.app.command / c.headless.headless, goal ? "met" : "missed", c.app.classes, c.app.members,
+                c.headless.classes, c.headless.members);
   }
   if (!failed && cases.size() >= 5) {
     const Case& smallest = cases[0];

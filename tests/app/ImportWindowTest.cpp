@@ -205,6 +205,19 @@ std::string PackagedClass(const std::string& package, const std::string& name, i
   return text + "}\n";
 }
 
+// A project of one class in a new folder, with the folders src and out beside it.
+struct ImportProject {
+  explicit ImportProject(const std::string& name)
+      : dir(MakeTestDirectory(name)),
+        config(dir + "/config"),
+        folder(dir + "/work"),
+        project(BuildFixtureProject(folder, config, {{"first.qdm", "First", 1}}, "first.qdm")) {
+    std::filesystem::create_directories(folder + "/src");
+    std::filesystem::create_directories(folder + "/out");
+  }
+  std::string dir, config, folder, project;
+};
+
 // Counts the layouts of one class: each measures the class's name once.
 class CountLayouts : public TextMeasurer {
 public:
@@ -317,19 +330,15 @@ TEST(ImportWindowTest, AClassIsLaidOutAndPaintedAsOftenHoweverLongItIs) {
     int layouts = 0, paints = 0;
   };
   std::vector<Run> runs = {{"Short", 5}, {"Long", 800}};
-  std::string dir = MakeTestDirectory("import-counts");
-  std::string config = dir + "/config";
-  std::string folder = dir + "/work";
-  std::string project = BuildFixtureProject(folder, config, {{"first.qdm", "First", 1}}, "first.qdm");
-  std::filesystem::create_directories(folder + "/src");
-  std::filesystem::create_directories(folder + "/out");
+  const ImportProject p("import-counts");
+  const std::string& folder = p.folder;
   for (const Run& run : runs) {
     std::ofstream(folder + "/src/" + run.name + ".java") << PackagedClass("shop", run.name, run.methods);
     std::ofstream(folder + "/" + run.name + ".imp") << run.name << " " << folder << "/src " << folder << "/out UTO\n";
   }
 
   ScenarioResult r = RunAppScenario(
-      {project}, config,
+      {p.project}, p.config,
       [folder, &runs](ToodApp& app, Failures& f) {
         ToodFrame* frame = app.GetFrame();
         TSlate* slate = frame->GetSlate();
@@ -380,7 +389,7 @@ TEST(ImportWindowTest, AClassIsLaidOutAndPaintedAsOftenHoweverLongItIs) {
   EXPECT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.failures;
   EXPECT_EQ(r.failures, "");
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(p.dir);
 }
 
 // A destination that cannot be made (a file stands where a directory must go) is reported as it
@@ -424,19 +433,15 @@ TEST(ImportWindowTest, ADestinationThatCannotBeMadeEndsTheImportAsAFailure) {
 }
 
 TEST(ImportWindowTest, ShowsFileAndLineCancelStopsAfterTheFileAndMembersTakeTheLastPhase) {
-  std::string dir = MakeTestDirectory("import-window");
-  std::string config = dir + "/config";
-  std::string folder = dir + "/work";
-  std::string project = BuildFixtureProject(folder, config, {{"first.qdm", "First", 1}}, "first.qdm");
-  std::filesystem::create_directories(folder + "/src");
-  std::filesystem::create_directories(folder + "/out");
+  const ImportProject p("import-window");
+  const std::string& folder = p.folder;
   std::ofstream(folder + "/src/Alpha.java") << LongClass("Alpha");
   std::ofstream(folder + "/src/Beta.java") << LongClass("Beta");
   std::ofstream(folder + "/run.imp") << "Alpha " << folder << "/src " << folder << "/out UTO\n"
                                      << "Beta " << folder << "/src " << folder << "/out UTO\n";
 
   ScenarioResult r = RunAppScenario(
-      {project}, config,
+      {p.project}, p.config,
       [folder](ToodApp& app, Failures& f) {
         ToodFrame* frame = app.GetFrame();
         SCENARIO_CHECK(f, frame->HasHandler(cmd::ImportUsingSpec));
@@ -467,5 +472,5 @@ TEST(ImportWindowTest, ShowsFileAndLineCancelStopsAfterTheFileAndMembersTakeTheL
   EXPECT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.failures;
   EXPECT_EQ(r.failures, "");
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(p.dir);
 }
