@@ -116,8 +116,8 @@ public:
   // While an import fills classes, the slate neither lays them out nor paints: a class asked to
   // lay out is only noted until LayOutHeldClasses lays it out once, and the window is painted
   // when the hold ends. Measuring every member at each new one would cost the square of the
-  // class, and a paint at every turn of the event loop much of the run. Ending the hold lays out
-  // what waits.
+  // class, and repainting the diagram at every turn of the event loop much of the run. Ending the
+  // hold lays out what waits.
   void HoldLayoutAndPaint(bool hold);
   // True, noting cls, while layouts are held.
   bool HoldsLayout(CClass& cls);

@@ -19,7 +19,7 @@ public:
   // Called once per line read: takes and dispatches at most one waiting window message.
   virtual void PumpOneMessage() {}
   // The file's classes have all their members (also after a file that failed): what shows them
-  // may lay them out and paint them now.
+  // may lay them out now.
   virtual void FileDone() {}
   // The main frame is disabled while a run lasts.
   virtual void EnableMainWindow(bool /*enable*/) {}
