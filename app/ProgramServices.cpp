@@ -69,7 +69,12 @@ DialogResult AppJavaWriterUi::RunMethodDialog(wxWindow* parent, Function& method
   return DialogResult::Ok;
 }
 
-void AppClassModelUi::RecalcLayout(CClass& cls) { cls.RecalcLayout(); }
+void AppClassModelUi::RecalcLayout(CClass& cls) {
+  ToodFrame* frame = GetMainFrame();
+  TSlate* slate = frame ? frame->GetSlate() : nullptr;
+  if (slate && slate->HoldsLayout(cls)) return;
+  cls.RecalcLayout();
+}
 
 DialogResult AppClassModelUi::ShowMembersDialog(wxWindow* parent, CClass& cls, int templateId) {
   DialogResult result = DialogResult::Cancel;

@@ -12,14 +12,24 @@
 #include <wx/utils.h>
 
 #include "app/seams/MainFrameSeams.h"
+#include "app/slate/TSlate.h"
 #include "codegen/import/SourceImport.h"
 
 namespace {
-// The line shown is brought up to date at most this often; every line still lets one message
-// through.
+// The line shown is brought up to date at most this often.
 constexpr auto kLineRefresh = std::chrono::milliseconds(50);
+// The run lets the event loop take waiting messages this often, one per line read until none
+// waits or the turn has taken its share: the window answers at a steady rate, and a long file
+// costs what its lines cost to parse, not a turn of the loop each.
+constexpr auto kTurnInterval = std::chrono::milliseconds(25);
+constexpr int kMessagesPerTurn = 20;
 // How long a new progress window may take to come on screen before the run starts regardless.
 constexpr auto kFirstShow = std::chrono::seconds(3);
+
+TSlate* Slate() {
+  MainFrameSeams* frame = GetAppSeams().mainFrame;
+  return frame ? frame->GetSlate() : nullptr;
+}
 }  // namespace
 
 ImportProgressWindow::ImportProgressWindow(wxWindow* parent)
@@ -76,6 +86,10 @@ void AppImportProgress::Open() {
   window_->Show();
   pendingLine_ = 0;
   lastShown_ = {};
+  // The first line read takes a turn at once.
+  nextTurn_ = {};
+  turnMessages_ = 0;
+  if (TSlate* slate = Slate()) slate->HoldLayoutAndPaint(true);
   // The toolkit maps and draws a new window only from its event loop, which the run enters for
   // one message per line at most: a run of short files would be over before the window ever
   // showed. It is brought on screen now, taking no input meanwhile.
@@ -90,6 +104,7 @@ void AppImportProgress::Close() {
   if (!window_) return;
   window_->Destroy();
   window_ = nullptr;
+  if (TSlate* slate = Slate()) slate->HoldLayoutAndPaint(false);
 }
 
 void AppImportProgress::ShowFile(const std::string& text) {
@@ -110,7 +125,25 @@ void AppImportProgress::ShowLine(long line) {
 }
 
 void AppImportProgress::PumpOneMessage() {
-  if (wxTheApp && wxTheApp->Pending()) wxTheApp->Dispatch();
+  if (turnMessages_ == 0) {
+    // Between turns: only the clock is read.
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextTurn_) return;
+    nextTurn_ = now + kTurnInterval;
+    turnMessages_ = kMessagesPerTurn;
+  }
+  if (wxTheApp && wxTheApp->Pending()) {
+    wxTheApp->Dispatch();
+    --turnMessages_;
+  } else {
+    turnMessages_ = 0;
+  }
+}
+
+void AppImportProgress::FileDone() {
+  if (TSlate* slate = Slate()) slate->LayOutHeldClasses();
+  // The file's last line read.
+  if (window_) window_->SetLineText(pendingLine_);
 }
 
 void AppImportProgress::EnableMainWindow(bool enable) {

@@ -1,7 +1,7 @@
 // The import's progress window: the file being imported and the line being read, and a Cancel
 // button that stops the run after the current file. It lives while an import runs; the main
-// frame is disabled meanwhile and the window stays usable through the one message the import
-// lets through per line read.
+// frame is disabled meanwhile and the window stays usable through the messages the import lets
+// through as it reads.
 #pragma once
 
 #include <chrono>
@@ -42,7 +42,9 @@ private:
 };
 
 // The import's view of the program: the progress window above, the main frame it disables, and
-// one waiting window message taken per line.
+// the event loop, which takes the waiting window messages a few tens of times a second, one per
+// line read, however long the lines take. Meanwhile the slate lays out the classes being imported
+// once their file is done, and paints when the run ends.
 class AppImportProgress : public ImportProgress {
 public:
   ~AppImportProgress() override;
@@ -51,6 +53,7 @@ public:
   void ShowFile(const std::string& text) override;
   void ShowLine(long line) override;
   void PumpOneMessage() override;
+  void FileDone() override;
   void EnableMainWindow(bool enable) override;
 
   ImportProgressWindow* GetWindow() const { return window_; }
@@ -59,6 +62,9 @@ private:
   ImportProgressWindow* window_ = nullptr;
   std::chrono::steady_clock::time_point lastShown_{};
   long pendingLine_ = 0;
+  // The next turn of the event loop, and the messages it may still take.
+  std::chrono::steady_clock::time_point nextTurn_{};
+  int turnMessages_ = 0;
 };
 
 // The class model's context in the program: members made while the import window is open start

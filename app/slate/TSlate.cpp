@@ -326,6 +326,36 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
   dc.SetDeviceOrigin(0, 0);
 }
 
+void TSlate::HoldLayoutAndPaint(bool hold) {
+  if (hold == holdLayouts_) return;
+  if (hold) {
+    holdLayouts_ = true;
+    Freeze();
+    return;
+  }
+  LayOutHeldClasses();
+  holdLayouts_ = false;
+  Thaw();
+}
+
+bool TSlate::HoldsLayout(CClass& cls) {
+  if (!holdLayouts_) return false;
+  heldLayouts_.insert(&cls);
+  return true;
+}
+
+void TSlate::LayOutHeldClasses() {
+  if (heldLayouts_.empty()) return;
+  std::unordered_set<const Icon*> held;
+  held.swap(heldLayouts_);
+  ScrollManager scroll(*this);
+  // Only the classes on show are touched: one noted may have been deleted since.
+  if (icons_)
+    for (Icon* icon : std::vector<Icon*>(*icons_))
+      if (held.count(icon) != 0)
+        if (auto* cls = dynamic_cast<CClass*>(icon)) cls->RecalcLayout();
+}
+
 void TSlate::SetDiagram(ClassDiagram* d) {
   interaction_.Reset();
   DropClassList();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -112,6 +113,16 @@ public:
   // Paints the slate as the paint handler does, on any DC (the device rectangle given).
   void PaintSlate(wxDC& dc, const Rect& updateDevice);
 
+  // While an import fills classes, the slate neither lays them out nor paints: a class asked to
+  // lay out is only noted until LayOutHeldClasses lays it out once, and the window is painted
+  // when the hold ends. Measuring every member at each new one would cost the square of the
+  // class, and repainting the diagram at every turn of the event loop much of the run. Ending the
+  // hold lays out what waits.
+  void HoldLayoutAndPaint(bool hold);
+  // True, noting cls, while layouts are held.
+  bool HoldsLayout(CClass& cls);
+  void LayOutHeldClasses();
+
   // A new class (or interface, managed or not) at r, kept when its properties dialog is
   // confirmed; answers it, or null when cancelled.
   CClass* CreateClassIcon(const Rect& r, bool isInterface, bool managed);
@@ -197,6 +208,8 @@ private:
   Rect extentBefore_{};
   int extentDepth_ = 0;
   bool fitOnSize_ = false;
+  bool holdLayouts_ = false;
+  std::unordered_set<const Icon*> heldLayouts_;
 };
 
 // Wraps what may move or resize icons: when the diagram's extent changed meanwhile, the mapping

@@ -16,8 +16,11 @@ public:
   virtual void ShowFile(const std::string& /*text*/) {}
   // Control 119: the line being read.
   virtual void ShowLine(long /*line*/) {}
-  // Takes and dispatches at most one waiting window message.
+  // Called once per line read: takes and dispatches at most one waiting window message.
   virtual void PumpOneMessage() {}
+  // The file's classes have all their members (also after a file that failed): what shows them
+  // may lay them out now.
+  virtual void FileDone() {}
   // The main frame is disabled while a run lasts.
   virtual void EnableMainWindow(bool /*enable*/) {}
   // True while a class details dialog is open (the window then refuses to close).

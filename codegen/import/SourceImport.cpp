@@ -311,6 +311,7 @@ bool ImportWin::RunLines(const std::string& text) {
     s.sourceExtension = ProjectSourceExtension();
     LogImport("Importing: " + spec.fileName + " in " + spec.sourceDirectory + "\n");
     ImportFile(spec);
+    progress.FileDone();
   }
   if (!files->Commit()) {
     LogImportWarning("The imported files were not written and keep their previous contents.\n");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <thread>
 #include <utility>
@@ -25,8 +26,11 @@
 #include "codegen/import/SourceImport.h"
 #include "codegen/seams/CodegenServices.h"
 #include "model/classmodel/CClass.h"
+#include "model/elements/TextLayout.h"
+#include "model/seams/ModelServices.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
+#include "support/TestTime.h"
 
 // Last: its macros (None, Status) would rename names above.
 #include <X11/Xlib.h>
@@ -157,8 +161,12 @@ public:
     real_.ShowLine(line);
     unsigned long digest = 0;
     if (lines++ == 0) lineShown = WaitShown(ImportProgressWindow::kLineText, digest);
+    // Every line takes a while, as on a slow machine: the run lasts long enough for the line
+    // shown to change, however fast the parser is.
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   void PumpOneMessage() override { real_.PumpOneMessage(); }
+  void FileDone() override { real_.FileDone(); }
   void EnableMainWindow(bool enable) override { real_.EnableMainWindow(enable); }
   bool IsClassDetailsDialogOpen() override { return real_.IsClassDetailsDialogOpen(); }
 
@@ -173,7 +181,7 @@ private:
     if (control == nullptr) return false;
     const wxRect rect = control->GetScreenRect();
     const wxColour background = control->GetParent()->GetBackgroundColour();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(10));
     for (;;) {
       Shown shown = ReadScreen(display_, rect, background);
       if (shown.background && shown.text && shown.digest != before) {
@@ -196,6 +204,35 @@ std::string PackagedClass(const std::string& package, const std::string& name, i
     text += "  int m" + std::to_string(i) + "(int x) {\n    return x + " + std::to_string(i) + ";\n  }\n";
   return text + "}\n";
 }
+
+// A project of one class in a new folder, with the folders src and out beside it.
+struct ImportProject {
+  explicit ImportProject(const std::string& name)
+      : dir(MakeTestDirectory(name)),
+        config(dir + "/config"),
+        folder(dir + "/work"),
+        project(BuildFixtureProject(folder, config, {{"first.qdm", "First", 1}}, "first.qdm")) {
+    std::filesystem::create_directories(folder + "/src");
+    std::filesystem::create_directories(folder + "/out");
+  }
+  std::string dir, config, folder, project;
+};
+
+// Counts the layouts of one class: each measures the class's name once.
+class CountLayouts : public TextMeasurer {
+public:
+  CountLayouts(TextMeasurer& real, std::string name) : real_(real), name_(std::move(name)) {}
+  Point Extent(const std::string& line, int fontSlot) override {
+    if (line == name_) ++layouts;
+    return real_.Extent(line, fontSlot);
+  }
+  bool HasFont(int fontSlot) override { return real_.HasFont(fontSlot); }
+  int layouts = 0;
+
+private:
+  TextMeasurer& real_;
+  std::string name_;
+};
 
 int RunCommand(const std::string& command, std::string& output) {
   output.clear();
@@ -282,6 +319,79 @@ TEST(ImportWindowTest, ANestedDestinationIsMadeWhileTheWindowShowsTheFileAndLine
   }
 }
 
+// A class imported through the frame's command is laid out, and the slate painted, as often
+// whatever the class's length: the class's layout waits for the end of its file and the slate's
+// paint for the end of the run, which lets the event loop in a few tens of times a second, not
+// at every line read. Counted, not timed.
+TEST(ImportWindowTest, AClassIsLaidOutAndPaintedAsOftenHoweverLongItIs) {
+  struct Run {
+    std::string name;
+    int methods;
+    int layouts = 0, paints = 0;
+  };
+  std::vector<Run> runs = {{"Short", 5}, {"Long", 800}};
+  const ImportProject p("import-counts");
+  const std::string& folder = p.folder;
+  for (const Run& run : runs) {
+    std::ofstream(folder + "/src/" + run.name + ".java") << PackagedClass("shop", run.name, run.methods);
+    std::ofstream(folder + "/" + run.name + ".imp") << run.name << " " << folder << "/src " << folder << "/out UTO\n";
+  }
+
+  ScenarioResult r = RunAppScenario(
+      {p.project}, p.config,
+      [folder, &runs](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        // The handler stays bound after the scenario: it counts into the run being imported only.
+        auto paints = std::make_shared<int*>(nullptr);
+        slate->Bind(wxEVT_PAINT, [paints](wxPaintEvent& event) {
+          if (*paints != nullptr) ++**paints;
+          event.Skip();
+        });
+        TextMeasurer* measurer = GetModelServices().textMeasurer;
+        for (Run& run : runs) {
+          CountLayouts layouts(*measurer, run.name);
+          GetModelServices().textMeasurer = &layouts;
+          *paints = &run.paints;
+          const std::string spec = folder + "/" + run.name + ".imp";
+          frame->DialogHooks().chooseImportSpec = [spec](bool save) { return save ? std::string() : spec; };
+          SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
+          GetModelServices().textMeasurer = measurer;
+          run.layouts = layouts.layouts;
+          // Once the run is over the slate paints what came in.
+          int after = 0;
+          *paints = &after;
+          SCENARIO_CHECK(f, !slate->IsFrozen());
+          SCENARIO_CHECK(f, PumpUntil([&after] { return after > 0; }));
+          *paints = nullptr;
+          // Laid out once its file was done: laying it out again changes nothing.
+          CClass* cls = FindShown(*slate, run.name);
+          SCENARIO_CHECK(f, cls != nullptr);
+          if (cls == nullptr) continue;
+          SCENARIO_CHECK(f, cls->GetMethods()->size() == static_cast<std::size_t>(run.methods));
+          Rect imported, again;
+          cls->GetBoundingRect(imported);
+          cls->RecalcLayout();
+          cls->GetBoundingRect(again);
+          SCENARIO_CHECK(f, imported == again);
+        }
+        const Run& shortRun = runs.front();
+        const Run& longRun = runs.back();
+        SCENARIO_CHECK(f, shortRun.layouts >= 1 && longRun.layouts >= 1);
+        SCENARIO_CHECK(f, longRun.layouts <= shortRun.layouts + 1);
+        SCENARIO_CHECK(f, longRun.paints <= shortRun.paints + 4);
+        if (!f.empty())
+          for (const Run& run : runs)
+            f.push_back(run.name + ": " + std::to_string(run.layouts) + " layouts, " + std::to_string(run.paints) +
+                        " paints");
+      },
+      InstallRecorder);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(p.dir);
+}
+
 // A destination that cannot be made (a file stands where a directory must go) is reported as it
 // fails, and the run ends saying that it failed, not that generation is complete.
 TEST(ImportWindowTest, ADestinationThatCannotBeMadeEndsTheImportAsAFailure) {
@@ -323,19 +433,15 @@ TEST(ImportWindowTest, ADestinationThatCannotBeMadeEndsTheImportAsAFailure) {
 }
 
 TEST(ImportWindowTest, ShowsFileAndLineCancelStopsAfterTheFileAndMembersTakeTheLastPhase) {
-  std::string dir = MakeTestDirectory("import-window");
-  std::string config = dir + "/config";
-  std::string folder = dir + "/work";
-  std::string project = BuildFixtureProject(folder, config, {{"first.qdm", "First", 1}}, "first.qdm");
-  std::filesystem::create_directories(folder + "/src");
-  std::filesystem::create_directories(folder + "/out");
+  const ImportProject p("import-window");
+  const std::string& folder = p.folder;
   std::ofstream(folder + "/src/Alpha.java") << LongClass("Alpha");
   std::ofstream(folder + "/src/Beta.java") << LongClass("Beta");
   std::ofstream(folder + "/run.imp") << "Alpha " << folder << "/src " << folder << "/out UTO\n"
                                      << "Beta " << folder << "/src " << folder << "/out UTO\n";
 
   ScenarioResult r = RunAppScenario(
-      {project}, config,
+      {p.project}, p.config,
       [folder](ToodApp& app, Failures& f) {
         ToodFrame* frame = app.GetFrame();
         SCENARIO_CHECK(f, frame->HasHandler(cmd::ImportUsingSpec));
@@ -366,5 +472,5 @@ TEST(ImportWindowTest, ShowsFileAndLineCancelStopsAfterTheFileAndMembersTakeTheL
   EXPECT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.failures;
   EXPECT_EQ(r.failures, "");
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(p.dir);
 }
