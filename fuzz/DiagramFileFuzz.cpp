@@ -6,11 +6,11 @@
 // left dangling shows up under the address sanitizer. Between the first show and the save the
 // slate's delete commands take the icons off one after another (the first byte's other bits pick
 // where to start and the direction), each followed by the walk, a re-route of every link and a
-// save: a delete that frees what another icon still holds shows up there. The deletes write and
-// remove source files in a folder of the fuzzer's own, emptied after each input.
+// save: a delete that frees what another icon still holds shows up there. The classes' Java files
+// are written first and the deletes regenerate and remove them through the program's Java writer,
+// all in a folder of the fuzzer's own (nothing is written outside it), emptied after each input.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "fuzz/FuzzSlate.h"
 #include "fuzz/FuzzSupport.h"
@@ -83,13 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   DiagramReadResult first = ReadDiagramBytes(FuzzBytes(data + 1, size - 1), text, "fuzz.qdm");
   if (!first.diagram) return 0;
   sink = Walk(*first.diagram);
-  static const std::string folder = FuzzScratchFolder("diagram-fuzz");
+  static const std::string folder = [] {
+    std::string made = FuzzScratchFolder("diagram-fuzz");
+    WriteJavaOnlyInto(made);
+    return made;
+  }();
   struct Emptied {
-    ~Emptied() {
-      std::error_code ignored;
-      for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-        std::filesystem::remove_all(entry.path(), ignored);
-    }
+    ~Emptied() { EmptyFolder(folder); }
   } emptied;
   InFolder in(folder);
   {

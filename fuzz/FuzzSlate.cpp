@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/app.h>
@@ -15,6 +16,8 @@
 #include <wx/dcmemory.h>
 
 #include "codegen/java/ClassPE.h"
+#include "codegen/persist/PackageMetaData.h"
+#include "codegen/seams/CodegenServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/ClassModelHooks.h"
@@ -223,15 +226,60 @@ bool Deletable(Icon* icon) {
          dynamic_cast<Annotation*>(icon) != nullptr;
 }
 
-// Whether another managed class of the diagram writes the file of cls.
-bool FileOfAnother(ClassDiagram& diagram, CClass* cls, const std::string& path) {
-  for (Icon* icon : Icons(diagram)) {
-    auto* other = dynamic_cast<CClass*>(icon);
-    if (other == nullptr || other == cls || !other->IsCodeManaged()) continue;
-    const std::unique_ptr<ClassPE> writer(ClassPE::Create(other));
-    if (writer != nullptr && writer->GetFilePath() == path) return true;
+// Every path the writers name, kept inside the folder: one that leads out (a chosen folder of a
+// package, ".." in a name, a link on the way) goes to the same path below folder/outside.
+class Confinement {
+public:
+  explicit Confinement(const std::string& folder) : root_(std::filesystem::weakly_canonical(folder)) {}
+  std::string Inside(const std::string& path) const {
+    if (path.empty()) return path;
+    std::error_code failed;
+    const std::filesystem::path full = std::filesystem::absolute(path, failed);
+    if (failed) return (root_ / "outside" / path).lexically_normal().string();
+    // Where the file really lies, links followed as far as the path exists.
+    const std::filesystem::path real = std::filesystem::weakly_canonical(full, failed);
+    if (!failed && std::mismatch(root_.begin(), root_.end(), real.begin(), real.end()).first == root_.end())
+      return path;
+    return (root_ / "outside" / full.lexically_normal().relative_path()).string();
   }
-  return false;
+
+private:
+  std::filesystem::path root_;
+};
+
+class ConfinedJavaContext : public ProjectJavaContext {
+public:
+  explicit ConfinedJavaContext(const std::string& folder) : folder_(folder) {}
+  std::string MakeFilePath(const std::string& packagePath, const std::string& name,
+                           const std::string& extension) override {
+    return folder_.Inside(ProjectJavaContext::MakeFilePath(packagePath, name, extension));
+  }
+
+private:
+  Confinement folder_;
+};
+
+// The mapping files of the persistence generators.
+class ConfinedClassModelContext : public ClassModelContext {
+public:
+  explicit ConfinedClassModelContext(const std::string& folder) : folder_(folder) {}
+  std::string MakeClassFilePath(const std::string& package, const std::string& name,
+                                const std::string& extension) override {
+    return folder_.Inside(ClassModelContext::MakeClassFilePath(package, name, extension));
+  }
+
+private:
+  Confinement folder_;
+};
+
+// What a project of the program holds before anything is deleted: each managed class's file.
+void WriteMissingFiles(ClassDiagram& diagram) {
+  for (Icon* icon : Icons(diagram)) {
+    auto* cls = dynamic_cast<CClass*>(icon);
+    if (cls == nullptr || !cls->IsCodeManaged()) continue;
+    std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
+    if (!std::filesystem::exists(writer->GetFilePath())) writer->CreateFile();
+  }
 }
 
 }  // namespace
@@ -241,6 +289,7 @@ std::size_t DeleteIconsAsTheSlateDoes(ClassDiagram& diagram, unsigned plan, Mess
   DeletingSurface& surface = DeletingSurface::Get();
   surface.Show(&diagram);
   for (Icon* icon : Icons(diagram)) icon->SetWindow(&surface);
+  WriteMissingFiles(diagram);
   const bool backwards = (plan & 1) != 0;
   std::size_t deleted = 0;
   for (std::size_t round = 0;; ++round) {
@@ -258,7 +307,7 @@ std::size_t DeleteIconsAsTheSlateDoes(ClassDiagram& diagram, unsigned plan, Mess
       // A class whose links would not go stays, as on the slate.
       if (cls->GetAttachedCount() > 0) break;
       std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
-      if (writer != nullptr && !FileOfAnother(diagram, cls, writer->GetFilePath())) writer->RemoveFile();
+      if (writer != nullptr && !writer->IsFileWrittenByAnotherClass(&diagram)) writer->RemoveFile();
       writer.reset();
       if (!surface.RemoveIcon(cls)) break;
     } else if (dynamic_cast<LinkChain*>(icon) != nullptr) {
@@ -297,6 +346,25 @@ std::string FuzzScratchFolder(const char* name) {
   }
   removeAtExit.push_back(dir);
   return dir;
+}
+
+void WriteJavaOnlyInto(const std::string& folder) {
+  static PersistenceCodeServices code;
+  static ConfinedJavaContext* javaContext = nullptr;
+  static ConfinedClassModelContext* classModel = nullptr;
+  delete javaContext;
+  delete classModel;
+  javaContext = new ConfinedJavaContext(folder);
+  classModel = new ConfinedClassModelContext(folder);
+  GetModelServices().code = &code;
+  GetModelServices().classModel = classModel;
+  GetCodegenServices().javaProject = javaContext;
+}
+
+void EmptyFolder(const std::string& folder) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
 }
 
 InFolder::InFolder(const std::string& folder) {

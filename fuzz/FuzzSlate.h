@@ -39,13 +39,25 @@ private:
 
 // The slate's delete commands on the icons of a shown diagram, one after another: a class with
 // its relationships (the user answering yes) and its managed file (unless another class of the
-// diagram writes that file), a link or an association through its own "Delete Relationship", an
+// project writes that file), a link or an association through its own "Delete Relationship", an
 // annotation. plan picks the first icon (its value modulo the count) and the direction (bit 0:
 // back to front). after runs after each delete. The diagram's icons get a surface that takes an
-// icon off the diagram and frees it, as the slate does; the deletes write and remove source files
-// relative to the current folder. Answers how many icons were deleted.
+// icon off the diagram and frees it, as the slate does. First every managed class's file that is
+// not there yet is written, as the program's project has them; the deletes then regenerate the
+// classes at the other end of each link that goes and remove the deleted classes' files, through
+// the Java writer that WriteJavaOnlyInto installs. Answers how many icons were deleted.
 std::size_t DeleteIconsAsTheSlateDoes(ClassDiagram& diagram, unsigned plan, MessageBoxRecorder& boxes,
                                       const std::function<void()>& after);
+
+// Puts the program's Java writer behind the model's code services (a class's file regenerated
+// when one of its links goes, a class's changes carried into its file), as the program does, and
+// keeps every file it and the persistence generators write, move or remove inside folder: a path
+// that leads out of it is taken to the same path below folder/outside. Call after FuzzSetUp; the
+// fuzzer works in folder (InFolder), so that the project's relative paths lie in it too.
+void WriteJavaOnlyInto(const std::string& folder);
+
+// Every entry of the folder removed, the folder itself kept.
+void EmptyFolder(const std::string& folder);
 
 // A folder of its own for a fuzzer's run (under /dev/shm when there is one), removed at exit.
 std::string FuzzScratchFolder(const char* name);

@@ -4,7 +4,9 @@
 // surface shows it (FuzzSlate.h); the project is saved, opened again from what was saved and
 // must save to the same bytes; the program's save writes the project and the diagram on show.
 // Before that the slate's delete commands take the icons of the diagram on show off one after
-// another (the input's length picks where to start and the direction), with a save after each.
+// another (the input's length picks where to start and the direction), with a save after each;
+// they regenerate and remove the classes' Java files through the program's Java writer, which
+// writes nothing outside the project's folder.
 //
 // The project lives in a folder of its own (under /dev/shm when there is one, where writes cost
 // little) that holds diagram files under the names the seeds list: an old diagram whose base
@@ -65,6 +67,7 @@ const Workspace& SetUpWorkspace() {
       std::abort();
     }
     made.folder = dir;
+    WriteJavaOnlyInto(made.folder);
     made.projectPath = std::string(dir) + "/fuzz.qdtprj";
     made.diagrams = {{"orders.qdm", DiagramSeed("golden-263-base-links-text")},
                      {"stock.qdw", DiagramSeed("golden-576-binary")},
@@ -77,11 +80,12 @@ const Workspace& SetUpWorkspace() {
     });
     return made;
   }();
+  // What the last input wrote (its Java files among it) goes first.
+  EmptyFolder(w.folder);
   for (const auto& [name, bytes] : w.diagrams) {
     std::ofstream out(w.folder + "/" + name, std::ios::binary | std::ios::trunc);
     out << bytes;
   }
-  std::remove(w.projectPath.c_str());
   return w;
 }
 

@@ -26,7 +26,6 @@
 #include "model/elements/TextBase.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
-#include "model/project/ModelRepository.h"
 #include "model/project/OODBGenerator.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/util/Environment.h"
@@ -56,28 +55,6 @@ bool ChooseWithDialog(wxWindow* parent, const RelationshipChoice& choice, std::s
   if (dialog.ShowModal() != wxID_OK) return false;
   chosen = dialog.GetStringSelection().utf8_string();
   return true;
-}
-
-
-// Whether another managed class of the diagrams in memory writes the file at path: two records
-// of one class, or the class drawn on another diagram. Its delete must leave that file alone.
-bool AnotherClassManagesFile(const CClass& cls, const std::string& path, ClassDiagram* shown) {
-  std::vector<ClassDiagram*> diagrams{shown};
-  if (auto* project = dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject());
-      project != nullptr && project->GetDiagrams() != nullptr) {
-    for (DiagramRef* ref : *project->GetDiagrams())
-      if (auto* classRef = dynamic_cast<ClassDiagramRef*>(ref)) diagrams.push_back(classRef->GetClassDiagram());
-  }
-  for (ClassDiagram* diagram : diagrams) {
-    if (diagram == nullptr || diagram->GetIcons() == nullptr) continue;
-    for (Icon* icon : *diagram->GetIcons()) {
-      auto* other = dynamic_cast<CClass*>(icon);
-      if (other == nullptr || other == &cls || !other->IsCodeManaged()) continue;
-      const std::unique_ptr<ClassPE> writer(ClassPE::Create(other));
-      if (writer != nullptr && writer->GetFilePath() == path) return true;
-    }
-  }
-  return false;
 }
 }  // namespace
 
@@ -348,7 +325,7 @@ void TSlate::DeleteSelection() {
     }
     selection.SetSelected(cls, false);
     std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
-    if (writer && !AnotherClassManagesFile(*cls, writer->GetFilePath(), diagram_)) writer->RemoveFile();
+    if (writer && !writer->IsFileWrittenByAnotherClass(diagram_)) writer->RemoveFile();
     writer.reset();
     RemoveIcon(cls);
     Refresh(false);

@@ -9,6 +9,7 @@
 #include <istream>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaText.h"
@@ -18,9 +19,15 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramFile.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/ModelRepository.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/TextUtil.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 int ParseNumber(const std::string& text, int low, int high) {
@@ -158,6 +165,47 @@ bool ClassPEj::RemoveFile() {
   std::string path = GetFilePath();
   if (std::remove(path.c_str()) == 0 || errno == ENOENT) return true;
   ShowPathBox("Rename failed", path, MbIcon::Exclamation);
+  return false;
+}
+
+namespace {
+// Whether a managed class of the diagram other than cls writes the file at path.
+bool AnotherClassWrites(const ClassPE& writer, ClassDiagram* diagram, const CClass* cls, const std::string& path) {
+  if (diagram == nullptr || diagram->GetIcons() == nullptr) return false;
+  for (Icon* icon : *diagram->GetIcons()) {
+    auto* other = dynamic_cast<CClass*>(icon);
+    if (other == nullptr || other == cls || !other->IsCodeManaged()) continue;
+    if (IsSameFile(writer.GetFilePathFor(other->GetPackage(), other->GetNameText(), false), path)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool ClassPE::IsFileWrittenByAnotherClass(ClassDiagram* shown) const {
+  const std::string path = GetFilePath();
+  if (AnotherClassWrites(*this, shown, class_, path)) return true;
+  auto* project = dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject());
+  if (project == nullptr || project->GetDiagrams() == nullptr) return false;
+  for (DiagramRef* ref : *project->GetDiagrams()) {
+    auto* classRef = dynamic_cast<ClassDiagramRef*>(ref);
+    if (classRef == nullptr) continue;
+    if (ClassDiagram* loaded = classRef->GetClassDiagram()) {
+      if (loaded != shown && AnotherClassWrites(*this, loaded, class_, path)) return true;
+      continue;
+    }
+    // Looked into without loading it: no question, no message, and the reference, the diagram
+    // on show and the project stay as they are.
+    const std::string file = classRef->GetFilePath();
+    std::string bytes;
+    if (!ReadWholeFile(file, bytes)) {
+      // A diagram whose file is gone holds no class; one that is there but cannot be read may.
+      if (FileExists(file.c_str())) return true;
+      continue;
+    }
+    const DiagramReadResult read = ReadDiagramBytes(std::move(bytes), !IsBinaryDiagramPath(classRef->GetFileName()),
+                                                    classRef->GetFileName(), true);
+    if (read.diagram == nullptr || AnotherClassWrites(*this, read.diagram.get(), class_, path)) return true;
+  }
   return false;
 }
 

@@ -86,8 +86,8 @@ std::unique_ptr<ClassPE> ClassPE::Create(CClass* cls) { return std::make_unique<
 std::string ClassPE::GetFilePathFor(const std::string& package, const std::string& name, bool backup) const {
   // The package stays below the project's folder unless it names a folder of its own; the name
   // stays one file in it.
-  return GetJavaProjectContext().MakeFilePath(PackageToPath(PackageDirectoryWithin(package)), ClassFileNameWithin(name),
-                                              backup ? "jbk" : "java");
+  const ClassFilePlace place = ClassFilePlaceOf(package, name);
+  return GetJavaProjectContext().MakeFilePath(PackageToPath(place.directory), place.name, backup ? "jbk" : "java");
 }
 
 std::string ClassPE::GetFilePath(bool backup) const {
@@ -96,7 +96,7 @@ std::string ClassPE::GetFilePath(bool backup) const {
 
 void ClassPE::CreatePackageDirectory() {
   std::string dir =
-      GetJavaProjectContext().MakeFilePath(PackageToPath(PackageDirectoryWithin(class_->GetPackage())), "", "");
+      GetJavaProjectContext().MakeFilePath(PackageToPath(ClassFilePlaceOf(class_->GetPackage(), "").directory), "", "");
   while (!dir.empty() && dir.back() == '/') dir.pop_back();
   if (dir.empty()) return;
   if (dir[0] != '/') {

@@ -12,6 +12,7 @@
 #include "platform/DialogResult.h"
 
 class CClass;
+class ClassDiagram;
 class SourceAccess;
 class wxWindow;
 
@@ -56,6 +57,12 @@ public:
   virtual void CreateFile() = 0;
   // Deletes the class's source file; false when it could not be deleted.
   virtual bool RemoveFile() = 0;
+  // Whether another managed class writes the class's source file, so that deleting the class
+  // must leave the file: another class of shown (the diagram the class is deleted from) or of
+  // any diagram of the open project, in memory or not. A diagram not in memory is read from its
+  // file, which stays as it is, and so does its reference; one whose file is there but cannot be
+  // read might hold such a class, and so answers true.
+  bool IsFileWrittenByAnotherClass(ClassDiagram* shown) const;
   // The class properties dialog; on Ok the class holds the entered values.
   virtual DialogResult RunDialog(wxWindow* parent, CClass& cls, int flag = 0) = 0;
   virtual void ApplyClassChanges(const CClass& old) = 0;

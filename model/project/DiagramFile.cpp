@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -274,19 +275,22 @@ std::string DiagramStructureFault(const ClassDiagram& diagram) {
   return {};
 }
 
-// Whether two managed classes of the diagram have one name in one package, so that both would
-// write (and a delete of either remove) the same source file.
-bool TwoClassesManageOneFile(const ClassDiagram& diagram) {
+// Whether two managed classes of the diagram write one source file, so that a delete of either
+// would remove the other's: the files their packages and names map to as the writer names them
+// (two spellings of a package, a name the file name maps), in the open project's folder, compared
+// case and all as the file system does.
+bool TwoClassesManageOneFile(ClassDiagram& diagram) {
   IconArray* icons = diagram.GetIcons();
   if (icons == nullptr) return false;
   std::unordered_set<std::string> files;
   for (const Icon* icon : *icons) {
     auto* cls = dynamic_cast<const CClass*>(icon);
     if (cls == nullptr || !cls->IsCodeManaged()) continue;
-    std::string package = cls->GetPackage();
-    std::replace(package.begin(), package.end(), '\\', '/');
-    std::replace(package.begin(), package.end(), '.', '/');
-    if (!files.insert(package + '\n' + cls->GetNameText()).second) return true;
+    const ClassFilePlace place = ClassFilePlaceOf(cls->GetPackage(), cls->GetNameText());
+    std::string path;
+    diagram.MakeFilePath(path, place.directory, place.name, "java");
+    if (path.empty()) path = (place.directory.empty() ? "" : place.directory + '/') + place.name + ".java";
+    if (!files.insert(std::filesystem::path(path).lexically_normal().string()).second) return true;
   }
   return false;
 }
@@ -325,7 +329,7 @@ DiagramSaveOutcome SaveDiagramFile(ClassDiagram& diagram, const std::string& pat
   return DiagramSaveOutcome::Failed;
 }
 
-DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::string& title) {
+DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::string& title, bool quiet) {
   DiagramReadResult result;
   ObjInputStream in(std::make_unique<MemoryInputStream>(std::move(bytes), text), kDiagramFileMagic, kDiagramVersionKey);
   if (!in.IsValid()) {
@@ -339,10 +343,11 @@ DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::stri
   // read ends.
   FormatVersionScope versionScope(v);
   if (v >= 577) {
-    ShowMessageBox(
-        "The diagram you are attempting to open was created with a more recent version of the software and "
-        "therefore can not be opened.",
-        title, MbIcon::Exclamation);
+    if (!quiet)
+      ShowMessageBox(
+          "The diagram you are attempting to open was created with a more recent version of the software and "
+          "therefore can not be opened.",
+          title, MbIcon::Exclamation);
     result.status = DiagramReadStatus::Newer;
     result.why = "it was written by a newer version of the program";
     return result;
@@ -353,14 +358,14 @@ DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::stri
       uint16_t product = 0;
       in >> product;
       in.CheckInput();
-      if (product != kDiagramProductCode) {
+      if (product != kDiagramProductCode && !quiet) {
         ShowMessageBox(
             "This diagram was created with a different product. Some changes will occur to the diagram. You "
             "should back up this diagram file now before proceeding.",
             title, MbIcon::Exclamation);
       }
     }
-    if (v < 561) {
+    if (v < 561 && !quiet) {
       MbAnswer answer = ShowMessageBox(
           "A new feature has been introduced that was not available when this diagram was last saved.\n\nWould "
           "you like to turn on automatic implementation of relationship access methods (getters and setters "

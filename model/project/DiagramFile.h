@@ -54,5 +54,7 @@ struct DiagramReadResult {
 
 // The reader over bytes in memory. title names the file in the messages it shows (a foreign
 // product code, a format too new, the relationship access-methods question for old files).
-// The global format version is set for the read and restored however it ends.
-DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::string& title);
+// The global format version is set for the read and restored however it ends. A quiet read (of a
+// diagram only looked into) shows nothing and asks nothing, so leaves the question's answer as it
+// was.
+DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::string& title, bool quiet = false);

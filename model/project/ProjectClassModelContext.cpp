@@ -73,12 +73,11 @@ bool ProjectClassModelContext::GetShowPhaseIcons() {
 std::string ProjectClassModelContext::MakeClassFilePath(const std::string& package, const std::string& name,
                                                         const std::string& extension) {
   // Below the project's folder unless the package names a folder of its own.
-  std::string directory = PackageDirectoryWithin(package);
-  std::replace(directory.begin(), directory.end(), '.', '/');
+  const ClassFilePlace place = ClassFilePlaceOf(package, name);
   ModelRepository* project = CurrentRepository();
   if (project == nullptr) return ClassModelContext::MakeClassFilePath(package, name, extension);
   std::string path;
-  project->MakeFilePath(path, directory, ClassFileNameWithin(name), extension);
+  project->MakeFilePath(path, place.directory, place.name, extension);
   return path;
 }
 

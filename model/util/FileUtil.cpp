@@ -1,6 +1,7 @@
 // File and directory functions and the write-if-changed rule.
 #include "model/util/FileUtil.h"
 
+#include <filesystem>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -163,6 +164,26 @@ std::string PackageDirectoryWithin(const std::string& package) {
     part.clear();
   }
   return out;
+}
+
+ClassFilePlace ClassFilePlaceOf(const std::string& package, const std::string& name) {
+  ClassFilePlace place{PackageDirectoryWithin(package), ClassFileNameWithin(name)};
+  for (char& c : place.directory)
+    if (c == '.' || c == '\\') c = '/';
+  return place;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code failed;
+  const std::filesystem::path first = std::filesystem::absolute(a, failed).lexically_normal();
+  if (!failed) {
+    const std::filesystem::path second = std::filesystem::absolute(b, failed).lexically_normal();
+    if (!failed && first == second) return true;
+  }
+  struct stat one, two;
+  return ::stat(a.c_str(), &one) == 0 && ::stat(b.c_str(), &two) == 0 && one.st_dev == two.st_dev &&
+         one.st_ino == two.st_ino;
 }
 
 std::string JavaPackageName(const std::string& package, const std::string& projectDir) {

@@ -29,6 +29,19 @@ std::string ClassFileNameWithin(const std::string& name);
 // "." and ".." parts are left out, so that neither a leading point nor ".." (typed before the
 // dialogs checked packages, or in a hand-made file) leads above the project's folder.
 std::string PackageDirectoryWithin(const std::string& package);
+// Where the managed source of a class with this package and name goes, as the class writer names
+// it: the package's directory (PackageDirectoryWithin, '/' between its parts, a '.' of a chosen
+// folder taken as a separator too) and the name as one file in it (ClassFileNameWithin). The
+// project's path maker joins them to the file's path.
+struct ClassFilePlace {
+  std::string directory;
+  std::string name;
+};
+ClassFilePlace ClassFilePlaceOf(const std::string& package, const std::string& name);
+// Whether two paths name one file: the same path once made absolute and freed of "." and ".."
+// parts (compared case and all, as the file system does), or two existing names of one file (a
+// link, a file system that ignores case).
+bool IsSameFile(const std::string& a, const std::string& b);
 // The name a Java file's package line and other classes' imports give a class's package, parts
 // joined by '.'. A chosen folder below projectDir is named from there; one outside it has no
 // package name (the class is in the unnamed package of that folder), as Java cannot name it.
