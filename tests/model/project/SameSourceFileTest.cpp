@@ -61,15 +61,15 @@ TEST_F(SameSourceFileTest, WhereAClassFileLiesAndWhenTwoPathsNameOneFile) {
     EXPECT_EQ(place.directory, p.directory) << p.package;
     EXPECT_EQ(place.name, p.file) << p.name;
   }
-  const std::string dir = Proj("files");
-  std::filesystem::create_directories(dir + "/x");
-  std::ofstream(dir + "/x/A.java") << "class A {}\n";
-  std::filesystem::create_symlink(dir + "/x", dir + "/link");
-  EXPECT_TRUE(IsSameFile(dir + "/x/A.java", dir + "/x/../x/./A.java"));
-  EXPECT_TRUE(IsSameFile(dir + "/x/A.java", dir + "/link/A.java"));
-  EXPECT_TRUE(IsSameFile(dir + "/x/B.java", dir + "//x/B.java"));  // neither there yet
-  EXPECT_FALSE(IsSameFile(dir + "/x/A.java", dir + "/x/a.java"));
-  EXPECT_FALSE(IsSameFile(dir + "/x/B.java", dir + "/link/B.java"));
+  const std::string root = Proj("files");
+  std::filesystem::create_directories(root + "/x");
+  std::ofstream(root + "/x/A.java") << "class A {}\n";
+  std::filesystem::create_symlink(root + "/x", root + "/link");
+  EXPECT_TRUE(IsSameFile(root + "/x/A.java", root + "/x/../x/./A.java"));
+  EXPECT_TRUE(IsSameFile(root + "/x/A.java", root + "/link/A.java"));
+  EXPECT_TRUE(IsSameFile(root + "/x/B.java", root + "//x/B.java"));  // neither there yet
+  EXPECT_FALSE(IsSameFile(root + "/x/A.java", root + "/x/a.java"));
+  EXPECT_FALSE(IsSameFile(root + "/x/B.java", root + "/link/B.java"));
 }
 
 // The reader of a diagram only looked into asks nothing (an old file's relationship question
