@@ -666,6 +666,7 @@ TEST(InheritanceModelOnLinks, ReadsAndSetsTheLinksThemselves) {
   CClass sub(nullptr, "Sub", Rect{0, 0, 100, 100});
   CClass first(nullptr, "First", Rect{0, 300, 100, 400});
   CClass second(nullptr, "Second", Rect{300, 300, 400, 400});
+  second.SetFlags(kClassFlagInterface);  // a class extends one class and implements interfaces
   std::unique_ptr<BaseClassRef> toFirst(sub.AddBaseClass(&first, 1, false));
   std::unique_ptr<BaseClassRef> toSecond(sub.AddBaseClass(&second, 2, true));
   ASSERT_TRUE(toFirst && toSecond);
