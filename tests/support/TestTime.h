@@ -23,10 +23,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 namespace test_time {
 
@@ -71,17 +71,17 @@ inline double LoadPerProcessor() {
 }
 
 inline double Scale() {
-  // Read afresh at most a few times a second: pumps ask for it in their loops.
-  static std::mutex mutex;
-  static std::chrono::steady_clock::time_point readAt;
-  static double scale = 0;
-  const std::lock_guard<std::mutex> lock(mutex);
-  const auto now = std::chrono::steady_clock::now();
-  if (scale == 0 || now - readAt > std::chrono::milliseconds(200)) {
+  // Read afresh at most a few times a second: pumps ask for it in their loops. No lock: a program
+  // may fork while another thread asks (two threads reading at once only read twice).
+  static std::atomic<double> scale{0};
+  static std::atomic<std::chrono::steady_clock::rep> readAt{0};
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  const auto since = now - std::chrono::steady_clock::duration(readAt.load());
+  if (scale.load() == 0 || since > std::chrono::milliseconds(200)) {
     scale = ScaleFor(SetScale(), BuildScale(), LoadPerProcessor());
-    readAt = now;
+    readAt = now.count();
   }
-  return scale;
+  return scale.load();
 }
 
 template <class Rep, class Period>
