@@ -4,8 +4,6 @@
 # the optimised build that scripts/run.sh starts. GUI tests run under a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The machine's load before our own build adds to it: other work on a developer's machine, or CI's.
-read -r load_at_start _ < /proc/loadavg
 bash scripts/deps.sh
 
 # TESSARY_JOBS: how many compilers and tests run at once (default: one per processor).
@@ -27,23 +25,43 @@ if [ "${CI:-}" = true ] || { command -v Xvfb && command -v openbox; } >/dev/null
 fi
 
 # The tests' time factor (tests/support/TestTime.h): every wait of a test, every limit of a child
-# and of the walk, grows with it: 1 on an idle machine, plus one for each processor's worth of load
-# from other work; the sanitizer tree runs about three times slower. The load is the larger of the
-# load average before our build and the processes running now, between our builds (the average
-# lags a minute behind work just started). TESSARY_TEST_TIME_SCALE, when set, is taken as the
-# optimised tree's factor instead, and tripled for the sanitizer tree.
+# and of the walk, grows with it. Each test program follows the load itself as its waits start;
+# this measures it once more just before each tree's tests (after its build, so that work started
+# meanwhile is seen) for ctest's own limits and as the least factor: 1 on an idle machine, plus one
+# for each processor's worth of load (the larger of the 1-minute load average and the processes
+# running now, which show work just started); the sanitizer tree runs about three times slower.
+# TESSARY_TEST_TIME_SCALE, when set, is taken as the optimised tree's factor instead, and tripled
+# for the sanitizer tree.
 cpus=$(nproc)
 time_factor() {  # $1: the build's own factor
-  local running=0 r
+  local running=0 r average
   for _ in 1 2 3 4 5; do
     r=$(awk '{ split($4, a, "/"); print a[1] - 1 }' /proc/loadavg)
     running=$((running + r))
     sleep 0.2
   done
-  awk -v l="$load_at_start" -v r="$running" -v n="$cpus" -v b="$1" -v set="${TESSARY_TEST_TIME_SCALE_SET:-}" \
+  read -r average _ < /proc/loadavg
+  awk -v l="$average" -v r="$running" -v n="$cpus" -v b="$1" -v set="${TESSARY_TEST_TIME_SCALE_SET:-}" \
     'BEGIN { r /= 5; load = (l > r ? l : r); f = (set != "" ? set : 1 + load / n); printf "%.1f", b * f }'
 }
 TESSARY_TEST_TIME_SCALE_SET=${TESSARY_TEST_TIME_SCALE:-}
+unset TESSARY_TEST_TIME_SCALE
+
+# Builds a tree and runs its tests. $1: the build folder, $2: the build's own factor, then the
+# configure options.
+build_and_test() {
+  local tree=$1 own=$2
+  shift 2
+  cmake -S . -B "$tree" "$@"
+  cmake --build "$tree" -j"$jobs"
+  TESSARY_TEST_TIME_SCALE=$(time_factor "$own")
+  export TESSARY_TEST_TIME_SCALE
+  echo "the tests' time factor for $tree: $TESSARY_TEST_TIME_SCALE"
+  # Configured again: ctest's own limits (tests/CMakeLists.txt) take the factor just measured.
+  cmake -S . -B "$tree" "$@" > /dev/null
+  (cd "$tree" && "${display[@]}" ctest --output-on-failure -j"$jobs")
+  unset TESSARY_TEST_TIME_SCALE
+}
 
 # A walk killed on the way (SIGKILL at ctest's limit) leaves files with the immutable attribute in
 # its folder: a walk that no longer runs gets its folder cleared here (the walk's start does it too).
@@ -59,15 +77,5 @@ for dir in /tmp/tessary-acceptance-*; do
   rm -rf "$dir" || true
 done
 
-TESSARY_TEST_TIME_SCALE=$(time_factor 3)
-export TESSARY_TEST_TIME_SCALE
-echo "the tests' time factor for the sanitizer tree: $TESSARY_TEST_TIME_SCALE"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_BENCH=OFF
-cmake --build build-asan -j"$jobs"
-(cd build-asan && "${display[@]}" ctest --output-on-failure -j"$jobs")
-
-TESSARY_TEST_TIME_SCALE=$(time_factor 1)
-echo "the tests' time factor for the optimised tree: $TESSARY_TEST_TIME_SCALE"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
-(cd build && "${display[@]}" ctest --output-on-failure -j"$jobs")
+build_and_test build-asan 3 -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_BENCH=OFF
+build_and_test build 1 -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -41,8 +41,10 @@ bool Tessary::Start(const fs::path& dir, const fs::path& home, const std::vector
     for (const char* cls : {"XTerm", "UXTerm"})
       res << cls << "*logging: true\n" << cls << "*logFile: " << terminalLog_.string() << "\n";
   }
+  const pid_t walk = getpid();
   pid_ = fork();
   if (pid_ == 0) {
+    EndWithTheWalk(walk);
     setpgid(0, 0);
     if (chdir(dir.c_str()) != 0) _exit(126);
     int err = open(stderrFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -26,6 +26,8 @@ public:
   void Kill();
   // How many runs Start began; whether the last one was ended by Kill (its status is then -1).
   int Runs() const { return runs_; }
+  // The running program's process id (-1: none).
+  int Pid() const { return pid_; }
   bool Killed() const { return killed_; }
   std::string Stderr() const;
   // What the last xterm the program started showed (its log; a new xterm starts it afresh).

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,8 +37,10 @@ int Distance(unsigned a, unsigned b) {
 
 // Starts argv with DISPLAY set (when display is not empty); stdout and stderr go to /dev/null.
 int Spawn(const std::vector<std::string>& argv, const std::string& display, int keepFd = -1) {
+  const pid_t walk = getpid();
   pid_t pid = fork();
   if (pid != 0) return pid;
+  EndWithTheWalk(walk, SIGTERM);  // the X server and the manager clean up after themselves
   setpgid(0, 0);
   int devnull = open("/dev/null", O_RDWR);
   dup2(devnull, 0);
@@ -72,6 +75,13 @@ void Stop(int& pid) {
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
+
+void EndWithTheWalk(pid_t walk, int signal) {
+  // The signal comes when the thread that forked ends: the walk forks from its main thread only.
+  prctl(PR_SET_PDEATHSIG, signal);
+  // The walk may have ended before the request was made.
+  if (getppid() != walk) _exit(126);
+}
 
 int Shot::CountDifferent(const Rect& r, unsigned background) const {
   int n = 0;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <functional>
@@ -42,6 +44,12 @@ private:
   std::vector<unsigned> px_;
 };
 
+// In a child the walk forks, before it runs a program: the child gets signal when the walk ends,
+// also when the walk is killed outright (SIGKILL at ctest's limit), so that no X server or program
+// of a walk outlives it holding its display or project. Call it first thing after fork(), with the
+// walk's process id from before the fork.
+void EndWithTheWalk(pid_t walk, int signal = SIGKILL);
+
 class XDisplay {
 public:
   XDisplay() = default;
@@ -52,6 +60,8 @@ public:
   // Starts Xvfb on a free display and openbox on it; false with a reason when either fails.
   bool Start(std::string& why);
   std::string Name() const { return name_; }  // ":N"
+  // The X server's and the window manager's process ids (-1: none).
+  std::vector<int> Pids() const { return {xvfbPid_, wmPid_}; }
 
   std::vector<TopWindow> Windows();  // managed top-level windows (_NET_CLIENT_LIST)
   // The first managed window whose title contains text; waits at most timeout.

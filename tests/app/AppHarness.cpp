@@ -133,7 +133,8 @@ ScenarioResult RunAppScenario(const std::vector<std::string>& args, const std::s
   }
   ::close(fds[1]);
   ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-  auto deadline = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(timeoutSeconds));
+  // The limit only stops a hang: generous, as the load may rise after it is set.
+  auto deadline = std::chrono::steady_clock::now() + test_time::HangGuard(std::chrono::seconds(timeoutSeconds));
   int status = 0;
   char buf[4096];
   for (;;) {

@@ -56,6 +56,11 @@
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
 #include "support/RealPointer.h"
+#include "support/TestTime.h"
+
+// Last: its macros (None, Status) would rename names above.
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -331,10 +336,18 @@ public:
       pid_ = 0;
       return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) pid_ = 0;
-    available_ = true;
+    // Ready once it manages the display's windows, or once it gave way to a manager already there.
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    available_ = test_time::WaitUntil(
+        [&] {
+          if (::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = 0;
+          return pid_ == 0 || Managed(display);
+        },
+        std::chrono::seconds(10), [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
   }
   ~WindowManager() {
     if (pid_ == 0) return;
@@ -346,6 +359,30 @@ public:
   bool Available() const { return available_; }
 
 private:
+  // A manager names itself on the root window, as every window manager does: the root's
+  // _NET_SUPPORTING_WM_CHECK names a window of the manager's whose own property names itself (a
+  // manager that has gone leaves the root's property naming a window that no longer exists).
+  static bool Managed(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    auto named = [&](Window window) -> Window {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      Window found = 0;
+      if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                             &data) == Success &&
+          data != nullptr && count == 1)
+        found = *reinterpret_cast<Window*>(data);
+      if (data != nullptr) XFree(data);
+      return found;
+    };
+    const Window manager = named(DefaultRootWindow(display));
+    const bool managed = manager != 0 && named(manager) == manager;
+    XSync(display, False);
+    return managed;
+  }
+
   pid_t pid_ = 0;
   bool available_ = false;
 };

@@ -326,6 +326,19 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkOverAModalDialog) {
     keys.MouseMove(editor.GetEditControl()->GetScreenRect().GetPosition() + wxPoint(60, 40));
     Pump();
   };
+  // Opens a menu of the menu bar by its mnemonic, and waits until it shows, as a user sees it open
+  // before typing an item's letter.
+  auto openMenu = [&keys](InBuiltEditor& editor, char letter) {
+    using Flag = int (*)(void*);
+    static const auto mapped = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    keys.Char(letter, wxMOD_ALT);
+    WaitFor([&editor] {
+      wxMenuBar* bar = editor.GetMenuBar();
+      for (std::size_t i = 0; bar != nullptr && mapped != nullptr && i < bar->GetMenuCount(); ++i)
+        if (mapped(bar->GetMenu(i)->m_menu)) return true;
+      return false;
+    });
+  };
   auto finish = [](bool& byUser) {
     byUser = WaitFor([] { return GetEditorResult() != kEditorRunning; });
     return byUser;
@@ -334,8 +347,7 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkOverAModalDialog) {
     InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
       wxStyledTextCtrl* stc = editor.GetEditControl();
       start(editor);
-      keys.Char('e', wxMOD_ALT);
-      Pump();
+      openMenu(editor, 'e');
       keys.Char('a');
       selectedAll = WaitFor([stc] {
         return stc->GetSelectionStart() == 0 && stc->GetSelectionEnd() == stc->GetLength() && stc->GetLength() > 0;
@@ -352,8 +364,7 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkOverAModalDialog) {
       start(editor);
       keys.Char('z');
       WaitFor([stc] { return stc->GetText() != "keep"; });
-      keys.Char('f', wxMOD_ALT);
-      Pump();
+      openMenu(editor, 'f');
       keys.Char('x');
       if (!finish(exitedByMenu)) editor.CmCancel();
     });
@@ -879,13 +890,13 @@ TEST_F(EditorWriterTest, AMethodBodyChangedByTheExternalEditorReachesTheManagedF
 
   std::string edited;
   wxTimer poll;
-  int ticks = 0;
+  const auto until = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(5));
   poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     for (wxWindow* w : wxTopLevelWindows) {
       auto* dialog = dynamic_cast<EditorInvoker*>(w);
       if (!dialog || !dialog->IsModal()) continue;
       edited = ReadBytes(dialog->GetPath());
-      if (edited.find("external") != std::string::npos || ++ticks > 250) {
+      if (edited.find("external") != std::string::npos || std::chrono::steady_clock::now() > until) {
         poll.Stop();
         dialog->EndModal(wxID_OK);
       }
@@ -955,7 +966,7 @@ protected:
       style = box->GetMessageDialogStyle();
       box_ = box;
       clicked_ = false;
-      until_ = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      until_ = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(20));
     }
     return wxID_NONE;
   }

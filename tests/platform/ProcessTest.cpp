@@ -12,12 +12,10 @@
 
 namespace {
 
+// The detached program makes the file when it gets to run: at most 2 s times the time factor.
 bool WaitForFile(const std::string& path) {
-  for (int i = 0; i < 200; ++i) {
-    if (std::filesystem::exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return test_time::WaitUntil([&path] { return std::filesystem::exists(path); }, std::chrono::seconds(2),
+                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
 }
 
 TEST(Process, RunsAndWaits) {

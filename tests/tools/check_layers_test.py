@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The layer check on small trees of its own: what the includes show, what only the compiled
-objects show (a function declared in a lower folder and defined in a higher one), and includes
-and symbols that go up between the libraries.
+"""The layer check on small trees of its own: what the includes show (in every form the
+preprocessor takes), what only the compiled objects show (a function declared in a lower folder and
+defined in a higher one), and includes and symbols that go up between the libraries.
 Usage: check_layers_test.py [C++ compiler, default c++]"""
 import os
 import subprocess
@@ -58,6 +58,16 @@ class LinkLevel(unittest.TestCase):
         self.assertEqual(code, 0, out)
         self.assertIn("model/high -> low", out)
 
+    def test_the_objects_of_every_target_of_the_library_count(self):
+        # The library built as two targets: high's objects lie in a folder of their own.
+        root, objects = self.build(answer_in_high=True)
+        other = os.path.join(root, "other-objects")
+        os.makedirs(os.path.join(other, "high"))
+        os.rename(os.path.join(objects, "high", "High.cpp.o"), os.path.join(other, "high", "High.cpp.o"))
+        code, out = check("model", "--root", root, "--objects", objects, "--objects", other)
+        self.assertEqual(code, 1, out)
+        self.assertIn("model/low/Low.cpp.o uses Answer(), defined only in model/high/High.cpp.o", out)
+
     def test_objects_of_sources_that_are_gone_are_left_out(self):
         root, objects = self.build(answer_in_high=True)
         os.remove(os.path.join(root, "model", "high", "High.cpp"))
@@ -70,6 +80,38 @@ class LinkLevel(unittest.TestCase):
         code, out = check("model", "--root", root, "--objects", os.path.join(root, "nowhere"))
         self.assertNotEqual(code, 0, out)
         self.assertIn("build the library first", out)
+
+
+class IncludeLevel(unittest.TestCase):
+    """model/high includes model/low; every form of include back from low to high is a cycle."""
+
+    def test_every_form_of_include_inside_a_library_counts(self):
+        forms = [
+            '"model/high/High.h"',
+            "<model/high/High.h>",
+            '"../high/High.h"',
+            '"model/../model/high/High.h"',
+            '/* up */ "model/high/High.h"',
+        ]
+        for directive in ("#include", "#include_next"):
+            for form in forms:
+                with self.subTest(include=f"{directive} {form}"):
+                    root = self.enterContext(tempfile.TemporaryDirectory())
+                    write(root, "model/high/High.h", '#include "model/low/Low.h"\n')
+                    write(root, "model/low/Low.h", f"{directive} {form}\n")
+                    code, out = check("model", "--root", root)
+                    self.assertEqual(code, 1, out)
+                    self.assertIn("cycle among: model/high, model/low", out)
+                    self.assertIn("model/low/Low.h includes", out)
+
+    def test_a_name_found_beside_the_including_file_counts(self):
+        root = self.enterContext(tempfile.TemporaryDirectory())
+        write(root, "model/low/Low.h", '#include "model/Top.h"\n')
+        write(root, "model/Top.h", '#include "low/Low.h"\n')
+        code, out = check("model", "--root", root)
+        self.assertEqual(code, 1, out)
+        self.assertIn("cycle among: model/(top), model/low", out)
+        self.assertIn("model/Top.h includes low/Low.h (model/low/Low.h)", out)
 
 
 class Libraries(unittest.TestCase):
@@ -88,15 +130,32 @@ class Libraries(unittest.TestCase):
             ("codegen/java/x.cpp", '#include "../ClassPE.h"\n', True),
             ("app/x.cpp", "#include <wx/app.h>\n", True),
             ("model/x.cpp", "#include <string>\n", True),
+            # A path that leaves its first folder again.
+            ("model/classmodel/x.cpp", '#include "model/../app/y.h"\n', False),
+            ("model/classmodel/x.cpp", "#include <model/../app/y.h>\n", False),
+            ("codegen/x.cpp", '#include "app/../model/y.h"\n', True),
+            # Comments inside the directive, also over several lines (reported where it starts).
+            ("model/x.cpp", '#include /* the view */ "app/y.h"\n', False),
+            ("model/x.cpp", "# /* the view */ include <app/y.h>\n", False),
+            ("model/x.cpp", '#include /* over\n two lines */ "app/y.h"\n', False),
+            ("model/x.cpp", '#include \\\n "app/y.h"\n', False),
+            ("model/x.cpp", '#include_next <app/y.h>\n', False),
+            ("model/x.cpp", '# include_next "app/y.h"\n', False),
+            # What only looks like an include, and what hides one from a simpler reading.
+            ("model/x.cpp", '// #include "app/y.h"\n', True),
+            ("model/x.cpp", '/* #include "app/y.h"\n */\n', True),
+            ("model/x.cpp", 'const char* s = "/*";\n#include "app/y.h"\n', False, 3),
+            ("model/x.cpp", "int n = 1'000;\n#include \"app/y.h\"\n", False, 3),
+            ("model/x.cpp", 'auto s = R"x(/* ")x";\n#include "app/y.h"\n', False, 3),
         ]
-        for rel, text, passes in cases:
+        for rel, text, passes, *line in cases:
             with self.subTest(rel=rel, text=text):
                 root = self.enterContext(tempfile.TemporaryDirectory())
                 write(root, rel, "// a file\n" + text)
                 code, out = check("--libraries", "--root", root)
                 self.assertEqual(code == 0, passes, out)
                 if not passes:
-                    self.assertIn(f"{rel}:2 includes", out)
+                    self.assertIn(f"{rel}:{line[0] if line else 2} includes", out)
 
 
     def objects(self, answer_in):

@@ -12,17 +12,23 @@ which object uses which symbol.
 
 With --libraries: every include between the libraries must go down their order zeps, platform,
 model, codegen, app; runner stands alone (it includes none of them and none includes it). Every
-form of include counts: "lib/...", <lib/...> and a path relative to the including file
-("../../lib/..."). With one --objects LIB=DIR per library, the libraries' compiled objects must go
-down the same order: an object that uses a symbol which no library at its level or below defines,
-but a higher one does, is reported (a function declared in model and defined only in codegen).
+form of include counts: "lib/...", <lib/...>, a path relative to the including file
+("../../lib/..."), a path that leaves its first folder again ("lib/../other/..."), #include_next,
+and a directive with comments inside it. With --objects LIB=DIR for each library (a library built
+as several targets names each of its folders), the libraries' compiled objects must go down the
+same order: an object that uses a symbol which no library at its level or below defines, but a
+higher one does, is reported (a function declared in model and defined only in codegen).
 
-Usage: check_layers.py [library folder, default codegen] [--without-top] [--objects DIR] [--root DIR]
+Inside one library every form of include counts the same way.
+
+Usage: check_layers.py [library folder, default codegen] [--without-top] [--objects DIR]... [--root DIR]
        check_layers.py --libraries [--objects LIB=DIR]... [--root DIR]
 --without-top leaves the top-level files out and checks only the sub-folders among themselves;
---objects DIR is the folder of the library's object files, laid out as its sources are (CMake's
-CMakeFiles/<target>.dir); --root is the source tree (default: the one this script lies in)."""
+--objects DIR is a folder of the library's object files, laid out as its sources are (CMake's
+CMakeFiles/<target>.dir), once for each target the library is built as; --root is the source tree
+(default: the one this script lies in)."""
 import os
+import posixpath
 import re
 import subprocess
 import sys
@@ -53,7 +59,9 @@ while "--libraries" in args and "--objects" in args:
     if not folder:
         sys.exit("--objects with --libraries needs LIB=DIR")
     library_objects.append((library, folder))
-objects = option(args, "--objects")
+objects = []  # the library's object folders
+while "--objects" in args:
+    objects.append(option(args, "--objects"))
 without_top = "--without-top" in args
 libraries = "--libraries" in args
 args = [a for a in args if a not in ("--without-top", "--libraries")]
@@ -67,20 +75,105 @@ def source_files(base):
                 yield os.path.join(folder, name)
 
 
-def library_of_include(path, rel_from, target, angle, known):
-    """The library an include names, or None: <lib/...> and "lib/..." by their first folder, a
-    quoted path starting with ./ or ../ by where it leads from the including file."""
-    if not angle and (target.startswith("./") or target.startswith("../")):
-        resolved = os.path.normpath(os.path.join(os.path.dirname(rel_from), target)).replace(os.sep, "/")
-        first = resolved.split("/")[0]
-        return first if first in known else None
-    first = target.split("/")[0]
-    if first not in known or "/" not in target:
-        return None
-    # A quoted name is looked for beside the including file first.
-    if not angle and os.path.isfile(os.path.join(os.path.dirname(path), target)):
-        return None
-    return first
+IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+PP_NUMBER = re.compile(r"\.?[0-9](?:[eEpP][+-]|'[0-9A-Za-z_]|[0-9A-Za-z_.])*")
+RAW_PREFIXES = ("R", "u8R", "uR", "UR", "LR")
+
+
+def logical_lines(text):
+    """The text's logical lines as the preprocessor sees them, each with the number of its first
+    line: continued lines joined, every comment one space (a block comment over several lines
+    keeps the line it is in going), string and character literals as they are."""
+    out = []
+    cur = []
+    line = start = 1
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if c == "\\" and text.startswith("\n", i + 1):
+            i += 2
+            line += 1
+        elif c == "\\" and text.startswith("\r\n", i + 1):
+            i += 3
+            line += 1
+        elif c == "\n":
+            out.append((start, "".join(cur)))
+            cur = []
+            line += 1
+            start = line
+            i += 1
+        elif text.startswith("//", i):
+            # To the end of the line, which a backslash continues here too.
+            i += 2
+            while i < n and text[i] != "\n":
+                if text[i] == "\\" and text.startswith("\n", i + 1):
+                    line += 1
+                    i += 1
+                i += 1
+            cur.append(" ")
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            line += text.count("\n", i, end)
+            cur.append(" ")
+            i = end
+        elif c in "\"'":
+            # A literal: to its closing quote, never past the line's end (an apostrophe in text).
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" and j + 1 < n and text[j + 1] != "\n" else 1
+            j = j + 1 if j < n and text[j] == c else j
+            cur.append(text[i:j])
+            i = j
+        elif PP_NUMBER.match(text, i) and not (cur and cur[-1] and (cur[-1][-1].isalnum() or cur[-1][-1] == "_")):
+            m = PP_NUMBER.match(text, i)  # its digit separators are no character literals
+            cur.append(m.group(0))
+            i = m.end()
+        elif IDENTIFIER.match(text, i):
+            m = IDENTIFIER.match(text, i)
+            i = m.end()
+            cur.append(m.group(0))
+            if m.group(0) in RAW_PREFIXES and text.startswith('"', i):
+                # A raw string: nothing in it is a comment or a quote, up to )delimiter".
+                paren = text.find("(", i)
+                delimiter = text[i + 1:paren] if paren >= 0 else ""
+                end = text.find(")" + delimiter + '"', paren) if paren >= 0 else -1
+                end = n if end < 0 else end + len(delimiter) + 2
+                line += text.count("\n", i, end)
+                cur.append('""')
+                i = end
+        else:
+            cur.append(c)
+            i += 1
+    if cur:
+        out.append((start, "".join(cur)))
+    return out
+
+
+INCLUDE = re.compile(r'^\s*#\s*include(?:_next)?\s*(?:"([^"]+)"|<([^>]+)>)')
+
+
+def includes_of(path):
+    """The includes of a source file: (line number, named file, whether in angle brackets)."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    for number, line in logical_lines(text):
+        m = INCLUDE.match(line)
+        if m:
+            yield number, m.group(1) if m.group(1) is not None else m.group(2), m.group(2) is not None
+
+
+def resolve_include(path, rel_from, target, angle, known):
+    """The file an include names, as a path relative to the source tree whose first folder is one
+    of the known libraries, or None (a system or toolkit header): a quoted name is looked for
+    beside the including file first, and one starting with ./ or ../ is always taken from there;
+    every other name from the source tree, the one folder the libraries include from."""
+    if not angle:
+        beside = posixpath.normpath(posixpath.join(posixpath.dirname(rel_from), target))
+        if target.startswith(("./", "../")) or os.path.isfile(os.path.join(os.path.dirname(path), target)):
+            return beside if beside.split("/")[0] in known and "/" in beside else None
+    resolved = posixpath.normpath(target)
+    return resolved if resolved.split("/")[0] in known and "/" in resolved else None
 
 
 # Symbol kinds of nm's portable format: a global definition, and a use of a symbol defined elsewhere.
@@ -148,7 +241,6 @@ def check_libraries():
     """Every include between libraries goes down their order; runner includes none and none it.
     With the libraries' objects, every symbol an object uses from another library too."""
     known = LIBRARY_ORDER + ALONE
-    include = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
     rank = {lib: i for i, lib in enumerate(LIBRARY_ORDER)}
 
     def goes_up(lib, there):
@@ -161,17 +253,13 @@ def check_libraries():
             continue
         for path in source_files(base):
             rel = os.path.relpath(path, root).replace(os.sep, "/")
-            with open(path, encoding="utf-8", errors="replace") as f:
-                for number, line in enumerate(f, 1):
-                    m = include.match(line)
-                    if not m:
-                        continue
-                    target = m.group(1) if m.group(1) is not None else m.group(2)
-                    there = library_of_include(path, rel, target, m.group(2) is not None, known)
-                    if there is None or there == lib:
-                        continue
-                    if goes_up(lib, there):
-                        wrong.append(f"  {rel}:{number} includes {target}")
+            for number, target, angle in includes_of(path):
+                resolved = resolve_include(path, rel, target, angle, known)
+                there = resolved.split("/")[0] if resolved else None
+                if there is None or there == lib:
+                    continue
+                if goes_up(lib, there):
+                    wrong.append(f"  {rel}:{number} includes {target}")
     strong = {}
     defined_in = {}
     uses = []
@@ -212,7 +300,6 @@ lib = args[0] if args else "codegen"
 base = os.path.join(root, lib)
 if not os.path.isdir(base):
     sys.exit(f"no library folder {base}")
-include = re.compile(r'^\s*#\s*include\s+"' + re.escape(lib) + r'/([^"]+)"')
 
 
 def node_of(rel_path):
@@ -228,20 +315,27 @@ for path in source_files(base):
     if without_top and here == TOP:
         continue
     edges = deps.setdefault(here, {})
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for line in f:
-            m = include.match(line)
-            if not m:
-                continue
-            there = node_of(m.group(1))
-            if there != here and not (without_top and there == TOP):
-                edges.setdefault(there, []).append(f"{lib}/{rel} includes {lib}/{m.group(1)}")
-                deps.setdefault(there, {})
+    for _, target, angle in includes_of(path):
+        resolved = resolve_include(path, f"{lib}/{rel}", target, angle, [lib])
+        if resolved is None:
+            continue
+        there = node_of(resolved[len(lib) + 1:])
+        if there != here and not (without_top and there == TOP):
+            shown = target if target == resolved else f"{target} ({resolved})"
+            edges.setdefault(there, []).append(f"{lib}/{rel} includes {shown}")
+            deps.setdefault(there, {})
 
-def add_link_edges(objects_dir):
+def add_link_edges(objects_dirs):
     """Edges from the objects: a node using a symbol that only one other node defines (strongly)."""
-    strong, defined_in, uses = read_objects(objects_dir, base, lambda rel: not (without_top and node_of(rel) == TOP),
-                                            node_of)
+    strong, defined_in, uses = {}, {}, []
+    for objects_dir in objects_dirs:
+        s, d, u = read_objects(objects_dir, base, lambda rel: not (without_top and node_of(rel) == TOP), node_of)
+        for symbol, where in s.items():
+            for node, rel in where.items():
+                strong.setdefault(symbol, {}).setdefault(node, rel)
+        for node, symbols in d.items():
+            defined_in.setdefault(node, set()).update(symbols)
+        uses += u
     link_edges = []
     for node, rel, symbol in uses:
         if symbol in defined_in.get(node, ()):
