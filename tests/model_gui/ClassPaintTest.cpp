@@ -7,6 +7,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <cstring>
+
 #include "model/seams/ModelServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
@@ -152,6 +154,33 @@ TEST_F(ClassPaint, AStaticMembersUnderlineStaysInItsOwnLineAtEveryScale) {
       EXPECT_GT(y / scale, 100.0 + textHeight / 2) << "the underline at device row " << y << " strikes out its text";
     }
   }
+}
+
+// A class paints the same pixels in the area asked for whether or not the rest is asked for too,
+// and draws no member line far outside it: a long class costs what of it is in view.
+TEST_F(ClassPaint, OnlyTheMemberLinesInTheAreaPaintedAreDrawn) {
+  // Twenty member lines, 60 slate units each, from 100 to 1300.
+  CClass cls(nullptr, "A", Rect{0, 0, 400, 1300});
+  for (int i = 0; i < 20; ++i) {
+    auto* member = new Data(&cls, "int", ("member" + std::to_string(i)).c_str(), "", false, false, kAccessPublic, "");
+    member->SetShownInIcon(true);
+    cls.AddDataMember(member);
+  }
+  const Rect top{0, 0, 420, 400};
+  wxImage whole = Paint(420, 1320, [&](wxDC& dc) { cls.Paint(dc, Rect{0, 0, 420, 1320}); });
+  wxImage part = Paint(420, 1320, [&](wxDC& dc) { cls.Paint(dc, top); });
+  const auto darkIn = [](const wxImage& image, int y0, int y1) {
+    int dark = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 15; x < 390; ++x) dark += image.GetRed(x, y) < 128;
+    return dark;
+  };
+  const std::size_t rowBytes = 420 * 3;
+  for (int y = top.top; y < top.bottom; ++y)
+    ASSERT_EQ(std::memcmp(whole.GetData() + y * rowBytes, part.GetData() + y * rowBytes, rowBytes), 0) << "row " << y;
+  // The fifteenth line, 1000 to 1060: drawn when asked for, not when far outside the area.
+  EXPECT_GT(darkIn(whole, 1002, 1058), 0);
+  EXPECT_EQ(darkIn(part, 1002, 1058), 0);
 }
 
 TEST_F(ClassPaint, PhaseCellsAreAFifthOfTheImage) {
