@@ -5,6 +5,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/image.h>
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Phase.h"
+#include "model/elements/TextLayout.h"
 #include "model/util/DiagramFonts.h"
 
 namespace {
@@ -181,6 +183,34 @@ TEST_F(ClassPaint, OnlyTheMemberLinesInTheAreaPaintedAreDrawn) {
   // The fifteenth line, 1000 to 1060: drawn when asked for, not when far outside the area.
   EXPECT_GT(darkIn(whole, 1002, 1058), 0);
   EXPECT_EQ(darkIn(part, 1002, 1058), 0);
+}
+
+// The screen measures a line as a screen context with the slot's font does, the first time and
+// when measured again, alone or among other lines; and a class is as wide as its widest line.
+TEST(ScreenMeasure, LinesMeasureAsOnTheScreenAloneOrTogether) {
+  TextMeasurer& screen = GetScreenTextMeasurer();
+  const std::vector<std::string> lines = {"", "a", "size: int", "WWWWWWWW: Map<K, List<V>>", "\xC3\xA9t\xC3\xA9: \xE6\x97\xA5",
+                                          "iterator: Iterator<E>", "x"};
+  for (int slot : {0, 5, 6, 2}) {
+    SCOPED_TRACE(slot);
+    const wxFont* font = GetDiagramFont(slot);
+    ASSERT_NE(font, nullptr);
+    wxScreenDC dc;
+    int32_t widest = 0;
+    for (const std::string& line : lines) {
+      wxCoord w = 0, h = 0;
+      dc.GetTextExtent(wxString::FromUTF8(line.empty() ? " " : line), &w, &h, nullptr, nullptr, font);
+      if (line.empty()) w = 0;
+      widest = std::max<int32_t>(widest, w);
+      for (int again = 0; again < 2; ++again) {
+        const Point measured = screen.Extent(line, slot);
+        EXPECT_EQ(measured.x, w) << line;
+        EXPECT_EQ(measured.y, h) << line;
+      }
+    }
+    EXPECT_EQ(screen.WidestOf(lines, slot), widest);
+    EXPECT_EQ(screen.WidestOf({}, slot), 0);
+  }
 }
 
 TEST_F(ClassPaint, PhaseCellsAreAFifthOfTheImage) {
