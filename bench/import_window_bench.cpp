@@ -314,9 +314,13 @@ int main(int argc, char** argv) {
   // command: from the choice of the spec until the slate has painted what came in; returned:
   // until the command's handler returned (the import, the project's save and the regeneration of
   // every class); import run: from the progress window's opening to its closing.
-  std::printf("%-24s %7s %9s %9s %9s %9s %9s %9s %8s %s\n", "case", "lines", "headless", "start", "command", "returned",
-              "import", "command/", "goal", "classes/members");
-  std::printf("%-24s %7s %9s %9s %9s %9s %9s %9s %8s\n", "", "", "s", "s", "s", "s", "run s", "headless", "");
+  // The goal: the program's import within twice the headless import plus the program's start,
+  // judged on the import run (what the headless import does, through the window) and on the
+  // whole command (which also saves the project, writes every class again and paints the slate).
+  std::printf("%-24s %7s %9s %9s %9s %9s %9s %9s %8s %8s %s\n", "case", "lines", "headless", "start", "command",
+              "returned", "import", "command/", "goal", "goal", "classes/members");
+  std::printf("%-24s %7s %9s %9s %9s %9s %9s %9s %8s %8s\n", "", "", "s", "s", "s", "s", "run s", "headless", "(run)",
+              "(command)");
   bool failed = false;
   // A first import reads the grammar and the programs from disk: the smallest case once more,
   // not shown, so that its figures are not those of a cold start.
@@ -333,12 +337,12 @@ int main(int argc, char** argv) {
       failed = true;
       continue;
     }
-    // The program's command within twice the headless import plus the program's start.
-    const bool goal = c.app.command <= 2 * c.headless.headless + c.app.start;
-    std::printf("%-24s %7ld %9.3f %9.3f %9.3f %9.3f %9.3f %9.2f %8s %d/%ld (headless %d/%ld)\n", c.what.c_str(),
+    const double allowed = 2 * c.headless.headless + c.app.start;
+    std::printf("%-24s %7ld %9.3f %9.3f %9.3f %9.3f %9.3f %9.2f %8s %8s %d/%ld (headless %d/%ld)\n", c.what.c_str(),
                 c.lines, c.headless.headless, c.app.start, c.app.command, c.app.returned, c.app.run,
-                c.app.command / c.headless.headless, goal ? "met" : "missed", c.app.classes, c.app.members,
-                c.headless.classes, c.headless.members);
+                c.app.command / c.headless.headless, c.app.run <= allowed ? "met" : "missed",
+                c.app.command <= allowed ? "met" : "missed", c.app.classes, c.app.members, c.headless.classes,
+                c.headless.members);
   }
   if (!failed && cases.size() >= 5) {
     const Case& smallest = cases[0];

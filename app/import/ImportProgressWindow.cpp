@@ -16,7 +16,7 @@
 #include "codegen/import/SourceImport.h"
 
 namespace {
-// The line shown is brought up to date at most this often.
+// The line shown is brought up to date, and the window drawn, at most this often.
 constexpr auto kLineRefresh = std::chrono::milliseconds(50);
 // The run lets the event loop take waiting messages this often, one per line read until none
 // waits or the turn has taken its share: the window answers at a steady rate, and a long file
@@ -109,9 +109,9 @@ void AppImportProgress::Close() {
 
 void AppImportProgress::ShowFile(const std::string& text) {
   if (!window_) return;
+  // Drawn with the next line shown, or by the event loop: drawing costs a round trip to the
+  // display, more than a short file takes to import.
   window_->SetFileText(text);
-  // Drawn at once: the run may not reach the event loop before the next file.
-  window_->Update();
 }
 
 void AppImportProgress::ShowLine(long line) {
@@ -121,6 +121,7 @@ void AppImportProgress::ShowLine(long line) {
   if (now - lastShown_ < kLineRefresh) return;
   lastShown_ = now;
   window_->SetLineText(line);
+  // Drawn at once (the file with it): the run may not reach the event loop for a while.
   window_->Update();
 }
 

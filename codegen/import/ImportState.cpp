@@ -17,6 +17,7 @@ void ImportState::BeginFile() {
   headerText.clear();
   staticItems.clear();
   basesNamed.clear();
+  methodsByName.Clear();
   for (std::ostringstream& capture : captures) capture.str(std::string());
 }
 

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CClass;
 class Feature;
+class Function;
 class SourceAccess;
 
 struct ImportState {
@@ -67,6 +69,21 @@ struct ImportState {
   std::vector<StaticItem> staticItems;
   // The simple names of the bases its clauses named so far.
   std::vector<std::string> basesNamed;
+  // The methods of the class being filled by name, in the class's order: a method read is
+  // compared only with those of its name, so that a class of thousands of methods is read in
+  // time in proportion to them. Made again from the class when it is another class or holds
+  // another number of methods than when the last method was added.
+  struct MethodsByName {
+    const CClass* cls = nullptr;
+    std::size_t count = 0;
+    std::unordered_map<std::string, std::vector<Function*>> byName;
+    void Clear() {
+      cls = nullptr;
+      count = 0;
+      byName.clear();
+    }
+  };
+  MethodsByName methodsByName;
   // The progress window of a run is open (a second run is refused meanwhile).
   bool windowOpen = false;
 

@@ -132,6 +132,27 @@ std::string DescriptionOr(const std::string& comment, const char* fallback) {
   return comment.empty() || comment == kDescribeHere ? std::string(fallback ? fallback : kDescribeHere) : comment;
 }
 
+// The methods of cls named name, in the class's order.
+const std::vector<Function*>& MethodsNamed(const CClass& cls, const FunctionArray& methods, const char* name) {
+  ImportState::MethodsByName& index = GetImportState().methodsByName;
+  if (index.cls != &cls || index.count != methods.size()) {
+    index.Clear();
+    for (Function* f : methods)
+      if (f != nullptr) index.byName[f->GetName()].push_back(f);
+    index.cls = &cls;
+    index.count = methods.size();
+  }
+  return index.byName[name];
+}
+
+void MethodAdded(const CClass& cls, Function* added) {
+  ImportState::MethodsByName& index = GetImportState().methodsByName;
+  const FunctionArray* methods = cls.GetMethods();
+  if (index.cls != &cls || methods == nullptr || index.count + 1 != methods->size()) return;
+  index.byName[added->GetName()].push_back(added);
+  ++index.count;
+}
+
 bool AddMethodCommon(CClass* cls, bool hasBody, bool isStatic, bool isConst, bool overridable, const char* returnType,
                      int kind, const char* name, const char* parameters, bool isInline, bool isAbstract,
                      const char* throwsList, uint16_t javaModifiers, const ImportedMemberTexts* texts) {
@@ -178,30 +199,40 @@ bool AddMethodCommon(CClass* cls, bool hasBody, bool isStatic, bool isConst, boo
   }
   const bool initializer = kind == kKindMethod && isStatic && (name == nullptr || *name == '\0');
   int initializerIndex = initializer ? GetImportState().initializersSeen++ : -1;
+  // The method the one read updates: the first of the class that it repeats.
+  Function* repeated = nullptr;
   if (FunctionArray* methods = cls->GetMethods()) {
-    int initializersBefore = 0;
-    for (Function* existing : *methods) {
-      if (existing == nullptr) continue;
-      if (initializer) {
-        // Initialisers have no name to tell them apart: the n-th of the source is the n-th of
-        // the class.
-        bool existingInitializer = existing->GetKind() == kKindMethod && existing->IsStatic() &&
-                                   std::strcmp(existing->GetName(), "static init") == 0;
-        if (!existingInitializer || initializersBefore++ != initializerIndex) continue;
-      } else if (!existing->IsDuplicateOf(method.get()) || std::strcmp(existing->GetName(), method->GetName()) != 0) {
-        // Java names are case-sensitive: size() and SIZE() are two methods.
-        continue;
-      }
-      if (hasBody) {
-        existing->SetInline(isInline);
-        existing->SetDescription(description.c_str());
-        if (cls->IsCodeManaged()) existing->SetBodyText(body.c_str());
-      }
-      return true;
+    if (initializer) {
+      // Initialisers have no name to tell them apart: the n-th of the source is the n-th of the
+      // class.
+      int initializersBefore = 0;
+      for (Function* existing : *methods)
+        if (existing != nullptr && existing->GetKind() == kKindMethod && existing->IsStatic() &&
+            std::strcmp(existing->GetName(), "static init") == 0 && initializersBefore++ == initializerIndex) {
+          repeated = existing;
+          break;
+        }
+    } else {
+      // Only a method of the same name can be repeated. Java names are case-sensitive: size()
+      // and SIZE() are two methods.
+      for (Function* existing : MethodsNamed(*cls, *methods, method->GetName()))
+        if (existing->IsDuplicateOf(method.get()) && std::strcmp(existing->GetName(), method->GetName()) == 0) {
+          repeated = existing;
+          break;
+        }
     }
   }
-  Function* added = method.get();
-  cls->AddMethod(method.release());
+  if (repeated != nullptr) {
+    if (hasBody) {
+      repeated->SetInline(isInline);
+      repeated->SetDescription(description.c_str());
+      if (cls->IsCodeManaged()) repeated->SetBodyText(body.c_str());
+    }
+    return true;
+  }
+  Function* added = method.release();
+  cls->AddMethod(added);
+  MethodAdded(*cls, added);
   GetClassModelUi().RecalcLayout(*cls);
   // The body is handed to the class writer for the file written after the parse; a library
   // class keeps no source.

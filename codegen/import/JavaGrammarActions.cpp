@@ -147,7 +147,10 @@ void KeepStaticInitialisationOrder() {
         detached = cls->GetDataMembers()->Detach(data);
       else if (auto* method = dynamic_cast<Function*>(member); method && cls->GetMethods())
         detached = cls->GetMethods()->Detach(method);
-      if (detached) delete member;
+      if (detached) {
+        s.methodsByName.Clear();
+        delete member;
+      }
     }
     s.captures[ImportState::kClassEnd] << AfterLastMarker(items[k].text);
   }

@@ -788,8 +788,11 @@ void SourceAccess::SkipToNextMarker() {
 }
 
 void SourceAccess::CopyRest() {
-  for (int c = NextChar(); c >= 0; c = NextChar()) Flush(true);
-  // Also at end of input: the blanks and comments after the last token are the developer's text.
+  // The pass-through buffer holds all that is read since the last flush: the rest, read to the
+  // end of input (the blanks and comments after the last token are the developer's text too),
+  // goes to the output in one write, not one a character.
+  while (NextChar() >= 0) {
+  }
   Flush(true);
 }
 

@@ -1,6 +1,7 @@
 // CClass on the diagram and in the model: layout, context menu and commands, the phase rule,
 // file extensions, the properties edit on a working copy and the interface conversions.
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "model/classmodel/CClass.h"
@@ -94,15 +95,18 @@ void CClass::RecalcLayout() {
   if (measurer.HasFont(nameFont)) {
     int32_t width = std::max(kMinNameWidth, measurer.Extent(name_, nameFont).x);
     int shown = 0;
+    // The member lines by font, each font's measured in one go.
+    std::map<int, std::vector<std::string>> lines;
     auto measure = [&](const Feature* member) {
       if (member == nullptr || !member->IsShownInIcon()) return;
       ++shown;
-      width = std::max(width, measurer.Extent(LineText(*member), LineFont(*member)).x);
+      lines[LineFont(*member)].push_back(LineText(*member));
     };
     if (dataMembers_ != nullptr)
       for (Data* d : *dataMembers_) measure(d);
     if (methods_ != nullptr)
       for (Function* f : *methods_) measure(f);
+    for (const auto& [font, texts] : lines) width = std::max(width, measurer.WidestOf(texts, font));
     // Held to the int range: a read class may lie at its edge.
     r.right = SaturatedSum(r.left, width);
     r.bottom = SaturatedSum(r.top, int64_t{kNameSectionHeight} + int64_t{kMemberLineHeight} * shown);

@@ -95,7 +95,7 @@ int CClass::OnLButtonDown(int32_t x, int32_t y, unsigned keys) {
   return Icon::OnLButtonDown(x, y, keys);
 }
 
-void CClass::Paint(wxDC& dc, const Rect& /*paintRect*/) {
+void CClass::Paint(wxDC& dc, const Rect& paintRect) {
   if (!IsVisible()) return;
   const int32_t l = rect_.left, t = rect_.top, r = rect_.right, b = rect_.bottom;
   const bool printing = IsPrintingDiagram();
@@ -125,21 +125,23 @@ void CClass::Paint(wxDC& dc, const Rect& /*paintRect*/) {
 
   dc.SetTextForeground(*wxBLACK);
   Rect line{l + 10, t + kNameSectionHeight, r + 10, t + kNameSectionHeight + kMemberLineHeight};
+  // Only the lines in the area being painted are drawn: a class of hundreds of members mostly lies
+  // outside the window, and each line costs the toolkit a text layout. A line's text may reach a
+  // little past its box, so a line's height of margin is kept.
+  const auto paintLine = [&](const Feature& member) {
+    if (line.bottom + kMemberLineHeight >= paintRect.top && line.top - kMemberLineHeight <= paintRect.bottom)
+      DrawLine(dc, std::string(member.GetName()) + ": " + member.GetType(), line, LineFont(member));
+    line = OffsetRect(line, 0, kMemberLineHeight);
+  };
   if (dataMembers_ != nullptr) {
-    for (Data* d : *dataMembers_) {
-      if (d == nullptr || !d->IsShownInIcon()) continue;
-      DrawLine(dc, std::string(d->GetName()) + ": " + d->GetType(), line, LineFont(*d));
-      line = OffsetRect(line, 0, kMemberLineHeight);
-    }
+    for (Data* d : *dataMembers_)
+      if (d != nullptr && d->IsShownInIcon()) paintLine(*d);
   }
   // The frame down to the last data-member line separates the data members from the methods.
   OutlineRect(dc, Rect{l, t, r, line.top});
   if (methods_ != nullptr) {
-    for (Function* f : *methods_) {
-      if (f == nullptr || !f->IsShownInIcon()) continue;
-      DrawLine(dc, std::string(f->GetName()) + ": " + f->GetType(), line, LineFont(*f));
-      line = OffsetRect(line, 0, kMemberLineHeight);
-    }
+    for (Function* f : *methods_)
+      if (f != nullptr && f->IsShownInIcon()) paintLine(*f);
   }
 
   // An abstract class's name stays italic whether or not the phase icon is shown.

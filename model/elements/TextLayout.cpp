@@ -56,6 +56,12 @@ void Wrap(const std::string& p, int32_t width, int fontSlot, TextMeasurer& m, st
 }
 }  // namespace
 
+int32_t TextMeasurer::WidestOf(const std::vector<std::string>& lines, int fontSlot) {
+  int32_t widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, Extent(line, fontSlot).x);
+  return widest;
+}
+
 TextLayoutResult LayoutText(const std::string& text, const Rect& box, uint16_t format, int fontSlot,
                             TextMeasurer& measurer) {
   TextLayoutResult result;

@@ -30,6 +30,8 @@ public:
   virtual Point Extent(const std::string& line, int fontSlot) = 0;
   // Whether the slot holds a font to measure with.
   virtual bool HasFont(int /*fontSlot*/) { return true; }
+  // The width of the widest of the lines (0 for none): one measurement of many lines.
+  virtual int32_t WidestOf(const std::vector<std::string>& lines, int fontSlot);
 };
 
 // The measurer used to compute the elements' bounds (ModelServices; tests install a fixed one).

@@ -4,6 +4,12 @@
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "model/elements/FontSelect.h"
 #include "model/elements/TextBase.h"
 #include "model/elements/TextLayout.h"
@@ -41,15 +47,66 @@ Point EstimatedExtent(const std::string& line) {
   return Point{characters * kCellWidth, kLineHeight};
 }
 
-// The default: the screen, as the elements are measured for the drawing surface.
+// The default: the screen, as the elements are measured for the drawing surface. A line is
+// measured once per font, and the lines of one call on one context: laying out a class measures
+// each of its member lines again, and a measurement costs the toolkit a text layout of its own.
 class ScreenTextMeasurer : public TextMeasurer {
 public:
   Point Extent(const std::string& line, int fontSlot) override {
     if (wxTheApp == nullptr || !wxTheApp->IsGUI()) return EstimatedExtent(line);
-    wxScreenDC dc;
-    return DcTextMeasurer(dc).Extent(line, fontSlot);
+    const wxFont* font = GetDiagramFont(fontSlot);
+    if (font == nullptr) {
+      // The screen's own font measures: not kept.
+      wxScreenDC dc;
+      return DcTextMeasurer(dc).Extent(line, fontSlot);
+    }
+    Screen screen(*font);
+    return Measured(fontSlot, screen, line);
+  }
+  int32_t WidestOf(const std::vector<std::string>& lines, int fontSlot) override {
+    const wxFont* font = GetDiagramFont(fontSlot);
+    if (wxTheApp == nullptr || !wxTheApp->IsGUI() || font == nullptr) return TextMeasurer::WidestOf(lines, fontSlot);
+    Screen screen(*font);
+    int32_t widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, Measured(fontSlot, screen, line).x);
+    return widest;
   }
   bool HasFont(int fontSlot) override { return GetDiagramFont(fontSlot) != nullptr; }
+
+private:
+  static constexpr std::size_t kMostKept = 100000;
+  // A screen context with a font, made when a line is first measured.
+  class Screen {
+  public:
+    explicit Screen(const wxFont& font) : font_(font) {}
+    Point Extent(const std::string& line) {
+      if (!dc_) {
+        dc_ = std::make_unique<wxScreenDC>();
+        dc_->SetFont(font_);
+      }
+      wxCoord w = 0, h = 0;
+      dc_->GetTextExtent(wxString::FromUTF8(line.empty() ? std::string(" ") : line), &w, &h);
+      return Point{line.empty() ? 0 : w, h};
+    }
+
+  private:
+    const wxFont& font_;
+    std::unique_ptr<wxScreenDC> dc_;
+  };
+  Point Measured(int fontSlot, Screen& screen, const std::string& line) {
+    if (generation_ != DiagramFontsGeneration()) {
+      // Other fonts: what was measured no longer holds.
+      kept_.clear();
+      generation_ = DiagramFontsGeneration();
+    }
+    std::unordered_map<std::string, Point>& extents = kept_[fontSlot];
+    if (extents.size() >= kMostKept) extents.clear();
+    auto [at, added] = extents.try_emplace(line);
+    if (added) at->second = screen.Extent(line);
+    return at->second;
+  }
+  unsigned generation_ = DiagramFontsGeneration();
+  std::unordered_map<int, std::unordered_map<std::string, Point>> kept_;
 };
 }  // namespace
 

@@ -27,6 +27,7 @@ constexpr FontSpec kStandardFonts[7] = {
 struct FontTable {
   std::array<std::unique_ptr<wxFont>, kDiagramFontSlots> fonts;
   std::array<bool, kDiagramFontSlots> tried = {};
+  unsigned generation = 0;
 };
 
 FontTable& Table() {
@@ -59,4 +60,7 @@ void ClearDiagramFonts() {
   FontTable& t = Table();
   for (auto& f : t.fonts) f.reset();
   t.tried.fill(false);
+  ++t.generation;
 }
+
+unsigned DiagramFontsGeneration() { return Table().generation; }

@@ -13,3 +13,5 @@ inline constexpr int kDiagramFontSlots = 10;
 wxFont* GetDiagramFont(int slot);
 // Deletes every font; slots 0 to 6 are made again on next use.
 void ClearDiagramFonts();
+// Counts the clearings: what was measured with the fonts holds while it is unchanged.
+unsigned DiagramFontsGeneration();

@@ -141,9 +141,9 @@ private:
   Display* display_;
 };
 
-// The program's own progress window, watched as the import tells it what to show: every file and
-// the first line it is given must come on screen without the run going back to the event loop
-// (nothing is dispatched while this waits for them).
+// The program's own progress window, watched as the import tells it what to show: the file being
+// read and its line must come on screen as the first line is read, without the run going back to
+// the event loop (nothing is dispatched while this waits for them).
 class WatchFirstShown : public ImportProgress {
 public:
   explicit WatchFirstShown(AppImportProgress& real) : real_(real), display_(XOpenDisplay(nullptr)) {}
@@ -155,12 +155,15 @@ public:
   void ShowFile(const std::string& text) override {
     real_.ShowFile(text);
     ++files;
-    if (WaitShown(ImportProgressWindow::kFileText, fileDigest_)) ++filesShown;
   }
   void ShowLine(long line) override {
     real_.ShowLine(line);
-    unsigned long digest = 0;
-    if (lines++ == 0) lineShown = WaitShown(ImportProgressWindow::kLineText, digest);
+    if (lines++ == 0) {
+      unsigned long before = 0;
+      lineShown = WaitShown(ImportProgressWindow::kLineText, before);
+      before = 0;
+      fileShown = WaitShown(ImportProgressWindow::kFileText, before);
+    }
     // Every line takes a while, as on a slow machine: the run lasts long enough for the line
     // shown to change, however fast the parser is.
     std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -170,8 +173,8 @@ public:
   void EnableMainWindow(bool enable) override { real_.EnableMainWindow(enable); }
   bool IsClassDetailsDialogOpen() override { return real_.IsClassDetailsDialogOpen(); }
 
-  int files = 0, filesShown = 0, lines = 0;
-  bool lineShown = false;
+  int files = 0, lines = 0;
+  bool fileShown = false, lineShown = false;
 
 private:
   // Waits for text on the window's background in the control, other than the picture before.
@@ -194,7 +197,6 @@ private:
   }
   AppImportProgress& real_;
   Display* display_;
-  unsigned long fileDigest_ = 0;
 };
 
 // A class of a package with many lines, so that the run takes a while.
@@ -294,7 +296,7 @@ TEST(ImportWindowTest, ANestedDestinationIsMadeWhileTheWindowShowsTheFileAndLine
           SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
           watch.Stop();
           installed = real;
-          SCENARIO_CHECK(f, first.files > 0 && first.filesShown == first.files);
+          SCENARIO_CHECK(f, first.files > 0 && first.fileShown);
           SCENARIO_CHECK(f, first.lines > 0 && first.lineShown);
           // What the window showed while the run went on: a file, and the line going on.
           SCENARIO_CHECK(f, !watch.files.empty());

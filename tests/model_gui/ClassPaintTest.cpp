@@ -5,7 +5,10 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/image.h>
+
+#include <cstring>
 
 #include "model/seams/ModelServices.h"
 #include "model/classmodel/CClass.h"
@@ -13,6 +16,7 @@
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Phase.h"
+#include "model/elements/TextLayout.h"
 #include "model/util/DiagramFonts.h"
 
 namespace {
@@ -151,6 +155,61 @@ TEST_F(ClassPaint, AStaticMembersUnderlineStaysInItsOwnLineAtEveryScale) {
       EXPECT_LT(y / scale, 160.0) << "the underline at device row " << y << " lies in the next member's line";
       EXPECT_GT(y / scale, 100.0 + textHeight / 2) << "the underline at device row " << y << " strikes out its text";
     }
+  }
+}
+
+// A class paints the same pixels in the area asked for whether or not the rest is asked for too,
+// and draws no member line far outside it: a long class costs what of it is in view.
+TEST_F(ClassPaint, OnlyTheMemberLinesInTheAreaPaintedAreDrawn) {
+  // Twenty member lines, 60 slate units each, from 100 to 1300.
+  CClass cls(nullptr, "A", Rect{0, 0, 400, 1300});
+  for (int i = 0; i < 20; ++i) {
+    auto* member = new Data(&cls, "int", ("member" + std::to_string(i)).c_str(), "", false, false, kAccessPublic, "");
+    member->SetShownInIcon(true);
+    cls.AddDataMember(member);
+  }
+  const Rect top{0, 0, 420, 400};
+  wxImage whole = Paint(420, 1320, [&](wxDC& dc) { cls.Paint(dc, Rect{0, 0, 420, 1320}); });
+  wxImage part = Paint(420, 1320, [&](wxDC& dc) { cls.Paint(dc, top); });
+  const auto darkIn = [](const wxImage& image, int y0, int y1) {
+    int dark = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 15; x < 390; ++x) dark += image.GetRed(x, y) < 128;
+    return dark;
+  };
+  const std::size_t rowBytes = 420 * 3;
+  for (int y = top.top; y < top.bottom; ++y)
+    ASSERT_EQ(std::memcmp(whole.GetData() + y * rowBytes, part.GetData() + y * rowBytes, rowBytes), 0) << "row " << y;
+  // The fifteenth line, 1000 to 1060: drawn when asked for, not when far outside the area.
+  EXPECT_GT(darkIn(whole, 1002, 1058), 0);
+  EXPECT_EQ(darkIn(part, 1002, 1058), 0);
+}
+
+// The screen measures a line as a screen context with the slot's font does, the first time and
+// when measured again, alone or among other lines; and a class is as wide as its widest line.
+TEST(ScreenMeasure, LinesMeasureAsOnTheScreenAloneOrTogether) {
+  TextMeasurer& screen = GetScreenTextMeasurer();
+  const std::vector<std::string> lines = {"", "a", "size: int", "WWWWWWWW: Map<K, List<V>>", "\xC3\xA9t\xC3\xA9: \xE6\x97\xA5",
+                                          "iterator: Iterator<E>", "x"};
+  for (int slot : {0, 5, 6, 2}) {
+    SCOPED_TRACE(slot);
+    const wxFont* font = GetDiagramFont(slot);
+    ASSERT_NE(font, nullptr);
+    wxScreenDC dc;
+    int32_t widest = 0;
+    for (const std::string& line : lines) {
+      wxCoord w = 0, h = 0;
+      dc.GetTextExtent(wxString::FromUTF8(line.empty() ? " " : line), &w, &h, nullptr, nullptr, font);
+      if (line.empty()) w = 0;
+      widest = std::max<int32_t>(widest, w);
+      for (int again = 0; again < 2; ++again) {
+        const Point measured = screen.Extent(line, slot);
+        EXPECT_EQ(measured.x, w) << line;
+        EXPECT_EQ(measured.y, h) << line;
+      }
+    }
+    EXPECT_EQ(screen.WidestOf(lines, slot), widest);
+    EXPECT_EQ(screen.WidestOf({}, slot), 0);
   }
 }
 

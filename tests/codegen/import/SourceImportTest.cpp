@@ -415,6 +415,53 @@ TEST_F(ImportTest, NamesDifferingInCaseAndSeveralInitialisersAreSeparateMembers)
   EXPECT_LT(written.find("{ b();}"), written.find("{ c();}"));
 }
 
+// A method of a class that counts how often the import asks whether a method read repeats it.
+class CountedMethod : public Function {
+public:
+  CountedMethod(CClass* owner, const char* name)
+      : Function(owner, "int", name, "int x", "Describe here", kKindMethod, false, false, false, true, true, false, 1,
+                 "") {}
+  bool IsDuplicateOf(Feature* other) override {
+    ++asked;
+    return Function::IsDuplicateOf(other);
+  }
+  int asked = 0;
+};
+
+// A method read is compared only with the class's methods of its name, however many others the
+// class has: reading a class's methods takes time in proportion to them, not to their square.
+// Counted on two methods the class held before: one that a method read repeats (it is updated)
+// and one of another name.
+TEST_F(ImportTest, AMethodReadIsComparedOnlyWithTheMethodsOfItsName) {
+  for (int methods : {50, 100}) {
+    SCOPED_TRACE(methods);
+    const std::string name = "Grow" + std::to_string(methods);
+    std::string text = "public class " + name + " {\n";
+    for (int i = 0; i < methods; ++i)
+      text += "  public int m" + std::to_string(i) + "(int x) {\n    return x + " + std::to_string(i) + ";\n  }\n";
+    WriteFile("src/" + name + ".java", text + "}\n");
+    auto* cls = new CClass(nullptr, name.c_str(), "tmpbase", "", "Describe here", false, false, true, "h", "cpp",
+                           false, "");
+    diagram_->AddIcon(cls);
+    auto* repeated = new CountedMethod(cls, "m0");
+    auto* other = new CountedMethod(cls, "other");
+    cls->AddMethod(repeated);
+    cls->AddMethod(other);
+    boxes_->Script(MbAnswer::Yes);
+    RunSpec(name + " src out UTO\n");
+    ASSERT_EQ(FindClass(name), cls);
+    EXPECT_EQ(cls->GetMethods()->size(), static_cast<std::size_t>(methods + 1));
+    EXPECT_EQ(repeated->asked, 1);
+    EXPECT_EQ(other->asked, 0);
+    // The repeated method was written once, with the body read.
+    const std::string written = ReadFile("out/" + name + ".java");
+    const std::size_t m0 = written.find("int m0(int x)");
+    ASSERT_NE(m0, std::string::npos) << written;
+    EXPECT_EQ(written.find("int m0(int x)", m0 + 1), std::string::npos) << written;
+    EXPECT_NE(written.find("return x + 0;"), std::string::npos) << written;
+  }
+}
+
 TEST_F(ImportTest, AFileTheModelCannotHoldIsCopiedAndAnExistingDifferentFileIsAskedFor) {
   const std::string record = "package q;\n\npublic record R(int x) {\n}\n";
   WriteFile("src/R.java", record);

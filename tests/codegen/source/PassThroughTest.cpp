@@ -70,6 +70,40 @@ TEST(PassThrough, MarkerNotFoundCopiesEverything) {
   EXPECT_EQ(rest.str(), kSource);
 }
 
+// The rest of a file after the last marker is copied whole and in one write, however long: a
+// write a character made a regeneration of many classes cost a stream call per byte.
+TEST(PassThrough, TheRestIsCopiedInOneWrite) {
+  // Counts the writes that reach the stream's buffer.
+  class CountingBuffer : public std::stringbuf {
+  public:
+    int writes = 0;
+
+  protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+      ++writes;
+      return std::stringbuf::xsputn(s, n);
+    }
+  };
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "  int m" + std::to_string(i) + "() { return " + std::to_string(i) + "; }\n";
+  for (bool givenBack : {false, true}) {
+    SCOPED_TRACE(givenBack);
+    CountingBuffer buffer;
+    std::ostream out(&buffer);
+    auto lexer = SourceAccess::FromText(text, &out);
+    if (givenBack) {
+      // A character read and given back after a flush is written once.
+      lexer->GetChar();
+      lexer->Flush(true);
+      lexer->UngetChar();
+    }
+    buffer.writes = 0;
+    lexer->CopyRest();
+    EXPECT_EQ(buffer.str(), text);
+    EXPECT_LE(buffer.writes, 1);
+  }
+}
+
 TEST(PassThrough, SkipToTokensFindsAPrototypeAndLeavesItPending) {
   auto pattern = TokenizeText("public void foo");
   {
