@@ -220,6 +220,12 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
       if (command == kCmConvertToInterface ? ConvertToInterface() : ConvertToClass()) {
         relayout();
         RegenerateSource();
+        // A class that extended this one now implements it, or the other way round: its file's
+        // clause names this class under the old keyword, so the link writes it afresh.
+        for (CClass* sub : GetSubclasses()) {
+          sub->ForgetSourceBase(name_);
+          ui.UpdateGeneralization(*sub);
+        }
       }
       return 0;
     case kCmViewSource: {
@@ -387,18 +393,21 @@ void CClass::UpdateAbstractState(wxWindow* owner) {
 
 bool CClass::ConvertToInterface() {
   const bool noData = dataMembers_ == nullptr || dataMembers_->IsEmpty();
+  constexpr const char* kCaption = "Cannot convert this class to an interface class";
   if (!IsInterface() && noData && AreAllMethodsAbstract()) {
+    if (RefuseKindChange(kCaption)) return false;
     flags_ |= kClassFlagInterface;
     modifierKind_ = kModifierAbstract;
     return true;
   }
   ShowMessageBox("Class must have no data members and all methods must be abstract prior to becoming an interface.",
-                 "Cannot convert this class to an interface class");
+                 kCaption);
   return false;
 }
 
 bool CClass::ConvertToClass() {
   if (IsInterface()) {
+    if (RefuseKindChange("Cannot convert this class to an implementation class")) return false;
     flags_ &= kClassFlagTemplate;
     return true;
   }
