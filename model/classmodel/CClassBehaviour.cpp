@@ -6,6 +6,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Phase.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/RectOps.h"
 #include "model/elements/TextLayout.h"
@@ -395,6 +396,20 @@ bool CClass::ConvertToInterface() {
   const bool noData = dataMembers_ == nullptr || dataMembers_->IsEmpty();
   constexpr const char* kCaption = "Cannot convert this class to an interface class";
   if (!IsInterface() && noData && AreAllMethodsAbstract()) {
+    // Java makes every method of an interface public (a subclass's overrides of a public method
+    // are public already), and takes no association role fields there.
+    const bool allPublic =
+        methods_ == nullptr || std::all_of(methods_->begin(), methods_->end(), [](Function* f) {
+          return f == nullptr || f->GetAccess() == kAccessPublic;
+        });
+    if (!allPublic) {
+      ShowMessageBox("All methods must be public prior to becoming an interface.", kCaption);
+      return false;
+    }
+    if (!FieldNamesOf(*this).empty()) {
+      ShowMessageBox("Class must hold no association roles prior to becoming an interface.", kCaption);
+      return false;
+    }
     if (RefuseKindChange(kCaption)) return false;
     flags_ |= kClassFlagInterface;
     modifierKind_ = kModifierAbstract;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +21,14 @@
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaTestSupport.h"
+#include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/Function.h"
 #include "model/classmodel/Relationship.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/TextBase.h"
+#include "model/util/Geometry.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
 #include "support/RealPointer.h"
@@ -79,7 +84,7 @@ TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   const std::string dir = MakeTestDirectory("kindchange");
   const std::string config = dir + "/config";
-  const std::string project = BuildFixtureProject(dir + "/work", config, {{"kind.qdm", "Kind", 4, 30, 30}}, "kind.qdm");
+  const std::string project = BuildFixtureProject(dir + "/work", config, {{"kind.qdm", "Kind", 5, 30, 30}}, "kind.qdm");
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [&dir](ToodApp& app, Failures& f) {
@@ -88,10 +93,12 @@ TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
         if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
         frame->Raise();
         PumpPointerEvents(300);
-        CClass* c[4] = {slate->FindClassIcon("Class0"), slate->FindClassIcon("Class1"),
-                        slate->FindClassIcon("Class2"), slate->FindClassIcon("Class3")};
-        for (CClass* k : c) SCENARIO_CHECK(f, k != nullptr);
-        if (!c[0] || !c[1] || !c[2] || !c[3]) return;
+        CClass* c[5] = {};
+        for (int i = 0; i < 5; ++i) {
+          c[i] = slate->FindClassIcon("Class" + std::to_string(i));
+          SCENARIO_CHECK(f, c[i] != nullptr);
+          if (c[i] == nullptr) return;
+        }
         for (CClass* k : c) std::unique_ptr<ClassPE>(ClassPE::Create(k))->CreateFile();
         // The new diagram's hint may lie over the classes: it goes first.
         for (Icon* icon : *slate->GetIcons()) {
@@ -103,40 +110,74 @@ TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
         }
         GetSelection().ClearSelection();
         auto link = [&](int sub, int base) {
-          BaseClassRef* made = c[sub]->AddBaseClass(c[base], 1, false).release();
-          SCENARIO_CHECK(f, made != nullptr);
-          if (made != nullptr) slate->AddIcon(made);
+          return [&, sub, base] {
+            BaseClassRef* made = c[sub]->AddBaseClass(c[base], 1, false).release();
+            SCENARIO_CHECK(f, made != nullptr);
+            if (made != nullptr) slate->AddIcon(made);
+          };
         };
+        Function* area = nullptr;
         RealPointer mouse;
         const std::string toInterface = "Cannot convert this class to an interface class";
         const std::string toClass = "Cannot convert this class to an implementation class";
         struct Step {
-          int cls;              // the class whose menu is used
-          std::vector<int> to;  // a link drawn first: {sub, base}, or none
+          int cls;                     // the class whose menu is used
+          std::function<void()> made;  // what is made on the diagram first, if anything
           const char* offered;
-          bool interfaceAfter;      // the class's kind afterwards
-          std::string caption;      // the refusal's caption, empty when the change is made
+          bool interfaceAfter;  // the class's kind afterwards
+          std::string caption;  // the refusal's caption, empty when the change is made
           const char* text;
         };
         const Step steps[] = {
             // Class1 extends the class Class0: an interface could not.
-            {1, {1, 0}, "Convert to Interface", false, toInterface,
+            {1, link(1, 0), "Convert to Interface", false, toInterface,
              "Class1 extends Class0. An interface can extend only interfaces: remove that relationship first."},
             // Two interfaces with nothing in the way.
-            {2, {}, "Convert to Interface", true, "", nullptr},
-            {3, {}, "Convert to Interface", true, "", nullptr},
+            {2, nullptr, "Convert to Interface", true, "", nullptr},
+            {3, nullptr, "Convert to Interface", true, "", nullptr},
             // The interface Class3 extends the interface Class2, which may then not become a class.
-            {2, {3, 2}, "Convert to Implementation class", true, toClass,
+            {2, link(3, 2), "Convert to Implementation class", true, toClass,
              "Class3 extends Class2. An interface can extend only interfaces: remove that relationship first."},
             // Class1, which extends Class0, implements Class3: Class3 as a class would be a second
             // superclass of Class1.
-            {3, {1, 3}, "Convert to Implementation class", true, toClass,
+            {3, link(1, 3), "Convert to Implementation class", true, toClass,
              "Class1 implements Class3. A class can extend only one class: remove that relationship first."},
             // Class0 as an interface: Class1, which extended it, implements it beside Class3.
-            {0, {}, "Convert to Interface", true, "", nullptr},
+            {0, nullptr, "Convert to Interface", true, "", nullptr},
+            // An interface's methods are public, and it holds no association role.
+            {4,
+             [&] {
+               area = new Function(c[4], "int", "area", "", "", kKindMethod, false, false, false, true, false, true,
+                                   kAccessProtected, nullptr);
+               c[4]->AddMethod(area);
+               c[4]->SetModifierKind(kModifierAbstract);
+               std::unique_ptr<ClassPE>(ClassPE::Create(c[4]))->RegenerateFile();
+               MethodPE::GetInstance(area)->Added();
+             },
+             "Convert to Interface", false, toInterface, "All methods must be public prior to becoming an interface."},
+            {4,
+             [&] {
+               MethodSignature before(*area);
+               area->SetAccess(kAccessPublic);
+               MethodPE::GetInstance(area)->UpdateSignature(before);
+               const Point from = GetRectCentre(c[4]->RectValue()), to = GetRectCentre(c[0]->RectValue());
+               LinkChain drawn(slate, c[4], from.x, from.y);
+               drawn.SetPoint(1, to);
+               AssociationChain* parts = AssociationChain::Make(slate, drawn, c[0], 2, false).release();
+               SCENARIO_CHECK(f, parts != nullptr);
+               if (parts == nullptr) return;
+               slate->AddIcon(parts);
+               parts->GetAnchor(1)->SetRoleName("parts");
+               std::unique_ptr<ClassPE>(ClassPE::Create(c[4]))->RegenerateFile();
+             },
+             "Convert to Interface", false, toInterface,
+             "Class must hold no association roles prior to becoming an interface."},
         };
+        std::filesystem::create_directories(dir + "/classes");
+        std::vector<std::string> files;
+        for (CClass* k : c) files.push_back(PathOf(k));
         for (const Step& step : steps) {
-          if (!step.to.empty()) link(step.to[0], step.to[1]);
+          if (step.made) step.made();
           g_boxes->Clear();
           std::string offered;
           SCENARIO_CHECK(f, ChooseKindChange(*slate, *c[step.cls], mouse, offered));
@@ -152,15 +193,15 @@ TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
               if (g_boxes->Last().text != step.text) f.push_back("said: " + g_boxes->Last().text);
             }
           }
+          // Whatever was made or refused, the files compile together.
+          if (Javac(files, dir + "/classes") != 0) {
+            f.push_back("no longer compiles after the change of Class" + std::to_string(step.cls));
+            break;
+          }
         }
 
-        const std::string text1 = FileBytes(PathOf(c[1]));
-        SCENARIO_CHECK(f, text1.find("class Class1 implements Class3, Class0\r\n{") != std::string::npos);
+        SCENARIO_CHECK(f, FileBytes(PathOf(c[1])).find("class Class1 implements Class3, Class0\r\n{") != std::string::npos);
         SCENARIO_CHECK(f, FileBytes(PathOf(c[3])).find("interface Class3 extends Class2\r\n{") != std::string::npos);
-        std::filesystem::create_directories(dir + "/classes");
-        std::vector<std::string> files;
-        for (CClass* k : c) files.push_back(PathOf(k));
-        SCENARIO_CHECK(f, Javac(files, dir + "/classes") == 0);
         if (!f.empty())
           for (CClass* k : c) f.push_back(FileBytes(PathOf(k)));
       },
