@@ -398,10 +398,9 @@ bool CClass::ConvertToInterface() {
   if (!IsInterface() && noData && AreAllMethodsAbstract()) {
     // Java makes every method of an interface public (a subclass's overrides of a public method
     // are public already), and takes no association role fields there.
-    const bool allPublic =
-        methods_ == nullptr || std::all_of(methods_->begin(), methods_->end(), [](Function* f) {
-          return f == nullptr || f->GetAccess() == kAccessPublic;
-        });
+    const bool allPublic = methods_ == nullptr || std::all_of(methods_->begin(), methods_->end(), [](Function* f) {
+                             return f == nullptr || f->GetAccess() == kAccessPublic;
+                           });
     if (!allPublic) {
       ShowMessageBox("All methods must be public prior to becoming an interface.", kCaption);
       return false;

@@ -207,8 +207,8 @@ bool CClass::RefuseKindChange(const char* caption) const {
   const bool implements = base->IsInterface() && !sub->IsInterface();
   const std::string rule =
       verdict == BaseVerdict::SecondClass ? LoadResourceString(kStringOneSuperclass) : kInterfaceExtendsClass;
-  ShowMessageBox(sub->GetNameText() + (implements ? " implements " : " extends ") + base->GetNameText() + ". " +
-                     rule + ": remove that relationship first.",
+  ShowMessageBox(sub->GetNameText() + (implements ? " implements " : " extends ") + base->GetNameText() + ". " + rule +
+                     ": remove that relationship first.",
                  caption);
   return true;
 }

@@ -200,7 +200,8 @@ TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
           }
         }
 
-        SCENARIO_CHECK(f, FileBytes(PathOf(c[1])).find("class Class1 implements Class3, Class0\r\n{") != std::string::npos);
+        SCENARIO_CHECK(
+            f, FileBytes(PathOf(c[1])).find("class Class1 implements Class3, Class0\r\n{") != std::string::npos);
         SCENARIO_CHECK(f, FileBytes(PathOf(c[3])).find("interface Class3 extends Class2\r\n{") != std::string::npos);
         if (!f.empty())
           for (CClass* k : c) f.push_back(FileBytes(PathOf(k)));

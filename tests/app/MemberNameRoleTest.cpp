@@ -126,8 +126,7 @@ TEST(MemberNameRoleTest, ADataMemberTakesNoNameTheClassAlreadyDeclares) {
       "The class Class0 already has an association role of this name: please give the data member a name of its own";
   std::vector<std::string> added, renamed;
   RunInMembersDialog(
-      "memberrole",
-      AddRoleAndTotal,
+      "memberrole", AddRoleAndTotal,
       [&](TFeatureDialog& members, CClass& cls, Failures& f) {
         WhenShown newData([&] {
           auto* dialog = ShownDialog<DataDialog>();
