@@ -26,8 +26,6 @@
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/Relationship.h"
-#include "model/elements/IconManager.h"
-#include "model/elements/TextBase.h"
 #include "model/util/Geometry.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
@@ -101,14 +99,7 @@ TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
         }
         for (CClass* k : c) std::unique_ptr<ClassPE>(ClassPE::Create(k))->CreateFile();
         // The new diagram's hint may lie over the classes: it goes first.
-        for (Icon* icon : *slate->GetIcons()) {
-          if (dynamic_cast<Annotation*>(icon) == nullptr) continue;
-          GetSelection().ClearSelection();
-          GetSelection().SetSelected(icon, true);
-          slate->DeleteSelection();
-          break;
-        }
-        GetSelection().ClearSelection();
+        RemoveNewDiagramHint(*slate);
         auto link = [&](int sub, int base) {
           return [&, sub, base] {
             BaseClassRef* made = c[sub]->AddBaseClass(c[base], 1, false).release();
