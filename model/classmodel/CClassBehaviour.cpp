@@ -220,9 +220,10 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
     case kCmConvertToClass:
       if (command == kCmConvertToInterface ? ConvertToInterface() : ConvertToClass()) {
         relayout();
+        // The clauses kept from the files name the bases under the keywords of the old kind
+        // (an interface extends what a class implements): the links write them afresh.
+        for (CClass* base : GetBaseClasses()) ForgetSourceBase(base->GetNameText());
         RegenerateSource();
-        // A class that extended this one now implements it, or the other way round: its file's
-        // clause names this class under the old keyword, so the link writes it afresh.
         for (CClass* sub : GetSubclasses()) {
           sub->ForgetSourceBase(name_);
           ui.UpdateGeneralization(*sub);

@@ -135,6 +135,8 @@ TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
              "Class1 implements Class3. A class can extend only one class: remove that relationship first."},
             // Class0 as an interface: Class1, which extended it, implements it beside Class3.
             {0, nullptr, "Convert to Interface", true, "", nullptr},
+            // With no class left among Class1's bases, Class3 may become its superclass.
+            {3, nullptr, "Convert to Implementation class", false, "", nullptr},
             // An interface's methods are public, and it holds no association role.
             {4,
              [&] {
@@ -192,8 +194,8 @@ TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
         }
 
         SCENARIO_CHECK(
-            f, FileBytes(PathOf(c[1])).find("class Class1 implements Class3, Class0\r\n{") != std::string::npos);
-        SCENARIO_CHECK(f, FileBytes(PathOf(c[3])).find("interface Class3 extends Class2\r\n{") != std::string::npos);
+            f, FileBytes(PathOf(c[1])).find("class Class1 extends Class3 implements Class0\r\n{") != std::string::npos);
+        SCENARIO_CHECK(f, FileBytes(PathOf(c[3])).find("class Class3 implements Class2\r\n{") != std::string::npos);
         if (!f.empty())
           for (CClass* k : c) f.push_back(FileBytes(PathOf(k)));
       },
