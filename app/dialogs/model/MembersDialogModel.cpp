@@ -1,11 +1,10 @@
 // The members dialog's commands on a class.
 #include "app/dialogs/model/MembersDialogModel.h"
 
-#include "app/dialogs/model/MemberPropertiesModel.h"
-
 #include <memory>
 #include <vector>
 
+#include "app/dialogs/model/MemberPropertiesModel.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
