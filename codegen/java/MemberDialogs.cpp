@@ -27,15 +27,6 @@ std::string Caption(const char* kind, Feature& member) {
   CClass* cls = member.GetOwnerClass();
   return std::string(kind) + ": " + (cls ? cls->GetNameText() : std::string()) + "::" + member.GetName();
 }
-// The roles of the class's association ends that its file declares as fields.
-std::set<std::string> RoleNamesOf(const CClass* cls) {
-  if (cls == nullptr) return {};
-  std::set<std::string> roles = FieldNamesOf(*cls);
-  if (const DataArray* data = cls->GetDataMembers())
-    for (const Data* member : *data)
-      if (member != nullptr && member->GetName() != nullptr) roles.erase(member->GetName());
-  return roles;
-}
 // The names of the class's other data members when data is one of them; a new member is checked
 // against them when it joins the class.
 std::set<std::string> OtherDataNamesOf(const Data& data) {
@@ -77,8 +68,10 @@ DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
   d.shownInIcon = data.IsShownInIcon();
   d.isFinal = data.IsConst();
   d.interfaceMember = IsInterfaceMember(data);
-  if (CClass* cls = data.GetOwnerClass()) d.className = cls->GetNameText();
-  d.roleNames = RoleNamesOf(data.GetOwnerClass());
+  if (CClass* cls = data.GetOwnerClass()) {
+    d.className = cls->GetNameText();
+    d.roleNames = RoleNamesOf(*cls);
+  }
   d.otherDataNames = OtherDataNamesOf(data);
   if (!Confirmed(GetJavaWriterUi().RunDataDialog(parent, data, d))) return DialogResult::Cancel;
 

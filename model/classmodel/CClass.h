@@ -284,6 +284,13 @@ public:
   // already made that is being checked against the others).
   enum class BaseVerdict { Allowed, NoBase, Itself, AlreadyDirect, Cyclic, SecondClass, InterfaceExtendsClass };
   BaseVerdict CheckNewBase(const CClass* base, const BaseClassRef* ignoring = nullptr) const;
+  // The verdict CheckNewBase would give a base link touching this class (as subclass or as base)
+  // were this class of the other kind, class or interface: Allowed when every link would stand,
+  // else the first refusal, its link in refused when asked.
+  BaseVerdict CheckKindChange(const BaseClassRef** refused = nullptr) const;
+  // Whether the kind change must be refused because of a base link; then says why in a box with
+  // that caption.
+  bool RefuseKindChange(const char* caption) const;
   // Makes this class extend or implement base through a link made from a drawn chain that starts
   // here; refusals are reported and answer null with the chain detached from this class. The
   // caller owns the new link (a diagram takes it over); it is already among this class's links.
@@ -303,6 +310,8 @@ public:
   void UpgradeBaseClassLinks();
 
 private:
+  // The kind part of CheckNewBase, with the class turned (when not null) taken as of the other kind.
+  BaseVerdict CheckBaseKinds(const CClass* base, const BaseClassRef* ignoring, const CClass* turned) const;
   void MakeLists(std::size_t baseRoom);
   // After an older record's base-link list is read: entries that are not base links leave it.
   void KeepOnlyBaseLinks(ObjInputStream& in);

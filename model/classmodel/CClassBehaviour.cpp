@@ -7,6 +7,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Phase.h"
+#include "model/classmodel/Relationship.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/RectOps.h"
 #include "model/elements/TextLayout.h"
@@ -223,7 +224,14 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
     case kCmConvertToClass:
       if (command == kCmConvertToInterface ? ConvertToInterface() : ConvertToClass()) {
         relayout();
+        // The clauses kept from the files name the bases under the keywords of the old kind
+        // (an interface extends what a class implements): the links write them afresh.
+        for (CClass* base : GetBaseClasses()) ForgetSourceBase(base->GetNameText());
         RegenerateSource();
+        for (CClass* sub : GetSubclasses()) {
+          sub->ForgetSourceBase(name_);
+          ui.UpdateGeneralization(*sub);
+        }
       }
       return 0;
     case kCmViewSource: {
@@ -391,18 +399,34 @@ void CClass::UpdateAbstractState(wxWindow* owner) {
 
 bool CClass::ConvertToInterface() {
   const bool noData = dataMembers_ == nullptr || dataMembers_->IsEmpty();
+  constexpr const char* kCaption = "Cannot convert this class to an interface class";
   if (!IsInterface() && noData && AreAllMethodsAbstract()) {
+    // Java makes every method of an interface public (a subclass's overrides of a public method
+    // are public already), and takes no association role fields there.
+    const bool allPublic = methods_ == nullptr || std::all_of(methods_->begin(), methods_->end(), [](Function* f) {
+                             return f == nullptr || f->GetAccess() == kAccessPublic;
+                           });
+    if (!allPublic) {
+      ShowMessageBox("All methods must be public prior to becoming an interface.", kCaption);
+      return false;
+    }
+    if (!FieldNamesOf(*this).empty()) {
+      ShowMessageBox("Class must hold no association roles prior to becoming an interface.", kCaption);
+      return false;
+    }
+    if (RefuseKindChange(kCaption)) return false;
     flags_ |= kClassFlagInterface;
     modifierKind_ = kModifierAbstract;
     return true;
   }
   ShowMessageBox("Class must have no data members and all methods must be abstract prior to becoming an interface.",
-                 "Cannot convert this class to an interface class");
+                 kCaption);
   return false;
 }
 
 bool CClass::ConvertToClass() {
   if (IsInterface()) {
+    if (RefuseKindChange("Cannot convert this class to an implementation class")) return false;
     flags_ &= kClassFlagTemplate;
     return true;
   }

@@ -17,6 +17,8 @@ constexpr int kStringAlreadyInherits = 22;
 constexpr int kStringCyclicInheritance = 23;
 constexpr int kStringOneSuperclass = 25;
 
+constexpr const char* kInterfaceExtendsClass = "An interface can extend only interfaces";
+
 void ReportRefusedBase(CClass::BaseVerdict verdict) {
   switch (verdict) {
     case CClass::BaseVerdict::Itself:
@@ -33,12 +35,25 @@ void ReportRefusedBase(CClass::BaseVerdict verdict) {
       ReportResourceMessage(kLevelError, kStringOneSuperclass);
       break;
     case CClass::BaseVerdict::InterfaceExtendsClass:
-      ReportMessage(kLevelError, "An interface can extend only interfaces");
+      ReportMessage(kLevelError, kInterfaceExtendsClass);
       break;
     case CClass::BaseVerdict::Allowed:
     case CClass::BaseVerdict::NoBase:
       break;
   }
+}
+
+// Whether c is an interface, or a class when it is the class whose kind is being turned.
+bool InterfaceIf(const CClass* c, const CClass* turned) { return c->IsInterface() != (c == turned); }
+
+// The classes of the base links but ignoring.
+std::vector<const CClass*> BasesBut(const BaseLinkArray* links, const BaseClassRef* ignoring) {
+  std::vector<const CClass*> bases;
+  if (links != nullptr)
+    for (Icon* link : *links)
+      if (link != nullptr && link != ignoring)
+        if (auto* other = dynamic_cast<const CClass*>(link->GetAttached(1))) bases.push_back(other);
+  return bases;
 }
 }  // namespace
 
@@ -147,20 +162,55 @@ void CClass::Detach(Icon* other) {
 CClass::BaseVerdict CClass::CheckNewBase(const CClass* base, const BaseClassRef* ignoring) const {
   if (base == this) return BaseVerdict::Itself;
   if (base == nullptr) return BaseVerdict::NoBase;
-  std::vector<const CClass*> bases;
-  if (baseLinks_ != nullptr)
-    for (Icon* link : *baseLinks_)
-      if (link != nullptr && link != ignoring)
-        if (auto* other = dynamic_cast<const CClass*>(link->GetAttached(1))) bases.push_back(other);
+  const std::vector<const CClass*> bases = BasesBut(baseLinks_.get(), ignoring);
   if (std::find(bases.begin(), bases.end(), base) != bases.end()) return BaseVerdict::AlreadyDirect;
   // The walk from base never passes ignoring: it starts at this class, which ends the walk.
   if (base->InheritsFrom(this, true)) return BaseVerdict::Cyclic;
-  if (!base->IsInterface()) {
-    if (IsInterface()) return BaseVerdict::InterfaceExtendsClass;
-    for (const CClass* other : bases)
-      if (!other->IsInterface()) return BaseVerdict::SecondClass;
+  return CheckBaseKinds(base, ignoring, nullptr);
+}
+
+CClass::BaseVerdict CClass::CheckBaseKinds(const CClass* base, const BaseClassRef* ignoring,
+                                           const CClass* turned) const {
+  if (!InterfaceIf(base, turned)) {
+    if (InterfaceIf(this, turned)) return BaseVerdict::InterfaceExtendsClass;
+    for (const CClass* other : BasesBut(baseLinks_.get(), ignoring))
+      if (!InterfaceIf(other, turned)) return BaseVerdict::SecondClass;
   }
   return BaseVerdict::Allowed;
+}
+
+CClass::BaseVerdict CClass::CheckKindChange(const BaseClassRef** refused) const {
+  auto check = [&](const CClass* sub, const BaseClassRef* link) {
+    const CClass* base = link->GetBaseClass();
+    const BaseVerdict verdict = base != nullptr ? sub->CheckBaseKinds(base, link, this) : BaseVerdict::Allowed;
+    if (verdict != BaseVerdict::Allowed && refused != nullptr) *refused = link;
+    return verdict;
+  };
+  // Its own bases, then the links of the classes that extend or implement it.
+  if (baseLinks_ != nullptr)
+    for (Icon* icon : *baseLinks_)
+      if (auto* link = dynamic_cast<const BaseClassRef*>(icon))
+        if (BaseVerdict verdict = check(this, link); verdict != BaseVerdict::Allowed) return verdict;
+  for (CClass* sub : GetSubclasses())
+    for (Icon* icon : *sub->baseLinks_)
+      if (auto* link = dynamic_cast<const BaseClassRef*>(icon); link != nullptr && link->GetBaseClass() == this)
+        if (BaseVerdict verdict = check(sub, link); verdict != BaseVerdict::Allowed) return verdict;
+  return BaseVerdict::Allowed;
+}
+
+bool CClass::RefuseKindChange(const char* caption) const {
+  const BaseClassRef* link = nullptr;
+  const BaseVerdict verdict = CheckKindChange(&link);
+  if (verdict == BaseVerdict::Allowed || link == nullptr) return false;
+  const CClass* sub = link->GetSubclass() != nullptr ? link->GetSubclass() : this;
+  const CClass* base = link->GetBaseClass();
+  const bool implements = base->IsInterface() && !sub->IsInterface();
+  const std::string rule =
+      verdict == BaseVerdict::SecondClass ? LoadResourceString(kStringOneSuperclass) : kInterfaceExtendsClass;
+  ShowMessageBox(sub->GetNameText() + (implements ? " implements " : " extends ") + base->GetNameText() + ". " + rule +
+                     ": remove that relationship first.",
+                 caption);
+  return true;
 }
 
 std::unique_ptr<BaseClassRef> CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag) {

@@ -526,3 +526,11 @@ std::set<std::string> FieldNamesOf(const CClass& cls, const CardinalityAnchor* e
   }
   return names;
 }
+
+std::set<std::string> RoleNamesOf(const CClass& cls) {
+  std::set<std::string> roles = FieldNamesOf(cls);
+  if (const DataArray* data = cls.GetDataMembers())
+    for (const Data* member : *data)
+      if (member != nullptr && member->GetName() != nullptr) roles.erase(member->GetName());
+  return roles;
+}

@@ -183,3 +183,6 @@ private:
 // The field names the Java file of cls declares for the model: its data members, and the roles of
 // the navigable association ends whose member it holds, but for `except`.
 std::set<std::string> FieldNamesOf(const CClass& cls, const CardinalityAnchor* except = nullptr);
+// The roles of the association ends whose member the Java file of cls declares, but for the names
+// of its data members: the names a data member of cls may not take.
+std::set<std::string> RoleNamesOf(const CClass& cls);

@@ -24,6 +24,9 @@
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/dialogs/DialogBases.h"
+#include "app/slate/TSlate.h"
+#include "model/elements/IconManager.h"
+#include "model/elements/TextBase.h"
 #include "platform/MessageBox.h"
 #include "support/TestTime.h"
 
@@ -220,6 +223,17 @@ void Press(wxWindow* dialog, int id) {
 
 void SetFieldText(wxWindow* dialog, int id, const std::string& text) {
   if (auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))) edit->SetValue(wxString::FromUTF8(text));
+}
+
+void RemoveNewDiagramHint(TSlate& slate) {
+  for (Icon* icon : *slate.GetIcons()) {
+    if (dynamic_cast<Annotation*>(icon) == nullptr) continue;
+    GetSelection().ClearSelection();
+    GetSelection().SetSelected(icon, true);
+    slate.DeleteSelection();
+    break;
+  }
+  GetSelection().ClearSelection();
 }
 
 std::string TryConfirm(MessageBoxRecorder& boxes, wxDialog* dialog, int id, const std::string& text) {

@@ -12,6 +12,7 @@
 #include <wx/toplevel.h>
 
 class MessageBoxRecorder;
+class TSlate;
 class ToodApp;
 class ToodFrame;
 
@@ -60,6 +61,9 @@ void SetFieldText(wxWindow* dialog, int id, const std::string& text);
 // Puts text into field id and presses OK: "closed" when the dialog closed, else the last message
 // the recorder saw meanwhile ("no message" for none).
 std::string TryConfirm(MessageBoxRecorder& boxes, wxDialog* dialog, int id, const std::string& text);
+
+// Deletes the hint a new diagram shows (it may lie over the classes) and clears the selection.
+void RemoveNewDiagramHint(TSlate& slate);
 
 // Runs act from the event loop (also a modal dialog's) until it answers true.
 class WhenShown {

@@ -17,6 +17,7 @@
 #include "app/dialogs/DialogBases.h"
 #include "app/dialogs/MemberPropertiesDialogs.h"
 #include "app/dialogs/MembersDialog.h"
+#include "app/dialogs/model/MemberPropertiesModel.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/JavaTestSupport.h"
 #include "codegen/java/MemberClipboard.h"
@@ -99,6 +100,21 @@ void RunInMembersDialog(const std::string& name,
   EXPECT_EQ(r.failures, "");
 }
 
+// Gives order the role lineItems of an association to item, and a data member total.
+void AddRoleAndTotal(TSlate& slate, CClass& order, CClass& item, Failures& f) {
+  const Point from = GetRectCentre(order.RectValue()), to = GetRectCentre(item.RectValue());
+  LinkChain drawn(&slate, &order, from.x, from.y);
+  drawn.SetPoint(1, to);
+  AssociationChain* assoc = AssociationChain::Make(&slate, drawn, &item, 2, false).release();
+  SCENARIO_CHECK(f, assoc != nullptr);
+  if (!assoc) return;
+  slate.AddIcon(assoc);
+  assoc->GetAnchor(1)->SetRoleName("lineItems");
+  order.AddDataMember(new Data(&order, "int", "total", "", false, false, kAccessPrivate, "0"));
+  std::unique_ptr<ClassPE>(ClassPE::Create(&order))->RegenerateFile();
+  SCENARIO_CHECK(f, Occurrences(FileBytes(PathOf(&order)), " lineItems;") == 1);
+}
+
 }  // namespace
 
 // Class0 holds the role lineItems of its association to Class1 and a data member total: a new
@@ -110,20 +126,7 @@ TEST(MemberNameRoleTest, ADataMemberTakesNoNameTheClassAlreadyDeclares) {
       "The class Class0 already has an association role of this name: please give the data member a name of its own";
   std::vector<std::string> added, renamed;
   RunInMembersDialog(
-      "memberrole",
-      [](TSlate& slate, CClass& order, CClass& item, Failures& f) {
-        const Point from = GetRectCentre(order.RectValue()), to = GetRectCentre(item.RectValue());
-        LinkChain drawn(&slate, &order, from.x, from.y);
-        drawn.SetPoint(1, to);
-        AssociationChain* assoc = AssociationChain::Make(&slate, drawn, &item, 2, false).release();
-        SCENARIO_CHECK(f, assoc != nullptr);
-        if (!assoc) return;
-        slate.AddIcon(assoc);
-        assoc->GetAnchor(1)->SetRoleName("lineItems");
-        order.AddDataMember(new Data(&order, "int", "total", "", false, false, kAccessPrivate, "0"));
-        std::unique_ptr<ClassPE>(ClassPE::Create(&order))->RegenerateFile();
-        SCENARIO_CHECK(f, Occurrences(FileBytes(PathOf(&order)), " lineItems;") == 1);
-      },
+      "memberrole", AddRoleAndTotal,
       [&](TFeatureDialog& members, CClass& cls, Failures& f) {
         WhenShown newData([&] {
           auto* dialog = ShownDialog<DataDialog>();
@@ -234,6 +237,64 @@ TEST(MemberNameRoleTest, AMethodsWrittenBodyFollowsItsNewReturnType) {
           if (text.find(c.result) == std::string::npos) f.push_back(std::string("not found: ") + c.result);
         std::filesystem::create_directories(dir + "/classes");
         SCENARIO_CHECK(f, Javac({PathOf(&cls)}, dir + "/classes") == 0);
+        if (!f.empty()) f.push_back(text);
+      },
+      dir);
+  std::filesystem::remove_all(dir);
+}
+
+// The member clipboard is a file outside the program: a data member pasted from it into Class0
+// (which holds the role lineItems and the data member total) must make a field Java takes, or it
+// is refused with the data-member dialog's own message and never reaches the file.
+TEST(MemberNameRoleTest, APastedDataMemberTakesNoNameJavaRefuses) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("pasterole");
+  struct Case {
+    const char* name;
+    const char* type;
+    std::string said;  // the refusal, empty when the member joins the class
+  };
+  const Case cases[] = {
+      {"lineItems", "int",
+       "The class Class0 already has an association role of this name: please give the data member a name of its "
+       "own"},
+      {"2nd", "int", MemberPropertiesModel::kNameNotJava},
+      {"class", "int", MemberPropertiesModel::kNameNotJava},
+      {"a b", "int", MemberPropertiesModel::kNameNotJava},
+      {"", "int", MemberPropertiesModel::kNameNotJava},
+      {"note", "void", MemberPropertiesModel::kDataTypeMissing},
+      {"total", "int", "No duplicate data members"},
+      {"count", "int", ""},
+  };
+  std::vector<std::string> said;
+  RunInMembersDialog(
+      "pasterole", AddRoleAndTotal,
+      [&](TFeatureDialog& members, CClass& cls, Failures& f) {
+        for (const Case& c : cases) {
+          Data carried(&cls, c.type, c.name, "", false, false, kAccessPrivate, "");
+          SCENARIO_CHECK(f, WriteMemberClipboard(MemberClipboardKind::DataMembers, {&carried}));
+          g_boxes->Clear();
+          g_boxes->Script(MbAnswer::No);  // no getter and setter for a member that joins
+          Press(&members, TFeatureDialog::kIdPasteData);
+          // A member that joins is asked about its accessors; a refused one only says why.
+          std::string text = "no message";
+          for (const MessageBoxRequest& box : g_boxes->Boxes())
+            if (box.caption != "Automatic getter/setter creation") text = box.text;
+          said.push_back(c.said.empty() && text == "no message" ? "" : text);
+          g_boxes->Clear();
+        }
+      },
+      [&](CClass& order, CClass& item, Failures& f) {
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+          if (i >= said.size() || said[i] != cases[i].said)
+            f.push_back(std::string("pasting '") + cases[i].name + "' said: " + (i < said.size() ? said[i] : "-"));
+        SCENARIO_CHECK(f, order.GetDataMembers()->size() == 2);
+        SCENARIO_CHECK(f, RowOf(order.GetDataMembers(), "count") >= 0);
+        const std::string text = FileBytes(PathOf(&order));
+        SCENARIO_CHECK(f, Occurrences(text, " lineItems;") == 1);
+        SCENARIO_CHECK(f, Occurrences(text, " count;") == 1);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(&order), PathOf(&item)}, dir + "/classes") == 0);
         if (!f.empty()) f.push_back(text);
       },
       dir);

@@ -24,8 +24,6 @@
 #include "codegen/java/ClassPE.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Relationship.h"
-#include "model/elements/IconManager.h"
-#include "model/elements/TextBase.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
 #include "support/RealPointer.h"
@@ -79,14 +77,7 @@ TEST(OneSuperclassTest, ASecondSuperclassDrawnOnTheSlateIsRefusedAndTheJavaStill
         if (!c[0] || !c[1] || !c[2]) return;
         for (CClass* k : c) std::unique_ptr<ClassPE>(ClassPE::Create(k))->CreateFile();
         // The new diagram's hint lies over the top bars: it goes first.
-        for (Icon* icon : *slate->GetIcons()) {
-          if (dynamic_cast<Annotation*>(icon) == nullptr) continue;
-          GetSelection().ClearSelection();
-          GetSelection().SetSelected(icon, true);
-          slate->DeleteSelection();
-          break;
-        }
-        GetSelection().ClearSelection();
+        RemoveNewDiagramHint(*slate);
         PumpPointerEvents(200);
         RealPointer mouse;
         auto device = [&](Point p) {

@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/dialogs/model/MemberPropertiesModel.h"
 #include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberClipboard.h"
 #include "codegen/java/MemberPE.h"
@@ -13,6 +15,7 @@
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
+#include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
 #include "model/projectseams/ProjectState.h"
@@ -253,10 +256,28 @@ void MembersDialogModel::PasteDataMembers() {
   for (auto& owned : read) {
     auto* member = static_cast<Data*>(owned.get());
     member->SetOwnerClass(&cls_);
+    // The clipboard is a file anyone may write: its member must make a field Java takes, as one
+    // given in the data-member dialog does.
+    if (const std::string refusal = CheckPastedData(*member); !refusal.empty()) {
+      ReportMessage(kLevelError, refusal.c_str());
+      continue;
+    }
     if (!AddData(member, kNoDuplicateData)) continue;  // a refused member is freed with the list
     owned.release();
     if (single) OfferGetterAndSetter(*member);
   }
+}
+
+std::string MembersDialogModel::CheckPastedData(const Data& member) const {
+  const std::string name = member.GetName() != nullptr ? member.GetName() : "";
+  // Taken as it is: the dialog's blanks-to-underscores applies to typing, not to a stored name.
+  if (!IsJavaIdentifier(name)) return MemberPropertiesModel::kNameNotJava;
+  DataDialogData record;
+  record.className = cls_.GetNameText();
+  record.roleNames = RoleNamesOf(cls_);
+  std::string refusal = MemberPropertiesModel::CheckDataName(name, record);
+  if (refusal.empty()) refusal = MemberPropertiesModel::CheckDataType(member.GetType());
+  return refusal;
 }
 
 void MembersDialogModel::PasteMethods() {

@@ -73,6 +73,8 @@ private:
   // Adds a member to the class after the list took it; reports refusals with text.
   bool AddData(Data* member, const char* refusal);
   bool AddMethodMember(Function* method, const char* refusal);
+  // Empty when a data member read from the clipboard may join the class, else why not.
+  std::string CheckPastedData(const Data& member) const;
   void AfterMethodChange();
   void AfterDataChange();
   bool IsStreamingMethod(const Function* method) const;

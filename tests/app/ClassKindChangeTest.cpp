@@ -1,0 +1,207 @@
+// A class turned into an interface, or an interface into a class, from the class's own menu on the
+// slate (right click, "Actions"): a change that would leave an inheritance link Java refuses (an
+// interface extending a class, a class extending two classes) is refused with a message naming
+// the link, and the written Java files still compile together.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include "AppHarness.h"
+#include "app/TSplash.h"
+#include "app/ToodApp.h"
+#include "app/ToodFrame.h"
+#include "app/slate/TSlate.h"
+#include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaTestSupport.h"
+#include "codegen/java/MemberPE.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/Function.h"
+#include "model/classmodel/Relationship.h"
+#include "model/util/Geometry.h"
+#include "platform/MessageBox.h"
+#include "support/ProjectFixture.h"
+#include "support/RealPointer.h"
+
+namespace {
+
+MessageBoxRecorder* g_boxes = nullptr;
+
+std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
+
+// Right-clicks the class's body with the user's mouse and, in the menu that opens, goes with the
+// keyboard to "Actions" and takes its first entry (the kind change the menu offers). offered gets
+// that entry's text; answers whether the menu opened and closed again.
+bool ChooseKindChange(TSlate& slate, CClass& cls, RealPointer& mouse, std::string& offered) {
+  bool opened = false;
+  auto read = [&](wxMenuEvent& event) {
+    event.Skip();
+    wxMenu* menu = event.GetMenu();
+    if (menu == nullptr || opened) return;
+    for (int id : {CClass::kCmConvertToInterface, CClass::kCmConvertToClass})
+      if (wxMenuItem* item = menu->FindItem(id)) offered = item->GetItemLabelText().utf8_string();
+    opened = true;
+  };
+  slate.Bind(wxEVT_MENU_OPEN, read);
+  WhenShown choose([&] {
+    if (!opened) return false;
+    PumpPointerEvents(150);
+    wxUIActionSimulator keys;
+    // Properties, Attributes/Methods, the Keep sections, Extends/Implements, Associations, Actions.
+    for (int i = 0; i < 6; ++i) {
+      keys.Char(WXK_DOWN);
+      PumpPointerEvents(60);
+    }
+    keys.Char(WXK_RIGHT);
+    PumpPointerEvents(150);
+    keys.Char(WXK_RETURN);
+    PumpPointerEvents(150);
+    return true;
+  });
+  const Point body = slate.ToDevice(Point{cls.RectValue().left + 100, cls.RectValue().top + 60});
+  mouse.MoveTo(&slate, wxPoint(body.x, body.y));
+  wxUIActionSimulator button;
+  button.MouseClick(wxMOUSE_BTN_RIGHT);
+  PumpUntil([&] { return choose.Done(); });
+  PumpPointerEvents(300);
+  slate.Unbind(wxEVT_MENU_OPEN, read);
+  return opened && choose.Done();
+}
+
+}  // namespace
+
+TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("kindchange");
+  const std::string config = dir + "/config";
+  const std::string project = BuildFixtureProject(dir + "/work", config, {{"kind.qdm", "Kind", 5, 30, 30}}, "kind.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        frame->Raise();
+        PumpPointerEvents(300);
+        CClass* c[5] = {};
+        for (int i = 0; i < 5; ++i) {
+          c[i] = slate->FindClassIcon("Class" + std::to_string(i));
+          SCENARIO_CHECK(f, c[i] != nullptr);
+          if (c[i] == nullptr) return;
+        }
+        for (CClass* k : c) std::unique_ptr<ClassPE>(ClassPE::Create(k))->CreateFile();
+        // The new diagram's hint may lie over the classes: it goes first.
+        RemoveNewDiagramHint(*slate);
+        auto link = [&](int sub, int base) {
+          return [&, sub, base] {
+            BaseClassRef* made = c[sub]->AddBaseClass(c[base], 1, false).release();
+            SCENARIO_CHECK(f, made != nullptr);
+            if (made != nullptr) slate->AddIcon(made);
+          };
+        };
+        Function* area = nullptr;
+        RealPointer mouse;
+        const std::string toInterface = "Cannot convert this class to an interface class";
+        const std::string toClass = "Cannot convert this class to an implementation class";
+        struct Step {
+          int cls;                     // the class whose menu is used
+          std::function<void()> made;  // what is made on the diagram first, if anything
+          const char* offered;
+          bool interfaceAfter;  // the class's kind afterwards
+          std::string caption;  // the refusal's caption, empty when the change is made
+          const char* text;
+        };
+        const Step steps[] = {
+            // Class1 extends the class Class0: an interface could not.
+            {1, link(1, 0), "Convert to Interface", false, toInterface,
+             "Class1 extends Class0. An interface can extend only interfaces: remove that relationship first."},
+            // Two interfaces with nothing in the way.
+            {2, nullptr, "Convert to Interface", true, "", nullptr},
+            {3, nullptr, "Convert to Interface", true, "", nullptr},
+            // The interface Class3 extends the interface Class2, which may then not become a class.
+            {2, link(3, 2), "Convert to Implementation class", true, toClass,
+             "Class3 extends Class2. An interface can extend only interfaces: remove that relationship first."},
+            // Class1, which extends Class0, implements Class3: Class3 as a class would be a second
+            // superclass of Class1.
+            {3, link(1, 3), "Convert to Implementation class", true, toClass,
+             "Class1 implements Class3. A class can extend only one class: remove that relationship first."},
+            // Class0 as an interface: Class1, which extended it, implements it beside Class3.
+            {0, nullptr, "Convert to Interface", true, "", nullptr},
+            // With no class left among Class1's bases, Class3 may become its superclass.
+            {3, nullptr, "Convert to Implementation class", false, "", nullptr},
+            // An interface's methods are public, and it holds no association role.
+            {4,
+             [&] {
+               area = new Function(c[4], "int", "area", "", "", kKindMethod, false, false, false, true, false, true,
+                                   kAccessProtected, nullptr);
+               c[4]->AddMethod(area);
+               c[4]->SetModifierKind(kModifierAbstract);
+               std::unique_ptr<ClassPE>(ClassPE::Create(c[4]))->RegenerateFile();
+               MethodPE::GetInstance(area)->Added();
+             },
+             "Convert to Interface", false, toInterface, "All methods must be public prior to becoming an interface."},
+            {4,
+             [&] {
+               MethodSignature before(*area);
+               area->SetAccess(kAccessPublic);
+               MethodPE::GetInstance(area)->UpdateSignature(before);
+               const Point from = GetRectCentre(c[4]->RectValue()), to = GetRectCentre(c[0]->RectValue());
+               LinkChain drawn(slate, c[4], from.x, from.y);
+               drawn.SetPoint(1, to);
+               AssociationChain* parts = AssociationChain::Make(slate, drawn, c[0], 2, false).release();
+               SCENARIO_CHECK(f, parts != nullptr);
+               if (parts == nullptr) return;
+               slate->AddIcon(parts);
+               parts->GetAnchor(1)->SetRoleName("parts");
+               std::unique_ptr<ClassPE>(ClassPE::Create(c[4]))->RegenerateFile();
+             },
+             "Convert to Interface", false, toInterface,
+             "Class must hold no association roles prior to becoming an interface."},
+        };
+        std::filesystem::create_directories(dir + "/classes");
+        std::vector<std::string> files;
+        for (CClass* k : c) files.push_back(PathOf(k));
+        for (const Step& step : steps) {
+          if (step.made) step.made();
+          g_boxes->Clear();
+          std::string offered;
+          SCENARIO_CHECK(f, ChooseKindChange(*slate, *c[step.cls], mouse, offered));
+          SCENARIO_CHECK(f, offered == step.offered);
+          SCENARIO_CHECK(f, c[step.cls]->IsInterface() == step.interfaceAfter);
+          if (step.caption.empty()) {
+            SCENARIO_CHECK(f, g_boxes->Count() == 0);
+          } else {
+            SCENARIO_CHECK(f, g_boxes->Count() == 1);
+            if (g_boxes->Count() == 1) {
+              SCENARIO_CHECK(f, g_boxes->Last().caption == step.caption);
+              SCENARIO_CHECK(f, g_boxes->Last().text == step.text);
+              if (g_boxes->Last().text != step.text) f.push_back("said: " + g_boxes->Last().text);
+            }
+          }
+          // Whatever was made or refused, the files compile together.
+          if (Javac(files, dir + "/classes") != 0) {
+            f.push_back("no longer compiles after the change of Class" + std::to_string(step.cls));
+            break;
+          }
+        }
+
+        SCENARIO_CHECK(
+            f, FileBytes(PathOf(c[1])).find("class Class1 extends Class3 implements Class0\r\n{") != std::string::npos);
+        SCENARIO_CHECK(f, FileBytes(PathOf(c[3])).find("class Class3 implements Class2\r\n{") != std::string::npos);
+        if (!f.empty())
+          for (CClass* k : c) f.push_back(FileBytes(PathOf(k)));
+      },
+      [] { g_boxes = new MessageBoxRecorder; }, 120);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
