@@ -620,6 +620,12 @@ protected:
     icons.erase(name);
   }
 
+  // Clicks at a place of a window, from the top left of its client area, and lets the program react.
+  void ClickIn(const TopWindow& w, int rx, int ry) {
+    x->Click(w.rect.x + rx, w.rect.y + ry);
+    x->Settle(300);
+  }
+
   // Opens the members dialog of a class by a double click on its icon.
   bool OpenMembers(const std::string& name, TopWindow& out) {
     const Rect bar = icons[name];
@@ -1614,8 +1620,7 @@ TEST_F(Session, Step10_RenamingAClass) {
     x->Key("ctrl+a");
     x->Key("BackSpace");
     x->Key("Return");
-    EXPECT_SOUND("rename", AnswerBox("Warning"))
-        << "a class without a name was not refused; windows: " << x->Titles();
+    EXPECT_SOUND("rename", AnswerBox("Warning")) << "a class without a name was not refused; windows: " << x->Titles();
     EXPECT_SOUND("rename", x->HasWindow("Class Properties")) << "the class dialog closed on an empty name";
     if (x->WaitWindow("Class Properties", still, 2s)) {
       x->Activate(still);
@@ -1699,10 +1704,7 @@ TEST_F(Session, Step10c_ADataMemberMayNotTakeTheNameOfARole) {
   TopWindow m;
   ASSERT_TRUE(OpenMembers("Product", m)) << x->Titles();
   using L = MembersLayout;
-  auto click = [&](int rx, int ry) {
-    x->Click(m.rect.x + rx, m.rect.y + ry);
-    x->Settle(300);
-  };
+  auto click = [&](int rx, int ry) { ClickIn(m, rx, ry); };
   click(L::kNewX, L::kButtonsY);
   TopWindow d;
   ASSERT_TRUE(app->Dialog("Data: Product::", d)) << x->Titles();
@@ -1755,8 +1757,7 @@ TEST_F(Session, Step10d_ClassNamesAndPackagesJavaCannotHoldAreRefused) {
     x->Settle(400);
     CloseStrayWindows();
     Rect bar;
-    return IconNear(px, py, bar) &&
-           app->ContextMenuKeys(bar.x + bar.width / 2, bar.y + 40, {"Home", "Return"}, why) &&
+    return IconNear(px, py, bar) && app->ContextMenuKeys(bar.x + bar.width / 2, bar.y + 40, {"Home", "Return"}, why) &&
            app->Dialog("Class Properties", d);
   };
   auto javaFiles = [&] {
@@ -1782,8 +1783,8 @@ TEST_F(Session, Step10d_ClassNamesAndPackagesJavaCannotHoldAreRefused) {
   x->Key("Return");
   EXPECT_SOUND("java-names", AnswerBox("Warning")) << "the package java.lang was not refused";
   const bool packageKept = x->HasWindow("Class Properties");
-  EXPECT_SOUND("java-names", packageKept) << "the class dialog took the package java.lang; the Java files:"
-                                          << javaFiles();
+  EXPECT_SOUND("java-names", packageKept)
+      << "the class dialog took the package java.lang; the Java files:" << javaFiles();
   if (!packageKept) {
     ASSERT_TRUE(reopen()) << why << "; windows: " << x->Titles();
     x->Keys({"Tab", "Tab", "Tab"});
@@ -1804,8 +1805,8 @@ TEST_F(Session, Step10d_ClassNamesAndPackagesJavaCannotHoldAreRefused) {
   EXPECT_NE(ReadFile(file).find("class " + name), std::string::npos) << ReadFile(file);
   EXPECT_NE(ReadFile(file).find("package com.shop;"), std::string::npos) << ReadFile(file);
   for (const auto& f : FilesEndingWith(project, ".java")) {
-    EXPECT_SOUND("java-names", f.filename().string().find("Foo") == std::string::npos &&
-                                   f.parent_path().filename() == "shop")
+    EXPECT_SOUND("java-names",
+                 f.filename().string().find("Foo") == std::string::npos && f.parent_path().filename() == "shop")
         << "a file of a refused name: " << f;
   }
   const auto compiles = JavaCompiles(project);
@@ -1828,10 +1829,7 @@ TEST_F(Session, Step10e_AResultTypeGivenLaterGetsADefaultReturn) {
   TopWindow m;
   ASSERT_TRUE(OpenMembers("Shape", m)) << x->Titles();
   using L = MembersLayout;
-  auto click = [&](int rx, int ry) {
-    x->Click(m.rect.x + rx, m.rect.y + ry);
-    x->Settle(300);
-  };
+  auto click = [&](int rx, int ry) { ClickIn(m, rx, ry); };
   click(L::kMethodsX + L::kNewX, L::kButtonsY);
   TopWindow kind;
   ASSERT_TRUE(app->Dialog("Select Function Type", kind)) << x->Titles();
