@@ -136,7 +136,7 @@ bool ClassDialog::StoreControls() {
   ReplaceSpacesWithUnderscores(package);
   ReplaceSpacesWithUnderscores(shown);
   if (!PackageMayStand(package, shown)) {
-    ReportMessage(kLevelError, kPackageRefused);
+    ReportMessage(kLevelError, PackageRefusal(package));
     FindWindow(kIdPackage)->SetFocus();
     return false;
   }

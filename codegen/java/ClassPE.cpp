@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <unordered_set>
+#include <vector>
 
 #include "codegen/java/CodeInjector.h"
 #include "codegen/java/JavaText.h"
@@ -311,14 +313,20 @@ void ClassPEj::WriteHeading() {
   WriteInheritedImports(out, class_);
 }
 
-void ClassPEj::WriteInheritedImports(std::ostream& out, CClass* cls) { WriteInheritedImports(out, cls, 0); }
-
-void ClassPEj::WriteInheritedImports(std::ostream& out, CClass* cls, int depth) {
-  if (!cls || depth > 64) return;  // a cycle of base links (a damaged file) ends the walk
-  WriteAssociationImports(out, cls);
-  for (CClass* base : GetJavaProjectContext().GetBaseClasses(*cls))
-    if (base->IsInterface() || base->GetModifierKind() == kModifierAbstract)
-      WriteInheritedImports(out, base, depth + 1);
+void ClassPEj::WriteInheritedImports(std::ostream& out, CClass* cls) {
+  // Depth first in base order, each class once: interfaces may share bases (a ladder of them
+  // would otherwise be walked once per path), and a damaged file may hold a cycle.
+  std::unordered_set<const CClass*> seen;
+  std::vector<CClass*> pending{cls};
+  while (!pending.empty()) {
+    CClass* next = pending.back();
+    pending.pop_back();
+    if (next == nullptr || !seen.insert(next).second) continue;
+    WriteAssociationImports(out, next);
+    const std::vector<CClass*> bases = GetJavaProjectContext().GetBaseClasses(*next);
+    for (auto it = bases.rbegin(); it != bases.rend(); ++it)
+      if ((*it)->IsInterface() || (*it)->GetModifierKind() == kModifierAbstract) pending.push_back(*it);
+  }
 }
 
 void ClassPEj::WriteClassDeclaration() {

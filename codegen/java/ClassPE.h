@@ -120,7 +120,6 @@ public:
   int ReplaceSection(wxWindow* parent, const char* section, std::istream& text);
 
 private:
-  void WriteInheritedImports(std::ostream& out, CClass* cls, int depth);
   // Steps 1 and 2 of the section operations; false (after telling the user) when refused.
   bool OpenForSection();
 };

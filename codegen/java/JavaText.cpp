@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -94,15 +95,46 @@ const char* const kJavaKeywords[] = {
 // Java takes these as identifiers, but not as the name of a class or interface.
 const char* const kRestrictedTypeNames[] = {"var", "yield", "record", "sealed", "permits"};
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+#include "codegen/java/JavaIdentifierTable.inc"
+
+// The code point that starts at text[i], i moved past it; false for bytes that are no UTF-8 (a
+// stray continuation byte, a sequence cut short, an overlong form, a surrogate, beyond U+10FFFF).
+bool NextCodePoint(const std::string& text, std::size_t& i, char32_t& out) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+  if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) return false;
+  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return false;
+    c = (c << 6) | (next & 0x3F);
+  }
+  static const char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  i += static_cast<std::size_t>(extra) + 1;
+  out = c;
+  return true;
+}
+
+// Where c stands in a Java identifier: 0 nowhere, 1 after the first character, 2 anywhere.
+int IdentifierRole(char32_t c) {
+  const JavaIdentifierRange* end = std::end(kJavaIdentifierRanges);
+  const JavaIdentifierRange* range = std::upper_bound(
+      std::begin(kJavaIdentifierRanges), end, c, [](char32_t v, const JavaIdentifierRange& r) { return v < r.first; });
+  if (range == std::begin(kJavaIdentifierRanges) || c > (--range)->last) return 0;
+  return range->start ? 2 : 1;
+}
 }  // namespace
 
 bool IsJavaIdentifier(const std::string& name, JavaNameUse use) {
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (char c : name) {
-    // Bytes beyond ASCII belong to letters of other scripts: javac judges those itself.
-    bool other = static_cast<unsigned char>(c) >= 0x80;
-    if (!other && !IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '$') return false;
+  if (name.empty()) return false;
+  // Judged by code point as javac reads the file: letters of every script, digits, connectors
+  // such as '_', currency symbols; a dash, a no-break space or a superscript digit is none of them.
+  for (std::size_t i = 0; i < name.size();) {
+    const bool first = i == 0;
+    char32_t c = 0;
+    if (!NextCodePoint(name, i, c)) return false;
+    if (IdentifierRole(c) < (first ? 2 : 1)) return false;
   }
   for (const char* word : kJavaKeywords)
     if (name == word) return false;
@@ -122,7 +154,12 @@ bool IsJavaPackageName(const std::string& package) {
     if (!IsJavaIdentifier(part) && !(package.empty() && part.empty())) return false;
     part.clear();
   }
-  return true;
+  return !IsJavaPlatformPackage(package);
+}
+
+bool IsJavaPlatformPackage(const std::string& package) {
+  return package.compare(0, 4, "java") == 0 &&
+         (package.size() == 4 || package[4] == '.' || package[4] == '/' || package[4] == '\\');
 }
 
 void CopyPathAsPackage(char* out, const char* path) {

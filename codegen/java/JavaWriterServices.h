@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,12 @@ struct DataDialogData {
   bool isFinal = false;
   // A member of an interface: a constant, which Java only takes with its value.
   bool interfaceMember = false;
+  // The class's name, and the other fields its file declares, which a data member may not name
+  // again: the roles of the association ends the class holds and, when an existing member is
+  // edited, the names of the class's other data members.
+  std::string className;
+  std::set<std::string> roleNames;
+  std::set<std::string> otherDataNames;
 };
 
 struct MethodDialogData {

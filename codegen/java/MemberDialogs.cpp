@@ -1,12 +1,16 @@
 // The data-member and method dialogs as the member writers run them: the member's fields go to
 // the dialog, and on confirmation come back with each changed field recorded in the member
 // change mask.
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelState.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Relationship.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/TextUtil.h"
 
@@ -22,6 +26,26 @@ uint16_t AccessFromIndex(int index) {
 std::string Caption(const char* kind, Feature& member) {
   CClass* cls = member.GetOwnerClass();
   return std::string(kind) + ": " + (cls ? cls->GetNameText() : std::string()) + "::" + member.GetName();
+}
+// The roles of the class's association ends that its file declares as fields.
+std::set<std::string> RoleNamesOf(const CClass* cls) {
+  if (cls == nullptr) return {};
+  std::set<std::string> roles = FieldNamesOf(*cls);
+  if (const DataArray* data = cls->GetDataMembers())
+    for (const Data* member : *data)
+      if (member != nullptr && member->GetName() != nullptr) roles.erase(member->GetName());
+  return roles;
+}
+// The names of the class's other data members when data is one of them; a new member is checked
+// against them when it joins the class.
+std::set<std::string> OtherDataNamesOf(const Data& data) {
+  const CClass* cls = data.GetOwnerClass();
+  const DataArray* list = cls != nullptr ? cls->GetDataMembers() : nullptr;
+  if (list == nullptr || std::find(list->begin(), list->end(), &data) == list->end()) return {};
+  std::set<std::string> names;
+  for (const Data* member : *list)
+    if (member != nullptr && member != &data && member->GetName() != nullptr) names.insert(member->GetName());
+  return names;
 }
 bool IsInterfaceMember(Feature& member) { return member.GetOwnerClass() && member.GetOwnerClass()->IsInterface(); }
 // A static method without a name: the writer writes it as a static initializer.
@@ -53,6 +77,9 @@ DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
   d.shownInIcon = data.IsShownInIcon();
   d.isFinal = data.IsConst();
   d.interfaceMember = IsInterfaceMember(data);
+  if (CClass* cls = data.GetOwnerClass()) d.className = cls->GetNameText();
+  d.roleNames = RoleNamesOf(data.GetOwnerClass());
+  d.otherDataNames = OtherDataNamesOf(data);
   if (!Confirmed(GetJavaWriterUi().RunDataDialog(parent, data, d))) return DialogResult::Cancel;
 
   ReplaceSpacesWithUnderscores(d.name);

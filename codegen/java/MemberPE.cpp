@@ -62,6 +62,29 @@ int SkipToPrototype(SourceAccess& in, TokenArray& prototype) {
   return 0;
 }
 
+// A prototype of a method without a body (abstract or native) ends with ";".
+bool EndsWithSemicolon(TokenArray& prototype) {
+  return prototype.Count() > 0 && IsReservedIndex(prototype.Get(prototype.Count() - 1), kWordSemicolon);
+}
+
+// Code text without its layout: blanks and line ends dropped, but for one blank between two
+// characters of words, which it keeps apart.
+std::string CodeShape(const std::string& code) {
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+  std::string shape;
+  bool blank = false;
+  for (char c : code) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      blank = true;
+      continue;
+    }
+    if (blank && !shape.empty() && word(shape.back()) && word(c)) shape += ' ';
+    shape += c;
+    blank = false;
+  }
+  return shape;
+}
+
 std::unique_ptr<DataPEj> sharedData;
 std::unique_ptr<MethodPEj> sharedMethod;
 }  // namespace
@@ -259,12 +282,15 @@ void MethodPEj::WriteParameters(std::ostream& out) {
 
 void MethodPEj::WriteEmptyBody(std::ostream& out) {
   if (HasNoBody()) return;
-  out << " {\n" << DefaultReturnLine() << "}";
+  out << ' ' << EmptyBodyText();
 }
+
+std::string MethodPEj::EmptyBodyText() const { return "{\n" + DefaultReturnLine() + "}"; }
 
 std::string MethodPEj::DefaultReturnLine() const {
   // A new body of a method with a result must still compile: it returns the type's default.
-  if (method_->GetKind() == kKindConstructor) return std::string();
+  // Constructors and static initializers return nothing, whatever their type text says.
+  if (method_->GetKind() == kKindConstructor || IsStaticInitializer()) return std::string();
   std::string statement = DefaultReturnStatement(GetTypeText());
   return statement.empty() ? statement : "  " + statement + "\n";
 }
@@ -411,9 +437,27 @@ bool MethodPEj::UpdateSignature(const MethodSignature& old) {
   std::ostream& out = writer->NewText();
   out << "\n\n\n";
   WritePrototype(out, true);
-  if ((GetMemberChangeMask() & kChangedAbstract) && !method_->IsAbstract()) out << "{\n" << DefaultReturnLine() << "}";
+  if ((GetMemberChangeMask() & kChangedAbstract) && !method_->IsAbstract())
+    out << EmptyBodyText();
+  else if (old.GetType() != GetTypeText() && !HasNoBody() && !EndsWithSemicolon(*old.GetTokens()))
+    RenewWrittenBody(in, out, old);
   writer->CommitModification();
   return false;
+}
+
+void MethodPEj::RenewWrittenBody(SourceAccess& in, std::ostream& out, const MethodSignature& old) {
+  // The body the writer gave the method fits its former type only (an empty body returns no
+  // result, a default return fits no void method): while it is still that body, or empty, it
+  // becomes the body of the new type. A body the developer wrote is copied as it stands.
+  std::ostringstream body;
+  std::ostream* saved = in.SetOutput(&body);
+  const bool read = ReadBody(in);
+  in.SetOutput(saved);
+  const std::string text = CodeShape(body.str());
+  if (read && (text == "{}" || text == CodeShape(old.GetWrittenBody())))
+    WriteEmptyBody(out);
+  else
+    out << body.str();
 }
 
 bool MethodPEj::UpdatePrototype() {
@@ -525,8 +569,10 @@ void GeneralizationPE::Removed(int n) { Update(n); }
 
 MethodSignature::MethodSignature(Function& method)
     : access_(method.GetAccess()), static_(method.IsStatic() ? 1 : 0) {
-  std::unique_ptr<MethodPE> writer(MethodPE::Create(&method));
+  std::unique_ptr<MethodPEj> writer(MethodPEj::Create(&method));
   tokens_ = writer->TokenizePrototype(false);
+  type_ = writer->GetTypeText();
+  writtenBody_ = writer->EmptyBodyText();
 }
 
 MethodSignature::~MethodSignature() = default;

@@ -134,6 +134,8 @@ public:
   virtual void WriteEmptyBody(std::ostream& out);
   // The return statement (indented, with its line end) that a new empty body needs; empty for none.
   std::string DefaultReturnLine() const;
+  // The body WriteEmptyBody writes, from its brace on.
+  std::string EmptyBodyText() const;
   virtual void WriteBody(std::ostream& out, bool withBody);
 
   // A private writer the caller owns.
@@ -153,6 +155,9 @@ public:
 private:
   bool IsStaticInitializer() const;
   bool IsManaged() const;
+  // With the input just behind the old prototype: copies the method's body to out, or writes the
+  // body of the method's new type in place of the one written for its old type.
+  void RenewWrittenBody(SourceAccess& in, std::ostream& out, const MethodSignature& old);
 };
 
 // Regenerates the derived class's file when its base classes change.
@@ -184,11 +189,16 @@ public:
 
   TokenArray* GetTokens() const { return tokens_.get(); }
   uint32_t GetAccess() const { return access_; }
+  // The return type as it was, and the body the writer gave a method of that type.
+  const std::string& GetType() const { return type_; }
+  const std::string& GetWrittenBody() const { return writtenBody_; }
 
 private:
   uint32_t access_;
   std::unique_ptr<TokenArray> tokens_;
   uint32_t static_;
+  std::string type_;
+  std::string writtenBody_;
 };
 
 // The parameter names of a method joined by ", " (for a delegated call).

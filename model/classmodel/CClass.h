@@ -278,6 +278,12 @@ public:
   void SelectWithSubclasses(bool recursive);
 
   // Inheritance and relationship links (CClassLinks.cpp).
+  // Whether this class may have base as a further base, as Java allows: not itself, not a base it
+  // has already, not a class that inherits from it, not a second class extended by a class, and
+  // no class extended by an interface. ignoring is left out of this class's base links (a link
+  // already made that is being checked against the others).
+  enum class BaseVerdict { Allowed, NoBase, Itself, AlreadyDirect, Cyclic, SecondClass, InterfaceExtendsClass };
+  BaseVerdict CheckNewBase(const CClass* base, const BaseClassRef* ignoring = nullptr) const;
   // Makes this class extend or implement base through a link made from a drawn chain that starts
   // here; refusals are reported and answer null with the chain detached from this class. The
   // caller owns the new link (a diagram takes it over); it is already among this class's links.

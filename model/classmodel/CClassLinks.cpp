@@ -15,6 +15,31 @@
 namespace {
 constexpr int kStringAlreadyInherits = 22;
 constexpr int kStringCyclicInheritance = 23;
+constexpr int kStringOneSuperclass = 25;
+
+void ReportRefusedBase(CClass::BaseVerdict verdict) {
+  switch (verdict) {
+    case CClass::BaseVerdict::Itself:
+      ReportMessage(kLevelError, "A class can not extend or inherit from itself");
+      break;
+    case CClass::BaseVerdict::AlreadyDirect:
+      ReportResourceMessage(kLevelError, kStringAlreadyInherits);
+      break;
+    case CClass::BaseVerdict::Cyclic:
+      ReportResourceMessage(kLevelError, kStringCyclicInheritance);
+      break;
+    case CClass::BaseVerdict::SecondClass:
+      // Java gives a class one superclass; interfaces it implements as many as it likes.
+      ReportResourceMessage(kLevelError, kStringOneSuperclass);
+      break;
+    case CClass::BaseVerdict::InterfaceExtendsClass:
+      ReportMessage(kLevelError, "An interface can extend only interfaces");
+      break;
+    case CClass::BaseVerdict::Allowed:
+    case CClass::BaseVerdict::NoBase:
+      break;
+  }
+}
 }  // namespace
 
 std::vector<BaseClassRef*>& GetUpgradedBaseLinks() {
@@ -119,23 +144,29 @@ void CClass::Detach(Icon* other) {
   Icon::Detach(other);
 }
 
+CClass::BaseVerdict CClass::CheckNewBase(const CClass* base, const BaseClassRef* ignoring) const {
+  if (base == this) return BaseVerdict::Itself;
+  if (base == nullptr) return BaseVerdict::NoBase;
+  std::vector<const CClass*> bases;
+  if (baseLinks_ != nullptr)
+    for (Icon* link : *baseLinks_)
+      if (link != nullptr && link != ignoring)
+        if (auto* other = dynamic_cast<const CClass*>(link->GetAttached(1))) bases.push_back(other);
+  if (std::find(bases.begin(), bases.end(), base) != bases.end()) return BaseVerdict::AlreadyDirect;
+  // The walk from base never passes ignoring: it starts at this class, which ends the walk.
+  if (base->InheritsFrom(this, true)) return BaseVerdict::Cyclic;
+  if (!base->IsInterface()) {
+    if (IsInterface()) return BaseVerdict::InterfaceExtendsClass;
+    for (const CClass* other : bases)
+      if (!other->IsInterface()) return BaseVerdict::SecondClass;
+  }
+  return BaseVerdict::Allowed;
+}
+
 std::unique_ptr<BaseClassRef> CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag) {
-  if (base == this) {
-    ReportMessage(kLevelError, "A class can not extend or inherit from itself");
-    drawn.Detach(this);
-    return nullptr;
-  }
-  if (base == nullptr) {
-    drawn.Detach(this);
-    return nullptr;
-  }
-  if (InheritsFrom(base, false)) {
-    ReportResourceMessage(kLevelError, kStringAlreadyInherits);
-    drawn.Detach(this);
-    return nullptr;
-  }
-  if (base->InheritsFrom(this, true)) {
-    ReportResourceMessage(kLevelError, kStringCyclicInheritance);
+  const BaseVerdict verdict = CheckNewBase(base);
+  if (verdict != BaseVerdict::Allowed) {
+    ReportRefusedBase(verdict);
     drawn.Detach(this);
     return nullptr;
   }

@@ -168,6 +168,12 @@ void BaseClassRef::Detach(Icon* other) {
   LinkChain::Detach(other);
 }
 
+void BaseClassRef::LeaveClassesQuietly() {
+  // Without a subclass the detach below does not regenerate it.
+  subclass_ = nullptr;
+  LinkChain::Detach(nullptr);
+}
+
 void BaseClassRef::FixUpAfterRead(int16_t version) {
   Reroute(false, false);
   Icon::FixUpAfterRead(version);

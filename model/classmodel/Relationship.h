@@ -72,6 +72,9 @@ public:
   void ReadEndPoint(ObjInputStream& in, int which) override;
 
   virtual void SetSubclass(CClass* cls);
+  // Leaves both classes, the subclass's base links included, without regenerating its source:
+  // for a link that the read of a file takes off before anything is written from it.
+  void LeaveClassesQuietly();
   // The base's name and, for a template base with arguments, "<" arguments ">".
   virtual void AppendBaseClassText(std::string& text) const;
   virtual std::string GetBaseClassName() const;

@@ -178,6 +178,28 @@ void CutForeignEntries(const ClassDiagram& diagram) {
   }
 }
 
+// Base links that drawing them would have refused (a class its own base, a cycle, a base twice,
+// a second superclass, an interface extending a class) are cut, the rest kept. Each is checked
+// against all the others still there, last first: a link allowed beside a larger set is allowed
+// beside the set that remains, so what is kept passes the same check when the saved file is
+// read again, and of two links that clash the one drawn first stays.
+void CutRefusedBaseLinks(ClassDiagram& diagram) {
+  IconArray* icons = diagram.GetIcons();
+  if (icons == nullptr) return;
+  std::vector<BaseClassRef*> links;
+  for (Icon* icon : *icons)
+    if (auto* link = dynamic_cast<BaseClassRef*>(icon)) links.push_back(link);
+  for (auto it = links.rbegin(); it != links.rend(); ++it) {
+    BaseClassRef* link = *it;
+    CClass* sub = link->GetSubclass();
+    CClass* base = link->GetBaseClass();
+    if (sub == nullptr || base == nullptr) continue;
+    if (sub->CheckNewBase(base, link) == CClass::BaseVerdict::Allowed) continue;
+    link->LeaveClassesQuietly();
+    icons->Destroy(link);
+  }
+}
+
 // Why the diagram's structure is not one the model builds, or empty when it is: every icon owned
 // once (by the diagram or by one parent); only an association owns children, and those are its
 // ends (one per end number) and labels; ends and labels belong to no one else; links and classes
@@ -378,6 +400,7 @@ DiagramReadResult ReadDiagramBytes(std::string bytes, bool text, const std::stri
     return result;
   }
   CutForeignEntries(*owned);
+  CutRefusedBaseLinks(*owned);
   // Older files keep their class numbers as stored: they are the discriminators their
   // mappings were generated with.
   if (v >= 567) owned->FixUpAfterRead(v);

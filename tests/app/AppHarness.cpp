@@ -18,10 +18,13 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/dialogs/DialogBases.h"
+#include "platform/MessageBox.h"
 #include "support/TestTime.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -212,4 +215,16 @@ void Press(wxWindow* dialog, int id) {
   wxCommandEvent event(wxEVT_BUTTON, id);
   event.SetEventObject(control);
   (control != nullptr ? control : dialog)->GetEventHandler()->ProcessEvent(event);
+}
+
+void SetFieldText(wxWindow* dialog, int id, const std::string& text) {
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))) edit->SetValue(wxString::FromUTF8(text));
+}
+
+std::string TryConfirm(MessageBoxRecorder& boxes, wxDialog* dialog, int id, const std::string& text) {
+  SetFieldText(dialog, id, text);
+  const std::size_t before = boxes.Count();
+  Press(dialog, kIdOk);
+  if (!dialog->IsModal()) return "closed";
+  return boxes.Count() > before ? boxes.Last().text : "no message";
 }

@@ -11,6 +11,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+class MessageBoxRecorder;
 class ToodApp;
 class ToodFrame;
 
@@ -54,6 +55,11 @@ wxDialog* ShownModalDialog();
 void WhenModalShows(const std::function<void(wxDialog&)>& script, int limitMs = 10000);
 // Presses the button id of the dialog as a click on it does.
 void Press(wxWindow* dialog, int id);
+// Puts text into the dialog's text field id, as typing it over the old text does.
+void SetFieldText(wxWindow* dialog, int id, const std::string& text);
+// Puts text into field id and presses OK: "closed" when the dialog closed, else the last message
+// the recorder saw meanwhile ("no message" for none).
+std::string TryConfirm(MessageBoxRecorder& boxes, wxDialog* dialog, int id, const std::string& text);
 
 // Runs act from the event loop (also a modal dialog's) until it answers true.
 class WhenShown {

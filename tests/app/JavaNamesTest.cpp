@@ -1,11 +1,14 @@
 // Names and packages typed into the program's own class and member dialogs, and packages read
 // from a diagram file: what javac would refuse is refused in the dialog, which stays open, and
 // every class file is written below the project's folder (unless an import chose a folder of its
-// own) with a package line that names its directory. The files compile.
+// own) with a package line that names its directory. The files compile. The test owns every
+// folder it looks at: the program's writes are recorded as it attempts them, and the place each
+// class's file goes is asked of the program, never read off the state of the machine's root.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -20,17 +23,32 @@
 #include "app/dialogs/MembersDialog.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
+#include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaTestSupport.h"
 #include "codegen/java/MemberClipboard.h"
 #include "model/classmodel/CClass.h"
 #include "model/elements/IconManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
 
 namespace {
 
 MessageBoxRecorder* g_boxes = nullptr;
-void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
+// Every file the program sets out to write, in the order it does.
+std::mutex g_writesLock;
+std::vector<std::string>* g_writes = nullptr;
+void InstallRecorder() {
+  g_boxes = new MessageBoxRecorder;
+  g_writes = new std::vector<std::string>;
+  SetWriteFailureForTests([](const std::string& target) {
+    std::lock_guard<std::mutex> hold(g_writesLock);
+    g_writes->push_back(target);
+    return 0;
+  });
+}
+
+bool IsWithin(const std::string& path, const std::string& folder) { return path.rfind(folder + "/", 0) == 0; }
 
 void Type(wxWindow* dialog, int id, const std::string& text) {
   if (auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))) edit->SetValue(wxString::FromUTF8(text));
@@ -53,6 +71,8 @@ const char* const kMemberNameRule =
     "The name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
 const char* const kPackageRule =
     "The package must be a Java package name such as com.acme.clients: Java identifiers separated by points";
+const char* const kJavaPackageRule =
+    "The package must not be java or begin with java.: Java keeps those packages for its own classes";
 
 }  // namespace
 
@@ -78,12 +98,15 @@ TEST(JavaNamesTest, TheDialogsRefuseWhatJavaRefusesAndEveryFileCompiles) {
         WhenShown classDialog([&] {
           auto* dialog = ShownDialog<ClassDialog>();
           if (dialog == nullptr) return false;
-          for (const char* name : {"class", "9Lives", "Foo-Bar", "record"}) {
+          // Besides keywords and ASCII signs: an em dash, a multiplication sign, a no-break space, a
+          // superscript digit first, an invisible zero-width space.
+          for (const char* name : {"class", "9Lives", "Foo-Bar", "record", "Foo\u2014Bar", "Foo\u00d7", "Foo\u00a0Bar",
+                                   "\u00b2Square", "Zero\u200bWidth"}) {
             answers.push_back(Attempt(dialog, ClassDialog::kIdName, name));
             if (answers.back() == "closed") return true;
           }
           Type(dialog, ClassDialog::kIdName, "Lives");
-          for (const char* package : {".x.y", "../up", "x..y"}) {
+          for (const char* package : {".x.y", "../up", "x..y", "x.a\u2014b", "java.lang", "java", "java.util.more"}) {
             answers.push_back(Attempt(dialog, ClassDialog::kIdPackage, package));
             if (answers.back() == "closed") return true;
           }
@@ -93,8 +116,10 @@ TEST(JavaNamesTest, TheDialogsRefuseWhatJavaRefusesAndEveryFileCompiles) {
         wxCommandEvent newClass(wxEVT_MENU, cmd::NewClass);
         frame->GetEventHandler()->ProcessEvent(newClass);
         SCENARIO_CHECK(f, classDialog.Done());
-        const std::vector<std::string> expected = {kClassNameRule, kClassNameRule, kClassNameRule, kClassNameRule,
-                                                   kPackageRule,   kPackageRule,   kPackageRule,   "closed"};
+        std::vector<std::string> expected(9, kClassNameRule);
+        expected.insert(expected.end(), 4, kPackageRule);
+        expected.insert(expected.end(), 3, kJavaPackageRule);
+        expected.push_back("closed");
         SCENARIO_CHECK(f, answers == expected);
         CClass* lives = slate->FindClassIcon("Lives");
         SCENARIO_CHECK(f, lives != nullptr);
@@ -106,19 +131,20 @@ TEST(JavaNamesTest, TheDialogsRefuseWhatJavaRefusesAndEveryFileCompiles) {
         WhenShown dataDialog([&] {
           auto* dialog = ShownDialog<DataDialog>();
           if (dialog == nullptr) return false;
-          for (const char* name : {"", "int", "a-b"}) {
+          for (const char* name : {"", "int", "a-b", "x\u2014y", "a\u200bb"}) {
             dataAnswers.push_back(Attempt(dialog, DataDialog::kIdName, name));
             if (dataAnswers.back() == "closed") return true;
           }
           Type(dialog, DataDialog::kIdType, "int");
           g_boxes->Script(MbAnswer::Yes);  // the getter and setter
-          dataAnswers.push_back(Attempt(dialog, DataDialog::kIdName, "count"));
+          // Letters of other scripts stay allowed.
+          dataAnswers.push_back(Attempt(dialog, DataDialog::kIdName, "gr\u00f6\u00dfe"));
           return true;
         });
         WhenShown methodDialog([&] {
           auto* dialog = ShownDialog<MethodDialog>();
           if (dialog == nullptr) return false;
-          for (const char* name : {"", "return"}) {
+          for (const char* name : {"", "return", "x\u00b2"}) {
             methodAnswers.push_back(Attempt(dialog, MethodDialog::kIdName, name));
             if (methodAnswers.back() == "closed") return true;
           }
@@ -136,9 +162,11 @@ TEST(JavaNamesTest, TheDialogsRefuseWhatJavaRefusesAndEveryFileCompiles) {
         });
         SCENARIO_CHECK(f, lives->HandleCommand(slate, CClass::kCmClassMembers));
         SCENARIO_CHECK(f, members.Done() && dataDialog.Done() && methodDialog.Done());
-        SCENARIO_CHECK(f, (dataAnswers == std::vector<std::string>{"The data member must have a name", kMemberNameRule,
-                                                                   kMemberNameRule, "closed"}));
-        SCENARIO_CHECK(f, (methodAnswers == std::vector<std::string>{"The method must have a name", kMemberNameRule}));
+        SCENARIO_CHECK(
+            f, (dataAnswers == std::vector<std::string>{"The data member must have a name", kMemberNameRule,
+                                                        kMemberNameRule, kMemberNameRule, kMemberNameRule, "closed"}));
+        SCENARIO_CHECK(f, (methodAnswers ==
+                           std::vector<std::string>{"The method must have a name", kMemberNameRule, kMemberNameRule}));
         SCENARIO_CHECK(f, lives->GetMethods()->size() == 2);
 
         // The classes read from the file: their dialogs confirmed as they are write their files.
@@ -159,6 +187,22 @@ TEST(JavaNamesTest, TheDialogsRefuseWhatJavaRefusesAndEveryFileCompiles) {
           frame->GetEventHandler()->ProcessEvent(details);
           SCENARIO_CHECK(f, confirm.Done() && answer == "closed");
         }
+        // Where the program puts each class's file: below the project's folder, the import's
+        // folder outside it for the class that has one.
+        for (const char* name : {"Lives", "Class0", "Class1", "Class2", "Class3"}) {
+          CClass* cls = slate->FindClassIcon(name);
+          if (cls == nullptr) continue;
+          const std::string path = ClassPE::Create(cls)->GetFilePath();
+          if (!IsWithin(path, std::string(name) == "Class2" ? elsewhere : folder))
+            f.push_back(std::string(name) + "'s file goes to " + path);
+        }
+        // Nothing the program wrote lies outside the test's own folder.
+        {
+          std::lock_guard<std::mutex> hold(g_writesLock);
+          SCENARIO_CHECK(f, !g_writes->empty());
+          for (const std::string& target : *g_writes)
+            if (!IsWithin(target, dir)) f.push_back("written outside the test's folder: " + target);
+        }
         ResetMemberClipboards();
       },
       InstallRecorder, 90);
@@ -171,11 +215,9 @@ TEST(JavaNamesTest, TheDialogsRefuseWhatJavaRefusesAndEveryFileCompiles) {
   const std::string up = folder + "/up/Class1.java";
   for (const std::string& path : {lives, fromFile, up}) EXPECT_TRUE(std::filesystem::exists(path)) << path;
   EXPECT_NE(ReadBytes(lives).find("package x.y;"), std::string::npos);
-  EXPECT_NE(ReadBytes(lives).find("int count;"), std::string::npos);
+  EXPECT_NE(ReadBytes(lives).find("int gr\u00f6\u00dfe;"), std::string::npos);
   EXPECT_NE(ReadBytes(fromFile).find("package x.y;"), std::string::npos);
   EXPECT_NE(ReadBytes(up).find("package up;"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir).parent_path() / "up" / "Class1.java"));
-  EXPECT_FALSE(std::filesystem::exists("/x/y/Class0.java"));
   // The import's folder stays the class's folder; Java names it from the project's folder, and
   // one outside the project not at all.
   const std::string outside = elsewhere + "/Class2.java", below = folder + "/com/acme/Class3.java";

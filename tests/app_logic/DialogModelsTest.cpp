@@ -163,6 +163,13 @@ TEST(PackageChecksTest, ADialogTakesAJavaPackageOrTheTextItShowed) {
   // A folder chosen for an import is shown with points and may stay as it is.
   EXPECT_TRUE(PackageMayStand(".home.u.dest", ".home.u.dest"));
   EXPECT_FALSE(PackageMayStand(".home.u.other", ".home.u.dest"));
+  // Java keeps java and the packages below it: refused, and told so.
+  for (const char* platform : {"java", "java.lang", "java.util.more", "java/x"}) {
+    EXPECT_FALSE(PackageMayStand(platform, "")) << platform;
+    EXPECT_STREQ(PackageRefusal(platform), kPackageOfJava) << platform;
+  }
+  EXPECT_TRUE(PackageMayStand("javax.swing", ""));
+  EXPECT_STREQ(PackageRefusal("my-app"), kPackageRefused);
 }
 
 // ----- project wizard
@@ -281,6 +288,26 @@ TEST_F(WizardCloseTest, ReadsControlsAndChecksAppletClassAndExistingFile) {
   EXPECT_EQ(boxes.Last().caption, "New Project");
   boxes.Script(MbAnswer::Yes);
   EXPECT_TRUE(w.Close(c));
+}
+
+// The wizard names the package it refuses the way the class dialog does.
+TEST_F(WizardCloseTest, AJavaPlatformPackageIsRefusedWithItsOwnMessage) {
+  struct Case {
+    const char *defaultPackage, *bindingPackage, *message;
+  };
+  ProjectOptionsData data;
+  ProjectOptionsWizard w(data, false);
+  ProjectOptionsControls c = w.Load();
+  for (const Case& k : {Case{"java.util", "", kPackageOfJava}, Case{"com.acme", "java", kPackageOfJava},
+                        Case{"my-app", "java", kPackageRefused}, Case{"com.acme", "com.a\u2014b", kPackageRefused}}) {
+    c.defaultPackage = k.defaultPackage;
+    c.bindingPackage = k.bindingPackage;
+    boxes.Clear();
+    EXPECT_FALSE(w.Close(c)) << k.defaultPackage << " " << k.bindingPackage;
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, k.message);
+    EXPECT_EQ(boxes.Last().caption, "Package not valid");
+  }
 }
 
 // ----- diagram properties

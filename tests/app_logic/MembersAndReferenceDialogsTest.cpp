@@ -391,7 +391,8 @@ TEST_F(ReferenceDialogTest, ARoleTheOtherClassAlreadyHasAsAFieldIsRefused) {
     std::string refusal;
   };
   for (const Case& c : {Case{"total", taken}, Case{"items", taken}, Case{"", taken}, Case{"class", kRoleNotJava},
-                        Case{"others", ""}, Case{"moreItems", ""}, Case{"Items", ""}}) {
+                        Case{"others", ""}, Case{"moreItems", ""}, Case{"Items", ""}, Case{"a\u2014b", kRoleNotJava},
+                        Case{"x\u00b2", kRoleNotJava}, Case{"a\u200bb", kRoleNotJava}, Case{"gr\u00f6\u00dfe", ""}}) {
     model.role = c.role;
     EXPECT_EQ(model.CheckRole(), c.refusal) << c.role;
   }

@@ -139,7 +139,7 @@ void DiagramPropertiesModel::ConvertBinaryFile() {
 bool DiagramPropertiesModel::Close(const DiagramPropertiesValues& values) {
   // New classes of the diagram take this package: it must make a Java package line.
   if (!PackageMayStand(values.package, Load().package)) {
-    ShowMessageBox(kPackageRefused, kPackageRefusedCaption, MbIcon::Exclamation);
+    ShowMessageBox(PackageRefusal(values.package), kPackageRefusedCaption, MbIcon::Exclamation);
     return false;
   }
   if (new_ && !CheckNewFile(values)) return false;

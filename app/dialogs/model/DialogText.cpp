@@ -65,3 +65,7 @@ std::string NumberRangeMessage(const std::string& field, long long min, long lon
 bool PackageMayStand(const std::string& entered, const std::string& shown) {
   return entered == shown || IsJavaPackageName(entered);
 }
+
+const char* PackageRefusal(const std::string& entered) {
+  return IsJavaPlatformPackage(entered) ? kPackageOfJava : kPackageRefused;
+}

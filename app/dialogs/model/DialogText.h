@@ -33,3 +33,8 @@ bool PackageMayStand(const std::string& entered, const std::string& shown);
 inline constexpr const char* kPackageRefused =
     "The package must be a Java package name such as com.acme.clients: Java identifiers separated by points";
 inline constexpr const char* kPackageRefusedCaption = "Package not valid";
+inline constexpr const char* kPackageOfJava =
+    "The package must not be java or begin with java.: Java keeps those packages for its own classes";
+// The message for a package that may not stand: kPackageOfJava for one of the Java platform's,
+// else kPackageRefused.
+const char* PackageRefusal(const std::string& entered);

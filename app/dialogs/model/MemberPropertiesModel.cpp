@@ -24,7 +24,13 @@ std::string Stored(const std::string& entered) {
 std::string CheckDataName(const std::string& entered, const DataDialogData& record) {
   if (IsBlank(entered)) return kDataNameMissing;
   if (entered == record.name) return std::string();
-  return IsJavaIdentifier(Stored(entered)) ? std::string() : kNameNotJava;
+  const std::string name = Stored(entered);
+  if (!IsJavaIdentifier(name)) return kNameNotJava;
+  if (record.otherDataNames.count(name) != 0) return kDataNameTaken;
+  if (record.roleNames.count(name) == 0) return std::string();
+  std::string message = kDataNameIsRole;
+  message.replace(message.find("%s"), 2, record.className);
+  return message;
 }
 
 namespace {

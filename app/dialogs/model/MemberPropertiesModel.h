@@ -13,13 +13,18 @@ constexpr const char* kDataTypeMissing = "The data member must have a type";
 constexpr const char* kMethodTypeMissing = "The method must have a return type (void when it returns nothing)";
 constexpr const char* kInterfaceValueMissing =
     "A data member of an interface is a constant and must have an initial value";
+constexpr const char* kDataNameTaken = "No duplicate data members";
+// %s: the class's name.
+constexpr const char* kDataNameIsRole =
+    "The class %s already has an association role of this name: please give the data member a name of its own";
 constexpr const char* kNameNotJava =
     "The name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
 
 // Empty when the name entered for the data member of the record may stand, else the message
 // that says why not. A new or changed name must be a Java identifier (its blanks become
 // underscores when it is stored; brackets belong to the type, as the accessors offered for the
-// member take the name); the member's current name stands as it is, unless it is empty.
+// member take the name) that the class's file does not declare already, for another data member
+// or an association role; the member's current name stands as it is, unless it is empty.
 std::string CheckDataName(const std::string& entered, const DataDialogData& record);
 // The same for a method. A static initializer (static, without a name) stays one while its
 // name is left as shown (or cleared) and it stays static.

@@ -5,6 +5,8 @@
 #include "model/util/FileUtil.h"
 #include "platform/MessageBox.h"
 
+#include <utility>
+
 namespace {
 // The applet's width and height are stored as 32-bit numbers and cannot be negative.
 constexpr long long kMaxAppletSide = 2147483647;
@@ -105,11 +107,12 @@ bool ProjectOptionsWizard::Close(const ProjectOptionsControls& c) {
   }
   // New diagrams and their classes take the default package; the binding class is imported
   // from its package: each must make a Java package line.
-  if (!PackageMayStand(c.defaultPackage, PackageForm(data_.defaultPackage)) ||
-      !PackageMayStand(c.bindingPackage, PackageForm(data_.bindingPackage))) {
-    ShowMessageBox(kPackageRefused, kPackageRefusedCaption, MbIcon::Exclamation);
-    return false;
-  }
+  for (const auto& [entered, stored] :
+       {std::pair{&c.defaultPackage, &data_.defaultPackage}, std::pair{&c.bindingPackage, &data_.bindingPackage}})
+    if (!PackageMayStand(*entered, PackageForm(*stored))) {
+      ShowMessageBox(PackageRefusal(*entered), kPackageRefusedCaption, MbIcon::Exclamation);
+      return false;
+    }
   data_.projectName = c.projectName;
   data_.designer = c.designer;
   data_.company = c.company;

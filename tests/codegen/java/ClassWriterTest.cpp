@@ -296,15 +296,36 @@ TEST(JavaTextTest, JavaIdentifiersAndPackageNames) {
       {"Foo-Bar", false, false},       {"a b", false, false},    {"a.b", false, false},    {"class", false, false},
       {"int", false, false},           {"enum", false, false},   {"assert", false, false}, {"goto", false, false},
       {"true", false, false},          {"null", false, false},   {"_", false, false},      {"x[]", false, false},
-      {"Class", true, true},           {"Int", true, true}};
+      {"Class", true, true},           {"Int", true, true},
+      // Judged by character as javac reads them: letters of any script, digits after the first
+      // character, connectors and currency symbols, marks that combine with a letter.
+      {"$x", true, true}, {"x1", true, true}, {"1x", false, false}, {"caf\u00e9", true, true},
+      {"\u65e5\u672c", true, true}, {"\u20acuro", true, true}, {"x\u0301", true, true}, {"\u0301x", false, false},
+      {"x\u0660", true, true}, {"\u0660x", false, false}, {"a\u203fb", true, true}, {"\U0001D400", true, true},
+      // Dashes, signs, spaces of other kinds, superscript digits, pictures: javac's "illegal character".
+      {"Foo\u2014Bar", false, false}, {"Foo\u00d7", false, false}, {"Foo\u00a0Bar", false, false},
+      {"\u00b2Square", false, false}, {"x\u2014y", false, false}, {"x\u00b2", false, false},
+      {"Foo\u3000Bar", false, false}, {"\U0001F600", false, false}, {"a\u2028b", false, false},
+      // Characters Java drops from a name without a word: refused, a name is what it shows.
+      {"a\u200bb", false, false}, {"a\u00adb", false, false}, {"a\u200db", false, false}, {"a\x01" "b", false, false},
+      {"a\x7f", false, false}, {"\ufeffa", false, false},
+      // Bytes that are no UTF-8: a Latin-1 byte, cut short, overlong, a surrogate, beyond U+10FFFF,
+      // a stray continuation byte.
+      {"caf\xe9", false, false}, {"a\xc3", false, false}, {"\xc0\xaf", false, false}, {"a\xed\xa0\x80", false, false},
+      {"\xf4\x90\x80\x80", false, false}, {"\x80x", false, false}, {"\xf8\x88\x80\x80\x80", false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsJavaIdentifier(c.name), c.member) << c.name;
     EXPECT_EQ(IsJavaIdentifier(c.name, JavaNameUse::Type), c.type) << c.name;
   }
-  for (const char* good : {"", "com", "com.acme.shop", "com/acme", "com\\acme", "a.record.var"})
+  for (const char* good : {"", "com", "com.acme.shop", "com/acme", "com\\acme", "a.record.var", "caf\u00e9.\u65e5\u672c",
+                           "javax.swing", "javafx", "com.java", "org.java.lang"})
     EXPECT_TRUE(IsJavaPackageName(good)) << good;
-  for (const char* bad : {".x.y", "x.y.", "a..b", "..\\x", "/home/u", "com.9x", "com.class", "my-app", "a b", "."})
+  for (const char* bad : {".x.y", "x.y.", "a..b", "..\\x", "/home/u", "com.9x", "com.class", "my-app", "a b", ".",
+                          "com.a\u2014b", "com.\u00b2x", "java", "java.lang", "java.util.stuff", "java/lang", "java\\x"})
     EXPECT_FALSE(IsJavaPackageName(bad)) << bad;
+  // The platform's own packages, whichever separator.
+  for (const char* platform : {"java", "java.lang", "java/x", "java\\x"}) EXPECT_TRUE(IsJavaPlatformPackage(platform));
+  for (const char* other : {"", "javax", "javafx.scene", "com.java", "jav"}) EXPECT_FALSE(IsJavaPlatformPackage(other));
 }
 
 TEST(JavaTextTest, PackagesAndPaths) {

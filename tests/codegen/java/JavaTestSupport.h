@@ -108,10 +108,11 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-// javac over the files, classes into outDir; the exit status (-1 when javac could not be run).
+// javac over the files (UTF-8, as the program writes them, whatever the machine's locale),
+// classes into outDir; the exit status (-1 when javac could not be run).
 inline int Javac(const std::vector<std::string>& files, const std::string& outDir) {
   extern char** environ;
-  std::vector<std::string> args = {"javac", "-nowarn", "-d", outDir};
+  std::vector<std::string> args = {"javac", "-nowarn", "-encoding", "UTF-8", "-d", outDir};
   args.insert(args.end(), files.begin(), files.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

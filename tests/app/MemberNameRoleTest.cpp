@@ -1,0 +1,241 @@
+// Members given in the program's own members dialog and its data-member and method dialogs: a
+// data member may not take the name of a field the class's file declares already (an association
+// role or another data member), and a method whose return type is changed later gets the body of
+// its new type while its body is still the one the program wrote. The files compile.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <wx/choicdlg.h>
+#include <wx/timer.h>
+
+#include "AppHarness.h"
+#include "app/TSplash.h"
+#include "app/ToodApp.h"
+#include "app/ToodFrame.h"
+#include "app/dialogs/DialogBases.h"
+#include "app/dialogs/MemberPropertiesDialogs.h"
+#include "app/dialogs/MembersDialog.h"
+#include "app/slate/TSlate.h"
+#include "codegen/java/JavaTestSupport.h"
+#include "codegen/java/MemberClipboard.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Relationship.h"
+#include "model/util/Geometry.h"
+#include "platform/MessageBox.h"
+#include "support/ProjectFixture.h"
+
+namespace {
+
+MessageBoxRecorder* g_boxes = nullptr;
+void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
+
+std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
+
+// The row of the member of that name in its list (the class's own list), -1 for none.
+template <class List>
+int RowOf(const List* list, const std::string& name) {
+  for (std::size_t i = 0; list != nullptr && i < list->size(); ++i)
+    if ((*list)[i] != nullptr && name == (*list)[i]->GetName()) return static_cast<int>(i);
+  return -1;
+}
+
+// Tries the names in turn until the dialog closes; the answers in order. A dialog that never
+// closes is cancelled.
+std::vector<std::string> AttemptNames(wxDialog* dialog, int id, const std::vector<std::string>& names) {
+  std::vector<std::string> answers;
+  for (const std::string& name : names) {
+    answers.push_back(TryConfirm(*g_boxes, dialog, id, name));
+    if (answers.back() == "closed") return answers;
+  }
+  Press(dialog, kIdCancel);
+  return answers;
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Runs body in the program on a fixture diagram of two classes, Class0 and Class1, whose files are
+// written first, with the members dialog of Class0 open; dir is the test's folder.
+void RunInMembersDialog(const std::string& name,
+                        const std::function<void(TSlate&, CClass&, CClass&, Failures&)>& before,
+                        const std::function<void(TFeatureDialog&, CClass&, Failures&)>& inDialog,
+                        const std::function<void(CClass&, CClass&, Failures&)>& after, const std::string& dir) {
+  const std::string config = dir + "/config";
+  const std::string diagram = name + ".qdm";
+  const std::string project = BuildFixtureProject(dir + "/work", config, {{diagram, name, 2, 30, 30}}, diagram);
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        TSlate* slate = app.GetFrame()->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        CClass* first = slate->FindClassIcon("Class0");
+        CClass* second = slate->FindClassIcon("Class1");
+        SCENARIO_CHECK(f, first != nullptr && second != nullptr);
+        if (!first || !second) return;
+        for (CClass* c : {first, second}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+        before(*slate, *first, *second, f);
+        WhenShown members([&] {
+          auto* dialog = ShownDialog<TFeatureDialog>();
+          if (dialog == nullptr) return false;
+          inDialog(*dialog, *first, f);
+          Press(dialog, kIdOk);
+          return true;
+        });
+        SCENARIO_CHECK(f, first->HandleCommand(slate, CClass::kCmClassMembers));
+        SCENARIO_CHECK(f, members.Done());
+        after(*first, *second, f);
+        ResetMemberClipboards();
+      },
+      InstallRecorder, 90);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+}
+
+}  // namespace
+
+// Class0 holds the role lineItems of its association to Class1 and a data member total: a new
+// data member and a renamed one may take neither name, and the dialog says why and stays open.
+TEST(MemberNameRoleTest, ADataMemberTakesNoNameTheClassAlreadyDeclares) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("memberrole");
+  const std::string role =
+      "The class Class0 already has an association role of this name: please give the data member a name of its own";
+  std::vector<std::string> added, renamed;
+  RunInMembersDialog(
+      "memberrole",
+      [](TSlate& slate, CClass& order, CClass& item, Failures& f) {
+        const Point from = GetRectCentre(order.RectValue()), to = GetRectCentre(item.RectValue());
+        LinkChain drawn(&slate, &order, from.x, from.y);
+        drawn.SetPoint(1, to);
+        AssociationChain* assoc = AssociationChain::Make(&slate, drawn, &item, 2, false).release();
+        SCENARIO_CHECK(f, assoc != nullptr);
+        if (!assoc) return;
+        slate.AddIcon(assoc);
+        assoc->GetAnchor(1)->SetRoleName("lineItems");
+        order.AddDataMember(new Data(&order, "int", "total", "", false, false, kAccessPrivate, "0"));
+        std::unique_ptr<ClassPE>(ClassPE::Create(&order))->RegenerateFile();
+        SCENARIO_CHECK(f, Occurrences(FileBytes(PathOf(&order)), " lineItems;") == 1);
+      },
+      [&](TFeatureDialog& members, CClass& cls, Failures& f) {
+        WhenShown newData([&] {
+          auto* dialog = ShownDialog<DataDialog>();
+          if (dialog == nullptr) return false;
+          SetFieldText(dialog, DataDialog::kIdType, "int");
+          g_boxes->Script(MbAnswer::No);  // no getter and setter for the member that is taken
+          added = AttemptNames(dialog, DataDialog::kIdName, {"lineItems", "count"});
+          return true;
+        });
+        Press(&members, TFeatureDialog::kIdNewData);
+        WhenShown rename([&] {
+          auto* dialog = ShownDialog<DataDialog>();
+          if (dialog == nullptr) return false;
+          // The member's own name stands; the others are taken.
+          renamed = AttemptNames(dialog, DataDialog::kIdName, {"lineItems", "total", "count"});
+          return true;
+        });
+        members.GetModel().Select(MemberListSide::DataMembers, RowOf(cls.GetDataMembers(), "count"));
+        Press(&members, TFeatureDialog::kIdDataProperties);
+        SCENARIO_CHECK(f, newData.Done() && rename.Done());
+      },
+      [&](CClass& order, CClass& item, Failures& f) {
+        SCENARIO_CHECK(f, (added == std::vector<std::string>{role, "closed"}));
+        SCENARIO_CHECK(f, (renamed == std::vector<std::string>{role, "No duplicate data members", "closed"}));
+        SCENARIO_CHECK(f, order.GetDataMembers()->size() == 2);
+        const std::string text = FileBytes(PathOf(&order));
+        SCENARIO_CHECK(f, text.find("int count;") != std::string::npos);
+        SCENARIO_CHECK(f, Occurrences(text, " lineItems;") == 1);
+        SCENARIO_CHECK(f, Occurrences(text, " total = 0;") == 1);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(&order), PathOf(&item)}, dir + "/classes") == 0);
+        if (!f.empty()) f.push_back(text);
+      },
+      dir);
+  std::filesystem::remove_all(dir);
+}
+
+// Methods made with the dialogs and given another return type later: a body the program wrote
+// (empty, or the default return of the former type) becomes the one of the new type; a body the
+// developer wrote in the file stays as it is.
+TEST(MemberNameRoleTest, AMethodsWrittenBodyFollowsItsNewReturnType) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("methodtype");
+  struct Case {
+    const char* name;
+    const char* type;
+    const char* written;  // the body the developer writes into the file, or null
+    const char* later;
+    const char* result;  // the method's text afterwards
+  };
+  const Case cases[] = {
+      {"area", "void", nullptr, "int", "int area() {\r\n  return 0;\r\n}"},
+      {"count", "int", nullptr, "void", "void count() {\r\n}"},
+      {"label", "String", nullptr, "boolean", "boolean label() {\r\n  return false;\r\n}"},
+      {"width", "long", nullptr, "java.util.List<String>", "java.util.List<String> width() {\r\n  return null;\r\n}"},
+      {"side", "void", "{\r\n  throw new IllegalStateException(\"unset\");\r\n}", "int",
+       "int side() {\r\n  throw new IllegalStateException(\"unset\");\r\n}"},
+      {"size", "int", "{\r\n  return 7;\r\n}", "long", "long size() {\r\n  return 7;\r\n}"},
+  };
+  RunInMembersDialog(
+      "methodtype", [](TSlate&, CClass&, CClass&, Failures&) {},
+      [&](TFeatureDialog& members, CClass& cls, Failures& f) {
+        for (const Case& c : cases) {
+          WhenShown kind([&] {
+            auto* dialog = ShownDialog<wxSingleChoiceDialog>();
+            if (dialog == nullptr) return false;
+            Press(dialog, wxID_OK);  // "General"
+            return true;
+          });
+          std::string made, changed;
+          WhenShown create([&] {
+            auto* dialog = ShownDialog<MethodDialog>();
+            if (dialog == nullptr) return false;
+            SetFieldText(dialog, MethodDialog::kIdType, c.type);
+            made = TryConfirm(*g_boxes, dialog, MethodDialog::kIdName, c.name);
+            return true;
+          });
+          Press(&members, TFeatureDialog::kIdNewMethod);
+          SCENARIO_CHECK(f, kind.Done() && create.Done() && made == "closed");
+          const std::string path = PathOf(&cls);
+          if (c.written != nullptr) {
+            // The developer replaces the body the program wrote.
+            std::string text = FileBytes(path);
+            const std::size_t open = text.find(std::string(c.name) + "() {");
+            const std::size_t close = text.find('}', open);
+            SCENARIO_CHECK(f, open != std::string::npos && close != std::string::npos);
+            if (open == std::string::npos || close == std::string::npos) continue;
+            const std::size_t brace = text.find('{', open);
+            text.replace(brace, close + 1 - brace, c.written);
+            WriteBytes(path, text);
+          }
+          const int row = RowOf(cls.GetMethods(), c.name);
+          SCENARIO_CHECK(f, row >= 0);
+          WhenShown retype([&] {
+            auto* dialog = ShownDialog<MethodDialog>();
+            if (dialog == nullptr) return false;
+            changed = TryConfirm(*g_boxes, dialog, MethodDialog::kIdType, c.later);
+            return true;
+          });
+          members.GetModel().Select(MemberListSide::Methods, row);
+          Press(&members, TFeatureDialog::kIdMethodProperties);
+          SCENARIO_CHECK(f, retype.Done() && changed == "closed");
+        }
+      },
+      [&](CClass& cls, CClass&, Failures& f) {
+        const std::string text = FileBytes(PathOf(&cls));
+        for (const Case& c : cases)
+          if (text.find(c.result) == std::string::npos) f.push_back(std::string("not found: ") + c.result);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(&cls)}, dir + "/classes") == 0);
+        if (!f.empty()) f.push_back(text);
+      },
+      dir);
+  std::filesystem::remove_all(dir);
+}
