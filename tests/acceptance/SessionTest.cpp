@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
@@ -596,6 +597,42 @@ protected:
     x->Drag(a.x + a.width / 2, a.y + a.height / 2, b.x + b.width / 2, b.y + 40);
   }
 
+  // A box whose title holds title comes within 5 s and is answered with key; false when none came.
+  bool AnswerBox(const std::string& title, const std::string& key = "Return") {
+    TopWindow box;
+    if (!x->WaitWindow(title, box, 5s)) return false;
+    x->Activate(box);
+    x->Key(key);
+    EXPECT_TRUE(x->WaitNoWindow(title)) << "the \"" << title << "\" box stayed open";
+    return true;
+  }
+
+  // Deletes a class with Edit > Delete, answering that its source goes too.
+  void DeleteClass(const std::string& name) {
+    const Rect bar = icons[name];
+    x->Click(bar.x + bar.width / 2, bar.y + 30);
+    x->Settle(800);
+    app->Menu({"alt+e", "d"});
+    EXPECT_TRUE(AnswerBox("Delete Class")) << "deleting " << name << " asked nothing: " << x->Titles();
+    x->Settle(500);
+    CloseStrayWindows();
+    EXPECT_TRUE(x->WaitFor([&] { return Java(name).empty(); }, 5s)) << name << ".java was not removed";
+    icons.erase(name);
+  }
+
+  // Clicks at a place of a window, from the top left of its client area, and lets the program react.
+  void ClickIn(const TopWindow& w, int rx, int ry) {
+    x->Click(w.rect.x + rx, w.rect.y + ry);
+    x->Settle(300);
+  }
+
+  // Opens the members dialog of a class by a double click on its icon.
+  bool OpenMembers(const std::string& name, TopWindow& out) {
+    const Rect bar = icons[name];
+    x->DoubleClick(bar.x + bar.width / 2, bar.y + 40);
+    return app->Dialog("Members of class: " + name, out);
+  }
+
   // Dark pixels on a band between two points, leaving out a margin at both ends (the classes and
   // the arrowhead): a line drawn there crosses it.
   int InkBetween(int x1, int y1, int x2, int y2, int margin = 30) {
@@ -823,6 +860,17 @@ protected:
     return ::testing::AssertionSuccess();
   }
 
+  // A point on the line of the link between two classes, part of the way from one to the other,
+  // found from the screen.
+  ::testing::AssertionResult PointOnLink(const std::string& from, const std::string& to, double part, int& mx,
+                                         int& my) {
+    Trace t;
+    auto drawn = LinkDrawn(from, to, &t);
+    if (!drawn) return drawn;
+    t.Nearest(t.ax + static_cast<int>((t.bx - t.ax) * part), t.ay + static_cast<int>((t.by - t.ay) * part), &mx, &my);
+    return drawn;
+  }
+
   // ---- Classes and links on a printed page (the preview) ----
 
   // Ink on the white page: grey, the light edges of thin scaled-down lines included.
@@ -983,6 +1031,8 @@ struct MembersLayout {
   static constexpr int kRow0Y = 37, kRowH = 20, kRowX = 124;
   static constexpr int kButtonsY = 212, kNewX = 52, kCutX = 142, kCopyX = 231, kPasteX = 320, kPropsX = 515;
   static constexpr int kCloseX = 1136, kCloseY = 263;
+  // The methods' list and buttons lie as the attributes' do, this far to the right.
+  static constexpr int kMethodsX = 600;
 };
 
 }  // namespace
@@ -1404,14 +1454,6 @@ TEST_F(Session, Step09b_LinksHaveTheirContextMenus) {
       }
     return n;
   };
-  // A point on the link's line, part of the way from one class to the other, found from the screen.
-  auto onLine = [&](const std::string& from, const std::string& to, double part, int& mx, int& my) {
-    Trace t;
-    auto drawn = LinkDrawn(from, to, &t);
-    if (!drawn) return drawn;
-    t.Nearest(t.ax + static_cast<int>((t.bx - t.ax) * part), t.ay + static_cast<int>((t.by - t.ay) * part), &mx, &my);
-    return drawn;
-  };
   std::string why;
 
   // An inheritance link: its menu holds "Add Bend", "Delete Relationship", "View class list..."
@@ -1426,7 +1468,7 @@ TEST_F(Session, Step09b_LinksHaveTheirContextMenus) {
   ASSERT_TRUE(x->WaitFor([&] { return ReadFile(fridge).find("extends Shelf") != std::string::npos; }, 5s))
       << ReadFile(fridge);
   int lx = 0, ly = 0;
-  auto drawn = onLine("Fridge", "Shelf", 0.5, lx, ly);
+  auto drawn = PointOnLink("Fridge", "Shelf", 0.5, lx, ly);
   ASSERT_TRUE(drawn) << drawn.message();
   ASSERT_EQ(menuRows(lx, ly), 4u) << "a right click on the inheritance link's line opens no menu of its own";
   EXPECT_LT(bendMarks(lx, ly), 5) << "a bend is marked where the link has none";
@@ -1476,7 +1518,7 @@ TEST_F(Session, Step09b_LinksHaveTheirContextMenus) {
   EXPECT_EQ(savedLinks("AssociationChain"), associations + 1);
   int ax = 0, ay = 0;
   // A quarter of the way from Shelf: the end's label at Fridge lies across the middle of the line.
-  drawn = onLine("Shelf", "Fridge", 0.25, ax, ay);
+  drawn = PointOnLink("Shelf", "Fridge", 0.25, ax, ay);
   ASSERT_TRUE(drawn) << drawn.message();
   ASSERT_EQ(menuRows(ax, ay), 6u) << "the association's menu does not hold its own entries and both ends";
   const std::string shelfWith = ReadFile(shelf), fridgeWith = ReadFile(fridge);
@@ -1530,23 +1572,7 @@ TEST_F(Session, Step09b_LinksHaveTheirContextMenus) {
   EXPECT_TRUE(LinkDrawn("Item", "Product")) << "the walk's own inheritance link is gone";
 
   // The step's classes go (Edit > Delete, answering that their sources go too).
-  for (const char* name : {"Shelf", "Fridge"}) {
-    const Rect bar = icons[name];
-    x->Click(bar.x + bar.width / 2, bar.y + 30);
-    x->Settle(800);
-    app->Menu({"alt+e", "d"});
-    TopWindow ask;
-    EXPECT_TRUE(x->WaitWindow("Delete Class", ask, 5s)) << "deleting " << name << " asked nothing: " << x->Titles();
-    if (ask.id != 0) {
-      x->Activate(ask);
-      x->Key("Return");
-      EXPECT_TRUE(x->WaitNoWindow("Delete Class"));
-    }
-    x->Settle(500);
-    CloseStrayWindows();
-    EXPECT_TRUE(x->WaitFor([&] { return Java(name).empty(); }, 5s)) << name << ".java was not removed";
-    icons.erase(name);
-  }
+  for (const char* name : {"Shelf", "Fridge"}) DeleteClass(name);
   EXPECT_TRUE(JavaCompiles(project));
   Save();
 }
@@ -1584,14 +1610,8 @@ TEST_F(Session, Step10_RenamingAClass) {
   x->Key("ctrl+a");
   x->Type("Purchase");
   x->Key("Return");
-  TopWindow refusal;
-  EXPECT_SOUND("rename", x->WaitWindow("Warning", refusal, 5s))
+  EXPECT_SOUND("rename", AnswerBox("Warning"))
       << "a second class named Purchase was not refused; windows: " << x->Titles();
-  if (refusal.id != 0) {
-    x->Activate(refusal);
-    x->Key("Return");
-    EXPECT_TRUE(x->WaitNoWindow("Warning"));
-  }
   EXPECT_SOUND("rename", x->HasWindow("Class Properties")) << "the class dialog closed on a taken name";
   TopWindow still;
   if (x->WaitWindow("Class Properties", still, 2s)) {
@@ -1600,14 +1620,7 @@ TEST_F(Session, Step10_RenamingAClass) {
     x->Key("ctrl+a");
     x->Key("BackSpace");
     x->Key("Return");
-    TopWindow blank;
-    EXPECT_SOUND("rename", x->WaitWindow("Warning", blank, 5s))
-        << "a class without a name was not refused; windows: " << x->Titles();
-    if (blank.id != 0) {
-      x->Activate(blank);
-      x->Key("Return");
-      EXPECT_TRUE(x->WaitNoWindow("Warning"));
-    }
+    EXPECT_SOUND("rename", AnswerBox("Warning")) << "a class without a name was not refused; windows: " << x->Titles();
     EXPECT_SOUND("rename", x->HasWindow("Class Properties")) << "the class dialog closed on an empty name";
     if (x->WaitWindow("Class Properties", still, 2s)) {
       x->Activate(still);
@@ -1626,6 +1639,233 @@ TEST_F(Session, Step10_RenamingAClass) {
   };
   EXPECT_EQ(named("Purchase.java"), 1);
   EXPECT_EQ(named("Item.java"), 1);
+}
+
+// Java gives a class one superclass: a second "Extends" drawn from a class that has one is refused
+// with a message, and the class keeps its base.
+TEST_F(Session, Step10b_ASecondSuperclassIsRefused) {
+  EnsureRunning();
+  ASSERT_GT(icons["Item"].width, 0);
+  ASSERT_GT(icons["Purchase"].width, 0);
+  const fs::path item = Java("Item");
+  ASSERT_NE(ReadFile(item).find("extends Product"), std::string::npos) << ReadFile(item);
+  Connect("Item", "Purchase");
+  TopWindow d;
+  ASSERT_TRUE(app->Dialog("Type of relationship", d)) << x->Titles();
+  x->Key("Return");  // "Extends" comes first
+  ASSERT_TRUE(x->WaitNoWindow("Type of relationship"));
+  EXPECT_SOUND("second-superclass", AnswerBox("Warning"))
+      << "Item, which extends Product, was let extend Purchase too; windows: " << x->Titles();
+  x->Settle(500);
+  CloseStrayWindows();
+  ASSERT_TRUE(app->Running()) << "the program ended on a second superclass";
+  // The declaration, up to the class body, names Product alone.
+  auto declaration = [&] {
+    const std::string source = ReadFile(item);
+    const std::size_t at = source.find("class Item"), body = source.find('{', at);
+    std::string text = at == std::string::npos ? "" : source.substr(at, body - at);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text;
+  };
+  EXPECT_SOUND("second-superclass", declaration() == "class Item extends Product")
+      << "Item is declared as \"" << declaration() << "\"";
+  int lx = 0, ly = 0;
+  const bool linked = PointOnLink("Item", "Purchase", 0.5, lx, ly);
+  EXPECT_SOUND("second-superclass", !linked) << "a second inheritance link runs from Item to Purchase";
+  if (linked) {
+    // The link goes again through its menu ("Delete Relationship"): the later steps expect the
+    // classes as the walk made them.
+    std::string why;
+    EXPECT_TRUE(app->ContextMenuKeys(lx, ly, {"Home", "Down", "Return"}, why)) << why;
+    x->Settle(500);
+    CloseStrayWindowsAnswering("Return");
+  }
+  const auto compiles = JavaCompiles(project);
+  EXPECT_SOUND("second-superclass", compiles) << compiles.message();
+  EXPECT_EQ(declaration(), "class Item extends Product");
+  Save();
+}
+
+// A data member may not take the name of an association role its class holds (both would be
+// fields of one name): the data dialog says so and stays open.
+TEST_F(Session, Step10c_ADataMemberMayNotTakeTheNameOfARole) {
+  EnsureRunning();
+  const fs::path product = Java("Product");
+  // The one-to-many association's role in Product, as its source declares it ("Purchase[] orders").
+  const std::string before = ReadFile(product);
+  const std::string declared = "Purchase[] ";
+  const std::size_t at = before.find(declared);
+  ASSERT_NE(at, std::string::npos) << "Product declares no role of the association:\n" << before;
+  std::size_t end = at + declared.size();
+  while (end < before.size() && (std::isalnum(static_cast<unsigned char>(before[end])) || before[end] == '_')) ++end;
+  const std::string role = before.substr(at + declared.size(), end - at - declared.size());
+  ASSERT_FALSE(role.empty()) << before;
+
+  TopWindow m;
+  ASSERT_TRUE(OpenMembers("Product", m)) << x->Titles();
+  using L = MembersLayout;
+  auto click = [&](int rx, int ry) { ClickIn(m, rx, ry); };
+  click(L::kNewX, L::kButtonsY);
+  TopWindow d;
+  ASSERT_TRUE(app->Dialog("Data: Product::", d)) << x->Titles();
+  x->Keys({"Tab", "ctrl+a"});
+  x->Type(role);
+  x->Keys({"Tab", "ctrl+a"});
+  x->Type("int");
+  x->Key("Return");
+  const bool refused = AnswerBox("Warning");
+  EXPECT_SOUND("role-name", refused) << "a data member named " << role << " as the association's role was not refused";
+  const bool open = x->HasWindow("Data: Product::");
+  EXPECT_SOUND("role-name", open) << "the data dialog closed on the name " << role;
+  if (open) {
+    x->Activate(d);
+    x->Key("Escape");
+    EXPECT_TRUE(x->WaitNoWindow("Data: Product::"));
+  } else {
+    // The member was taken (it is the list's selected row): no accessors, and Cut takes it away
+    // again, so that the later steps find Product as it was.
+    AnswerBox("getter/setter", "Escape");
+    click(L::kCutX, L::kButtonsY);
+    AnswerBox("Cut");
+  }
+  x->Activate(m);
+  x->Key("Escape");
+  EXPECT_TRUE(x->WaitNoWindow("Members of class")) << x->Titles();
+  CloseStrayWindows();
+  const std::string after = ReadFile(product);
+  EXPECT_EQ(after.find("int " + role), std::string::npos) << after;
+  const auto compiles = JavaCompiles(project);
+  EXPECT_SOUND("role-name", compiles) << compiles.message();
+  Save();
+}
+
+// Names Java cannot hold are refused by the class dialog, which stays open: a class name with a
+// dash that is no Java letter, and a package of the Java platform. A letter of another script is
+// a Java letter: that name stands, and its file compiles.
+TEST_F(Session, Step10d_ClassNamesAndPackagesJavaCannotHoldAreRefused) {
+  EnsureRunning();
+  const Rect s = SlateRect();
+  // Where the links step's classes stood: above the walk's classes, right of the diagram's hint.
+  const int px = s.x + 760, py = s.y + 20;
+  const std::string name = "Größe";
+  std::string why;
+  ASSERT_TRUE(app->ContextMenu(px, py, -7, why)) << why;
+  TopWindow d;
+  ASSERT_TRUE(app->Dialog("Class Properties", d)) << x->Titles();
+  // Opens the dialog of the new class again where it closed on a name it should have refused.
+  auto reopen = [&] {
+    x->Settle(400);
+    CloseStrayWindows();
+    Rect bar;
+    return IconNear(px, py, bar) && app->ContextMenuKeys(bar.x + bar.width / 2, bar.y + 40, {"Home", "Return"}, why) &&
+           app->Dialog("Class Properties", d);
+  };
+  auto javaFiles = [&] {
+    std::string all;
+    for (const auto& f : FilesEndingWith(project, ".java")) all += "\n  " + fs::relative(f, project).string();
+    return all;
+  };
+
+  x->Key("ctrl+a");
+  x->Type("Foo—Bar");
+  x->Key("Return");
+  EXPECT_SOUND("java-names", AnswerBox("Warning")) << "the class name Foo—Bar was not refused";
+  const bool nameKept = x->HasWindow("Class Properties");
+  EXPECT_SOUND("java-names", nameKept) << "the class dialog took the name Foo—Bar; the Java files:" << javaFiles();
+  if (!nameKept) {
+    ASSERT_TRUE(reopen()) << why << "; windows: " << x->Titles();
+  }
+  x->Activate(d);
+  x->Key("ctrl+a");
+  x->Type(name);
+  x->Keys({"Tab", "Tab", "Tab", "ctrl+a"});  // past "Generic class" and its parameters to the package
+  x->Type("java.lang");
+  x->Key("Return");
+  EXPECT_SOUND("java-names", AnswerBox("Warning")) << "the package java.lang was not refused";
+  const bool packageKept = x->HasWindow("Class Properties");
+  EXPECT_SOUND("java-names", packageKept)
+      << "the class dialog took the package java.lang; the Java files:" << javaFiles();
+  if (!packageKept) {
+    ASSERT_TRUE(reopen()) << why << "; windows: " << x->Titles();
+    x->Keys({"Tab", "Tab", "Tab"});
+  }
+  // The refusal left the package field focused.
+  x->Activate(d);
+  x->Key("ctrl+a");
+  x->Type("com.shop");
+  x->Key("Return");
+  ASSERT_TRUE(x->WaitNoWindow("Class Properties")) << "the class dialog refused " << name << " in com.shop";
+  x->Settle(400);
+  CloseStrayWindows();
+  Rect bar;
+  ASSERT_TRUE(IconNear(px, py, bar)) << "no class icon near " << px << "," << py;
+  icons[name] = bar;
+  EXPECT_TRUE(x->WaitFor([&] { return !Java(name).empty(); }, 5s)) << "no " << name << ".java:" << javaFiles();
+  const fs::path file = Java(name);
+  EXPECT_NE(ReadFile(file).find("class " + name), std::string::npos) << ReadFile(file);
+  EXPECT_NE(ReadFile(file).find("package com.shop;"), std::string::npos) << ReadFile(file);
+  for (const auto& f : FilesEndingWith(project, ".java")) {
+    EXPECT_SOUND("java-names",
+                 f.filename().string().find("Foo") == std::string::npos && f.parent_path().filename() == "shop")
+        << "a file of a refused name: " << f;
+  }
+  const auto compiles = JavaCompiles(project);
+  EXPECT_SOUND("java-names", compiles) << compiles.message();
+  // The class goes again: the later steps work on the walk's own classes.
+  DeleteClass(name);
+  EXPECT_TRUE(JavaCompiles(project));
+  Save();
+}
+
+// A method made as "void area()" whose result type is given later, as int, in its dialog: its body
+// gets a return of the type's default, and the class compiles.
+TEST_F(Session, Step10e_AResultTypeGivenLaterGetsADefaultReturn) {
+  EnsureRunning();
+  const Rect s = SlateRect();
+  // Where the links step's second class stood, below the place the names step used.
+  NewClass(s.x + 760, s.y + 320, "Shape");
+  const fs::path shape = Java("Shape");
+  ASSERT_FALSE(shape.empty()) << "Shape.java was not written";
+  TopWindow m;
+  ASSERT_TRUE(OpenMembers("Shape", m)) << x->Titles();
+  using L = MembersLayout;
+  auto click = [&](int rx, int ry) { ClickIn(m, rx, ry); };
+  click(L::kMethodsX + L::kNewX, L::kButtonsY);
+  TopWindow kind;
+  ASSERT_TRUE(app->Dialog("Select Function Type", kind)) << x->Titles();
+  x->Key("Return");  // "General"
+  TopWindow d;
+  ASSERT_TRUE(app->Dialog("Method: Shape::", d)) << x->Titles();
+  x->Keys({"Tab", "Tab", "ctrl+a"});  // past the access and the override to the name
+  x->Type("area");
+  x->Keys({"Tab", "ctrl+a"});
+  x->Type("void");
+  x->Key("Return");
+  ASSERT_TRUE(x->WaitNoWindow("Method: Shape::")) << x->Titles();
+  ASSERT_TRUE(x->WaitFor([&] { return ReadFile(shape).find("void area()") != std::string::npos; }, 5s))
+      << ReadFile(shape);
+  EXPECT_TRUE(JavaCompiles(project));
+
+  // Its only row, "Properties...", and int for the return type.
+  click(L::kMethodsX + L::kRowX, L::kRow0Y);
+  click(L::kMethodsX + L::kPropsX, L::kButtonsY);
+  ASSERT_TRUE(app->Dialog("Method: Shape::area", d)) << x->Titles();
+  x->Keys({"Tab", "Tab", "Tab", "ctrl+a"});
+  x->Type("int");
+  x->Key("Return");
+  EXPECT_TRUE(x->WaitNoWindow("Method: Shape::area")) << x->Titles();
+  CloseStrayWindowsBut("Members of class");
+  EXPECT_TRUE(x->WaitFor([&] { return ReadFile(shape).find("int area()") != std::string::npos; }, 5s))
+      << ReadFile(shape);
+  x->Activate(m);
+  x->Key("Escape");
+  EXPECT_TRUE(x->WaitNoWindow("Members of class")) << x->Titles();
+  CloseStrayWindows();
+  const auto compiles = JavaCompiles(project);
+  EXPECT_SOUND("later-result-type", compiles) << compiles.message() << ReadFile(shape);
+  DeleteClass("Shape");
+  EXPECT_TRUE(JavaCompiles(project));
+  Save();
 }
 
 namespace {

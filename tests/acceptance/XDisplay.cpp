@@ -11,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -369,22 +371,90 @@ void XDisplay::Keys(const std::vector<std::string>& combos) {
   for (const auto& c : combos) Key(c);
 }
 
+namespace {
+
+// The code points of UTF-8 text; bytes that make no well-formed character are left out.
+std::vector<unsigned> CodePoints(const std::string& text) {
+  std::vector<unsigned> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    const int more = lead >= 0xf8 ? -1 : lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : -1;
+    unsigned cp = more > 0 ? lead & (0x3fu >> more) : 0;
+    bool whole = more > 0 && i + more < text.size();
+    for (int k = 1; whole && k <= more; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      whole = (b & 0xc0) == 0x80;
+      cp = (cp << 6) | (b & 0x3fu);
+    }
+    if (whole) out.push_back(cp);
+    i += whole ? more + 1 : 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 void XDisplay::Type(const std::string& text) {
-  for (char c : text) {
-    static const KeyName names[] = {
-        {".", "period"},    {",", "comma"},      {" ", "space"},      {"/", "slash"},       {"-", "minus"},
-        {"=", "equal"},     {";", "semicolon"},  {"_", "underscore"}, {"(", "parenleft"},   {")", "parenright"},
-        {"{", "braceleft"}, {"}", "braceright"}, {"\"", "quotedbl"},  {"<", "less"},        {">", "greater"},
-        {"*", "asterisk"},  {":", "colon"},      {"+", "plus"},       {"[", "bracketleft"}, {"]", "bracketright"},
-        {"!", "exclam"},    {"'", "apostrophe"}, {"&", "ampersand"},  {"|", "bar"}};
-    std::string sym(1, c);
-    for (const auto& kn : names)
-      if (sym == kn.name) sym = kn.keysym;
-    if (c == '\n') sym = "Return";
-    KeySym ks = XStringToKeysym(sym.c_str());
-    KeyCode key = XKeysymToKeycode(dpy_, ks);
+  const std::vector<unsigned> chars = CodePoints(text);
+  // A character beyond ASCII has no key in the server's keymap: a spare keycode (one without any
+  // keysym) gets its keysym. All of them are mapped before the first key goes, since a client reads
+  // the changed keymap only when it handles its next key: a keycode mapped again meanwhile would
+  // give an earlier key the later character. A character mapped by an earlier call keeps its key.
+  std::map<unsigned, KeyCode> extra;
+  for (unsigned cp : chars)
+    if (cp >= 0x80) extra[cp] = 0;
+  if (!extra.empty()) {
+    int minCode = 0, maxCode = 0, perCode = 0;
+    XDisplayKeycodes(dpy_, &minCode, &maxCode);
+    KeySym* map = XGetKeyboardMapping(dpy_, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+    std::vector<char> taken(static_cast<std::size_t>(maxCode - minCode + 1), 0);
+    auto syms = [&](int code) { return map + static_cast<std::ptrdiff_t>(code - minCode) * perCode; };
+    for (auto& [cp, key] : extra) {
+      char name[16];
+      std::snprintf(name, sizeof name, "U%04X", cp);
+      const KeySym ks = XStringToKeysym(name);
+      for (int code = minCode; map != nullptr && ks != NoSymbol && key == 0 && code <= maxCode; ++code)
+        if (syms(code)[0] == ks) key = static_cast<KeyCode>(code);
+      // The highest keycodes first: they belong to no key of a real keyboard.
+      for (int code = maxCode; map != nullptr && ks != NoSymbol && key == 0 && code >= minCode; --code) {
+        if (taken[code - minCode] ||
+            std::any_of(syms(code), syms(code) + perCode, [](KeySym s) { return s != NoSymbol; }))
+          continue;
+        taken[code - minCode] = 1;
+        KeySym one = ks;
+        XChangeKeyboardMapping(dpy_, code, 1, &one, 1);
+        key = static_cast<KeyCode>(code);
+      }
+    }
+    if (map != nullptr) XFree(map);
+    Sync();
+  }
+  for (unsigned cp : chars) {
+    KeyCode key = 0;
+    bool shift = false;
+    if (cp >= 0x80) {
+      key = extra[cp];
+    } else {
+      static const KeyName names[] = {
+          {".", "period"},    {",", "comma"},      {" ", "space"},      {"/", "slash"},       {"-", "minus"},
+          {"=", "equal"},     {";", "semicolon"},  {"_", "underscore"}, {"(", "parenleft"},   {")", "parenright"},
+          {"{", "braceleft"}, {"}", "braceright"}, {"\"", "quotedbl"},  {"<", "less"},        {">", "greater"},
+          {"*", "asterisk"},  {":", "colon"},      {"+", "plus"},       {"[", "bracketleft"}, {"]", "bracketright"},
+          {"!", "exclam"},    {"'", "apostrophe"}, {"&", "ampersand"},  {"|", "bar"}};
+      std::string sym(1, static_cast<char>(cp));
+      for (const auto& kn : names)
+        if (sym == kn.name) sym = kn.keysym;
+      if (cp == '\n') sym = "Return";
+      KeySym ks = XStringToKeysym(sym.c_str());
+      key = XKeysymToKeycode(dpy_, ks);
+      shift = key != 0 && XkbKeycodeToKeysym(dpy_, key, 0, 0) != ks;
+    }
     if (key == 0) continue;
-    bool shift = XkbKeycodeToKeysym(dpy_, key, 0, 0) != ks;
     KeyCode shiftKey = XKeysymToKeycode(dpy_, XK_Shift_L);
     if (shift) XTestFakeKeyEvent(dpy_, shiftKey, True, 0);
     XTestFakeKeyEvent(dpy_, key, True, 0);

@@ -77,7 +77,7 @@ public:
   // Keys: "ctrl+s", "alt+f", "Return", "Escape", "Tab", "shift+Tab", "Down", "Delete", "a".
   void Key(const std::string& combo);
   void Keys(const std::vector<std::string>& combos);
-  void Type(const std::string& text);  // printable ASCII
+  void Type(const std::string& text);  // UTF-8: printable ASCII, newlines and other characters
 
   void Move(int x, int y);
   void Click(int x, int y, int button = 1);
