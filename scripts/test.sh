@@ -14,6 +14,9 @@ display=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 
 # Any report fails the program that makes it, also a program a test starts (tessary, tolvex).
 # Leaks inside the toolkit's own libraries are not ours: tests/sanitizer/lsan.supp names them.
+# Class and file names may go beyond ASCII, as a user's do; a desktop session's locale is UTF-8,
+# a bare CI shell's may be plain C, in which javac and the toolkit cannot name such files.
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then export LC_ALL=C.UTF-8; fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"

@@ -79,7 +79,8 @@ fs::path FindFile(const fs::path& dir, const std::string& name) {
   fs::path out = dir.parent_path() / "javac-out";
   fs::remove_all(out);
   fs::create_directories(out);
-  std::string cmd = "javac -nowarn -d '" + out.string() + "'";
+  // The files are UTF-8 and may have names beyond ASCII, which javac reads only in a UTF-8 locale.
+  std::string cmd = "LC_ALL=C.UTF-8 javac -nowarn -encoding UTF-8 -d '" + out.string() + "'";
   for (const auto& f : files) cmd += " '" + f.string() + "'";
   std::string text;
   if (Shell(cmd, &text) != 0) return ::testing::AssertionFailure() << "javac failed:\n" << text;
