@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -24,6 +22,7 @@
 #include "app/dialogs/ReferenceDialogs.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaTestSupport.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Relationship.h"
@@ -36,11 +35,6 @@ namespace {
 MessageBoxRecorder* g_boxes = nullptr;
 
 std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 wxPoint Centre(wxWindow* w) { return wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2); }
 
@@ -94,7 +88,7 @@ TEST(InterfaceRoleTest, AnAssociationThatWouldGiveAnInterfaceARoleIsRefusedAndTh
         if (!c[0] || !c[1]) return;
         SCENARIO_CHECK(f, c[0]->ConvertToInterface());
         for (CClass* k : c) std::unique_ptr<ClassPE>(ClassPE::Create(k))->CreateFile();
-        SCENARIO_CHECK(f, Slurp(PathOf(c[0])).find("interface Class0") != std::string::npos);
+        SCENARIO_CHECK(f, FileBytes(PathOf(c[0])).find("interface Class0") != std::string::npos);
         // The new diagram's hint lies over the top bars: it goes first.
         RemoveNewDiagramHint(*slate);
         PumpPointerEvents(200);
@@ -173,13 +167,9 @@ TEST(InterfaceRoleTest, AnAssociationThatWouldGiveAnInterfaceARoleIsRefusedAndTh
         SCENARIO_CHECK(f, end->GetNavigability() == kNavNone);
         SCENARIO_CHECK(f, FieldNamesOf(*c[0]).empty());
 
-        const std::string iface = Slurp(PathOf(c[0]));
-        std::string command = "javac -nowarn -d '" + dir + "/classes'";
-        for (CClass* k : c) command += " '" + PathOf(k) + "'";
-        command += " > '" + dir + "/javac.log' 2>&1";
-        const bool compiled = std::system(command.c_str()) == 0;
-        SCENARIO_CHECK(f, compiled);
-        if (!compiled) f.push_back(iface + "\n" + Slurp(PathOf(c[1])) + "\n" + Slurp(dir + "/javac.log"));
+        std::filesystem::create_directories(dir + "/classes");
+        if (Javac({PathOf(c[0]), PathOf(c[1])}, dir + "/classes") != 0)
+          f.push_back("no longer compiles:\n" + FileBytes(PathOf(c[0])) + "\n" + FileBytes(PathOf(c[1])));
       },
       [] { g_boxes = new MessageBoxRecorder; }, 120);
   EXPECT_TRUE(r.finished);
