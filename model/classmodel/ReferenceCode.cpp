@@ -9,6 +9,7 @@
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Relationship.h"
+#include "model/elements/AssociationCode.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
@@ -42,6 +43,9 @@ void AssociationChain::WriteReferenceCode(std::ostream& out, CClass* forClass, i
     other = source_;
   }
   if (anchor == nullptr) return;
+  // An interface declares no role field nor its access methods, whatever a file or a kind change
+  // left it holding: Java refuses instance state there.
+  if (kind == kCodeMemberDeclaration && forClass != nullptr && forClass->IsInterface()) return;
   std::optional<std::string> code = anchor->GetReferenceCode(kind);
   if (!code) return;
   ExpandReferenceCode(out, code->c_str(), forClass, other, anchor, xmlValues);

@@ -4,6 +4,7 @@
 #include "model/classmodel/Relationship.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/PersistenceDirectives.h"
+#include "model/elements/AssociationCode.h"
 #include "model/elements/ContextMenu.h"
 #include "model/elements/ElementReport.h"
 #include "model/projectseams/ProjectSeams.h"
@@ -41,6 +43,29 @@ Rect BoundsOf(const Icon* icon) {
 
 void RegenerateSource(CClass* cls) {
   if (cls != nullptr) GetProjectCodeServices().RegenerateClassSource(*cls);
+}
+
+// How a new association of a kind makes its ends (0 at the source, 1 at the target).
+struct NewEnd {
+  uint8_t cardinality;
+  uint8_t navigability;
+  bool takesDefaultOption;
+};
+std::array<NewEnd, 2> NewEnds(int kind, bool bidirectional) {
+  const bool depends = kind == kAssociationDepends;
+  if (depends) bidirectional = false;
+  const AssociationKind& k = GetAssociationKind(kind);
+  return {NewEnd{k.sourceCardinality, bidirectional ? kNavUses : kNavNone, bidirectional},
+          NewEnd{k.targetCardinality, kNavUses, !depends}};
+}
+
+// Whether a new end gets a role: it is named after its class when the generator's default option
+// it takes writes code.
+bool NewEndHasRole(const NewEnd& end) {
+  if (!end.takesDefaultOption) return false;
+  AssociationCodeSource* generator = GetProjectCodeServices().GetAssociationCodeSource();
+  return generator != nullptr &&
+         GetReferenceOptionKind(static_cast<uint8_t>(generator->GetDefaultReferenceOption(end.cardinality))) != 0;
 }
 }  // namespace
 
@@ -259,6 +284,17 @@ std::unique_ptr<AssociationChain> AssociationChain::Make(SlateWindow* w, LinkCha
     return nullptr;
   }
   if (target == nullptr) return nullptr;
+  // An end's role is a field of the class at the other end.
+  const std::array<NewEnd, 2> ends = NewEnds(kind, bidirectional);
+  CClass* const classes[2] = {source, target};
+  for (int e = 0; e < 2; ++e) {
+    // The role is named after the end's own class.
+    const std::string role = NewEndHasRole(ends[e]) ? classes[e]->GetNameText() : std::string();
+    if (!MayHoldRole(*classes[1 - e], ends[e].navigability, role)) {
+      ReportMessage(kLevelError, kInterfaceRoleDrawn);
+      return nullptr;
+    }
+  }
   return std::unique_ptr<AssociationChain>(new AssociationChain(w, drawn, source, target, kind, bidirectional));
 }
 
@@ -272,13 +308,10 @@ AssociationChain::AssociationChain(SlateWindow* w, LinkChain& drawn, CClass* src
   drawn.Detach(src);
   src->Attach(this);
   Attach(tgt);
-  if (kind < 0 || kind >= kAssociationKindCount) kind = 0;
-  const bool depends = kind == kAssociationDepends;
-  if (depends) bidirectional = false;
-  const AssociationKind& k = GetAssociationKind(kind);
+  const std::array<NewEnd, 2> ends = NewEnds(kind, bidirectional);
   CardinalityAnchor* anchors[2] = {
-      new CardinalityAnchor(window_, this, 0, k.sourceCardinality, bidirectional ? kNavUses : kNavNone, bidirectional),
-      new CardinalityAnchor(window_, this, 1, k.targetCardinality, kNavUses, !depends)};
+      new CardinalityAnchor(window_, this, 0, ends[0].cardinality, ends[0].navigability, ends[0].takesDefaultOption),
+      new CardinalityAnchor(window_, this, 1, ends[1].cardinality, ends[1].navigability, ends[1].takesDefaultOption)};
   for (int e = 0; e < 2; ++e) {
     const Point facing = e == 0 ? At(1) : At(pointCount_ - 2);
     Rect r;
@@ -525,6 +558,10 @@ std::set<std::string> FieldNamesOf(const CClass& cls, const CardinalityAnchor* e
     }
   }
   return names;
+}
+
+bool MayHoldRole(const CClass& cls, uint8_t navigability, const std::string& role) {
+  return !cls.IsInterface() || navigability == kNavNone || role.empty();
 }
 
 std::set<std::string> RoleNamesOf(const CClass& cls) {

@@ -129,7 +129,8 @@ public:
 
   // Makes the association from a drawn chain that starts at the source class, with its two ends
   // and labels, and regenerates both classes' sources. Refused (reported, null, the drawn chain
-  // untouched) when the chain has no start ("A9", "#6") or there is no target.
+  // untouched) when the chain has no start ("A9", "#6"), there is no target, or an end would give
+  // an interface a role (kInterfaceRoleDrawn).
   static std::unique_ptr<AssociationChain> Make(SlateWindow* window, LinkChain& drawn, CClass* target, int kind,
                                                 bool bidirectional);
   explicit AssociationChain(ObjInputStream* in);
@@ -186,3 +187,12 @@ std::set<std::string> FieldNamesOf(const CClass& cls, const CardinalityAnchor* e
 // The roles of the association ends whose member the Java file of cls declares, but for the names
 // of its data members: the names a data member of cls may not take.
 std::set<std::string> RoleNamesOf(const CClass& cls);
+// Whether cls may hold the role of an association end of the given navigability and role name:
+// such a role is a field of its Java file (what FieldNamesOf counts), and an interface holds no
+// instance state. A class becoming an interface is asked the same of every end it holds.
+bool MayHoldRole(const CClass& cls, uint8_t navigability, const std::string& role);
+// The refusals of an association, and of an end made navigable, that would give an interface a role.
+constexpr const char* kInterfaceRoleDrawn =
+    "An interface can hold no association role: draw a one-way association from the class to the interface";
+constexpr const char* kInterfaceRoleChosen =
+    "The interface %s can hold no association role: leave this end's kind at \"none\"";

@@ -125,10 +125,14 @@ std::string ReferenceDetailsModel::CheckRole() const {
   const bool blank = entered.find_first_not_of(" \t") == std::string::npos;
   if (blank && end_.IsDependency()) return std::string();
   if (blank) entered = kUnnamedRole;
-  if (entered == end_.GetStoredRoleName() && end_.GetNavigability() != kNavNone) return std::string();
-  if (!IsJavaIdentifier(entered)) return kRoleNotJava;
   AssociationChain* association = end_.GetAssociation();
   CClass* holder = association != nullptr ? association->GetClassAt(&end_, false) : nullptr;
+  if (holder != nullptr && !MayHoldRole(*holder, static_cast<uint8_t>(kind), entered)) {
+    std::string message = kInterfaceRoleChosen;
+    return message.replace(message.find("%s"), 2, holder->GetNameText());
+  }
+  if (entered == end_.GetStoredRoleName() && end_.GetNavigability() != kNavNone) return std::string();
+  if (!IsJavaIdentifier(entered)) return kRoleNotJava;
   if (holder == nullptr || FieldNamesOf(*holder, &end_).count(entered) == 0) return std::string();
   std::string message = kRoleTaken;
   message.replace(message.find("%s"), 2, holder->GetNameText());

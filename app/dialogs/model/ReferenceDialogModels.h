@@ -50,8 +50,9 @@ public:
   DialogResult Store();
   // OK's check: empty when the role entered may stand, else the message that says why not. The
   // role of an end with code names a field, so it must be a Java identifier that the class at the
-  // other end does not already use for a field; an empty role gets the default name, and the role
-  // the end had already stands as it is.
+  // other end does not already use for a field, and that class must not be an interface (which
+  // holds no fields); an empty role gets the default name, and the role the end had already
+  // stands as it is.
   std::string CheckRole() const;
 
   CardinalityAnchor& GetEnd() const { return end_; }
