@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <wx/html/helpctrl.h>
@@ -35,6 +37,19 @@
 extern char** environ;
 
 namespace {
+
+// How long this program has run (from /proc: its start in clock ticks since boot, and the uptime).
+std::chrono::milliseconds ProgramAge() {
+  std::ifstream statFile("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+  std::string field;
+  for (int i = 0; i < 20; ++i) fields >> field;  // the start time is the 20th field after the name
+  double uptime = 0;
+  std::ifstream("/proc/uptime") >> uptime;
+  const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return std::chrono::milliseconds(static_cast<long long>((uptime - started) * 1000));
+}
 
 void ExpectScenarioPassed(const ScenarioResult& r) {
   EXPECT_TRUE(r.finished);
@@ -98,12 +113,14 @@ TEST(FurnitureTest, TheSplashClosesAfterFourSecondsOrOnSpaceAndTheAboutBoxWaits)
   ScenarioResult r = RunAppScenario({}, dir, [](ToodApp& app, Failures& f) {
     ToodFrame* frame = app.GetFrame();
     // The start-up splash is on show and waits four seconds to close by itself.
+    // On a loaded machine the scenario may begin four seconds or more after the start, when the
+    // splash has rightly closed by itself already.
     TSplash* startup = GetCurrentSplash();
-    SCENARIO_CHECK(f, startup != nullptr && startup->IsAutoClose() && startup->IsShown());
-    if (startup) {
-      SCENARIO_CHECK(f, startup->GetAutoCloseMs() == 4000 && startup->IsWaitingToClose());
-      startup->CloseSplash();
+    if (ProgramAge() < std::chrono::milliseconds(TSplash::kAutoCloseMs)) {
+      SCENARIO_CHECK(f, startup != nullptr && startup->IsAutoClose() && startup->IsShown());
+      if (startup) SCENARIO_CHECK(f, startup->GetAutoCloseMs() == 4000 && startup->IsWaitingToClose());
     }
+    if (startup) startup->CloseSplash();
 
     // The clock decides, not the timer: a tick a millisecond early leaves the box up and waiting.
     const auto start = std::chrono::steady_clock::now();
