@@ -120,7 +120,7 @@ private:
   ImportProgress& real_;
 };
 
-// The program started on a project of one class, then its import command on the spec.
+// The program started on a project of one class, then its import command on the import specification file.
 int RunProgram(const char* self, const std::string& project, const std::string& spec) {
   std::string program = self;
   std::string projectArg = project;
@@ -232,7 +232,7 @@ struct Case {
   Figures app, headless;
 };
 
-// A spec importing every file of src into out as managed classes.
+// An import specification file importing every file of src into out as managed classes.
 fs::path WriteSpec(const fs::path& dir, const std::vector<fs::path>& sources, const std::string& out) {
   fs::create_directories(dir / out);
   fs::path spec = dir / (out + ".imp");
@@ -311,7 +311,7 @@ int main(int argc, char** argv) {
     inputs.push_back(util);
   }
 
-  // command: from the choice of the spec until the slate has painted what came in; returned:
+  // command: from the choice of the import specification file until the slate has painted what came in; returned:
   // until the command's handler returned (the import, the project's save and the regeneration of
   // every class); import run: from the progress window's opening to its closing.
   // The goal: the program's import within twice the headless import plus the program's start,
