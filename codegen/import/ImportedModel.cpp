@@ -242,7 +242,9 @@ bool AddMethodCommon(CClass* cls, bool hasBody, bool isStatic, bool isConst, boo
 
 }  // namespace
 
-std::string TakeDescriptionComment(const std::string& text, std::size_t* end) {
+namespace {
+// The comments' lines as written: what the writer made safe in them is still in its written form.
+std::string WrittenDescriptionComment(const std::string& text, std::size_t* end) {
   if (text.empty()) {
     if (end) *end = 0;
     return kDescribeHere;
@@ -276,6 +278,11 @@ std::string TakeDescriptionComment(const std::string& text, std::size_t* end) {
   if (end) *end = i;
   return JoinLines(lines);
 }
+}  // namespace
+
+std::string TakeDescriptionComment(const std::string& text, std::size_t* end) {
+  return TypedTextFromComment(WrittenDescriptionComment(text, end));
+}
 
 std::string TakeDescriptionText(const std::string& text, std::size_t* end, bool classComment) {
   std::vector<CommentSpan> spans = LeadingComments(text, end);
@@ -291,7 +298,8 @@ std::string TakeDescriptionText(const std::string& text, std::size_t* end, bool 
       // after it.
       if (first + 1 < spans.size())
         return text.substr(spans[first + 1].begin, spans.back().end - spans[first + 1].begin);
-      return StripGeneratedClassComment(TakeDescriptionComment(head, nullptr));
+      // Its generated lines go before the text is read back: a name in one may hold a line break.
+      return TypedTextFromComment(StripGeneratedClassComment(WrittenDescriptionComment(head, nullptr)));
     }
     // The developer's class comment is kept as written, after the writer's.
     return text.substr(spans[first].begin, spans.back().end - spans[first].begin);

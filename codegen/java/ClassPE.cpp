@@ -296,7 +296,7 @@ void ClassPEj::WriteHeading() {
                      "and model synchronization you may directly edit code in method bodies and any sections "
                      "starting with the 'Keep_*' marker. Make all other changes via Tessary." +
                      " See " + project.GetProductWebAddress() + " for more details.";
-  WriteCommentBlock(out, text.c_str(), 0, true);
+  WriteCommentBlock(out, text, 0, true);
   // The package line names the directory the file is written in.
   std::string projectDir = GetJavaProjectContext().GetProjectDirectory();
   if (projectDir.empty()) projectDir = GetClassModelContext().GetProjectDirectory();
@@ -334,10 +334,12 @@ void ClassPEj::WriteClassDeclaration() {
   JavaProjectContext& project = GetJavaProjectContext();
   CClass& c = *class_;
   out << "\n\n/**\n";
-  out << " * Class Name : " << c.GetNameText() << '\n';
+  // Names and the designer are the user's text: each stays on its line, inside the comment.
+  auto line = [](const std::string& text) { return SafeTypedText(text, TypedTextTarget::CommentLine); };
+  out << " * Class Name : " << line(c.GetNameText()) << '\n';
   std::string diagram;
-  if (project.GetDiagramName(c, diagram)) out << " * Diagram    : " << diagram << '\n';
-  if (project.IsProjectOpen()) out << " * Project    : " << project.GetProjectName() << '\n';
+  if (project.GetDiagramName(c, diagram)) out << " * Diagram    : " << line(diagram) << '\n';
+  if (project.IsProjectOpen()) out << " * Project    : " << line(project.GetProjectName()) << '\n';
   out << " * Type       : "
       << (c.IsInterface()                            ? "interface"
           : c.GetModifierKind() == kModifierAbstract ? "abstract"
@@ -345,9 +347,9 @@ void ClassPEj::WriteClassDeclaration() {
       << '\n';
   // The developer's own class comment follows the generated one as it was written.
   bool ownComment = IsCommentText(c.GetDescription());
-  if (!ownComment) WriteCommentBlock(out, c.GetDescription().c_str(), 0, false);
+  if (!ownComment) WriteCommentBlock(out, c.GetDescription(), 0, false);
   out << " * \n";
-  out << " * @author " << project.GetDesigner() << '\n';
+  out << " * @author " << line(project.GetDesigner()) << '\n';
   out << " */\n";
   if (ownComment) WriteDescription(out, c.GetDescription().c_str(), 0);
   const CClass::SourceDeclaration& source = c.GetSourceDeclaration();

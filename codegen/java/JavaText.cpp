@@ -22,11 +22,78 @@ void StartLine(std::string& out, int indent) {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 }  // namespace
 
+std::string SafeTypedText(const std::string& text, TypedTextTarget target) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  if (target == TypedTextTarget::StringLiteral) {
+    for (char c : text) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;  // "\\u" is no Unicode escape: its backslash is escaped
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\0': out += "\\000"; break;  // three digits, so that a digit after it stays itself
+        default: out += c;
+      }
+    }
+    return out;
+  }
+  const bool oneLine = target == TypedTextTarget::CommentLine;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (c == '/' && i > 0 && text[i - 1] == '*')
+      out += "&#47;";  // "*/" would end the comment early
+    else if (c == '\\' && next == 'u')
+      out += "&#92;";  // no backslash before "u" at all: javac needs none to count pairs for
+    else if (c == '&' && next == '#')
+      out += "&#38;";  // every "&#" written is one of these, so reading them back is exact
+    else if (c == '\0')
+      out += "&#0;";
+    else if (oneLine && c == '\r')
+      out += "&#13;";
+    else if (oneLine && c == '\n')
+      out += "&#10;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string TypedTextFromComment(const std::string& written) {
+  static const struct {
+    const char* reference;
+    char c;
+  } kReferences[] = {{"&#47;", '/'}, {"&#92;", '\\'}, {"&#38;", '&'}, {"&#0;", '\0'}, {"&#13;", '\r'}, {"&#10;", '\n'}};
+  std::string out;
+  out.reserve(written.size());
+  for (std::size_t i = 0; i < written.size();) {
+    bool matched = false;
+    if (written[i] == '&')
+      for (const auto& r : kReferences) {
+        const std::size_t n = std::strlen(r.reference);
+        if (written.compare(i, n, r.reference) == 0) {
+          out += r.c;
+          i += n;
+          matched = true;
+          break;
+        }
+      }
+    if (!matched) out += written[i++];
+  }
+  return out;
+}
+
 void WriteCommentBlock(std::ostream& out, const char* text, int indent, bool withDelimiters) {
+  WriteCommentBlock(out, std::string(text ? text : ""), indent, withDelimiters);
+}
+
+void WriteCommentBlock(std::ostream& out, const std::string& typed, int indent, bool withDelimiters) {
   // Built whole and written once: every class and member comment of a regeneration passes here.
+  const std::string text = SafeTypedText(typed, TypedTextTarget::CommentText);
   const std::size_t margin = static_cast<std::size_t>(indent > 0 ? indent : 0);
   std::string block;
-  block.reserve(64 + (text ? std::strlen(text) * 9 / 8 : 0));
+  block.reserve(64 + text.size() * 9 / 8);
   if (withDelimiters) {
     block.append(margin, ' ');
     block += "/**\n";
@@ -34,8 +101,7 @@ void WriteCommentBlock(std::ostream& out, const char* text, int indent, bool wit
   StartLine(block, indent);
   int column = indent;
   char previous = 0;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    char c = *p;
+  for (char c : text) {
     if (c == '\r') {
       previous = c;  // a CR stands between two LFs, so CR LF pairs keep their empty lines
       continue;
@@ -50,12 +116,6 @@ void WriteCommentBlock(std::ostream& out, const char* text, int indent, bool wit
       block += '\n';
       StartLine(block, indent);
       column = indent;
-    } else if (c == '*' && p[1] == '/') {
-      // "*/" would end the comment early: the slash is written as its HTML character reference.
-      block += "*&#47;";
-      ++p;
-      column += 6;
-      c = '/';
     } else {
       block += c;
       ++column;
@@ -183,9 +243,21 @@ std::size_t CommentEnd(const std::string& text, std::size_t i) {
   if (text.compare(i, 2, "//") != 0 && text.compare(i, 2, "/*") != 0) return std::string::npos;
   return JavaCommentEnd(text, i);
 }
+// A backslash that javac takes for the start of a Unicode escape ("\\u" after an even run of
+// backslashes) without the four hex digits that finish one: javac refuses the file, comment or not.
+bool HasBrokenUnicodeEscape(const std::string& text) {
+  for (std::size_t i = text.find("\\u"); i != std::string::npos; i = text.find("\\u", i + 1)) {
+    std::size_t before = 0;
+    while (before < i && text[i - 1 - before] == '\\') ++before;
+    std::size_t length = 0;
+    if (before % 2 == 0 && JavaCharAt(text, i, &length) == '\\' && length == 1) return true;
+  }
+  return false;
+}
 }  // namespace
 
 bool IsCommentText(const std::string& text) {
+  if (HasBrokenUnicodeEscape(text)) return false;
   std::size_t i = 0;
   bool any = false;
   while (i < text.size()) {
@@ -288,10 +360,18 @@ std::string TrimSource(const std::string& text) {
 
 // The pieces of a header's text between the commas at bracket depth 0, each with the comments
 // around it (a comment after a comma goes with the type after it).
+// A piece whose brackets do not pair ("Number>", what a damaged header left after the type
+// parameters) is no type and is dropped, so that the next write repairs the header.
 std::vector<std::string> SplitTypes(const std::string& text) {
   std::vector<std::string> out;
   std::string piece;
   int depth = 0;
+  bool broken = false;
+  auto take = [&] {
+    if (!broken && depth == 0 && !TrimSource(piece).empty()) out.push_back(TrimSource(piece));
+    piece.clear();
+    broken = false;
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     std::size_t end = CommentEnd(text, i);
@@ -301,15 +381,17 @@ std::vector<std::string> SplitTypes(const std::string& text) {
       continue;
     }
     if (c == '<' || c == '(') ++depth;
-    if (c == '>' || c == ')') --depth;
+    if ((c == '>' || c == ')') && --depth < 0) {
+      broken = true;
+      depth = 0;
+    }
     if (c == ',' && depth == 0) {
-      out.push_back(TrimSource(piece));
-      piece.clear();
+      take();
       continue;
     }
     piece += c;
   }
-  if (!TrimSource(piece).empty()) out.push_back(TrimSource(piece));
+  take();
   return out;
 }
 
@@ -330,12 +412,66 @@ bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
   while (std::unique_ptr<Token> token = lexer->NextToken())
     items.push_back({std::move(token), lexer->LastTokenStart(), lexer->ReadCount()});
   CClass::SourceDeclaration& source = out.source;
-  std::size_t i = 0;
+  auto textOf = [&](std::size_t k) { return header.substr(items[k].begin, items[k].end - items[k].begin); };
+  auto isText = [&](std::size_t k, const char* text) { return k < items.size() && textOf(k) == text; };
+  auto glued = [&](std::size_t k) { return k > 0 && k < items.size() && items[k - 1].end == items[k].begin; };
+  // The keyword: the last "class" or "interface" outside parentheses (an annotation may name
+  // X.class) before the body. Text that a comment closed too early left standing before the
+  // declaration may hold the word too.
+  std::size_t keyword = items.size();
+  {
+    int depth = 0;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      int w = WordOf(items[k].token.get());
+      if (w == kWordLeftParen) ++depth;
+      if (w == kWordRightParen && depth > 0) --depth;
+      if (depth > 0) continue;
+      if (w == kWordLeftBrace) break;
+      if ((w == kWordClass || w == kWordInterface) && !(k > 0 && WordOf(items[k - 1].token.get()) == kWordDot))
+        keyword = k;
+    }
+  }
+  if (keyword >= items.size()) return false;
+  // The modifier that starts at k: its end, or k when there is none. The model sets access and
+  // abstract or final; the others (static, strictfp, sealed, non-sealed, annotations) are kept.
+  auto modifierEnd = [&](std::size_t k) -> std::size_t {
+    int w = WordOf(items[k].token.get());
+    if (w == kWordPublic || w == kWordProtected || w == kWordPrivate || w == kWordAbstract || w == kWordFinal ||
+        w == kWordStatic || isText(k, "strictfp") || isText(k, "sealed"))
+      return k + 1;
+    if (isText(k, "non") && isText(k + 1, "-") && isText(k + 2, "sealed") && glued(k + 1) && glued(k + 2)) return k + 3;
+    if (!isText(k, "@")) return k;
+    if (k + 1 == keyword && WordOf(items[keyword].token.get()) == kWordInterface) return k + 1;  // @interface
+    std::size_t j = k + 1;
+    if (j >= keyword || dynamic_cast<const Identifier*>(items[j].token.get()) == nullptr) return k;
+    for (++j; j + 1 < keyword && WordOf(items[j].token.get()) == kWordDot &&
+              dynamic_cast<const Identifier*>(items[j + 1].token.get()) != nullptr;)
+      j += 2;
+    if (j < keyword && WordOf(items[j].token.get()) == kWordLeftParen) {
+      int depth = 0;
+      for (; j < keyword; ++j) {
+        int v = WordOf(items[j].token.get());
+        if (v == kWordLeftParen) ++depth;
+        if (v == kWordRightParen && --depth == 0) break;
+      }
+      if (j >= keyword) return k;
+      ++j;
+    }
+    return j;
+  };
   uint16_t access = kAccessPackage;
-  // Modifiers up to "class" or "interface": those the model holds set it, the others are kept.
-  for (; i < items.size(); ++i) {
+  // Only the modifiers that stand together right before the keyword are the declaration's:
+  // anything else drops what came before it.
+  for (std::size_t i = 0; i < keyword;) {
+    std::size_t end = modifierEnd(i);
+    if (end == i) {
+      access = kAccessPackage;
+      out.modifierKind = kModifierNormal;
+      source.modifiers.clear();
+      ++i;
+      continue;
+    }
     int w = WordOf(items[i].token.get());
-    if (w == kWordClass || w == kWordInterface) break;
     if (w == kWordPublic)
       access = kAccessPublic;
     else if (w == kWordProtected)
@@ -348,24 +484,32 @@ bool ParseClassHeader(const std::string& header, ClassHeaderText& out) {
       out.modifierKind = kModifierFinal;
     else {
       // Kept as written: non-sealed stays one word, an annotation's "@" stays on its name.
-      std::string word = header.substr(items[i].begin, items[i].end - items[i].begin);
-      bool glued = w == kWordMinus || (i > 0 && (WordOf(items[i - 1].token.get()) == kWordMinus ||
-                                                 header.compare(items[i - 1].begin, 1, "@") == 0));
-      if (!source.modifiers.empty() && !glued) source.modifiers += ' ';
-      source.modifiers += TrimSource(word);
+      if (!source.modifiers.empty()) source.modifiers += ' ';
+      source.modifiers += TrimSource(header.substr(items[i].begin, items[end - 1].end - items[i].begin));
     }
     // A comment among the modifiers stays with them.
-    if (i + 1 < items.size()) {
-      std::string gap = header.substr(items[i].end, items[i + 1].begin - items[i].end);
-      if (gap.find("//") != std::string::npos || gap.find("/*") != std::string::npos) {
+    {
+      std::string gap = header.substr(items[end - 1].end, items[end].begin - items[end - 1].end);
+      if (HasCommentIn(gap)) {
         if (!source.modifiers.empty()) source.modifiers += ' ';
         source.modifiers += TrimSource(gap);
       }
     }
+    i = end;
   }
   out.access = access;
-  if (i + 1 >= items.size()) return false;
-  i += 2;  // the keyword and the name
+  if (keyword + 1 >= items.size()) return false;
+  // The name as javac reads it: a character that the tokenizer takes apart from the rest ("$")
+  // does not end it.
+  std::size_t nameEnd = items[keyword + 1].begin;
+  while (nameEnd < header.size()) {
+    unsigned char c = static_cast<unsigned char>(header[nameEnd]);
+    if (!(std::isalnum(c) || c == '_' || c == '$' || c >= 0x80)) break;
+    ++nameEnd;
+  }
+  std::size_t i = keyword + 1;
+  while (i < items.size() && items[i].begin < nameEnd) ++i;
+  if (i == keyword + 1) return false;
   // Comments after the name (and after its type parameters) stay there.
   auto keepCommentsAfter = [&](std::size_t k) {
     if (k + 1 >= items.size()) return;

@@ -7,10 +7,27 @@
 
 #include "model/classmodel/CClass.h"
 
+// Where the writers put text a user typed (names, descriptions, the designer, the copyright).
+enum class TypedTextTarget {
+  CommentText,    // the lines of a comment: line breaks stay line breaks
+  CommentLine,    // one line of a comment, such as " * Diagram    : " and the name
+  StringLiteral,  // between the quotes of a Java (or C++) string literal
+};
+// The text as it may stand there, so that it neither ends the comment or literal early nor holds
+// what javac would read as a Unicode escape (javac reads those everywhere, comments included):
+// in a comment "*/" is written "*&#47;", a backslash before "u" "&#92;", NUL "&#0;", "&#" "&#38;#",
+// and in one line CR and LF "&#13;" and "&#10;" (HTML character references, as Javadoc shows
+// them); in a literal the escapes \", \\, \r, \n and \000.
+std::string SafeTypedText(const std::string& text, TypedTextTarget target);
+// The text a comment holds as SafeTypedText wrote it, back as it was typed.
+std::string TypedTextFromComment(const std::string& written);
+
 // Writes text as a comment: with delimiters "/**" and " */" lines around it; every line starts
 // with indent blanks and " * ". Bare line feeds in a row collapse, CR LF pairs keep empty lines;
-// a white-space character past column 80 breaks the line.
+// a white-space character past column 80 breaks the line. The text is made safe first
+// (SafeTypedText, CommentText).
 void WriteCommentBlock(std::ostream& out, const char* text, int indent, bool withDelimiters);
+void WriteCommentBlock(std::ostream& out, const std::string& text, int indent, bool withDelimiters);
 
 // "\" and "/" become "."; out must hold strlen(path) + 1 characters.
 void CopyPathAsPackage(char* out, const char* path);
@@ -35,7 +52,8 @@ bool IsJavaPackageName(const std::string& package);
 bool IsJavaPlatformPackage(const std::string& package);
 
 // True when the text is nothing but comments and white space, at least one comment, every block
-// comment closed: a description kept as the developer wrote it.
+// comment closed, and no backslash that javac would take for the start of a broken Unicode
+// escape: a description kept as the developer wrote it.
 bool IsCommentText(const std::string& text);
 // True when the text's last non-blank part is a line comment (what follows must start a line).
 bool EndsInLineComment(const std::string& text);

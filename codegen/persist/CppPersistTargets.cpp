@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
@@ -314,10 +315,11 @@ void OODBGen_OWL1_0::WriteStreamOperators(std::ostream& out, CClass& cls) {
 
 void OODBGen_OWL1_0::WriteStreamableRegistration(std::ostream& out, CClass& cls) {
   const std::string& name = cls.GetNameText();
-  // The name the class is stored under: the [StorageMap] entry, else the class name.
+  // The name the class is stored under: the [StorageMap] entry, else the class name. The entry
+  // is typed text and stands in a string literal.
   auto storage = [&name] {
     const std::string mapped = GetPrivateProfileString("StorageMap", name, "1", 34, kSettingsFile);
-    return mapped == "1" ? name : mapped;
+    return SafeTypedText(mapped == "1" ? name : mapped, TypedTextTarget::StringLiteral);
   };
   out << "\n// OWL 1.0 streamability\n";
   if (!IsAbstract(cls)) {
