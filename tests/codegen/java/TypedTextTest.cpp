@@ -166,3 +166,35 @@ TEST(TypedTextTest, ClassHeadersReadBackAsJavacReadsThem) {
     EXPECT_EQ(read.source.implements, c.implements);
   }
 }
+
+// Every slot of a managed file that holds typed text, each given text that once broke a file or
+// would be read back as something else (a section marker, a comment's end): the file compiles,
+// regenerates to the same bytes and keeps the developer's Keep text.
+TEST_F(JavaWriterTest, TypedTextInEverySlotOfAManagedFileCompilesAndRegeneratesTheSame) {
+  const std::string marker = "// -[KeepWithinClass]-";
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < NastyTexts().size(); ++i) {
+    const std::string& text = NastyTexts()[i];
+    SCOPED_TRACE("case " + std::to_string(i) + ": " + Hex(text));
+    CClass* c = MakeClass("Typed" + std::to_string(i), "typed", text + "\n" + marker + "\n" + text);
+    project.copyright = text;
+    project.projectOpen = true;
+    project.projectName = text;
+    project.designer = text;
+    project.diagrams[c] = text + " " + marker;
+    AddData(c, "int", "count", "0", kAccessPrivate, false, false, (text + "\n" + marker).c_str());
+    AddMethod(c, "int", "size", "", false, text.c_str());
+    ASSERT_EQ(Generate(c, true), 0);
+    paths.push_back(PathOf(c));
+    const std::string keep = "// -[KeepBeforeClass]-\r\n";
+    std::string written = ReadBytes(paths.back());
+    ASSERT_NE(written.find(keep), std::string::npos) << written;
+    written.replace(written.find(keep), keep.size(), keep + "// the developer's own\r\n");
+    WriteBytes(paths.back(), written);
+    ASSERT_EQ(Generate(c, false), 0);
+    ASSERT_EQ(Generate(c, false), 0);
+    EXPECT_EQ(ReadBytes(paths.back()), written);
+  }
+  std::filesystem::create_directories(project.dir + "/classes");
+  EXPECT_EQ(Javac(paths, project.dir + "/classes"), 0);
+}
