@@ -1,5 +1,5 @@
 // Text a user types through the program's own dialogs, wherever the writer puts it: a diagram
-// name, the diagram's analyst and a class description holding "*/", "\u" and line breaks stay
+// name, the diagram's analyst, the project's name and copyright and a class description holding "*/", "\u" and line breaks stay
 // inside the class comment, and a generic class whose name holds "$" keeps one header through
 // every regeneration, after the project is reopened too. The written files compile.
 #include <gtest/gtest.h>
@@ -92,6 +92,8 @@ TEST(TypedTextTest, NamesAndDescriptionsTypedInDialogsStayInsideTheClassComment)
   const std::string project = BuildFixtureProject(folder, config, {{"plan.qdm", "Plan", 2}}, "plan.qdm");
   const std::string diagramName = "Plan */ B";
   const std::string analyst = "Ada \\u */\nLovelace";
+  const std::string projectName = "Proj */ \\u end";
+  const std::string copyright = "(c) C:\\users\\ada */ 2026";
   const std::string description = "Kept in C:\\users\\ada\n*/ public class Evil {\n\\u002a/ done *";
   // The scenario runs in a child process: what it wrote is read from the disk afterwards.
   const std::string toolPath = folder + "/fixture/Class0.java", otherPath = folder + "/fixture/Class1.java";
@@ -128,6 +130,19 @@ TEST(TypedTextTest, NamesAndDescriptionsTypedInDialogsStayInsideTheClassComment)
         PumpUntil([&] { return named; });
         SCENARIO_CHECK(f, named);
 
+        // Project > Project Properties: the project's name and copyright notice.
+        bool projectNamed = false;
+        WhenModalShows([&](wxDialog& dialog) {
+          SetFieldText(&dialog, TProjectOptionDialog::kIdProjectName, projectName);
+          SetFieldText(&dialog, TProjectOptionDialog::kIdCopyright, copyright);
+          Press(&dialog, kIdOk);
+          projectNamed = !dialog.IsModal();
+          if (!projectNamed) dialog.EndModal(wxID_CANCEL);
+        });
+        ChooseMenu(*frame, cmd::ProjectProperties);
+        PumpUntil([&] { return projectNamed; });
+        SCENARIO_CHECK(f, projectNamed);
+
         // Class Properties: the description.
         SCENARIO_CHECK(f, RunClassDetails(*frame, *c0, [&](ClassDialog& dialog) {
           SetFieldText(&dialog, ClassDialog::kIdDescription, description);
@@ -150,6 +165,8 @@ TEST(TypedTextTest, NamesAndDescriptionsTypedInDialogsStayInsideTheClassComment)
   EXPECT_EQ(CompileAll(folder, dir + "/classes"), 0) << tool << "\n" << other;
   EXPECT_NE(tool.find(" * Diagram    : Plan *&#47; B\r\n"), std::string::npos) << tool;
   EXPECT_NE(tool.find(" * @author Ada &#92;u *&#47;&#10;Lovelace\r\n"), std::string::npos) << tool;
+  EXPECT_NE(tool.find(" * Project    : Proj *&#47; &#92;u end\r\n"), std::string::npos) << tool;
+  EXPECT_NE(tool.find(" * (c) C:&#92;users\\ada *&#47; 2026\r\n"), std::string::npos) << tool;
   EXPECT_EQ(tool.find("\\u"), std::string::npos) << tool;
   // The damaged file is written again from the model: its declaration is the class's own.
   EXPECT_NE(other.find(" */\r\npublic \r\nclass Class1\r\n"), std::string::npos) << other;
