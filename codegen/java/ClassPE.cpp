@@ -239,10 +239,14 @@ bool ClassPEj::WriteSections(const SectionDef* table, int count) {
       bool keep = (row.flags & kSectionKeep) != 0;
       // The old class declaration is read for what the model keeps only as source text.
       std::ostringstream oldText;
-      if (!keep) saved = in.SetOutput(row.kind == 2 ? &oldText : nullptr);
+      // The methods are the developer's but for the comments the writer gave them, which are
+      // read for damage that earlier versions left.
+      const bool methods = keep && row.kind == 4;
+      if (!keep || methods) saved = in.SetOutput(row.kind == 2 || methods ? &oldText : nullptr);
       int notFound = in.SkipToMarker(next);
-      if (!keep) in.SetOutput(saved);
+      if (!keep || methods) in.SetOutput(saved);
       if (row.kind == 2 && !notFound) RecoverSourceDeclaration(oldText.str());
+      if (methods) out << RepairMethodComments(oldText.str());
       if (notFound) {
         std::string text = std::string("Section: //-[") + next + "]- not found in file: " + class_->GetNameText() +
                            "." + "java" + "\nRegen aborted. Add this section at the appropriate position in the file.";
@@ -275,6 +279,24 @@ bool ClassPEj::WriteSections(const SectionDef* table, int count) {
       for (int n = 0; n <= row.blankLines; ++n) out << '\n';
   }
   return true;
+}
+
+std::string ClassPEj::RepairMethodComments(std::string text) const {
+  // A description holding a backslash before "u" went out as typed, which javac reads as a
+  // Unicode escape: where the method's comment is still that text, it becomes what the writer
+  // writes now.
+  FunctionArray* methods = class_->GetMethods();
+  for (std::size_t i = 0; methods != nullptr && i < methods->size(); ++i) {
+    const Function* f = (*methods)[i];
+    if (f == nullptr || f->GetDescription() == nullptr) continue;
+    const std::string damaged = DamagedDescriptionComment(f->GetDescription(), 0);
+    std::size_t at = damaged.empty() ? std::string::npos : text.find(damaged);
+    if (at == std::string::npos) continue;
+    std::ostringstream now;
+    WriteDescription(now, f->GetDescription(), 0);
+    text.replace(at, damaged.size(), now.str());
+  }
+  return text;
 }
 
 void ClassPEj::RecoverSourceDeclaration(const std::string& oldClassSection) {

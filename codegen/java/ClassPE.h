@@ -116,6 +116,8 @@ public:
   // Takes the declaration text the model keeps only as source text from the old Class section,
   // when the class holds none.
   void RecoverSourceDeclaration(const std::string& oldClassSection);
+  // The old Methods section with the comments earlier versions wrote damaged written anew.
+  std::string RepairMethodComments(std::string text) const;
   void WriteFields();
   void WriteMethods();
 

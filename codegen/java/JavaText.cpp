@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include <ostream>
@@ -254,10 +255,10 @@ bool HasBrokenUnicodeEscape(const std::string& text) {
   }
   return false;
 }
-}  // namespace
 
-bool IsCommentText(const std::string& text) {
-  if (HasBrokenUnicodeEscape(text)) return false;
+// Comments and white space only, every block comment closed; whether javac accepts the
+// backslashes in them is not asked.
+bool IsCommentLayout(const std::string& text) {
   std::size_t i = 0;
   bool any = false;
   while (i < text.size()) {
@@ -272,6 +273,9 @@ bool IsCommentText(const std::string& text) {
   }
   return any;
 }
+}  // namespace
+
+bool IsCommentText(const std::string& text) { return !HasBrokenUnicodeEscape(text) && IsCommentLayout(text); }
 
 bool EndsInLineComment(const std::string& text) {
   std::size_t i = 0;
@@ -310,6 +314,34 @@ void WriteDescription(std::ostream& out, const char* text, int indent) {
     return;
   }
   WriteCommentBlock(out, text, indent, true);
+}
+
+std::string DamagedDescriptionComment(const std::string& description, int indent) {
+  if (description.find("\\u") == std::string::npos) return std::string();
+  std::ostringstream now;
+  WriteDescription(now, description.c_str(), indent);
+  std::string before;
+  if (IsCommentLayout(description)) {
+    // The developer's comments went out as they were written.
+    std::size_t start = 0;
+    while (start < description.size() && IsSpace(description[start])) ++start;
+    before = std::string(static_cast<std::size_t>(indent > 0 ? indent : 0), ' ') + description.substr(start) + '\n';
+  } else {
+    // A comment block with "*/" written "*&#47;", the rest as typed.
+    const std::string block = now.str();
+    for (std::size_t i = 0; i < block.size();) {
+      if (block.compare(i, 5, "&#92;") == 0) {
+        before += '\\';
+        i += 5;
+      } else if (block.compare(i, 5, "&#38;") == 0) {
+        before += '&';
+        i += 5;
+      } else {
+        before += block[i++];
+      }
+    }
+  }
+  return before == now.str() ? std::string() : before;
 }
 
 std::size_t AnnotationPrefixLength(const std::string& text) { return LeadingAnnotationsLength(text); }

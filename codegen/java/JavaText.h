@@ -60,6 +60,11 @@ bool EndsInLineComment(const std::string& text);
 // A member's or class's description: comments kept as written go out as they are, any other
 // text as a comment block (WriteCommentBlock with delimiters).
 void WriteDescription(std::ostream& out, const char* text, int indent);
+// The comment that earlier versions of the writer gave a description, where it differs from
+// what WriteDescription writes now (they wrote a backslash before "u" as typed, which javac
+// reads as a Unicode escape); empty when the two are alike. A regeneration finds it in the
+// methods of a file and writes it anew.
+std::string DamagedDescriptionComment(const std::string& description, int indent);
 // The length of the annotations (with the blanks and comments after them) that start a type
 // text; 0 when it starts with none.
 std::size_t AnnotationPrefixLength(const std::string& text);

@@ -198,3 +198,26 @@ TEST_F(JavaWriterTest, TypedTextInEverySlotOfAManagedFileCompilesAndRegeneratesT
   std::filesystem::create_directories(project.dir + "/classes");
   EXPECT_EQ(Javac(paths, project.dir + "/classes"), 0);
 }
+
+// Earlier versions wrote a backslash before "u" in a comment as typed, which javac refuses: the
+// next regeneration writes the class, its fields and the comments of its methods anew, and
+// keeps the bodies.
+TEST_F(JavaWriterTest, AFileDamagedByTypedTextIsRepairedAtTheNextRegeneration) {
+  const std::string path = "C:\\users\\ada";
+  CClass* c = MakeClass("Old", "typed", path);
+  AddData(c, "int", "count", "0", kAccessPrivate, false, false, path.c_str());
+  AddMethod(c, "int", "size", "", false, path.c_str());
+  AddMethod(c, "void", "own", "", false, ("// " + path).c_str());
+  ASSERT_EQ(Generate(c, true), 0);
+  const std::string repaired = ReadBytes(PathOf(c));
+  // The file as earlier versions wrote it, with a body of the developer's.
+  std::string damaged = ReplaceOnce(repaired, "/**\r\n * // C:&#92;users\\ada\r\n */\r\n", "// C:\\users\\ada\r\n");
+  for (std::size_t at; (at = damaged.find("&#92;")) != std::string::npos;) damaged.replace(at, 5, "\\");
+  damaged = ReplaceOnce(damaged, "public void own() {\r\n", "public void own() {\r\n  count++;\r\n");
+  WriteBytes(PathOf(c), damaged);
+  std::filesystem::create_directories(project.dir + "/classes");
+  ASSERT_NE(Javac({PathOf(c)}, project.dir + "/classes"), 0) << damaged;
+  ASSERT_EQ(Generate(c, false), 0);
+  EXPECT_EQ(ReadBytes(PathOf(c)), ReplaceOnce(repaired, "public void own() {\r\n", "public void own() {\r\n  count++;\r\n"));
+  EXPECT_EQ(Javac({PathOf(c)}, project.dir + "/classes"), 0) << ReadBytes(PathOf(c));
+}
