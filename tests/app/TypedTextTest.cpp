@@ -82,6 +82,28 @@ bool RunClassDetails(ToodFrame& frame, CClass& cls, const std::function<void(Cla
   return fill.Done() && closed;
 }
 
+// Chooses the frame's command, types each field of the dialog it shows and presses OK: whether
+// the dialog closed.
+bool TypeAndConfirm(ToodFrame& frame, int command, const std::vector<std::pair<int, std::string>>& fields) {
+  bool shown = false, closed = false;
+  WhenModalShows([&](wxDialog& dialog) {
+    shown = true;
+    for (const auto& [id, text] : fields) SetFieldText(&dialog, id, text);
+    Press(&dialog, kIdOk);
+    closed = !dialog.IsModal();
+    if (!closed) dialog.EndModal(wxID_CANCEL);
+  });
+  ChooseMenu(frame, command);
+  PumpUntil([&] { return shown; });
+  return closed;
+}
+
+void ExpectPassed(const ScenarioResult& r) {
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+}
+
 }  // namespace
 
 TEST(TypedTextTest, NamesAndDescriptionsTypedInDialogsStayInsideTheClassComment) {
@@ -118,49 +140,28 @@ TEST(TypedTextTest, NamesAndDescriptionsTypedInDialogsStayInsideTheClassComment)
                                    damaged.substr(at + std::string(" * Diagram    : Plan").size()));
 
         // Diagram > Diagram Properties: the name and the analyst.
-        bool named = false;
-        WhenModalShows([&](wxDialog& dialog) {
-          SetFieldText(&dialog, TDiagramPropertiesDialog::kIdName, diagramName);
-          SetFieldText(&dialog, TDiagramPropertiesDialog::kIdAnalyst, analyst);
-          Press(&dialog, kIdOk);
-          named = !dialog.IsModal();
-          if (!named) dialog.EndModal(wxID_CANCEL);
-        });
-        ChooseMenu(*frame, cmd::DiagramProperties);
-        PumpUntil([&] { return named; });
-        SCENARIO_CHECK(f, named);
-
+        SCENARIO_CHECK(f, TypeAndConfirm(*frame, cmd::DiagramProperties,
+                                         {{TDiagramPropertiesDialog::kIdName, diagramName},
+                                          {TDiagramPropertiesDialog::kIdAnalyst, analyst}}));
         // Project > Project Properties: the project's name and copyright notice.
-        bool projectNamed = false;
-        WhenModalShows([&](wxDialog& dialog) {
-          SetFieldText(&dialog, TProjectOptionDialog::kIdProjectName, projectName);
-          SetFieldText(&dialog, TProjectOptionDialog::kIdCopyright, copyright);
-          Press(&dialog, kIdOk);
-          projectNamed = !dialog.IsModal();
-          if (!projectNamed) dialog.EndModal(wxID_CANCEL);
-        });
-        ChooseMenu(*frame, cmd::ProjectProperties);
-        PumpUntil([&] { return projectNamed; });
-        SCENARIO_CHECK(f, projectNamed);
+        SCENARIO_CHECK(f, TypeAndConfirm(*frame, cmd::ProjectProperties,
+                                         {{TProjectOptionDialog::kIdProjectName, projectName},
+                                          {TProjectOptionDialog::kIdCopyright, copyright}}));
 
         // Class Properties: the description.
         SCENARIO_CHECK(f, RunClassDetails(*frame, *c0, [&](ClassDialog& dialog) {
           SetFieldText(&dialog, ClassDialog::kIdDescription, description);
         }));
         ChooseMenu(*frame, cmd::ResyncAll);
-        PumpEvents(100);
         SCENARIO_CHECK(f, PathOf(c0) == toolPath && PathOf(c1) == otherPath);
         const std::string tool = ReadBytes(toolPath), other = ReadBytes(otherPath);
         // A second regeneration reads the first one's file: nothing changes.
         ChooseMenu(*frame, cmd::ResyncAll);
-        PumpEvents(100);
         SCENARIO_CHECK(f, ReadBytes(toolPath) == tool);
         SCENARIO_CHECK(f, ReadBytes(otherPath) == other);
       },
       [] { g_boxes = new MessageBoxRecorder; }, 90);
-  EXPECT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0) << r.failures;
-  EXPECT_EQ(r.failures, "");
+  ExpectPassed(r);
   const std::string tool = ReadBytes(toolPath), other = ReadBytes(otherPath);
   EXPECT_EQ(CompileAll(folder, dir + "/classes"), 0) << tool << "\n" << other;
   EXPECT_NE(tool.find(" * Diagram    : Plan *&#47; B\r\n"), std::string::npos) << tool;
@@ -221,12 +222,9 @@ TEST(TypedTextTest, AGenericClassNamedWithADollarKeepsOneHeaderThroughRegenerati
         SCENARIO_CHECK(f, members.Done() && data.Done());
         SCENARIO_CHECK(f, PathOf(cls) == path);
         ChooseMenu(*frame, cmd::SaveProject);
-        PumpEvents(100);
       },
       [] { g_boxes = new MessageBoxRecorder; }, 90);
-  EXPECT_TRUE(first.finished);
-  EXPECT_EQ(first.exitCode, 0) << first.failures;
-  EXPECT_EQ(first.failures, "");
+  ExpectPassed(first);
   afterMember = ReadBytes(path);
   // Reopened, the class knows only what the project file holds; each regeneration reads the header.
   ScenarioResult second = RunAppScenario(
@@ -237,13 +235,10 @@ TEST(TypedTextTest, AGenericClassNamedWithADollarKeepsOneHeaderThroughRegenerati
         SCENARIO_CHECK(f, frame->GetSlate()->FindClassIcon("Gen$D") != nullptr);
         for (int i = 0; i < 2; ++i) {
           ChooseMenu(*frame, cmd::ResyncAll);
-          PumpEvents(100);
         }
       },
       [] { g_boxes = new MessageBoxRecorder; }, 90);
-  EXPECT_TRUE(second.finished);
-  EXPECT_EQ(second.exitCode, 0) << second.failures;
-  EXPECT_EQ(second.failures, "");
+  ExpectPassed(second);
   afterReopen = ReadBytes(path);
   for (const std::string& text : {afterMember, afterReopen}) {
     EXPECT_NE(text.find("\r\nclass Gen$D<T extends Number>\r\n\r\n{"), std::string::npos) << text;
