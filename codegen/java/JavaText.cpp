@@ -256,6 +256,17 @@ bool HasBrokenUnicodeEscape(const std::string& text) {
   return false;
 }
 
+// A line comment holding "-[" name "]-": the writer's reader takes it for a section marker.
+bool HoldsMarker(const std::string& comment) {
+  for (std::size_t at = comment.find("-["); at != std::string::npos; at = comment.find("-[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < comment.size() && (std::isalnum(static_cast<unsigned char>(comment[end])) || comment[end] == '_'))
+      ++end;
+    if (comment.compare(end, 2, "]-") == 0) return true;
+  }
+  return false;
+}
+
 // Comments and white space only, every block comment closed; whether javac accepts the
 // backslashes in them is not asked.
 bool IsCommentLayout(const std::string& text) {
@@ -275,7 +286,20 @@ bool IsCommentLayout(const std::string& text) {
 }
 }  // namespace
 
-bool IsCommentText(const std::string& text) { return !HasBrokenUnicodeEscape(text) && IsCommentLayout(text); }
+bool IsCommentText(const std::string& text) {
+  if (HasBrokenUnicodeEscape(text) || !IsCommentLayout(text)) return false;
+  // A line comment that reads as a section marker would split the file at the next regeneration.
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t end = IsSpace(text[i]) ? std::string::npos : CommentEnd(text, i);
+    if (end == std::string::npos) {
+      ++i;
+      continue;
+    }
+    if (text.compare(i, 2, "//") == 0 && HoldsMarker(text.substr(i, end - i))) return false;
+    i = end;
+  }
+  return true;
+}
 
 bool EndsInLineComment(const std::string& text) {
   std::size_t i = 0;

@@ -52,8 +52,8 @@ bool IsJavaPackageName(const std::string& package);
 bool IsJavaPlatformPackage(const std::string& package);
 
 // True when the text is nothing but comments and white space, at least one comment, every block
-// comment closed, and no backslash that javac would take for the start of a broken Unicode
-// escape: a description kept as the developer wrote it.
+// comment closed, no backslash that javac would take for the start of a broken Unicode escape
+// and no line comment that reads as a section marker: a description kept as the developer wrote it.
 bool IsCommentText(const std::string& text);
 // True when the text's last non-blank part is a line comment (what follows must start a line).
 bool EndsInLineComment(const std::string& text);

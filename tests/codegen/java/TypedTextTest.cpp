@@ -113,11 +113,14 @@ TEST(TypedTextTest, ReadingBackUndoesOnlyWhatTheWriterDid) {
   EXPECT_EQ(TypedTextFromComment("&#48; &amp; &#"), "&#48; &amp; &#");
 }
 
-TEST(TypedTextTest, ADescriptionThatIsCommentTextButBreaksJavacIsWrittenAsText) {
+TEST(TypedTextTest, ADescriptionThatIsCommentTextButBreaksTheFileIsWrittenAsText) {
   EXPECT_TRUE(IsCommentText("// see \\u0041"));
   EXPECT_TRUE(IsCommentText("// C:\\\\users"));  // two backslashes: no escape
   EXPECT_FALSE(IsCommentText("// C:\\users\\ada"));
   EXPECT_FALSE(IsCommentText("/* \\u12 */"));
+  EXPECT_TRUE(IsCommentText("/* -[Fields]- */ // a -[b"));
+  EXPECT_FALSE(IsCommentText("// -[Fields]-"));
+  EXPECT_FALSE(IsCommentText("/* one */\n// see -[Keep_1]- here"));
 }
 
 // Headers as the writer writes them and as damaged files hold them: the name and type
@@ -219,5 +222,20 @@ TEST_F(JavaWriterTest, AFileDamagedByTypedTextIsRepairedAtTheNextRegeneration) {
   ASSERT_NE(Javac({PathOf(c)}, project.dir + "/classes"), 0) << damaged;
   ASSERT_EQ(Generate(c, false), 0);
   EXPECT_EQ(ReadBytes(PathOf(c)), ReplaceOnce(repaired, "public void own() {\r\n", "public void own() {\r\n  count++;\r\n"));
+  EXPECT_EQ(Javac({PathOf(c)}, project.dir + "/classes"), 0) << ReadBytes(PathOf(c));
+}
+
+// A description that is the developer's own line comment goes out as written, unless the
+// comment reads as a section marker: then the next regeneration would split the file there.
+TEST_F(JavaWriterTest, DescriptionsThatReadAsSectionMarkersStayInsideAComment) {
+  CClass* c = MakeClass("Mark", "typed", "// -[KeepWithinClass]-");
+  AddData(c, "int", "count", "0", kAccessPrivate, false, false, "// see -[Methods]-");
+  AddMethod(c, "int", "size", "", false, "// -[Fields]-");
+  ASSERT_EQ(Generate(c, true), 0);
+  const std::string fresh = ReadBytes(PathOf(c));
+  ASSERT_EQ(Generate(c, false), 0);
+  ASSERT_EQ(Generate(c, false), 0);
+  EXPECT_EQ(ReadBytes(PathOf(c)), fresh);
+  std::filesystem::create_directories(project.dir + "/classes");
   EXPECT_EQ(Javac({PathOf(c)}, project.dir + "/classes"), 0) << ReadBytes(PathOf(c));
 }
