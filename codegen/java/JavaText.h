@@ -1,5 +1,6 @@
-// Text helpers of the Java writers: comment blocks and the two spellings of a package (with
-// "." separators in Java text, with "\" separators as a directory).
+// Text helpers of the Java writers: typed text made safe where it is written, comment blocks,
+// the two spellings of a package (with "." separators in Java text, with "\" separators as a
+// directory), Java names and class headers as written.
 #pragma once
 
 #include <iosfwd>
