@@ -91,6 +91,8 @@ protected:
   std::unique_ptr<std::ostringstream> newText_;
   std::unique_ptr<SourceAccess> tokenizer_;
   bool oldFileExisted_ = false;
+  // The old file's text, as read by InitAccess (empty without one).
+  std::string oldText_;
 };
 
 class ClassPEj : public ClassPE {
@@ -112,6 +114,8 @@ public:
   // Runs the rows of the table through the open access; false when a marker is missing.
   bool WriteSections(const SectionDef* table, int count);
   void WriteHeading();
+  // Of an old file's text: its generated heading, and its Keep sections before the class.
+  static void SplitOldHeading(const std::string& text, std::string& heading, std::string& ownSections);
   void WriteClassDeclaration();
   // Takes the declaration text the model keeps only as source text from the old Class section,
   // when the class holds none.

@@ -1,0 +1,166 @@
+// Classes of other packages that a class's members name, and classes that several diagrams hold,
+// in the running program: an import stays while a member still names its class, whatever link or
+// icon goes; a class shown on a second diagram writes one file, which no step on one diagram
+// strips, moves or overwrites behind the other's back. Every file is compiled with javac.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/checkbox.h>
+
+#include "AppHarness.h"
+#include "app/TSplash.h"
+#include "app/ToodApp.h"
+#include "app/ToodFrame.h"
+#include "app/menu/CommandIds.h"
+#include "app/slate/TSlate.h"
+#include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaTestSupport.h"
+#include "codegen/java/MemberPE.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
+#include "model/classmodel/Relationship.h"
+#include "model/controller/ProjectUiController.h"
+#include "model/elements/IconManager.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/ModelRepository.h"
+#include "model/util/Geometry.h"
+#include "platform/MessageBox.h"
+#include "support/ProjectFixture.h"
+
+namespace {
+
+MessageBoxRecorder* g_boxes = nullptr;
+void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
+
+std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
+
+void Command(ToodFrame* frame, int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  frame->GetEventHandler()->ProcessEvent(event);
+}
+
+// Shows the diagram listed under fileName, as choosing it in the diagram list does.
+bool ShowDiagram(ToodFrame* frame, const std::string& fileName) {
+  ProjectUiController* controller = frame->GetController();
+  auto* project = dynamic_cast<ModelRepository*>(controller->GetCurrentProject());
+  if (project == nullptr) return false;
+  for (DiagramRef* ref : *project->GetDiagrams())
+    if (ref->GetFileName() == fileName) {
+      controller->SetCurrentDiagram(ref, true);
+      PumpEvents(100);
+      return frame->GetSlate()->GetDiagram() == dynamic_cast<ClassDiagramRef*>(ref)->GetClassDiagram();
+    }
+  return false;
+}
+
+// Names a fixture class and gives it its file, as the class dialog of a new class does.
+CClass* MakeClass(TSlate& slate, const std::string& fixtureName, const std::string& name, const std::string& package) {
+  CClass* c = slate.FindClassIcon(fixtureName);
+  if (c == nullptr) return nullptr;
+  c->SetName(name);
+  c->SetPackage(package);
+  std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+  return c;
+}
+
+AssociationChain* Associate(TSlate& slate, CClass* from, CClass* to) {
+  const Point a = GetRectCentre(from->RectValue()), b = GetRectCentre(to->RectValue());
+  LinkChain drawn(&slate, from, a.x, a.y);
+  drawn.SetPoint(1, b);
+  AssociationChain* made = AssociationChain::Make(&slate, drawn, to, 2, false).release();
+  if (made != nullptr) slate.AddIcon(made);
+  return made;
+}
+
+bool Compiles(const std::vector<std::string>& files, const std::string& dir, Failures& f) {
+  std::filesystem::create_directories(dir + "/classes");
+  if (Javac(files, dir + "/classes") == 0) return true;
+  for (const std::string& file : files) f.push_back(file + ":\n" + FileBytes(file));
+  return false;
+}
+
+}  // namespace
+
+// LoanService's method returns and takes Book, and LoanService has a link to Book: taking the link
+// off, and then Book's icon (Book staying on the other diagram), leaves the import the method needs.
+TEST(ClassFilesAcrossDiagramsTest, AnImportStaysWhileAMemberNamesItsClass) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("classfiles");
+  const std::string config = dir + "/config";
+  const std::string project =
+      BuildFixtureProject(dir + "/work", config,
+                          {{"core.qdm", "Core", 2, 30, 30, {"org\\lend\\service", "org\\lend\\model"}},
+                           {"shelf.qdm", "Shelf", 1, 30, 30, {"org\\lend\\model"}}},
+                          "core.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        SCENARIO_CHECK(f, ShowDiagram(frame, "shelf.qdm"));
+        CClass* shelved = MakeClass(*slate, "Class0", "Book", "org\\lend\\model");
+        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+        RemoveNewDiagramHint(*slate);
+        CClass* service = MakeClass(*slate, "Class0", "LoanService", "org\\lend\\service");
+        CClass* book = slate->FindClassIcon("Class1");
+        SCENARIO_CHECK(f, shelved != nullptr && service != nullptr && book != nullptr);
+        if (shelved == nullptr || service == nullptr || book == nullptr) return;
+        // Book of Core writes no file of its own: the one of Shelf does.
+        book->SetName("Book");
+        book->SetLibraryClass(true);
+        auto* find = new Function(service, "Book", "find", "java.util.List<Book> books, String isbn", "", kKindMethod,
+                                  false, false, false, true, false, false, kAccessPublic, nullptr);
+        service->AddMethod(find);
+        MethodPE::GetInstance(find)->Added();
+        SCENARIO_CHECK(f, Associate(*slate, service, book) != nullptr);
+        std::unique_ptr<ClassPE>(ClassPE::Create(service))->RegenerateFile();
+        const std::string line = "import org.lend.model.Book;";
+        const std::vector<std::string> files = {PathOf(service), PathOf(shelved)};
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+
+        // The link's own "Delete Relationship".
+        Icon* link = nullptr;
+        for (Icon* icon : *slate->GetDiagram()->GetIcons())
+          if (dynamic_cast<AssociationChain*>(icon)) link = icon;
+        SCENARIO_CHECK(f, link != nullptr);
+        if (link == nullptr) return;
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(link, true);
+        link->HandleCommand(slate, kCmLinkDelete);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, service->GetAttachedCount() == 0);
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+
+        // Book's icon, with a link again, deleted from Core by the Delete command.
+        SCENARIO_CHECK(f, Associate(*slate, service, book) != nullptr);
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(book, true);
+        g_boxes->Script(MbAnswer::Yes);  // remove its relationships
+        Command(frame, cmd::Delete);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, slate->FindClassIcon("Book") == nullptr);
+        // Resynchronized, now with Book only on the other diagram.
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(service, true);
+        Command(frame, cmd::ResyncSelected);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+      },
+      InstallRecorder, 90);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
