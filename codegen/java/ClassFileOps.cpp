@@ -24,6 +24,7 @@
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
 #include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/TextUtil.h"
@@ -91,7 +92,11 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
 
   {
     std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
-    if (IsNewClassPending())
+    // A class that starts managing its source is a new file as far as the file goes: where one is
+    // there already (another diagram's class writes it, or it was left behind), it is not
+    // regenerated from this icon, which would lose every field it does not show; the class stays
+    // non-managing and the developer is told why.
+    if (IsNewClassPending() || (old.IsLibraryClass() && !cls.IsLibraryClass()))
       writer->CreateFile();
     else
       writer->ApplyClassChanges(old);
@@ -112,7 +117,17 @@ void ClassPEj::ApplyClassChanges(const CClass& old) {
   std::string newPath = GetFilePath();
   if (managed && (nameChanged || packageChanged || oldPath != newPath)) {
     CreatePackageDirectory();
-    if (oldPath != newPath && FileExists(oldPath.c_str())) {
+    ClassDiagram* shown = GetCurrentClassDiagram();
+    if (oldPath != newPath && FileExists(oldPath.c_str()) && followingAnotherDiagram_ &&
+        FileExists(newPath.c_str())) {
+      // The class on the diagram where the edit was made has its file there already; the old one
+      // goes with the last class that wrote it.
+      if (!IsPathWrittenByAnotherClass(shown, oldPath) && std::remove(oldPath.c_str()) != 0 && errno != ENOENT)
+        ShowPathBox("Rename failed", oldPath, MbIcon::Exclamation);
+    } else if (oldPath != newPath && FileExists(oldPath.c_str())) {
+      // A class of another diagram that still has the old name and package writes the old file:
+      // it stays for that class, and this class's file starts as a copy of it.
+      const bool shared = IsPathWrittenByAnotherClass(shown, oldPath);
       bool proceed = true;
       if (FileExists(newPath.c_str())) {
         MessageBoxRequest request;
@@ -124,7 +139,9 @@ void ClassPEj::ApplyClassChanges(const CClass& old) {
         proceed = ShowMessageBox(request) == MbAnswer::Yes;
       }
       if (proceed) {
-        if (std::rename(oldPath.c_str(), newPath.c_str()) == 0)
+        std::string bytes;
+        if (shared ? ReadWholeFile(oldPath, bytes) && WriteSucceeded(WriteFileIfChanged(newPath, bytes))
+                   : std::rename(oldPath.c_str(), newPath.c_str()) == 0)
           moved = true;
         else
           ShowPathBox("Rename failed", newPath, MbIcon::Exclamation);
@@ -182,7 +199,10 @@ bool AnotherClassWrites(const ClassPE& writer, ClassDiagram* diagram, const CCla
 }  // namespace
 
 bool ClassPE::IsFileWrittenByAnotherClass(ClassDiagram* shown) const {
-  const std::string path = GetFilePath();
+  return IsPathWrittenByAnotherClass(shown, GetFilePath());
+}
+
+bool ClassPE::IsPathWrittenByAnotherClass(ClassDiagram* shown, const std::string& path) const {
   if (AnotherClassWrites(*this, shown, class_, path)) return true;
   auto* project = dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject());
   if (project == nullptr || project->GetDiagrams() == nullptr) return false;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "app/TSplash.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/dialogs/ClassDialogs.h"
+#include "app/dialogs/DialogBases.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
@@ -163,4 +167,176 @@ TEST(ClassFilesAcrossDiagramsTest, AnImportStaysWhileAMemberNamesItsClass) {
   EXPECT_EQ(r.exitCode, 0) << r.failures;
   EXPECT_EQ(r.failures, "");
   std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// Unticks the dialog's "Non managed .java file" box as a click on it does.
+void UntickNonManaged(wxDialog& dialog) {
+  auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(ClassDialog::kIdLibrary));
+  if (box == nullptr || !box->GetValue()) return;
+  box->SetValue(false);
+  wxCommandEvent click(wxEVT_CHECKBOX, ClassDialog::kIdLibrary);
+  click.SetEventObject(box);
+  click.SetInt(0);
+  box->GetEventHandler()->ProcessEvent(click);
+}
+
+// Runs the frame's command on the class (selected alone) with script run on its class dialog;
+// answers whether the dialog showed and closed.
+bool OnClassDialog(ToodFrame* frame, CClass* cls, int command, const std::function<void(wxDialog&)>& script) {
+  GetSelection().ClearSelection();
+  if (cls != nullptr) GetSelection().SetSelected(cls, true);
+  bool shown = false;
+  WhenShown dialog([&] {
+    auto* d = ShownDialog<ClassDialog>();
+    if (d == nullptr) return false;
+    shown = true;
+    script(*d);
+    Press(d, kIdOk);
+    return true;
+  });
+  Command(frame, command);
+  PumpUntil([&] { return dialog.Done(); });
+  return shown && ShownDialog<ClassDialog>() == nullptr;
+}
+
+bool SawBoxWith(const std::string& text) {
+  for (const MessageBoxRequest& box : g_boxes->Boxes())
+    if (box.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// Core manages Book and its fields; on Loans an icon of Book that manages no source, added as
+// such or made so by the program's own warning, gets its box unticked: Book.java is not written
+// from that empty icon; the icon stays non-managing and the warning says why.
+TEST(ClassFilesAcrossDiagramsTest, UntickingNonManagedOnASecondIconOfAClassKeepsItsFile) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  for (int how : {cmd::AddUnmanagedClass, cmd::NewClass}) {
+    SCOPED_TRACE(how);
+    const std::string dir = MakeTestDirectory("classfiles");
+    const std::string config = dir + "/config";
+    const std::string project = BuildFixtureProject(
+        dir + "/work", config,
+        {{"core.qdm", "Core", 1, 30, 30, {"org\\lend\\model"}}, {"loans.qdm", "Loans", 0, 30, 30}}, "core.qdm");
+    ScenarioResult r = RunAppScenario(
+        {project}, config,
+        [&dir, how](ToodApp& app, Failures& f) {
+          ToodFrame* frame = app.GetFrame();
+          TSlate* slate = frame->GetSlate();
+          if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+          SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+          CClass* book = MakeClass(*slate, "Class0", "Book", "org\\lend\\model");
+          SCENARIO_CHECK(f, book != nullptr);
+          if (book == nullptr) return;
+          const char* fields[][2] = {{"String", "title"},        {"String", "isbn"}, {"int", "pages"},
+                                     {"java.util.List<String>", "authors"}, {"double", "price"},
+                                     {"boolean", "lent"},        {"long", "shelf"}};
+          for (auto& field : fields)
+            book->AddDataMember(new Data(book, field[0], field[1], "", false, false, kAccessPrivate, ""));
+          std::unique_ptr<ClassPE>(ClassPE::Create(book))->RegenerateFile();
+          const std::string path = PathOf(book);
+          const std::string before = FileBytes(path);
+          SCENARIO_CHECK(f, before.find("authors") != std::string::npos);
+
+          SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+          RemoveNewDiagramHint(*slate);
+          CClass* icon = nullptr;
+          SCENARIO_CHECK(f, OnClassDialog(frame, nullptr, how, [](wxDialog& d) {
+                           SetFieldText(&d, ClassDialog::kIdName, "Book");
+                           SetFieldText(&d, ClassDialog::kIdPackage, "org.lend.model");
+                         }));
+          icon = slate->FindClassIcon("Book");
+          SCENARIO_CHECK(f, icon != nullptr && icon->IsLibraryClass());
+          if (icon == nullptr) return;
+          SCENARIO_CHECK(f, FileBytes(path) == before);
+
+          g_boxes->Clear();
+          SCENARIO_CHECK(f, OnClassDialog(frame, icon, cmd::ClassDetails, UntickNonManaged));
+          PumpEvents(50);
+          SCENARIO_CHECK(f, SawBoxWith("already exists for this class"));
+          SCENARIO_CHECK(f, icon->IsLibraryClass());
+          SCENARIO_CHECK(f, FileBytes(path) == before);
+          SCENARIO_CHECK(f, Compiles({path}, dir, f));
+        },
+        InstallRecorder, 90);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.failures;
+    EXPECT_EQ(r.failures, "");
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// First and Second both manage Invoice, whose file holds hand-written Keep text. Renamed to Bill
+// on First: with no to updating the other diagrams, Second's Invoice keeps Invoice.java, Keep text
+// and all, and First's Bill writes Bill.java from it; with yes, Second's class follows to Bill.java
+// and Invoice.java, which no class writes any more, goes.
+TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsItsFile) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  for (MbAnswer answer : {MbAnswer::No, MbAnswer::Yes}) {
+    const bool follow = answer == MbAnswer::Yes;
+    SCOPED_TRACE(follow ? "yes" : "no");
+    const std::string dir = MakeTestDirectory("classfiles");
+    const std::string config = dir + "/config";
+    const std::string project = BuildFixtureProject(
+        dir + "/work", config,
+        {{"first.qdm", "First", 1, 30, 30, {"shop"}}, {"second.qdm", "Second", 1, 30, 30, {"shop"}}}, "first.qdm");
+    ScenarioResult r = RunAppScenario(
+        {project}, config,
+        [&dir, answer, follow](ToodApp& app, Failures& f) {
+          ToodFrame* frame = app.GetFrame();
+          TSlate* slate = frame->GetSlate();
+          if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+          SCENARIO_CHECK(f, ShowDiagram(frame, "second.qdm"));
+          CClass* second = MakeClass(*slate, "Class0", "Invoice", "shop");
+          SCENARIO_CHECK(f, second != nullptr);
+          if (second == nullptr) return;
+          const std::string invoice = PathOf(second);
+          std::istringstream keep("  // Keep_Hand: written by hand\n  int total() { return 42; }\n");
+          std::unique_ptr<ClassPEj>(new ClassPEj(second))->ReplaceSection(nullptr, "KeepWithinClass", keep);
+          SCENARIO_CHECK(f, FileBytes(invoice).find("Keep_Hand") != std::string::npos);
+          SCENARIO_CHECK(f, ShowDiagram(frame, "first.qdm"));
+          RemoveNewDiagramHint(*slate);
+          // The same class, managed on First too (as diagrams of older projects have it).
+          CClass* first = slate->FindClassIcon("Class0");
+          SCENARIO_CHECK(f, first != nullptr);
+          if (first == nullptr) return;
+          first->SetName("Invoice");
+          first->SetPackage("shop");
+
+          g_boxes->Clear();
+          g_boxes->Script(answer);  // "Class name or package/path changed."
+          SCENARIO_CHECK(f, OnClassDialog(frame, first, cmd::ClassDetails,
+                                          [](wxDialog& d) { SetFieldText(&d, ClassDialog::kIdName, "Bill"); }));
+          PumpEvents(50);
+          SCENARIO_CHECK(f, SawBoxWith("Do you wish to automatically update all other class diagrams"));
+          SCENARIO_CHECK(f, !SawBoxWith("File already exists"));
+          const std::string bill = PathOf(first);
+          SCENARIO_CHECK(f, FileBytes(bill).find("Keep_Hand") != std::string::npos);
+          SCENARIO_CHECK(f, FileBytes(bill).find("class Bill") != std::string::npos);
+
+          // Second's class resynchronized.
+          SCENARIO_CHECK(f, ShowDiagram(frame, "second.qdm"));
+          CClass* held = slate->FindClassIcon(follow ? "Bill" : "Invoice");
+          SCENARIO_CHECK(f, held != nullptr);
+          if (held == nullptr) return;
+          GetSelection().ClearSelection();
+          GetSelection().SetSelected(held, true);
+          Command(frame, cmd::ResyncSelected);
+          PumpEvents(50);
+          SCENARIO_CHECK(f, PathOf(held) == (follow ? bill : invoice));
+          SCENARIO_CHECK(f, FileBytes(PathOf(held)).find("Keep_Hand") != std::string::npos);
+          SCENARIO_CHECK(f, std::filesystem::exists(invoice) == !follow);
+          std::vector<std::string> files = {bill};
+          if (!follow) files.push_back(invoice);
+          SCENARIO_CHECK(f, Compiles(files, dir, f));
+        },
+        InstallRecorder, 90);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.failures;
+    EXPECT_EQ(r.failures, "");
+    std::filesystem::remove_all(dir);
+  }
 }
