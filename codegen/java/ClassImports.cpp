@@ -1,6 +1,7 @@
 // The imports a class's members need, found from the model and from the file's old heading.
 #include "codegen/java/ClassImports.h"
 
+#include <cctype>
 #include <map>
 #include <sstream>
 
@@ -88,7 +89,14 @@ void CollectTypeNames(const std::string& typeText, std::set<std::string>& names)
     std::size_t before = i;
     while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
     const bool qualified = before > 0 && text[before - 1] == '.';
-    if (!qualified && word != "extends" && word != "super" && word != "final") names.insert(word);
+    // Before a dot the word is a package (java.util.List) or an outer type (Book.Edition): an
+    // import of a class named like a package would hide the package, so only a capitalised word
+    // counts there.
+    std::size_t after = end;
+    while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
+    const bool qualifies = after < text.size() && text[after] == '.' && text.compare(after, 3, "...") != 0;
+    const bool typeLike = !qualifies || std::isupper(static_cast<unsigned char>(word[0]));
+    if (!qualified && typeLike && word != "extends" && word != "super" && word != "final") names.insert(word);
     i = end;
   }
 }
@@ -154,8 +162,19 @@ std::vector<std::string> ImportsOf(const std::string& text) {
   std::istringstream in(WithoutComments(text));
   std::string line;
   // Each statement ends at its semicolon, whatever the lines.
-  std::string statement;
   while (std::getline(in, line, ';')) {
+    // The statement starts a line; whatever stood before it on earlier lines (a marker, a stray
+    // word) is no part of it.
+    std::size_t start = line.rfind('\n');
+    for (std::size_t at = line.find("import"); at != std::string::npos; at = line.find("import", at + 1)) {
+      std::size_t lineStart = line.rfind('\n', at);
+      lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+      if (line.find_first_not_of(" \t\r", lineStart) == at) {
+        start = lineStart;
+        break;
+      }
+    }
+    if (start != std::string::npos) line = line.substr(start);
     std::string name = ImportedName(line + ";");
     if (!name.empty()) found.push_back(name);
   }

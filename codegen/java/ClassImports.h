@@ -12,7 +12,7 @@ class CClass;
 
 // The simple type names a type text uses where an import could make them visible: "Map<String,
 // Book[]>" gives Map, String and Book; a qualified "a.b.Book" needs no import, and of "Outer.Inner"
-// only Outer does.
+// only a capitalised Outer does (a lower-case word before a dot is taken for a package).
 void CollectTypeNames(const std::string& typeText, std::set<std::string>& names);
 // The types of a formal parameter list ("final Book b, List<Book>... more"): each parameter's
 // name is left out.

@@ -328,7 +328,8 @@ void ClassPEj::SplitOldHeading(const std::string& text, std::string& heading, st
   heading.clear();
   ownSections.clear();
   const std::size_t copyright = text.find("-[Copyright]-");
-  const std::size_t before = text.find("-[KeepBeforeClass]-");
+  std::size_t before = text.find("-[KeepBeforeClass]-");
+  if (before != std::string::npos) before = text.rfind('\n', before) + 1;  // the marker's line
   const std::size_t cls = text.find("-[Class]-");
   if (copyright == std::string::npos || before == std::string::npos || before < copyright) return;
   heading = text.substr(copyright, before - copyright);
