@@ -270,14 +270,20 @@ TEST(ClassFilesAcrossDiagramsTest, UntickingNonManagedOnASecondIconOfAClassKeeps
 }
 
 // First and Second both manage Invoice, whose file holds hand-written Keep text. Renamed to Bill
-// on First: with no to updating the other diagrams, Second's Invoice keeps Invoice.java, Keep text
-// and all, and First's Bill writes Bill.java from it; with yes, Second's class follows to Bill.java
-// and Invoice.java, which no class writes any more, goes.
+// (or moved to the package billing) on First: with no to updating the other diagrams, Second's
+// Invoice keeps its file, Keep text and all, and First's class writes its new file from it; with
+// yes, Second's class follows to the new file and the old one, which no class writes any more, goes.
 TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsItsFile) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  struct Edit {
+    int field;
+    const char* value;
+    const char* name;  // the class's name afterwards
+  };
+  for (Edit edit : {Edit{ClassDialog::kIdName, "Bill", "Bill"}, Edit{ClassDialog::kIdPackage, "billing", "Invoice"}})
   for (MbAnswer answer : {MbAnswer::No, MbAnswer::Yes}) {
     const bool follow = answer == MbAnswer::Yes;
-    SCOPED_TRACE(follow ? "yes" : "no");
+    SCOPED_TRACE(std::string(edit.value) + (follow ? " yes" : " no"));
     const std::string dir = MakeTestDirectory("classfiles");
     const std::string config = dir + "/config";
     const std::string project = BuildFixtureProject(
@@ -285,7 +291,7 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
         {{"first.qdm", "First", 1, 30, 30, {"shop"}}, {"second.qdm", "Second", 1, 30, 30, {"shop"}}}, "first.qdm");
     ScenarioResult r = RunAppScenario(
         {project}, config,
-        [&dir, answer, follow](ToodApp& app, Failures& f) {
+        [&dir, answer, follow, edit](ToodApp& app, Failures& f) {
           ToodFrame* frame = app.GetFrame();
           TSlate* slate = frame->GetSlate();
           if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
@@ -309,17 +315,18 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
           g_boxes->Clear();
           g_boxes->Script(answer);  // "Class name or package/path changed."
           SCENARIO_CHECK(f, OnClassDialog(frame, first, cmd::ClassDetails,
-                                          [](wxDialog& d) { SetFieldText(&d, ClassDialog::kIdName, "Bill"); }));
+                                          [&edit](wxDialog& d) { SetFieldText(&d, edit.field, edit.value); }));
           PumpEvents(50);
           SCENARIO_CHECK(f, SawBoxWith("Do you wish to automatically update all other class diagrams"));
           SCENARIO_CHECK(f, !SawBoxWith("File already exists"));
           const std::string bill = PathOf(first);
           SCENARIO_CHECK(f, FileBytes(bill).find("Keep_Hand") != std::string::npos);
-          SCENARIO_CHECK(f, FileBytes(bill).find("class Bill") != std::string::npos);
+          SCENARIO_CHECK(f, bill != invoice);
+          SCENARIO_CHECK(f, FileBytes(bill).find(std::string("class ") + edit.name) != std::string::npos);
 
           // Second's class resynchronized.
           SCENARIO_CHECK(f, ShowDiagram(frame, "second.qdm"));
-          CClass* held = slate->FindClassIcon(follow ? "Bill" : "Invoice");
+          CClass* held = slate->FindClassIcon(follow ? edit.name : "Invoice");
           SCENARIO_CHECK(f, held != nullptr);
           if (held == nullptr) return;
           GetSelection().ClearSelection();
