@@ -46,9 +46,11 @@ void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
 
 std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
 
-void Command(ToodFrame* frame, int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  frame->GetEventHandler()->ProcessEvent(event);
+// The scenario ran to its end without a failed check.
+void ExpectClean(const ScenarioResult& r) {
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
 }
 
 // Shows the diagram listed under fileName, as choosing it in the diagram list does.
@@ -151,21 +153,19 @@ TEST(ClassFilesAcrossDiagramsTest, AnImportStaysWhileAMemberNamesItsClass) {
         GetSelection().ClearSelection();
         GetSelection().SetSelected(book, true);
         g_boxes->Script(MbAnswer::Yes);  // remove its relationships
-        Command(frame, cmd::Delete);
+        ChooseMenu(*frame, cmd::Delete);
         PumpEvents(50);
         SCENARIO_CHECK(f, slate->FindClassIcon("Book") == nullptr);
         // Resynchronized, now with Book only on the other diagram.
         GetSelection().ClearSelection();
         GetSelection().SetSelected(service, true);
-        Command(frame, cmd::ResyncSelected);
+        ChooseMenu(*frame, cmd::ResyncSelected);
         PumpEvents(50);
         SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
         SCENARIO_CHECK(f, Compiles(files, dir, f));
       },
       InstallRecorder, 90);
-  EXPECT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0) << r.failures;
-  EXPECT_EQ(r.failures, "");
+  ExpectClean(r);
   std::filesystem::remove_all(dir);
 }
 
@@ -196,7 +196,7 @@ bool OnClassDialog(ToodFrame* frame, CClass* cls, int command, const std::functi
     Press(d, kIdOk);
     return true;
   });
-  Command(frame, command);
+  ChooseMenu(*frame, command);
   PumpUntil([&] { return dialog.Done(); });
   return shown && ShownDialog<ClassDialog>() == nullptr;
 }
@@ -262,9 +262,7 @@ TEST(ClassFilesAcrossDiagramsTest, UntickingNonManagedOnASecondIconOfAClassKeeps
           SCENARIO_CHECK(f, Compiles({path}, dir, f));
         },
         InstallRecorder, 90);
-    EXPECT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 0) << r.failures;
-    EXPECT_EQ(r.failures, "");
+    ExpectClean(r);
     std::filesystem::remove_all(dir);
   }
 }
@@ -331,7 +329,7 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
           if (held == nullptr) return;
           GetSelection().ClearSelection();
           GetSelection().SetSelected(held, true);
-          Command(frame, cmd::ResyncSelected);
+          ChooseMenu(*frame, cmd::ResyncSelected);
           PumpEvents(50);
           SCENARIO_CHECK(f, PathOf(held) == (follow ? bill : invoice));
           SCENARIO_CHECK(f, FileBytes(PathOf(held)).find("Keep_Hand") != std::string::npos);
@@ -341,9 +339,7 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
           SCENARIO_CHECK(f, Compiles(files, dir, f));
         },
         InstallRecorder, 90);
-    EXPECT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 0) << r.failures;
-    EXPECT_EQ(r.failures, "");
+    ExpectClean(r);
     std::filesystem::remove_all(dir);
   }
 }
