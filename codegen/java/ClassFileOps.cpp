@@ -92,14 +92,20 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
 
   {
     std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
-    // A class that starts managing its source is a new file as far as the file goes: where one is
-    // there already (another diagram's class writes it, or it was left behind), it is not
-    // regenerated from this icon, which would lose every field it does not show; the class stays
-    // non-managing and the developer is told why.
-    if (IsNewClassPending() || (old.IsLibraryClass() && !cls.IsLibraryClass()))
+    // A class that starts managing a source file that another class icon manages (the same class
+    // on another diagram) does not regenerate it from this icon, which would lose every field the
+    // icon does not show: as for a new class, the class stays non-managing and the developer is
+    // told why.
+    if (IsNewClassPending()) {
       writer->CreateFile();
-    else
+    } else if (old.IsLibraryClass() && !cls.IsLibraryClass() &&
+               writer->IsFileWrittenByAnotherClass(GetCurrentClassDiagram())) {
+      writer->CreateFile();
+      if (cls.GetNameText() != old.GetNameText() || cls.GetPackage() != old.GetPackage())
+        writer->RegenerateRelatedFiles();
+    } else {
       writer->ApplyClassChanges(old);
+    }
   }
   SetNewClassPending(false);
   GetJavaWriterUi().RepaintClass(cls);
@@ -115,10 +121,27 @@ void ClassPEj::ApplyClassChanges(const CClass& old) {
   // A package that differs only in case names another directory on this file system.
   std::string oldPath = GetFilePathFor(old.GetPackage(), old.GetNameText(), false);
   std::string newPath = GetFilePath();
+  auto keepOldPlace = [&] {
+    class_->SetName(old.GetNameText());
+    class_->SetPackage(old.GetPackage());
+    class_->SetFileName(old.GetFileName());
+    GetClassModelUi().RecalcLayout(*class_);
+    nameChanged = packageChanged = false;
+  };
   if (managed && (nameChanged || packageChanged || oldPath != newPath)) {
     CreatePackageDirectory();
     ClassDiagram* shown = GetCurrentClassDiagram();
-    if (oldPath != newPath && FileExists(oldPath.c_str()) && followingAnotherDiagram_ &&
+    if (oldPath != newPath && !followingAnotherDiagram_ && IsPathWrittenByAnotherClass(shown, newPath)) {
+      // Another class icon manages the file of the new name: written from this class, it would
+      // lose that class's fields. The class keeps its name and place.
+      ShowPathBox(("The source file '" + newPath +
+                   "' is managed by another class icon. This class keeps its name and package: make one of "
+                   "the two a non managing class icon first.")
+                      .c_str(),
+                  newPath, MbIcon::Exclamation);
+      keepOldPlace();
+      newPath = oldPath;
+    } else if (oldPath != newPath && FileExists(oldPath.c_str()) && followingAnotherDiagram_ &&
         FileExists(newPath.c_str())) {
       // The class on the diagram where the edit was made has its file there already; the old one
       // goes with the last class that wrote it.
@@ -148,11 +171,7 @@ void ClassPEj::ApplyClassChanges(const CClass& old) {
       } else {
         // The file there is another class's and stays as it is: written under the new name, it
         // would get this class's text. The class keeps its name and place, and its own file.
-        class_->SetName(old.GetNameText());
-        class_->SetPackage(old.GetPackage());
-        class_->SetFileName(old.GetFileName());
-        GetClassModelUi().RecalcLayout(*class_);
-        nameChanged = packageChanged = false;
+        keepOldPlace();
       }
     }
   }

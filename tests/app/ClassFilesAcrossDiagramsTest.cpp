@@ -171,16 +171,17 @@ TEST(ClassFilesAcrossDiagramsTest, AnImportStaysWhileAMemberNamesItsClass) {
 
 namespace {
 
-// Unticks the dialog's "Non managed .java file" box as a click on it does.
-void UntickNonManaged(wxDialog& dialog) {
+// Ticks or unticks the dialog's "Non managed .java file" box as a click on it does.
+void SetNonManaged(wxDialog& dialog, bool on) {
   auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(ClassDialog::kIdLibrary));
-  if (box == nullptr || !box->GetValue()) return;
-  box->SetValue(false);
+  if (box == nullptr || box->GetValue() == on) return;
+  box->SetValue(on);
   wxCommandEvent click(wxEVT_CHECKBOX, ClassDialog::kIdLibrary);
   click.SetEventObject(box);
-  click.SetInt(0);
+  click.SetInt(on ? 1 : 0);
   box->GetEventHandler()->ProcessEvent(click);
 }
+void UntickNonManaged(wxDialog& dialog) { SetNonManaged(dialog, false); }
 
 // Runs the frame's command on the class (selected alone) with script run on its class dialog;
 // answers whether the dialog showed and closed.
@@ -199,6 +200,18 @@ bool OnClassDialog(ToodFrame* frame, CClass* cls, int command, const std::functi
   ChooseMenu(*frame, command);
   PumpUntil([&] { return dialog.Done(); });
   return shown && ShownDialog<ClassDialog>() == nullptr;
+}
+
+// Book of org.lend.model with its seven fields, managed, its file written.
+CClass* MakeBook(TSlate& slate) {
+  CClass* book = MakeClass(slate, "Class0", "Book", "org\\lend\\model");
+  if (book == nullptr) return nullptr;
+  const char* fields[][2] = {{"String", "title"}, {"String", "isbn"},   {"int", "pages"},  {"java.util.List<String>", "authors"},
+                             {"double", "price"}, {"boolean", "lent"}, {"long", "shelf"}};
+  for (auto& field : fields)
+    book->AddDataMember(new Data(book, field[0], field[1], "", false, false, kAccessPrivate, ""));
+  std::unique_ptr<ClassPE>(ClassPE::Create(book))->RegenerateFile();
+  return book;
 }
 
 bool SawBoxWith(const std::string& text) {
@@ -228,18 +241,18 @@ TEST(ClassFilesAcrossDiagramsTest, UntickingNonManagedOnASecondIconOfAClassKeeps
           TSlate* slate = frame->GetSlate();
           if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
           SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
-          CClass* book = MakeClass(*slate, "Class0", "Book", "org\\lend\\model");
+          CClass* book = MakeBook(*slate);
           SCENARIO_CHECK(f, book != nullptr);
           if (book == nullptr) return;
-          const char* fields[][2] = {{"String", "title"},        {"String", "isbn"}, {"int", "pages"},
-                                     {"java.util.List<String>", "authors"}, {"double", "price"},
-                                     {"boolean", "lent"},        {"long", "shelf"}};
-          for (auto& field : fields)
-            book->AddDataMember(new Data(book, field[0], field[1], "", false, false, kAccessPrivate, ""));
-          std::unique_ptr<ClassPE>(ClassPE::Create(book))->RegenerateFile();
           const std::string path = PathOf(book);
           const std::string before = FileBytes(path);
           SCENARIO_CHECK(f, before.find("authors") != std::string::npos);
+          // The icon that manages the file may stop and start again: its own file, no warning.
+          SCENARIO_CHECK(f, OnClassDialog(frame, book, cmd::ClassDetails, [](wxDialog& d) { SetNonManaged(d, true); }));
+          SCENARIO_CHECK(f, book->IsLibraryClass());
+          SCENARIO_CHECK(f, OnClassDialog(frame, book, cmd::ClassDetails, UntickNonManaged));
+          SCENARIO_CHECK(f, !book->IsLibraryClass() && !SawBoxWith("already exists for this class"));
+          SCENARIO_CHECK(f, FileBytes(path) == before);
 
           SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
           RemoveNewDiagramHint(*slate);
@@ -342,4 +355,46 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
     ExpectClean(r);
     std::filesystem::remove_all(dir);
   }
+}
+
+// Core manages Book; on Loans a class of Book's package renamed to Book is refused with a message
+// (whatever is answered to overwriting): Book.java keeps its fields, the class its old name.
+TEST(ClassFilesAcrossDiagramsTest, RenamingOntoAFileAnotherDiagramsClassManagesIsRefused) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("classfiles");
+  const std::string config = dir + "/config";
+  const std::string project =
+      BuildFixtureProject(dir + "/work", config,
+                          {{"core.qdm", "Core", 1, 30, 30, {"org\\lend\\model"}},
+                           {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
+                          "core.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+        CClass* book = MakeBook(*slate);
+        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+        RemoveNewDiagramHint(*slate);
+        CClass* loan = MakeClass(*slate, "Class0", "Loan", "org\\lend\\model");
+        SCENARIO_CHECK(f, book != nullptr && loan != nullptr);
+        if (book == nullptr || loan == nullptr) return;
+        const std::string path = PathOf(book), loanPath = PathOf(loan);
+        const std::string before = FileBytes(path);
+        g_boxes->Clear();
+        for (int i = 0; i < 3; ++i) g_boxes->Script(MbAnswer::Yes);
+        SCENARIO_CHECK(f, OnClassDialog(frame, loan, cmd::ClassDetails,
+                                        [](wxDialog& d) { SetFieldText(&d, ClassDialog::kIdName, "Book"); }));
+        PumpEvents(50);
+        SCENARIO_CHECK(f, SawBoxWith("is managed by another class icon"));
+        SCENARIO_CHECK(f, loan->GetNameText() == "Loan");
+        SCENARIO_CHECK(f, FileBytes(path) == before);
+        SCENARIO_CHECK(f, FileBytes(loanPath).find("class Loan") != std::string::npos);
+        SCENARIO_CHECK(f, Compiles({path, loanPath}, dir, f));
+      },
+      InstallRecorder, 90);
+  ExpectClean(r);
+  std::filesystem::remove_all(dir);
 }
