@@ -142,7 +142,7 @@ void ClassPEj::ApplyClassChanges(const CClass& old) {
       keepOldPlace();
       newPath = oldPath;
     } else if (oldPath != newPath && FileExists(oldPath.c_str()) && followingAnotherDiagram_ &&
-        FileExists(newPath.c_str())) {
+               FileExists(newPath.c_str())) {
       // The class on the diagram where the edit was made has its file there already; the old one
       // goes with the last class that wrote it.
       if (!IsPathWrittenByAnotherClass(shown, oldPath) && std::remove(oldPath.c_str()) != 0 && errno != ENOENT)

@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "codegen/java/JavaText.h"
+#include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
@@ -219,8 +221,15 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
       if (package.empty() || package == ownPackage) continue;
       qualified = package + "." + name;
     } else if (packages.empty()) {
+      // Kept while the class's file is still there: an import of a class since deleted would
+      // name a package that may be gone as well.
       auto old = oldImports.find(name);
       if (old == oldImports.end()) continue;
+      const std::size_t dot = old->second.rfind('.');
+      if (dot == std::string::npos) continue;
+      const std::string file =
+          GetJavaProjectContext().MakeFilePath(PackageToPath(old->second.substr(0, dot)), name, "java");
+      if (!FileExists(file.c_str())) continue;
       qualified = old->second;
     } else {
       continue;

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -206,8 +206,9 @@ bool OnClassDialog(ToodFrame* frame, CClass* cls, int command, const std::functi
 CClass* MakeBook(TSlate& slate) {
   CClass* book = MakeClass(slate, "Class0", "Book", "org\\lend\\model");
   if (book == nullptr) return nullptr;
-  const char* fields[][2] = {{"String", "title"}, {"String", "isbn"},   {"int", "pages"},  {"java.util.List<String>", "authors"},
-                             {"double", "price"}, {"boolean", "lent"}, {"long", "shelf"}};
+  const char* fields[][2] = {
+      {"String", "title"}, {"String", "isbn"},  {"int", "pages"}, {"java.util.List<String>", "authors"},
+      {"double", "price"}, {"boolean", "lent"}, {"long", "shelf"}};
   for (auto& field : fields)
     book->AddDataMember(new Data(book, field[0], field[1], "", false, false, kAccessPrivate, ""));
   std::unique_ptr<ClassPE>(ClassPE::Create(book))->RegenerateFile();
@@ -292,69 +293,69 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
     const char* name;  // the class's name afterwards
   };
   for (Edit edit : {Edit{ClassDialog::kIdName, "Bill", "Bill"}, Edit{ClassDialog::kIdPackage, "billing", "Invoice"}})
-  for (MbAnswer answer : {MbAnswer::No, MbAnswer::Yes}) {
-    const bool follow = answer == MbAnswer::Yes;
-    SCOPED_TRACE(std::string(edit.value) + (follow ? " yes" : " no"));
-    const std::string dir = MakeTestDirectory("classfiles");
-    const std::string config = dir + "/config";
-    const std::string project = BuildFixtureProject(
-        dir + "/work", config,
-        {{"first.qdm", "First", 1, 30, 30, {"shop"}}, {"second.qdm", "Second", 1, 30, 30, {"shop"}}}, "first.qdm");
-    ScenarioResult r = RunAppScenario(
-        {project}, config,
-        [&dir, answer, follow, edit](ToodApp& app, Failures& f) {
-          ToodFrame* frame = app.GetFrame();
-          TSlate* slate = frame->GetSlate();
-          if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-          SCENARIO_CHECK(f, ShowDiagram(frame, "second.qdm"));
-          CClass* second = MakeClass(*slate, "Class0", "Invoice", "shop");
-          SCENARIO_CHECK(f, second != nullptr);
-          if (second == nullptr) return;
-          const std::string invoice = PathOf(second);
-          std::istringstream keep("  // Keep_Hand: written by hand\n  int total() { return 42; }\n");
-          std::unique_ptr<ClassPEj>(new ClassPEj(second))->ReplaceSection(nullptr, "KeepWithinClass", keep);
-          SCENARIO_CHECK(f, FileBytes(invoice).find("Keep_Hand") != std::string::npos);
-          SCENARIO_CHECK(f, ShowDiagram(frame, "first.qdm"));
-          RemoveNewDiagramHint(*slate);
-          // The same class, managed on First too (as diagrams of older projects have it).
-          CClass* first = slate->FindClassIcon("Class0");
-          SCENARIO_CHECK(f, first != nullptr);
-          if (first == nullptr) return;
-          first->SetName("Invoice");
-          first->SetPackage("shop");
+    for (MbAnswer answer : {MbAnswer::No, MbAnswer::Yes}) {
+      const bool follow = answer == MbAnswer::Yes;
+      SCOPED_TRACE(std::string(edit.value) + (follow ? " yes" : " no"));
+      const std::string dir = MakeTestDirectory("classfiles");
+      const std::string config = dir + "/config";
+      const std::string project = BuildFixtureProject(
+          dir + "/work", config,
+          {{"first.qdm", "First", 1, 30, 30, {"shop"}}, {"second.qdm", "Second", 1, 30, 30, {"shop"}}}, "first.qdm");
+      ScenarioResult r = RunAppScenario(
+          {project}, config,
+          [&dir, answer, follow, edit](ToodApp& app, Failures& f) {
+            ToodFrame* frame = app.GetFrame();
+            TSlate* slate = frame->GetSlate();
+            if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+            SCENARIO_CHECK(f, ShowDiagram(frame, "second.qdm"));
+            CClass* second = MakeClass(*slate, "Class0", "Invoice", "shop");
+            SCENARIO_CHECK(f, second != nullptr);
+            if (second == nullptr) return;
+            const std::string invoice = PathOf(second);
+            std::istringstream keep("  // Keep_Hand: written by hand\n  int total() { return 42; }\n");
+            std::unique_ptr<ClassPEj>(new ClassPEj(second))->ReplaceSection(nullptr, "KeepWithinClass", keep);
+            SCENARIO_CHECK(f, FileBytes(invoice).find("Keep_Hand") != std::string::npos);
+            SCENARIO_CHECK(f, ShowDiagram(frame, "first.qdm"));
+            RemoveNewDiagramHint(*slate);
+            // The same class, managed on First too (as diagrams of older projects have it).
+            CClass* first = slate->FindClassIcon("Class0");
+            SCENARIO_CHECK(f, first != nullptr);
+            if (first == nullptr) return;
+            first->SetName("Invoice");
+            first->SetPackage("shop");
 
-          g_boxes->Clear();
-          g_boxes->Script(answer);  // "Class name or package/path changed."
-          SCENARIO_CHECK(f, OnClassDialog(frame, first, cmd::ClassDetails,
-                                          [&edit](wxDialog& d) { SetFieldText(&d, edit.field, edit.value); }));
-          PumpEvents(50);
-          SCENARIO_CHECK(f, SawBoxWith("Do you wish to automatically update all other class diagrams"));
-          SCENARIO_CHECK(f, !SawBoxWith("File already exists"));
-          const std::string bill = PathOf(first);
-          SCENARIO_CHECK(f, FileBytes(bill).find("Keep_Hand") != std::string::npos);
-          SCENARIO_CHECK(f, bill != invoice);
-          SCENARIO_CHECK(f, FileBytes(bill).find(std::string("class ") + edit.name) != std::string::npos);
+            g_boxes->Clear();
+            g_boxes->Script(answer);  // "Class name or package/path changed."
+            SCENARIO_CHECK(f, OnClassDialog(frame, first, cmd::ClassDetails,
+                                            [&edit](wxDialog& d) { SetFieldText(&d, edit.field, edit.value); }));
+            PumpEvents(50);
+            SCENARIO_CHECK(f, SawBoxWith("Do you wish to automatically update all other class diagrams"));
+            SCENARIO_CHECK(f, !SawBoxWith("File already exists"));
+            const std::string bill = PathOf(first);
+            SCENARIO_CHECK(f, FileBytes(bill).find("Keep_Hand") != std::string::npos);
+            SCENARIO_CHECK(f, bill != invoice);
+            SCENARIO_CHECK(f, FileBytes(bill).find(std::string("class ") + edit.name) != std::string::npos);
 
-          // Second's class resynchronized.
-          SCENARIO_CHECK(f, ShowDiagram(frame, "second.qdm"));
-          CClass* held = slate->FindClassIcon(follow ? edit.name : "Invoice");
-          SCENARIO_CHECK(f, held != nullptr);
-          if (held == nullptr) return;
-          GetSelection().ClearSelection();
-          GetSelection().SetSelected(held, true);
-          ChooseMenu(*frame, cmd::ResyncSelected);
-          PumpEvents(50);
-          SCENARIO_CHECK(f, PathOf(held) == (follow ? bill : invoice));
-          SCENARIO_CHECK(f, FileBytes(PathOf(held)).find("Keep_Hand") != std::string::npos);
-          SCENARIO_CHECK(f, std::filesystem::exists(invoice) == !follow);
-          std::vector<std::string> files = {bill};
-          if (!follow) files.push_back(invoice);
-          SCENARIO_CHECK(f, Compiles(files, dir, f));
-        },
-        InstallRecorder, 90);
-    ExpectClean(r);
-    std::filesystem::remove_all(dir);
-  }
+            // Second's class resynchronized.
+            SCENARIO_CHECK(f, ShowDiagram(frame, "second.qdm"));
+            CClass* held = slate->FindClassIcon(follow ? edit.name : "Invoice");
+            SCENARIO_CHECK(f, held != nullptr);
+            if (held == nullptr) return;
+            GetSelection().ClearSelection();
+            GetSelection().SetSelected(held, true);
+            ChooseMenu(*frame, cmd::ResyncSelected);
+            PumpEvents(50);
+            SCENARIO_CHECK(f, PathOf(held) == (follow ? bill : invoice));
+            SCENARIO_CHECK(f, FileBytes(PathOf(held)).find("Keep_Hand") != std::string::npos);
+            SCENARIO_CHECK(f, std::filesystem::exists(invoice) == !follow);
+            std::vector<std::string> files = {bill};
+            if (!follow) files.push_back(invoice);
+            SCENARIO_CHECK(f, Compiles(files, dir, f));
+          },
+          InstallRecorder, 90);
+      ExpectClean(r);
+      std::filesystem::remove_all(dir);
+    }
 }
 
 // Core manages Book; on Loans a class of Book's package renamed to Book is refused with a message
@@ -363,11 +364,10 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingOntoAFileAnotherDiagramsClassManagesI
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   const std::string dir = MakeTestDirectory("classfiles");
   const std::string config = dir + "/config";
-  const std::string project =
-      BuildFixtureProject(dir + "/work", config,
-                          {{"core.qdm", "Core", 1, 30, 30, {"org\\lend\\model"}},
-                           {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
-                          "core.qdm");
+  const std::string project = BuildFixtureProject(
+      dir + "/work", config,
+      {{"core.qdm", "Core", 1, 30, 30, {"org\\lend\\model"}}, {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
+      "core.qdm");
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [&dir](ToodApp& app, Failures& f) {
