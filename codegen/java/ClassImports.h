@@ -31,7 +31,8 @@ std::vector<std::string> ImportsOf(const std::string& text);
 // (ownImports): for every name the class uses, a class of the diagrams in memory in another
 // package (one only: a name two packages give is left alone), or else the import the class's old
 // generated heading (oldHeading) had for it while that class's file is in the project. Never the
-// class's own name, never a second class of a simple name already imported.
+// class's own name, never a name of java.lang, never a second class of a simple name already
+// imported.
 std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const std::string& projectDir,
                                const std::string& written, const std::vector<std::string>& ownImports,
                                const std::string& oldHeading);

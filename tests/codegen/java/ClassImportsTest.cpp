@@ -37,18 +37,22 @@ TEST(ClassImportsTest, TheTypeNamesATypeOrAParameterListUses) {
 }
 
 // The import a link wrote stays at regeneration while a method names the class; one no member
-// names any more goes. A class the developer imports in a Keep section gets no second import.
+// names any more goes. A class the developer imports in a Keep section gets no second import, and
+// a model class named like a type of java.lang does not hide it once no link names it.
 TEST_F(JavaWriterTest, AnImportStaysWhileAMemberNamesItsClass) {
   CClass* book = MakeClass("Book", "m");
   CClass* other = MakeClass("Other", "k");
   CClass* x = MakeClass("X", "a");
   AddMethod(x, "Book", "find", "java.util.List<Book> all");
   AddData(x, "Other", "other");
-  for (CClass* c : {book, other, x}) ASSERT_EQ(Generate(c, true), 0);
+  CClass* string = MakeClass("String", "m");
+  AddData(x, "String", "title", "\"Loans\"");
+  for (CClass* c : {book, other, string, x}) ASSERT_EQ(Generate(c, true), 0);
   std::string text = FileText(x);
   const std::string anchor = "import java.lang.*;";
   ASSERT_NE(text.find(anchor), std::string::npos);
-  text.insert(text.find(anchor) + anchor.size(), "\r\nimport m.Book;\r\nimport m.Gone;\r\nimport k.Other;");
+  text.insert(text.find(anchor) + anchor.size(),
+              "\r\nimport m.Book;\r\nimport m.Gone;\r\nimport k.Other;\r\nimport m.String;");
   const std::string keep = "// -[KeepBeforeClass]-\r\n";
   text.insert(text.find(keep) + keep.size(), "import k.Other;\r\n");
   WriteBytes(PathOf(x), text);
@@ -63,5 +67,6 @@ TEST_F(JavaWriterTest, AnImportStaysWhileAMemberNamesItsClass) {
   EXPECT_EQ(count("import m.Book;"), 1u) << text;
   EXPECT_EQ(count("import m.Gone;"), 0u);
   EXPECT_EQ(count("import k.Other;"), 1u);
-  EXPECT_EQ(Javac({PathOf(x), PathOf(book), PathOf(other)}, project.dir + "/classes"), 0) << text;
+  EXPECT_EQ(count("import m.String;"), 0u);
+  EXPECT_EQ(Javac({PathOf(x), PathOf(book), PathOf(other), PathOf(string)}, project.dir + "/classes"), 0) << text;
 }
