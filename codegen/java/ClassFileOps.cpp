@@ -24,6 +24,7 @@
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
 #include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/TextUtil.h"
@@ -91,10 +92,20 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
 
   {
     std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
-    if (IsNewClassPending())
+    // A class that starts managing a source file that another class icon manages (the same class
+    // on another diagram) does not regenerate it from this icon, which would lose every field the
+    // icon does not show: as for a new class, the class stays non-managing and the developer is
+    // told why.
+    if (IsNewClassPending()) {
       writer->CreateFile();
-    else
+    } else if (old.IsLibraryClass() && !cls.IsLibraryClass() &&
+               writer->IsFileWrittenByAnotherClass(GetCurrentClassDiagram())) {
+      writer->CreateFile();
+      if (cls.GetNameText() != old.GetNameText() || cls.GetPackage() != old.GetPackage())
+        writer->RegenerateRelatedFiles();
+    } else {
       writer->ApplyClassChanges(old);
+    }
   }
   SetNewClassPending(false);
   GetJavaWriterUi().RepaintClass(cls);
@@ -110,9 +121,36 @@ void ClassPEj::ApplyClassChanges(const CClass& old) {
   // A package that differs only in case names another directory on this file system.
   std::string oldPath = GetFilePathFor(old.GetPackage(), old.GetNameText(), false);
   std::string newPath = GetFilePath();
+  auto keepOldPlace = [&] {
+    class_->SetName(old.GetNameText());
+    class_->SetPackage(old.GetPackage());
+    class_->SetFileName(old.GetFileName());
+    GetClassModelUi().RecalcLayout(*class_);
+    nameChanged = packageChanged = false;
+  };
   if (managed && (nameChanged || packageChanged || oldPath != newPath)) {
     CreatePackageDirectory();
-    if (oldPath != newPath && FileExists(oldPath.c_str())) {
+    ClassDiagram* shown = GetCurrentClassDiagram();
+    if (oldPath != newPath && !followingAnotherDiagram_ && IsPathWrittenByAnotherClass(shown, newPath)) {
+      // Another class icon manages the file of the new name: written from this class, it would
+      // lose that class's fields. The class keeps its name and place.
+      ShowPathBox(("The source file '" + newPath +
+                   "' is managed by another class icon. This class keeps its name and package: make one of "
+                   "the two a non managing class icon first.")
+                      .c_str(),
+                  newPath, MbIcon::Exclamation);
+      keepOldPlace();
+      newPath = oldPath;
+    } else if (oldPath != newPath && FileExists(oldPath.c_str()) && followingAnotherDiagram_ &&
+               FileExists(newPath.c_str())) {
+      // The class on the diagram where the edit was made has its file there already; the old one
+      // goes with the last class that wrote it.
+      if (!IsPathWrittenByAnotherClass(shown, oldPath) && std::remove(oldPath.c_str()) != 0 && errno != ENOENT)
+        ShowPathBox("Rename failed", oldPath, MbIcon::Exclamation);
+    } else if (oldPath != newPath && FileExists(oldPath.c_str())) {
+      // A class of another diagram that still has the old name and package writes the old file:
+      // it stays for that class, and this class's file starts as a copy of it.
+      const bool shared = IsPathWrittenByAnotherClass(shown, oldPath);
       bool proceed = true;
       if (FileExists(newPath.c_str())) {
         MessageBoxRequest request;
@@ -124,18 +162,16 @@ void ClassPEj::ApplyClassChanges(const CClass& old) {
         proceed = ShowMessageBox(request) == MbAnswer::Yes;
       }
       if (proceed) {
-        if (std::rename(oldPath.c_str(), newPath.c_str()) == 0)
+        std::string bytes;
+        if (shared ? ReadWholeFile(oldPath, bytes) && WriteSucceeded(WriteFileIfChanged(newPath, bytes))
+                   : std::rename(oldPath.c_str(), newPath.c_str()) == 0)
           moved = true;
         else
           ShowPathBox("Rename failed", newPath, MbIcon::Exclamation);
       } else {
         // The file there is another class's and stays as it is: written under the new name, it
         // would get this class's text. The class keeps its name and place, and its own file.
-        class_->SetName(old.GetNameText());
-        class_->SetPackage(old.GetPackage());
-        class_->SetFileName(old.GetFileName());
-        GetClassModelUi().RecalcLayout(*class_);
-        nameChanged = packageChanged = false;
+        keepOldPlace();
       }
     }
   }
@@ -182,7 +218,10 @@ bool AnotherClassWrites(const ClassPE& writer, ClassDiagram* diagram, const CCla
 }  // namespace
 
 bool ClassPE::IsFileWrittenByAnotherClass(ClassDiagram* shown) const {
-  const std::string path = GetFilePath();
+  return IsPathWrittenByAnotherClass(shown, GetFilePath());
+}
+
+bool ClassPE::IsPathWrittenByAnotherClass(ClassDiagram* shown, const std::string& path) const {
   if (AnotherClassWrites(*this, shown, class_, path)) return true;
   auto* project = dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject());
   if (project == nullptr || project->GetDiagrams() == nullptr) return false;

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "codegen/java/ClassImports.h"
 #include "codegen/java/CodeInjector.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
@@ -150,6 +151,7 @@ bool ClassPE::InitAccess(int fileKind, bool newFile) {
   }
   newText_ = std::make_unique<std::ostringstream>();
   oldFileExisted_ = false;
+  oldText_.clear();
   if (!newFile) {
     std::string bytes;
     if (!exists) {
@@ -162,7 +164,8 @@ bool ClassPE::InitAccess(int fileKind, bool newFile) {
       return false;
     } else {
       oldFileExisted_ = true;
-      tokenizer_ = SourceAccess::FromText(TextModeFromDisk(bytes), newText_.get());
+      oldText_ = TextModeFromDisk(bytes);
+      tokenizer_ = SourceAccess::FromText(oldText_, newText_.get());
     }
   }
   if (!tokenizer_) tokenizer_ = std::make_unique<SourceAccess>(nullptr, newText_.get());
@@ -325,14 +328,35 @@ void ClassPEj::WriteHeading() {
   const std::string own = JavaPackageName(class_->GetPackage(), projectDir);
   if (!own.empty()) out << "package " << own << ";\n\n";
   out << "import java.lang.*;";
+  std::ostringstream imports;
   for (CClass* base : GetJavaProjectContext().GetBaseClasses(*class_)) {
     std::string package = JavaPackageName(base->GetPackage(), projectDir);
     if (package.empty()) continue;
-    out << "\nimport " << package;
-    if (package.back() != '.') out << '.';
-    out << base->GetNameText() << ';';
+    imports << "\nimport " << package;
+    if (package.back() != '.') imports << '.';
+    imports << base->GetNameText() << ';';
   }
-  WriteInheritedImports(out, class_);
+  WriteInheritedImports(imports, class_);
+  // The classes the members name need their imports whether or not a link names them too.
+  std::string oldHeading, ownSections;
+  SplitOldHeading(oldText_, oldHeading, ownSections);
+  const std::string written = imports.str();
+  out << written << MissingImportLines(*class_, own, projectDir, written, ImportsOf(ownSections), oldHeading);
+}
+
+void ClassPEj::SplitOldHeading(const std::string& text, std::string& heading, std::string& ownSections) {
+  // KeepHeading, Copyright (generated), KeepBeforeClass, then the class: the developer's imports
+  // are in the two Keep sections.
+  heading.clear();
+  ownSections.clear();
+  const std::size_t copyright = text.find("-[Copyright]-");
+  std::size_t before = text.find("-[KeepBeforeClass]-");
+  if (before != std::string::npos) before = text.rfind('\n', before) + 1;  // the marker's line
+  const std::size_t cls = text.find("-[Class]-");
+  if (copyright == std::string::npos || before == std::string::npos || before < copyright) return;
+  heading = text.substr(copyright, before - copyright);
+  ownSections = text.substr(0, copyright) + "\n" +
+                text.substr(before, cls == std::string::npos || cls < before ? std::string::npos : cls - before);
 }
 
 void ClassPEj::WriteInheritedImports(std::ostream& out, CClass* cls) {

@@ -63,6 +63,12 @@ public:
   // file, which stays as it is, and so does its reference; one whose file is there but cannot be
   // read might hold such a class, and so answers true.
   bool IsFileWrittenByAnotherClass(ClassDiagram* shown) const;
+  // The same for the file at path (a place the class's file had before an edit).
+  bool IsPathWrittenByAnotherClass(ClassDiagram* shown, const std::string& path) const;
+  // The edit that ApplyClassChanges applies was made to the same class on another diagram first
+  // (the other diagrams follow a rename or package move): a file already at the new place is
+  // the one that class's file became, not another class's.
+  void SetFollowingAnotherDiagram(bool following) { followingAnotherDiagram_ = following; }
   // The class properties dialog; on Ok the class holds the entered values.
   virtual DialogResult RunDialog(wxWindow* parent, CClass& cls, int flag = 0) = 0;
   virtual void ApplyClassChanges(const CClass& old) = 0;
@@ -91,6 +97,9 @@ protected:
   std::unique_ptr<std::ostringstream> newText_;
   std::unique_ptr<SourceAccess> tokenizer_;
   bool oldFileExisted_ = false;
+  bool followingAnotherDiagram_ = false;
+  // The old file's text, as read by InitAccess (empty without one).
+  std::string oldText_;
 };
 
 class ClassPEj : public ClassPE {
@@ -112,6 +121,8 @@ public:
   // Runs the rows of the table through the open access; false when a marker is missing.
   bool WriteSections(const SectionDef* table, int count);
   void WriteHeading();
+  // Of an old file's text: its generated heading, and its Keep sections before the class.
+  static void SplitOldHeading(const std::string& text, std::string& heading, std::string& ownSections);
   void WriteClassDeclaration();
   // Takes the declaration text the model keeps only as source text from the old Class section,
   // when the class holds none.

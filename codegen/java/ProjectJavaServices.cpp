@@ -50,6 +50,7 @@ void JavaCodeServices::RegenerateClassSource(CClass& cls) {
 
 void JavaCodeServices::ApplyClassChanges(CClass& target, CClass& changed) {
   std::unique_ptr<ClassPE> writer(ClassPE::Create(&target));
+  writer->SetFollowingAnotherDiagram(true);
   writer->ApplyClassChanges(changed);
 }
 

@@ -1,0 +1,265 @@
+// The imports a class's members need, found from the model and from the file's old heading.
+#include "codegen/java/ClassImports.h"
+
+#include <cctype>
+#include <map>
+#include <sstream>
+
+#include "codegen/java/JavaText.h"
+#include "codegen/java/JavaWriterServices.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/ModelRepository.h"
+#include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
+#include "model/util/FileUtil.h"
+
+namespace {
+bool IsNameByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x80 || std::isalnum(u) || c == '_' || c == '$';
+}
+
+// Drops comments, so that a word in one is not taken for a type.
+std::string WithoutComments(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "//") == 0) {
+      i = text.find('\n', i);
+      if (i == std::string::npos) break;
+      out += '\n';
+    } else if (text.compare(i, 2, "/*") == 0) {
+      i = text.find("*/", i + 2);
+      if (i == std::string::npos) break;
+      ++i;
+      out += ' ';
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Splits at the commas outside angle brackets and parentheses.
+std::vector<std::string> SplitTopLevel(const std::string& text) {
+  std::vector<std::string> parts(1);
+  int depth = 0;
+  for (char c : text) {
+    if (c == '<' || c == '(') ++depth;
+    if ((c == '>' || c == ')') && depth > 0) --depth;
+    if (c == ',' && depth == 0)
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  return parts;
+}
+
+bool IsWordAt(const std::string& text, std::size_t at, const char* word) {
+  const std::string w(word);
+  return text.compare(at, w.size(), w) == 0 && (at + w.size() == text.size() || !IsNameByte(text[at + w.size()]));
+}
+
+// The types of java.lang, which every file sees without an import: a member typed String means
+// java.lang.String, and an import of a model class of that name would take its place.
+bool IsJavaLangName(const std::string& name) {
+  static const std::set<std::string> names = [] {
+    std::istringstream words(
+        "Appendable ArithmeticException ArrayIndexOutOfBoundsException ArrayStoreException AssertionError "
+        "AutoCloseable Boolean Byte CharSequence Character Class ClassCastException ClassLoader "
+        "ClassNotFoundException ClassValue CloneNotSupportedException Cloneable Comparable Deprecated Double Enum "
+        "Error Exception Float FunctionalInterface IllegalAccessException IllegalArgumentException "
+        "IllegalStateException IndexOutOfBoundsException InheritableThreadLocal InstantiationException Integer "
+        "InterruptedException Iterable LinkageError Long Math Module ModuleLayer NegativeArraySizeException "
+        "NoSuchFieldException NoSuchMethodException NullPointerException Number NumberFormatException Object "
+        "OutOfMemoryError Override Package Process ProcessBuilder ProcessHandle Readable Record "
+        "ReflectiveOperationException Runnable Runtime RuntimeException SafeVarargs SecurityException "
+        "SecurityManager Short StackOverflowError StackTraceElement StackWalker StrictMath String StringBuffer "
+        "StringBuilder StringIndexOutOfBoundsException SuppressWarnings System Thread ThreadDeath ThreadGroup "
+        "ThreadLocal Throwable TypeNotPresentException UnsupportedOperationException VirtualMachineError Void");
+    std::set<std::string> set;
+    for (std::string word; words >> word;) set.insert(word);
+    return set;
+  }();
+  return names.count(name) != 0;
+}
+
+// The classes of every class diagram in memory, by simple name: the one on show first.
+void AddClassesOf(ClassDiagram* diagram, std::map<std::string, std::vector<CClass*>>& byName) {
+  if (diagram == nullptr || diagram->GetIcons() == nullptr) return;
+  for (Icon* icon : *diagram->GetIcons())
+    if (auto* c = dynamic_cast<CClass*>(icon)) byName[c->GetNameText()].push_back(c);
+}
+}  // namespace
+
+void CollectTypeNames(const std::string& typeText, std::set<std::string>& names) {
+  const std::string text = WithoutComments(typeText);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '@') {
+      // An annotation's name is a type too, its arguments are not types.
+      ++i;
+      continue;
+    }
+    if (!IsNameByte(text[i]) || std::isdigit(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && IsNameByte(text[end])) ++end;
+    const std::string word = text.substr(i, end - i);
+    // Behind a dot the word is qualified by what came before it.
+    std::size_t before = i;
+    while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+    const bool qualified = before > 0 && text[before - 1] == '.';
+    // Before a dot the word is a package (java.util.List) or an outer type (Book.Edition): an
+    // import of a class named like a package would hide the package, so only a capitalised word
+    // counts there.
+    std::size_t after = end;
+    while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
+    const bool qualifies = after < text.size() && text[after] == '.' && text.compare(after, 3, "...") != 0;
+    const bool typeLike = !qualifies || std::isupper(static_cast<unsigned char>(word[0]));
+    if (!qualified && typeLike && word != "extends" && word != "super" && word != "final") names.insert(word);
+    i = end;
+  }
+}
+
+void CollectParameterTypeNames(const std::string& parameters, std::set<std::string>& names) {
+  for (std::string parameter : SplitTopLevel(WithoutComments(parameters))) {
+    // The last word is the parameter's name (with any [] after it).
+    while (!parameter.empty() && (parameter.back() == ' ' || parameter.back() == '\t' || parameter.back() == ']' ||
+                                  parameter.back() == '[' || parameter.back() == '\r' || parameter.back() == '\n'))
+      parameter.pop_back();
+    std::size_t end = parameter.size();
+    while (end > 0 && IsNameByte(parameter[end - 1])) --end;
+    // A parameter that is one word (a type without a name, as typed) still names that type.
+    bool hasType = false;
+    for (std::size_t k = 0; k < end; ++k)
+      if (IsNameByte(parameter[k])) hasType = true;
+    CollectTypeNames(hasType ? parameter.substr(0, end) : parameter, names);
+  }
+}
+
+std::set<std::string> TypeNamesUsedBy(const CClass& cls) {
+  std::set<std::string> names;
+  if (cls.IsTemplate()) {
+    // The bounds of the type parameters; the parameters themselves are no classes to import.
+    for (const std::string& p : SplitTopLevel(cls.GetTemplateParameters())) {
+      std::size_t at = p.find_first_not_of(" \t\r\n");
+      if (at == std::string::npos) continue;
+      std::size_t end = at;
+      while (end < p.size() && IsNameByte(p[end])) ++end;
+      CollectTypeNames(p.substr(end), names);
+    }
+  }
+  if (DataArray* members = cls.GetDataMembers())
+    for (std::size_t i = 0; i < members->size(); ++i)
+      if (Data* d = (*members)[i]) CollectTypeNames(d->GetType(), names);
+  if (FunctionArray* methods = cls.GetMethods())
+    for (std::size_t i = 0; i < methods->size(); ++i) {
+      Function* f = (*methods)[i];
+      if (f == nullptr) continue;
+      CollectTypeNames(f->GetType(), names);
+      CollectParameterTypeNames(f->GetParameters(), names);
+      // The thrown exceptions.
+      CollectTypeNames(f->GetText(), names);
+    }
+  return names;
+}
+
+std::string ImportedName(const std::string& line) {
+  std::size_t at = line.find_first_not_of(" \t\r\n");
+  if (at == std::string::npos || !IsWordAt(line, at, "import")) return std::string();
+  at += 6;
+  std::string name;
+  for (; at < line.size() && line[at] != ';'; ++at)
+    if (line[at] != ' ' && line[at] != '\t') name += line[at];
+  if (at == line.size() || name.empty() || name.rfind("static", 0) == 0 || name.back() == '*') return std::string();
+  for (char c : name)
+    if (!IsNameByte(c) && c != '.') return std::string();
+  return name;
+}
+
+std::vector<std::string> ImportsOf(const std::string& text) {
+  std::vector<std::string> found;
+  std::istringstream in(WithoutComments(text));
+  std::string line;
+  // Each statement ends at its semicolon, whatever the lines.
+  while (std::getline(in, line, ';')) {
+    // The statement starts a line; whatever stood before it on earlier lines (a marker, a stray
+    // word) is no part of it.
+    std::size_t start = line.rfind('\n');
+    for (std::size_t at = line.find("import"); at != std::string::npos; at = line.find("import", at + 1)) {
+      std::size_t lineStart = line.rfind('\n', at);
+      lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+      if (line.find_first_not_of(" \t\r", lineStart) == at) {
+        start = lineStart;
+        break;
+      }
+    }
+    if (start != std::string::npos) line = line.substr(start);
+    std::string name = ImportedName(line + ";");
+    if (!name.empty()) found.push_back(name);
+  }
+  return found;
+}
+
+std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const std::string& projectDir,
+                               const std::string& written, const std::vector<std::string>& ownImports,
+                               const std::string& oldHeading) {
+  auto simple = [](const std::string& qualified) {
+    std::size_t dot = qualified.rfind('.');
+    return dot == std::string::npos ? qualified : qualified.substr(dot + 1);
+  };
+  // Simple names already taken: the class's own, and every name imported one way or another.
+  std::set<std::string> taken{cls.GetNameText()};
+  for (const std::string& q : ImportsOf(written)) taken.insert(simple(q));
+  for (const std::string& q : ownImports) taken.insert(simple(q));
+
+  std::map<std::string, std::vector<CClass*>> byName;
+  ClassDiagram* shown = GetCurrentClassDiagram();
+  AddClassesOf(shown, byName);
+  if (auto* project = dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()))
+    if (DiagramRefArray* refs = project->GetDiagrams())
+      for (DiagramRef* ref : *refs)
+        if (auto* classRef = dynamic_cast<ClassDiagramRef*>(ref))
+          if (ClassDiagram* loaded = classRef->GetClassDiagram(); loaded != nullptr && loaded != shown)
+            AddClassesOf(loaded, byName);
+  std::map<std::string, std::string> oldImports;
+  for (const std::string& q : ImportsOf(oldHeading)) oldImports.emplace(simple(q), q);
+
+  std::string lines;
+  for (const std::string& name : TypeNamesUsedBy(cls)) {
+    if (taken.count(name) || IsJavaLangName(name)) continue;
+    std::set<std::string> packages;
+    auto found = byName.find(name);
+    if (found != byName.end())
+      for (CClass* c : found->second) packages.insert(JavaPackageName(c->GetPackage(), projectDir));
+    std::string qualified;
+    if (packages.size() == 1) {
+      const std::string& package = *packages.begin();
+      // A class of the same package, or of none, is seen without an import.
+      if (package.empty() || package == ownPackage) continue;
+      qualified = package + "." + name;
+    } else if (packages.empty()) {
+      // Kept while the class's file is still there: an import of a class since deleted would
+      // name a package that may be gone as well.
+      auto old = oldImports.find(name);
+      if (old == oldImports.end()) continue;
+      const std::size_t dot = old->second.rfind('.');
+      if (dot == std::string::npos) continue;
+      const std::string file =
+          GetJavaProjectContext().MakeFilePath(PackageToPath(old->second.substr(0, dot)), name, "java");
+      if (!FileExists(file.c_str())) continue;
+      qualified = old->second;
+    } else {
+      continue;
+    }
+    taken.insert(name);
+    lines += "\nimport " + qualified + ";";
+  }
+  return lines;
+}

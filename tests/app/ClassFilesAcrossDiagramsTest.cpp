@@ -1,0 +1,400 @@
+// Classes of other packages that a class's members name, and classes that several diagrams hold,
+// in the running program: an import stays while a member still names its class, whatever link or
+// icon goes; a class shown on a second diagram writes one file, which no step on one diagram
+// strips, moves or overwrites behind the other's back. Every file is compiled with javac.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <wx/checkbox.h>
+
+#include "AppHarness.h"
+#include "app/TSplash.h"
+#include "app/ToodApp.h"
+#include "app/ToodFrame.h"
+#include "app/dialogs/ClassDialogs.h"
+#include "app/dialogs/DialogBases.h"
+#include "app/menu/CommandIds.h"
+#include "app/slate/TSlate.h"
+#include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaTestSupport.h"
+#include "codegen/java/MemberPE.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
+#include "model/classmodel/Relationship.h"
+#include "model/controller/ProjectUiController.h"
+#include "model/elements/IconManager.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/ModelRepository.h"
+#include "model/util/Geometry.h"
+#include "platform/MessageBox.h"
+#include "support/ProjectFixture.h"
+
+namespace {
+
+MessageBoxRecorder* g_boxes = nullptr;
+void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
+
+std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
+
+// The scenario ran to its end without a failed check.
+void ExpectClean(const ScenarioResult& r) {
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+}
+
+// Shows the diagram listed under fileName, as choosing it in the diagram list does.
+bool ShowDiagram(ToodFrame* frame, const std::string& fileName) {
+  ProjectUiController* controller = frame->GetController();
+  auto* project = dynamic_cast<ModelRepository*>(controller->GetCurrentProject());
+  if (project == nullptr) return false;
+  for (DiagramRef* ref : *project->GetDiagrams())
+    if (ref->GetFileName() == fileName) {
+      controller->SetCurrentDiagram(ref, true);
+      PumpEvents(100);
+      return frame->GetSlate()->GetDiagram() == dynamic_cast<ClassDiagramRef*>(ref)->GetClassDiagram();
+    }
+  return false;
+}
+
+// Names a fixture class and gives it its file, as the class dialog of a new class does.
+CClass* MakeClass(TSlate& slate, const std::string& fixtureName, const std::string& name, const std::string& package) {
+  CClass* c = slate.FindClassIcon(fixtureName);
+  if (c == nullptr) return nullptr;
+  c->SetName(name);
+  c->SetPackage(package);
+  std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+  return c;
+}
+
+AssociationChain* Associate(TSlate& slate, CClass* from, CClass* to) {
+  const Point a = GetRectCentre(from->RectValue()), b = GetRectCentre(to->RectValue());
+  LinkChain drawn(&slate, from, a.x, a.y);
+  drawn.SetPoint(1, b);
+  AssociationChain* made = AssociationChain::Make(&slate, drawn, to, 2, false).release();
+  if (made != nullptr) slate.AddIcon(made);
+  return made;
+}
+
+bool Compiles(const std::vector<std::string>& files, const std::string& dir, Failures& f) {
+  std::filesystem::create_directories(dir + "/classes");
+  if (Javac(files, dir + "/classes") == 0) return true;
+  for (const std::string& file : files) f.push_back(file + ":\n" + FileBytes(file));
+  return false;
+}
+
+}  // namespace
+
+// LoanService's method returns and takes Book, and LoanService has a link to Book: taking the link
+// off, and then Book's icon (Book staying on the other diagram), leaves the import the method needs.
+TEST(ClassFilesAcrossDiagramsTest, AnImportStaysWhileAMemberNamesItsClass) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("classfiles");
+  const std::string config = dir + "/config";
+  const std::string project =
+      BuildFixtureProject(dir + "/work", config,
+                          {{"core.qdm", "Core", 2, 30, 30, {"org\\lend\\service", "org\\lend\\model"}},
+                           {"shelf.qdm", "Shelf", 1, 30, 30, {"org\\lend\\model"}}},
+                          "core.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        SCENARIO_CHECK(f, ShowDiagram(frame, "shelf.qdm"));
+        CClass* shelved = MakeClass(*slate, "Class0", "Book", "org\\lend\\model");
+        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+        RemoveNewDiagramHint(*slate);
+        CClass* service = MakeClass(*slate, "Class0", "LoanService", "org\\lend\\service");
+        CClass* book = slate->FindClassIcon("Class1");
+        SCENARIO_CHECK(f, shelved != nullptr && service != nullptr && book != nullptr);
+        if (shelved == nullptr || service == nullptr || book == nullptr) return;
+        // Book of Core writes no file of its own: the one of Shelf does.
+        book->SetName("Book");
+        book->SetLibraryClass(true);
+        auto* find = new Function(service, "Book", "find", "java.util.List<Book> books, String isbn", "", kKindMethod,
+                                  false, false, false, true, false, false, kAccessPublic, nullptr);
+        service->AddMethod(find);
+        MethodPE::GetInstance(find)->Added();
+        SCENARIO_CHECK(f, Associate(*slate, service, book) != nullptr);
+        std::unique_ptr<ClassPE>(ClassPE::Create(service))->RegenerateFile();
+        const std::string line = "import org.lend.model.Book;";
+        const std::vector<std::string> files = {PathOf(service), PathOf(shelved)};
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+
+        // The link's own "Delete Relationship".
+        Icon* link = nullptr;
+        for (Icon* icon : *slate->GetDiagram()->GetIcons())
+          if (dynamic_cast<AssociationChain*>(icon)) link = icon;
+        SCENARIO_CHECK(f, link != nullptr);
+        if (link == nullptr) return;
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(link, true);
+        link->HandleCommand(slate, kCmLinkDelete);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, service->GetAttachedCount() == 0);
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+
+        // Book's icon, with a link again, deleted from Core by the Delete command.
+        SCENARIO_CHECK(f, Associate(*slate, service, book) != nullptr);
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(book, true);
+        g_boxes->Script(MbAnswer::Yes);  // remove its relationships
+        ChooseMenu(*frame, cmd::Delete);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, slate->FindClassIcon("Book") == nullptr);
+        // Resynchronized, now with Book only on the other diagram.
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(service, true);
+        ChooseMenu(*frame, cmd::ResyncSelected);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+      },
+      InstallRecorder, 90);
+  ExpectClean(r);
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// Ticks or unticks the dialog's "Non managed .java file" box as a click on it does.
+void SetNonManaged(wxDialog& dialog, bool on) {
+  auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(ClassDialog::kIdLibrary));
+  if (box == nullptr || box->GetValue() == on) return;
+  box->SetValue(on);
+  wxCommandEvent click(wxEVT_CHECKBOX, ClassDialog::kIdLibrary);
+  click.SetEventObject(box);
+  click.SetInt(on ? 1 : 0);
+  box->GetEventHandler()->ProcessEvent(click);
+}
+void UntickNonManaged(wxDialog& dialog) { SetNonManaged(dialog, false); }
+
+// Runs the frame's command on the class (selected alone) with script run on its class dialog;
+// answers whether the dialog showed and closed.
+bool OnClassDialog(ToodFrame* frame, CClass* cls, int command, const std::function<void(wxDialog&)>& script) {
+  GetSelection().ClearSelection();
+  if (cls != nullptr) GetSelection().SetSelected(cls, true);
+  bool shown = false;
+  WhenShown dialog([&] {
+    auto* d = ShownDialog<ClassDialog>();
+    if (d == nullptr) return false;
+    shown = true;
+    script(*d);
+    Press(d, kIdOk);
+    return true;
+  });
+  ChooseMenu(*frame, command);
+  PumpUntil([&] { return dialog.Done(); });
+  return shown && ShownDialog<ClassDialog>() == nullptr;
+}
+
+// Book of org.lend.model with its seven fields, managed, its file written.
+CClass* MakeBook(TSlate& slate) {
+  CClass* book = MakeClass(slate, "Class0", "Book", "org\\lend\\model");
+  if (book == nullptr) return nullptr;
+  const char* fields[][2] = {
+      {"String", "title"}, {"String", "isbn"},  {"int", "pages"}, {"java.util.List<String>", "authors"},
+      {"double", "price"}, {"boolean", "lent"}, {"long", "shelf"}};
+  for (auto& field : fields)
+    book->AddDataMember(new Data(book, field[0], field[1], "", false, false, kAccessPrivate, ""));
+  std::unique_ptr<ClassPE>(ClassPE::Create(book))->RegenerateFile();
+  return book;
+}
+
+bool SawBoxWith(const std::string& text) {
+  for (const MessageBoxRequest& box : g_boxes->Boxes())
+    if (box.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// Core manages Book and its fields; on Loans an icon of Book that manages no source, added as
+// such or made so by the program's own warning, gets its box unticked: Book.java is not written
+// from that empty icon; the icon stays non-managing and the warning says why.
+TEST(ClassFilesAcrossDiagramsTest, UntickingNonManagedOnASecondIconOfAClassKeepsItsFile) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  for (int how : {cmd::AddUnmanagedClass, cmd::NewClass}) {
+    SCOPED_TRACE(how);
+    const std::string dir = MakeTestDirectory("classfiles");
+    const std::string config = dir + "/config";
+    const std::string project = BuildFixtureProject(
+        dir + "/work", config,
+        {{"core.qdm", "Core", 1, 30, 30, {"org\\lend\\model"}}, {"loans.qdm", "Loans", 0, 30, 30}}, "core.qdm");
+    ScenarioResult r = RunAppScenario(
+        {project}, config,
+        [&dir, how](ToodApp& app, Failures& f) {
+          ToodFrame* frame = app.GetFrame();
+          TSlate* slate = frame->GetSlate();
+          if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+          SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+          CClass* book = MakeBook(*slate);
+          SCENARIO_CHECK(f, book != nullptr);
+          if (book == nullptr) return;
+          const std::string path = PathOf(book);
+          const std::string before = FileBytes(path);
+          SCENARIO_CHECK(f, before.find("authors") != std::string::npos);
+          // The icon that manages the file may stop and start again: its own file, no warning.
+          SCENARIO_CHECK(f, OnClassDialog(frame, book, cmd::ClassDetails, [](wxDialog& d) { SetNonManaged(d, true); }));
+          SCENARIO_CHECK(f, book->IsLibraryClass());
+          SCENARIO_CHECK(f, OnClassDialog(frame, book, cmd::ClassDetails, UntickNonManaged));
+          SCENARIO_CHECK(f, !book->IsLibraryClass() && !SawBoxWith("already exists for this class"));
+          SCENARIO_CHECK(f, FileBytes(path) == before);
+
+          SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+          RemoveNewDiagramHint(*slate);
+          CClass* icon = nullptr;
+          SCENARIO_CHECK(f, OnClassDialog(frame, nullptr, how, [](wxDialog& d) {
+                           SetFieldText(&d, ClassDialog::kIdName, "Book");
+                           SetFieldText(&d, ClassDialog::kIdPackage, "org.lend.model");
+                         }));
+          icon = slate->FindClassIcon("Book");
+          SCENARIO_CHECK(f, icon != nullptr && icon->IsLibraryClass());
+          if (icon == nullptr) return;
+          SCENARIO_CHECK(f, FileBytes(path) == before);
+
+          g_boxes->Clear();
+          SCENARIO_CHECK(f, OnClassDialog(frame, icon, cmd::ClassDetails, UntickNonManaged));
+          PumpEvents(50);
+          SCENARIO_CHECK(f, SawBoxWith("already exists for this class"));
+          SCENARIO_CHECK(f, icon->IsLibraryClass());
+          SCENARIO_CHECK(f, FileBytes(path) == before);
+          SCENARIO_CHECK(f, Compiles({path}, dir, f));
+        },
+        InstallRecorder, 90);
+    ExpectClean(r);
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// First and Second both manage Invoice, whose file holds hand-written Keep text. Renamed to Bill
+// (or moved to the package billing) on First: with no to updating the other diagrams, Second's
+// Invoice keeps its file, Keep text and all, and First's class writes its new file from it; with
+// yes, Second's class follows to the new file and the old one, which no class writes any more, goes.
+TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsItsFile) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  struct Edit {
+    int field;
+    const char* value;
+    const char* name;  // the class's name afterwards
+  };
+  for (Edit edit : {Edit{ClassDialog::kIdName, "Bill", "Bill"}, Edit{ClassDialog::kIdPackage, "billing", "Invoice"}})
+    for (MbAnswer answer : {MbAnswer::No, MbAnswer::Yes}) {
+      const bool follow = answer == MbAnswer::Yes;
+      SCOPED_TRACE(std::string(edit.value) + (follow ? " yes" : " no"));
+      const std::string dir = MakeTestDirectory("classfiles");
+      const std::string config = dir + "/config";
+      const std::string project = BuildFixtureProject(
+          dir + "/work", config,
+          {{"first.qdm", "First", 1, 30, 30, {"shop"}}, {"second.qdm", "Second", 1, 30, 30, {"shop"}}}, "first.qdm");
+      ScenarioResult r = RunAppScenario(
+          {project}, config,
+          [&dir, answer, follow, edit](ToodApp& app, Failures& f) {
+            ToodFrame* frame = app.GetFrame();
+            TSlate* slate = frame->GetSlate();
+            if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+            SCENARIO_CHECK(f, ShowDiagram(frame, "second.qdm"));
+            CClass* second = MakeClass(*slate, "Class0", "Invoice", "shop");
+            SCENARIO_CHECK(f, second != nullptr);
+            if (second == nullptr) return;
+            const std::string invoice = PathOf(second);
+            std::istringstream keep("  // Keep_Hand: written by hand\n  int total() { return 42; }\n");
+            std::unique_ptr<ClassPEj>(new ClassPEj(second))->ReplaceSection(nullptr, "KeepWithinClass", keep);
+            SCENARIO_CHECK(f, FileBytes(invoice).find("Keep_Hand") != std::string::npos);
+            SCENARIO_CHECK(f, ShowDiagram(frame, "first.qdm"));
+            RemoveNewDiagramHint(*slate);
+            // The same class, managed on First too (as diagrams of older projects have it).
+            CClass* first = slate->FindClassIcon("Class0");
+            SCENARIO_CHECK(f, first != nullptr);
+            if (first == nullptr) return;
+            first->SetName("Invoice");
+            first->SetPackage("shop");
+
+            g_boxes->Clear();
+            g_boxes->Script(answer);  // "Class name or package/path changed."
+            SCENARIO_CHECK(f, OnClassDialog(frame, first, cmd::ClassDetails,
+                                            [&edit](wxDialog& d) { SetFieldText(&d, edit.field, edit.value); }));
+            PumpEvents(50);
+            SCENARIO_CHECK(f, SawBoxWith("Do you wish to automatically update all other class diagrams"));
+            SCENARIO_CHECK(f, !SawBoxWith("File already exists"));
+            const std::string bill = PathOf(first);
+            SCENARIO_CHECK(f, FileBytes(bill).find("Keep_Hand") != std::string::npos);
+            SCENARIO_CHECK(f, bill != invoice);
+            SCENARIO_CHECK(f, FileBytes(bill).find(std::string("class ") + edit.name) != std::string::npos);
+
+            // Second's class resynchronized.
+            SCENARIO_CHECK(f, ShowDiagram(frame, "second.qdm"));
+            CClass* held = slate->FindClassIcon(follow ? edit.name : "Invoice");
+            SCENARIO_CHECK(f, held != nullptr);
+            if (held == nullptr) return;
+            GetSelection().ClearSelection();
+            GetSelection().SetSelected(held, true);
+            ChooseMenu(*frame, cmd::ResyncSelected);
+            PumpEvents(50);
+            SCENARIO_CHECK(f, PathOf(held) == (follow ? bill : invoice));
+            SCENARIO_CHECK(f, FileBytes(PathOf(held)).find("Keep_Hand") != std::string::npos);
+            SCENARIO_CHECK(f, std::filesystem::exists(invoice) == !follow);
+            std::vector<std::string> files = {bill};
+            if (!follow) files.push_back(invoice);
+            SCENARIO_CHECK(f, Compiles(files, dir, f));
+          },
+          InstallRecorder, 90);
+      ExpectClean(r);
+      std::filesystem::remove_all(dir);
+    }
+}
+
+// Core manages Book; on Loans a class of Book's package renamed to Book is refused with a message
+// (whatever is answered to overwriting): Book.java keeps its fields, the class its old name.
+TEST(ClassFilesAcrossDiagramsTest, RenamingOntoAFileAnotherDiagramsClassManagesIsRefused) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("classfiles");
+  const std::string config = dir + "/config";
+  const std::string project = BuildFixtureProject(
+      dir + "/work", config,
+      {{"core.qdm", "Core", 1, 30, 30, {"org\\lend\\model"}}, {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
+      "core.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+        CClass* book = MakeBook(*slate);
+        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+        RemoveNewDiagramHint(*slate);
+        CClass* loan = MakeClass(*slate, "Class0", "Loan", "org\\lend\\model");
+        SCENARIO_CHECK(f, book != nullptr && loan != nullptr);
+        if (book == nullptr || loan == nullptr) return;
+        const std::string path = PathOf(book), loanPath = PathOf(loan);
+        const std::string before = FileBytes(path);
+        g_boxes->Clear();
+        for (int i = 0; i < 3; ++i) g_boxes->Script(MbAnswer::Yes);
+        SCENARIO_CHECK(f, OnClassDialog(frame, loan, cmd::ClassDetails,
+                                        [](wxDialog& d) { SetFieldText(&d, ClassDialog::kIdName, "Book"); }));
+        PumpEvents(50);
+        SCENARIO_CHECK(f, SawBoxWith("is managed by another class icon"));
+        SCENARIO_CHECK(f, loan->GetNameText() == "Loan");
+        SCENARIO_CHECK(f, FileBytes(path) == before);
+        SCENARIO_CHECK(f, FileBytes(loanPath).find("class Loan") != std::string::npos);
+        SCENARIO_CHECK(f, Compiles({path, loanPath}, dir, f));
+      },
+      InstallRecorder, 90);
+  ExpectClean(r);
+  std::filesystem::remove_all(dir);
+}
