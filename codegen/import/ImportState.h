@@ -67,6 +67,14 @@ struct ImportState {
     std::vector<Feature*> members;
   };
   std::vector<StaticItem> staticItems;
+  // The package and import declarations of the file (ReadImportDeclarations): the names its
+  // types' clauses are resolved by, as javac resolves them.
+  struct FileNames {
+    std::string package;
+    std::vector<std::string> singleTypes;  // qualified names of the single-type imports
+    std::vector<std::string> onDemand;     // the packages (or types) of the on-demand imports
+  };
+  FileNames fileNames;
   // The simple names of the bases its clauses named so far.
   std::vector<std::string> basesNamed;
   // The methods of the class being filled by name, in the class's order: a method read is
@@ -92,6 +100,10 @@ struct ImportState {
 };
 
 ImportState& GetImportState();
+// Reads the package and import declarations that open a Java source into the state's
+// fileNames (static imports left out: they name no types).
+void ReadImportDeclarations(const std::string& source);
+
 // Back to the start: no run, no file, empty captures.
 void ResetImportState();
 

@@ -2,6 +2,8 @@
 // description and body texts taken from the lexer.
 #include "codegen/import/ImportedModel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -453,7 +455,84 @@ void EnsureImportedClassFile() {
   if (!existed && cls->IsCodeManaged()) s.firstFileCreated = true;
 }
 
-bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface) {
+namespace {
+
+// The class of that name in a Java package on the diagram on show, or null.
+CClass* ClassInPackage(const std::string& name, const std::string& javaPackage) {
+  for (CClass* cls : GetSlateAccess().FindClassIcons(name))
+    if (ClassPackageKey(cls->GetPackage()) == javaPackage) return cls;
+  return nullptr;
+}
+
+std::string OwnPackage() { return ClassPackageKey(GetImportState().destinationDirectory); }
+
+// Whether the package of the file being read has a type of that name: a class on the diagram, or
+// a source beside the file read.
+bool OwnPackageHas(const std::string& name) {
+  ImportState& s = GetImportState();
+  if (ClassInPackage(name, OwnPackage()) != nullptr) return true;
+  std::size_t slash = s.sourcePath.find_last_of('/');
+  std::string directory = slash == std::string::npos ? std::string(".") : s.sourcePath.substr(0, slash);
+  return FileExists((directory + "/" + name + ".java").c_str());
+}
+
+// The package of a single-type import of that simple name ("" when there is none).
+std::string SingleTypeImportOf(const std::string& name) {
+  for (const std::string& q : GetImportState().fileNames.singleTypes)
+    if (q.size() > name.size() + 1 && q.compare(q.size() - name.size(), name.size(), name) == 0 &&
+        q[q.size() - name.size() - 1] == '.')
+      return q.substr(0, q.size() - name.size() - 1);
+  return std::string();
+}
+
+// The package (as a class's package is given) of the type a simple name in the class's clauses
+// names: a single-type import's, the class's own, an on-demand import's that the diagram holds.
+// "" when the model cannot tell (java.lang, a package it does not hold, a member type): the base
+// is then the library class of that name whose package is not known.
+std::string ResolveBasePackage(const std::string& name, const std::string& qualifier) {
+  ImportState& s = GetImportState();
+  // A type of another package that the diagram does not hold stays a library class of no known
+  // package: the file's own import line names it.
+  auto in = [&name](const std::string& javaPackage) {
+    CClass* cls = ClassInPackage(name, javaPackage);
+    return cls != nullptr ? cls->GetPackage() : std::string();
+  };
+  if (!qualifier.empty()) {
+    // Through its outer type (Map.Entry): a member type, of no package the model holds.
+    if (std::isupper(static_cast<unsigned char>(qualifier[0]))) return std::string();
+    return in(qualifier);
+  }
+  std::string imported = SingleTypeImportOf(name);
+  if (!imported.empty()) {
+    // A member type imported by its outer type's name has no package of its own in the model.
+    std::size_t dot = imported.rfind('.');
+    char first = imported[dot == std::string::npos ? 0 : dot + 1];
+    return std::isupper(static_cast<unsigned char>(first)) ? std::string() : in(imported);
+  }
+  if (OwnPackageHas(name)) {
+    CClass* cls = ClassInPackage(name, OwnPackage());
+    return cls != nullptr ? cls->GetPackage() : s.destinationDirectory;
+  }
+  for (const std::string& p : s.fileNames.onDemand)
+    if (CClass* cls = ClassInPackage(name, p)) return cls->GetPackage();
+  return std::string();
+}
+
+}  // namespace
+
+bool ImportedSimpleNameTaken(const std::string& name, const std::string& qualifier) {
+  ImportState& s = GetImportState();
+  if (s.currentClass != nullptr && s.currentClass->GetNameText() == name) return true;
+  if (qualifier == OwnPackage()) return false;
+  if (OwnPackageHas(name)) return true;
+  std::string imported = SingleTypeImportOf(name);
+  if (!imported.empty() && imported != qualifier) return true;
+  for (const std::string& p : s.fileNames.onDemand)
+    if (p != qualifier && ClassInPackage(name, p) != nullptr) return true;
+  return false;
+}
+
+bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface, const std::string& qualifier) {
   ImportState& s = GetImportState();
   CClass* current = s.currentClass;
   if (current == nullptr) {
@@ -462,7 +541,8 @@ bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface) {
   }
   ImportedClassAttributes attributes;
   attributes.name = name ? name : "";
-  attributes.fileName = "tmpbase";
+  attributes.package = ResolveBasePackage(attributes.name, qualifier);
+  attributes.fileName = kBaseClassFileName;
   attributes.description = kDescribeHere;
   attributes.library = true;
   attributes.headerExtension = "h";

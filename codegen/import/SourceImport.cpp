@@ -423,6 +423,7 @@ void ImportWin::ImportSourceText(const std::string& bytes, const std::string& so
   s.sourcePath = sourcePath;
   s.sectionState = 0;
   parsed_ = true;
+  ReadImportDeclarations(bytes);
   std::unique_ptr<SourceAccess> lexer =
       SourceAccess::FromText(TextModeFromDisk(bytes), &s.captures[0], [](int line) { ShowImportProgress(line); });
   lexer->SetIgnoreMarkers(true);
