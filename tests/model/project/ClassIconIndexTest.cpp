@@ -53,4 +53,28 @@ TEST(ClassIconIndexTest, FindsTheFirstClassOfANameAsTheListChanges) {
   EXPECT_EQ(index.Find(other, "A"), nullptr);
 }
 
+// Classes of different packages may share a name: every one of them is answered, in the list's
+// order, as the list and the names change.
+TEST(ClassIconIndexTest, AnswersEveryClassOfANameInTheListsOrder) {
+  std::vector<std::unique_ptr<CClass>> owned;
+  auto make = [&owned](const char* name) {
+    owned.push_back(std::make_unique<CClass>(nullptr, name, Rect{0, 0, 10, 10}));
+    return owned.back().get();
+  };
+  CClass* a1 = make("Ser");
+  CClass* b = make("B");
+  CClass* a2 = make("Ser");
+  std::vector<Icon*> icons{a1, b, a2};
+  ClassIconIndex index;
+  EXPECT_EQ(index.FindAll(icons, "Ser"), (std::vector<CClass*>{a1, a2}));
+  CClass* a3 = make("Ser");
+  icons.push_back(a3);
+  EXPECT_EQ(index.FindAll(icons, "Ser"), (std::vector<CClass*>{a1, a2, a3}));
+  icons.erase(icons.begin());
+  EXPECT_EQ(index.FindAll(icons, "Ser"), (std::vector<CClass*>{a2, a3}));
+  a2->SetName("Other");
+  EXPECT_EQ(index.FindAll(icons, "Ser"), (std::vector<CClass*>{a3}));
+  EXPECT_TRUE(index.FindAll(icons, "None").empty());
+}
+
 }  // namespace
