@@ -10,12 +10,17 @@
 
 namespace {
 
-TEST(ClassIconIndexTest, FindsTheFirstClassOfANameAsTheListChanges) {
-  std::vector<std::unique_ptr<CClass>> owned;
-  auto make = [&owned](const char* name) {
+// Makes classes of a name and keeps them for the test's length.
+struct Classes {
+  CClass* operator()(const char* name) {
     owned.push_back(std::make_unique<CClass>(nullptr, name, Rect{0, 0, 10, 10}));
     return owned.back().get();
-  };
+  }
+  std::vector<std::unique_ptr<CClass>> owned;
+};
+
+TEST(ClassIconIndexTest, FindsTheFirstClassOfANameAsTheListChanges) {
+  Classes make;
   CClass* a1 = make("A");
   CClass* b = make("B");
   CClass* a2 = make("A");
@@ -56,11 +61,7 @@ TEST(ClassIconIndexTest, FindsTheFirstClassOfANameAsTheListChanges) {
 // Classes of different packages may share a name: every one of them is answered, in the list's
 // order, as the list and the names change.
 TEST(ClassIconIndexTest, AnswersEveryClassOfANameInTheListsOrder) {
-  std::vector<std::unique_ptr<CClass>> owned;
-  auto make = [&owned](const char* name) {
-    owned.push_back(std::make_unique<CClass>(nullptr, name, Rect{0, 0, 10, 10}));
-    return owned.back().get();
-  };
+  Classes make;
   CClass* a1 = make("Ser");
   CClass* b = make("B");
   CClass* a2 = make("Ser");
