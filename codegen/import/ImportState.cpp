@@ -57,7 +57,8 @@ std::size_t WordEnd(const std::string& text, std::size_t i) {
 void ReadImportDeclarations(const std::string& text) {
   ImportState::FileNames& names = GetImportState().fileNames;
   names = ImportState::FileNames{};
-  std::size_t i = SkipBlank(text, 0);
+  // A byte order mark may open the file.
+  std::size_t i = SkipBlank(text, text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
   while (i < text.size()) {
     if (text[i] == ';') {
       i = SkipBlank(text, i + 1);
@@ -78,6 +79,13 @@ void ReadImportDeclarations(const std::string& text) {
       if (i < text.size() && text[i] == '(') {
         int depth = 0;
         for (; i < text.size(); ++i) {
+          if (text[i] == '"' || text[i] == '\'') {
+            // A literal's brackets are no brackets.
+            const char quote = text[i];
+            for (++i; i < text.size() && text[i] != quote; ++i)
+              if (text[i] == '\\') ++i;
+            continue;
+          }
           if (text[i] == '(') ++depth;
           if (text[i] == ')' && --depth == 0) break;
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ImportTestUtil.h"
+#include "codegen/import/ImportState.h"
 #include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
 #include "model/projectseams/ProjectSeams.h"
@@ -145,4 +146,35 @@ TEST_F(ImportNamesTest, AQualifiedBaseWhoseSimpleNameClashesStaysQualified) {
     EXPECT_EQ(CompileAndRun({"shop/Date.java", "util/Date.java", "shop/Stamp.java", "shop/Mark.java"}, "shop.Stamp"),
               "Monday true util.Date Monday\n");
   }
+}
+
+// The names a file's clauses are resolved by: its package and its imports as javac reads them,
+// through comments, annotations and a byte order mark; static imports name no types.
+TEST(ImportDeclarationsTest, ThePackageAndTheSingleTypeAndOnDemandImportsAreRead) {
+  struct Row {
+    const char* what;
+    const char* text;
+    const char* package;
+    std::vector<std::string> single, onDemand;
+  };
+  const Row rows[] = {
+      {"plain", "package a.b;\nimport java.util.List;\nimport java.io.*;\npublic class X {}\n", "a.b",
+       {"java.util.List"}, {"java.io"}},
+      {"comments and blanks", "/* head */ package  a . b ; // here\nimport /* x */ java.util\n  .Map.Entry;\nclass X {}",
+       "a.b", {"java.util.Map.Entry"}, {}},
+      {"static imports", "package p;\nimport static java.lang.Math.max;\nimport static java.util.Collections.*;\n"
+       "import q.R;\nclass X {}", "p", {"q.R"}, {}},
+      {"annotated package, byte order mark", "\xEF\xBB\xBF@Deprecated @a.B(x = \"(\") package p;\nimport q.*;\n",
+       "p", {}, {"q"}},
+      {"no package, stops at the class", "import a.A;\nclass X { void f() { } }\nimport b.B;\n", "", {"a.A"}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ReadImportDeclarations(row.text);
+    const ImportState::FileNames& names = GetImportState().fileNames;
+    EXPECT_EQ(names.package, row.package);
+    EXPECT_EQ(names.singleTypes, row.single);
+    EXPECT_EQ(names.onDemand, row.onDemand);
+  }
+  ResetImportState();
 }
