@@ -228,16 +228,25 @@ TEST(ImportCodeBaseTest, TheJdksTimeUtilAndSqlPackagesAreImportedAsTheyMeanInOne
   for (const std::string& error : writtenErrors)
     EXPECT_TRUE(sourceErrors.count(error) != 0) << "javac refuses the written file only: " << error;
 
-  // Each written class declares what its source declares, and nothing of another class.
-  const std::vector<std::vector<std::string>> expected = Members(originalClasses);
-  const std::vector<std::vector<std::string>> got = Members(writtenClasses);
-  ASSERT_EQ(expected.size(), originalClasses.size());
-  ASSERT_EQ(got.size(), writtenClasses.size());
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    EXPECT_TRUE(got[i] == expected[i]) << writtenClasses[i] << " declares other members than its source";
-
   std::printf("JDK sources %s: %zu files, %d classes written, %d copied unchanged, %d refused; javac errors: "
               "sources %d, written files %d\n",
               zip.c_str(), entries.size(), classes, copied, refused, before, after);
-  if (!HasFailure()) fs::remove_all(dir);
+
+  // Each written class declares what its source declares, and nothing of another class.
+  std::vector<std::string> originalFiles, writtenFiles;
+  for (std::size_t i = 0; i < writtenClasses.size(); ++i) {
+    if (!fs::exists(writtenClasses[i])) {
+      ADD_FAILURE() << writtenClasses[i] << " was not compiled";
+      continue;
+    }
+    originalFiles.push_back(originalClasses[i]);
+    writtenFiles.push_back(writtenClasses[i]);
+  }
+  const std::vector<std::vector<std::string>> expected = Members(originalFiles);
+  const std::vector<std::vector<std::string>> got = Members(writtenFiles);
+  ASSERT_EQ(expected.size(), originalFiles.size());
+  ASSERT_EQ(got.size(), writtenFiles.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_TRUE(got[i] == expected[i]) << writtenFiles[i] << " declares other members than its source";
+  fs::remove_all(dir);
 }
