@@ -16,6 +16,7 @@ void ImportState::BeginFile() {
   firstClass = nullptr;
   firstFileCreated = false;
   firstFilePending = false;
+  fileRefused = false;
   firstClassEnded = false;
   initializersSeen = 0;
   headerText.clear();

@@ -29,6 +29,8 @@ struct ImportState {
   bool firstFileCreated = false;
   // The first class's managed file is still to be made.
   bool firstFilePending = false;
+  // The file's class was refused: nothing of the file enters the model or is written.
+  bool fileRefused = false;
   // Feature access values: 1 public, 2 protected, 3 private, 4 package.
   uint16_t currentAccess = 2;
 

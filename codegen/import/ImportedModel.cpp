@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "codegen/source/SourceAccess.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/project/Diagram.h"
 #include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 
@@ -372,13 +375,65 @@ void WriteImportOutput(int stream, const std::string& text) {
   out.flush();
 }
 
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// A class of the diagram that the model would take for the one of that name and package: the
+// project's class sets compare packages and names ignoring case. A base link's stand-in is none.
+CClass* CaseTwinOf(const std::string& name, const std::string& package) {
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  if (diagram == nullptr || diagram->GetIcons() == nullptr) return nullptr;
+  const std::string key = ClassPackageKey(package);
+  for (Icon* icon : *diagram->GetIcons()) {
+    auto* cls = dynamic_cast<CClass*>(icon);
+    if (cls == nullptr || cls->GetFileName() == kBaseClassFileName || !SameIgnoringCase(cls->GetNameText(), name))
+      continue;
+    const std::string other = ClassPackageKey(cls->GetPackage());
+    if (SameIgnoringCase(other, key) && (other != key || cls->GetNameText() != name)) return cls;
+  }
+  return nullptr;
+}
+
+std::string QualifiedName(const std::string& package, const std::string& name) {
+  const std::string key = ClassPackageKey(package);
+  return key.empty() ? name : key + "." + name;
+}
+
+// Refuses the declared class: it is not made, and nothing of its file is written. A further
+// class of a file stays in its file's text.
+bool RefuseCaseTwin(const std::string& name, const CClass& twin) {
+  ImportState& s = GetImportState();
+  const std::string text = "Class \"" + QualifiedName(s.destinationDirectory, name) + "\" of file \"" +
+                           s.sourcePath + "\" was not imported: the model holds class \"" +
+                           QualifiedName(twin.GetPackage(), twin.GetNameText()) +
+                           "\", whose package and name differ from it only in case, and would take the two for one.";
+  LogImportWarning(text + "\n");
+  ReportMessage(kLevelError, text.c_str());
+  if (s.firstClass == nullptr) {
+    s.fileRefused = true;
+    return false;
+  }
+  if (s.lexer && s.lexer->GetOutput()) *s.lexer->GetOutput() << TakePending();
+  s.firstClassEnded = true;
+  s.currentClass = nullptr;
+  s.sectionState = 2;
+  return true;
+}
+
+}  // namespace
+
 bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, const char*, bool isInterface) {
   ImportState& s = GetImportState();
   bool ok = true;
   if (isDeclaration) {
-    if (s.sectionState != 0) {
-      // A nested class stays text.
+    if (s.sectionState != 0 || s.fileRefused) {
+      // A nested class stays text; nothing of a refused file enters the model.
       ok = false;
+    } else if (CClass* twin = CaseTwinOf(name ? name : "", s.destinationDirectory)) {
+      ok = RefuseCaseTwin(name ? name : "", *twin);
     } else {
       std::size_t end = 0;
       std::string pending = TakePending();
@@ -428,7 +483,9 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, con
     s.sectionState = 0;
     s.currentAccess = kAccessNonMember;
   } else if (s.sectionState == 0) {
-    if (!s.library) {
+    if (s.fileRefused) {
+      ok = false;
+    } else if (!s.library) {
       ReportMessage(kLevelError, "Only one class per user module is permitted for non library classes.");
       ok = false;
     }

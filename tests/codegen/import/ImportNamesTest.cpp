@@ -3,6 +3,7 @@
 // they meant to javac. The written files are compiled and run.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -146,6 +147,35 @@ TEST_F(ImportNamesTest, AQualifiedBaseWhoseSimpleNameClashesStaysQualified) {
     EXPECT_EQ(CompileAndRun({"shop/Date.java", "util/Date.java", "shop/Stamp.java", "shop/Mark.java"}, "shop.Stamp"),
               "Monday true util.Date Monday\n");
   }
+}
+
+// The project's class sets take a package and a name that differ only in case for one class: a
+// class so named beside one the model holds is refused with a box and a line in import.log that
+// name it, and its file is left as it was; a further class of a file so named stays its file's
+// text.
+TEST_F(ImportNamesTest, AClassWhoseNameDiffersOnlyInCaseIsRefusedAndItsFileLeftAsItWas) {
+  fs::create_directories(dir_ + "/a");
+  WriteFile("src/a/Sum.java", "package a;\n\npublic class Sum {\n    int total;\n}\n\nclass SUm {\n    int inner;\n}\n");
+  WriteFile("src/a/SUM.java", "package a;\n\npublic class SUM {\n    int other;\n}\n");
+  WriteFile("a/SUM.java", "// the user's own\n");
+  RunSpec("Sum src/a a UTO\nSUM src/a a UTO\n");
+  EXPECT_EQ(Classes("Sum").size(), 1u);
+  EXPECT_TRUE(Classes("SUM").empty());
+  EXPECT_TRUE(Classes("SUm").empty());
+  EXPECT_EQ(ReadFile("a/SUM.java"), "// the user's own\n");
+  const std::string sum = ReadFile("a/Sum.java");
+  EXPECT_LT(sum.find("class SUm {"), sum.find("int inner;")) << sum;
+  EXPECT_NE(sum.find("int inner;"), std::string::npos) << sum;
+  EXPECT_EQ(sum.find("int other"), std::string::npos) << sum;
+  const std::string log = ReadFile("import.log");
+  const std::vector<std::string> warnings = Warnings();
+  for (const char* refused : {"\"a.SUM\"", "\"a.SUm\""}) {
+    EXPECT_NE(log.find(refused), std::string::npos) << log;
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [refused](const std::string& w) { return w.find(refused) != std::string::npos; }),
+              1);
+  }
+  CompileAndRun({"a/Sum.java"});
 }
 
 // The names a file's clauses are resolved by: its package and its imports as javac reads them,
