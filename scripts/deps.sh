@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libwxgtk3.2-dev xvfb xauth xdg-utils
   openjdk-17-jdk-headless  # javac: the tests compile the Java files the writers and the import write
+  openjdk-17-source        # the JDK's own sources (lib/src.zip): the import is tried on a real code base
   libcereal-dev            # the stream benchmark compares with cereal's binary archive
   ghostscript              # the print tests render PostScript pages to images
   libxml2-dev              # the persistence tests parse the generated mapping files

@@ -430,9 +430,14 @@ CClass* TSlate::FindClassIcon(const std::string& name) {
   return classIndex_.Find(*icons_, name);
 }
 
+std::vector<CClass*> TSlate::FindClassIcons(const std::string& name) {
+  if (!icons_) return {};
+  return classIndex_.FindAll(*icons_, name);
+}
+
 CClass* TSlate::FindOrCreateClassIcon(const ImportedClassAttributes& a) {
   if (!diagram_) return nullptr;
-  if (CClass* existing = FindClassIcon(a.name)) {
+  if (CClass* existing = PickImportedClass(FindClassIcons(a.name), a)) {
     if (!existing->IsCodeManaged()) {
       existing->SetAttributes(this, a.name.c_str(), a.fileName.c_str(), a.package.c_str(), a.description.c_str(),
                               a.isAbstract, a.persistent, a.library, a.headerExtension.c_str(),

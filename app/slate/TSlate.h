@@ -64,6 +64,7 @@ public:
   SlateWindow* GetWindow() override { return this; }
   // The first class of the diagram with exactly that name, or null.
   CClass* FindClassIcon(const std::string& name) override;
+  std::vector<CClass*> FindClassIcons(const std::string& name) override;
   // The class of that name (one that is not code-managed takes the attributes and is
   // repainted), or a new class made from them and added (the new-class flag is then set); null
   // without a diagram.

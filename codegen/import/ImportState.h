@@ -29,6 +29,8 @@ struct ImportState {
   bool firstFileCreated = false;
   // The first class's managed file is still to be made.
   bool firstFilePending = false;
+  // The file's class was refused: nothing of the file enters the model or is written.
+  bool fileRefused = false;
   // Feature access values: 1 public, 2 protected, 3 private, 4 package.
   uint16_t currentAccess = 2;
 
@@ -67,6 +69,14 @@ struct ImportState {
     std::vector<Feature*> members;
   };
   std::vector<StaticItem> staticItems;
+  // The package and import declarations of the file (ReadImportDeclarations): the names its
+  // types' clauses are resolved by, as javac resolves them.
+  struct FileNames {
+    std::string package;
+    std::vector<std::string> singleTypes;  // qualified names of the single-type imports
+    std::vector<std::string> onDemand;     // the packages (or types) of the on-demand imports
+  };
+  FileNames fileNames;
   // The simple names of the bases its clauses named so far.
   std::vector<std::string> basesNamed;
   // The methods of the class being filled by name, in the class's order: a method read is
@@ -92,6 +102,10 @@ struct ImportState {
 };
 
 ImportState& GetImportState();
+// Reads the package and import declarations that open a Java source into the state's
+// fileNames (static imports left out: they name no types).
+void ReadImportDeclarations(const std::string& source);
+
 // Back to the start: no run, no file, empty captures.
 void ResetImportState();
 

@@ -2,7 +2,10 @@
 // description and body texts taken from the lexer.
 #include "codegen/import/ImportedModel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <strings.h>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -15,7 +18,9 @@
 #include "codegen/source/SourceAccess.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/project/Diagram.h"
 #include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 
@@ -378,13 +383,65 @@ void WriteImportOutput(int stream, const std::string& text) {
   out.flush();
 }
 
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// A class of the diagram that the model would take for the one of that name and package: the
+// project's class sets compare packages and names ignoring case. A base link's stand-in is none.
+CClass* CaseTwinOf(const std::string& name, const std::string& package) {
+  ClassDiagram* diagram = GetCurrentClassDiagram();
+  if (diagram == nullptr || diagram->GetIcons() == nullptr) return nullptr;
+  const std::string key = ClassPackageKey(package);
+  for (Icon* icon : *diagram->GetIcons()) {
+    auto* cls = dynamic_cast<CClass*>(icon);
+    if (cls == nullptr || cls->GetFileName() == kBaseClassFileName || !SameIgnoringCase(cls->GetNameText(), name))
+      continue;
+    const std::string other = ClassPackageKey(cls->GetPackage());
+    if (SameIgnoringCase(other, key) && (other != key || cls->GetNameText() != name)) return cls;
+  }
+  return nullptr;
+}
+
+std::string QualifiedName(const std::string& package, const std::string& name) {
+  const std::string key = ClassPackageKey(package);
+  return key.empty() ? name : key + "." + name;
+}
+
+// Refuses the declared class: it is not made, and nothing of its file is written. A further
+// class of a file stays in its file's text.
+bool RefuseCaseTwin(const std::string& name, const CClass& twin) {
+  ImportState& s = GetImportState();
+  const std::string text = "Class \"" + QualifiedName(s.destinationDirectory, name) + "\" of file \"" +
+                           s.sourcePath + "\" was not imported: the model holds class \"" +
+                           QualifiedName(twin.GetPackage(), twin.GetNameText()) +
+                           "\", whose package and name differ from it only in case, and would take the two for one.";
+  LogImportWarning(text + "\n");
+  ReportMessage(kLevelError, text.c_str());
+  if (s.firstClass == nullptr) {
+    s.fileRefused = true;
+    return false;
+  }
+  if (s.lexer && s.lexer->GetOutput()) *s.lexer->GetOutput() << TakePending();
+  s.firstClassEnded = true;
+  s.currentClass = nullptr;
+  s.sectionState = 2;
+  return true;
+}
+
+}  // namespace
+
 bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, const char*, bool isInterface) {
   ImportState& s = GetImportState();
   bool ok = true;
   if (isDeclaration) {
-    if (s.sectionState != 0) {
-      // A nested class stays text.
+    if (s.sectionState != 0 || s.fileRefused) {
+      // A nested class stays text; nothing of a refused file enters the model.
       ok = false;
+    } else if (CClass* twin = CaseTwinOf(name ? name : "", s.destinationDirectory)) {
+      ok = RefuseCaseTwin(name ? name : "", *twin);
     } else {
       std::size_t end = 0;
       std::string pending = TakePending();
@@ -434,7 +491,9 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, con
     s.sectionState = 0;
     s.currentAccess = kAccessNonMember;
   } else if (s.sectionState == 0) {
-    if (!s.library) {
+    if (s.fileRefused) {
+      ok = false;
+    } else if (!s.library) {
       ReportMessage(kLevelError, "Only one class per user module is permitted for non library classes.");
       ok = false;
     }
@@ -461,7 +520,84 @@ void EnsureImportedClassFile() {
   if (!existed && cls->IsCodeManaged()) s.firstFileCreated = true;
 }
 
-bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface) {
+namespace {
+
+// The class of that name in a Java package on the diagram on show, or null.
+CClass* ClassInPackage(const std::string& name, const std::string& javaPackage) {
+  for (CClass* cls : GetSlateAccess().FindClassIcons(name))
+    if (ClassPackageKey(cls->GetPackage()) == javaPackage) return cls;
+  return nullptr;
+}
+
+std::string OwnPackage() { return ClassPackageKey(GetImportState().destinationDirectory); }
+
+// Whether the package of the file being read has a type of that name: a class on the diagram, or
+// a source beside the file read.
+bool OwnPackageHas(const std::string& name) {
+  ImportState& s = GetImportState();
+  if (ClassInPackage(name, OwnPackage()) != nullptr) return true;
+  std::size_t slash = s.sourcePath.find_last_of('/');
+  std::string directory = slash == std::string::npos ? std::string(".") : s.sourcePath.substr(0, slash);
+  return FileExists((directory + "/" + name + ".java").c_str());
+}
+
+// The package of a single-type import of that simple name ("" when there is none).
+std::string SingleTypeImportOf(const std::string& name) {
+  for (const std::string& q : GetImportState().fileNames.singleTypes)
+    if (q.size() > name.size() + 1 && q.compare(q.size() - name.size(), name.size(), name) == 0 &&
+        q[q.size() - name.size() - 1] == '.')
+      return q.substr(0, q.size() - name.size() - 1);
+  return std::string();
+}
+
+// The package (as a class's package is given) of the type a simple name in the class's clauses
+// names: a single-type import's, the class's own, an on-demand import's that the diagram holds.
+// "" when the model cannot tell (java.lang, a package it does not hold, a member type): the base
+// is then the library class of that name whose package is not known.
+std::string ResolveBasePackage(const std::string& name, const std::string& qualifier) {
+  ImportState& s = GetImportState();
+  // A type of another package that the diagram does not hold stays a library class of no known
+  // package: the file's own import line names it.
+  auto in = [&name](const std::string& javaPackage) {
+    CClass* cls = ClassInPackage(name, javaPackage);
+    return cls != nullptr ? cls->GetPackage() : std::string();
+  };
+  if (!qualifier.empty()) {
+    // Through its outer type (Map.Entry): a member type, of no package the model holds.
+    if (std::isupper(static_cast<unsigned char>(qualifier[0]))) return std::string();
+    return in(qualifier);
+  }
+  std::string imported = SingleTypeImportOf(name);
+  if (!imported.empty()) {
+    // A member type imported by its outer type's name has no package of its own in the model.
+    std::size_t dot = imported.rfind('.');
+    char first = imported[dot == std::string::npos ? 0 : dot + 1];
+    return std::isupper(static_cast<unsigned char>(first)) ? std::string() : in(imported);
+  }
+  if (OwnPackageHas(name)) {
+    CClass* cls = ClassInPackage(name, OwnPackage());
+    return cls != nullptr ? cls->GetPackage() : s.destinationDirectory;
+  }
+  for (const std::string& p : s.fileNames.onDemand)
+    if (CClass* cls = ClassInPackage(name, p)) return cls->GetPackage();
+  return std::string();
+}
+
+}  // namespace
+
+bool ImportedSimpleNameTaken(const std::string& name, const std::string& qualifier) {
+  ImportState& s = GetImportState();
+  if (s.currentClass != nullptr && s.currentClass->GetNameText() == name) return true;
+  if (qualifier == OwnPackage()) return false;
+  if (OwnPackageHas(name)) return true;
+  std::string imported = SingleTypeImportOf(name);
+  if (!imported.empty() && imported != qualifier) return true;
+  for (const std::string& p : s.fileNames.onDemand)
+    if (p != qualifier && ClassInPackage(name, p) != nullptr) return true;
+  return false;
+}
+
+bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface, const std::string& qualifier) {
   ImportState& s = GetImportState();
   CClass* current = s.currentClass;
   if (current == nullptr) {
@@ -470,7 +606,8 @@ bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface) {
   }
   ImportedClassAttributes attributes;
   attributes.name = name ? name : "";
-  attributes.fileName = "tmpbase";
+  attributes.package = ResolveBasePackage(attributes.name, qualifier);
+  attributes.fileName = kBaseClassFileName;
   attributes.description = kDescribeHere;
   attributes.library = true;
   attributes.headerExtension = "h";

@@ -13,8 +13,15 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char* unus
                           bool isInterface);
 // Makes the declared class's managed file when it is still to be made.
 void EnsureImportedClassFile();
-// Finds or makes the base as a library class and links the current class to it.
-bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface);
+// Finds or makes the base as a library class and links the current class to it. The name is
+// resolved as javac resolves it (the file's single-type imports, its own package, its on-demand
+// imports), never to a class of another package by its name alone; qualifier is the package
+// the source wrote before the name, when it did.
+bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface, const std::string& qualifier = "");
+// Whether the simple name of a type the source named qualified (qualifier.name) would name
+// another type in the written file, or be refused there: the class's own name, a type of its
+// own package, of a single-type import or of an on-demand import. Such a name stays qualified.
+bool ImportedSimpleNameTaken(const std::string& name, const std::string& qualifier);
 
 // The texts of a member that the grammar actions took from the source as they were written:
 // the description, the body (from its opening brace, with any comments before it) and, for a

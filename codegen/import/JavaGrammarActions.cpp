@@ -376,11 +376,18 @@ int BaseBeaver::Visit(Token* t) {
       return 0;
     }
     named.push_back(id->GetText());
-    if (!prefix_.empty() && !std::isupper(static_cast<unsigned char>(prefix_[0])) && !ownName) {
+    // A name the source wrote with its package is that package's type; where its simple name
+    // would name another type in the written file it stays qualified in the clause, unlinked.
+    std::string qualifier = prefix_.empty() ? std::string() : prefix_.substr(0, prefix_.size() - 1);
+    if (!qualifier.empty() && !std::isupper(static_cast<unsigned char>(qualifier[0]))) {
+      if (ownName || ImportedSimpleNameTaken(id->GetText(), qualifier)) {
+        prefix_.clear();
+        return 0;
+      }
       WriteImportOutput(0, "import " + prefix_ + id->GetText() + ";\n");
-      prefix_.clear();
     }
-    LinkImportedBase(id->GetText(), 1, GetImportState().baseKind == 1);
+    prefix_.clear();
+    LinkImportedBase(id->GetText(), 1, GetImportState().baseKind == 1, qualifier);
     return 0;
   }
   return 1;

@@ -406,6 +406,7 @@ void ImportWin::ImportFile(const ImportSpecLine& spec) {
     GetSlateAccess().Invalidate();
     return;
   }
+  if (s.fileRefused) return;  // said so already; the file stays as it was
   if (s.firstClass == nullptr) {
     // Nothing the model can hold (an enum, a record, an annotation type, package-info.java,
     // module-info.java): the file joins the destination as it is.
@@ -423,6 +424,7 @@ void ImportWin::ImportSourceText(const std::string& bytes, const std::string& so
   s.sourcePath = sourcePath;
   s.sectionState = 0;
   parsed_ = true;
+  ReadImportDeclarations(bytes);
   std::unique_ptr<SourceAccess> lexer =
       SourceAccess::FromText(TextModeFromDisk(bytes), &s.captures[0], [](int line) { ShowImportProgress(line); });
   lexer->SetIgnoreMarkers(true);

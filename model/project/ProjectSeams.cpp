@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Relationship.h"
 #include "model/project/CompileRunOptions.h"
 #include "model/project/Diagram.h"
@@ -15,6 +16,7 @@
 #include "model/project/OODBGenerator.h"
 #include "model/projectseams/ProjectState.h"
 #include "model/seams/ModelServices.h"
+#include "model/util/FileUtil.h"
 #include "platform/ServiceCheck.h"
 
 DiagramSaveOutcome SlateAccess::SaveDiagram(ClassDiagram* diagram, const std::string& path,
@@ -35,10 +37,40 @@ CClass* SlateAccess::FindClassIcon(const std::string& name) {
   return icons != nullptr ? index_.Find(icons->Items(), name) : nullptr;
 }
 
+std::vector<CClass*> SlateAccess::FindClassIcons(const std::string& name) {
+  IconArray* icons = CurrentIcons();
+  return icons != nullptr ? index_.FindAll(icons->Items(), name) : std::vector<CClass*>{};
+}
+
+std::string ClassPackageKey(const std::string& package) {
+  std::string root = GetClassModelContext().GetProjectDirectory();
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  const std::string directory = PackageDirectoryWithin(package);
+  if (directory.empty() || directory == root) return std::string();
+  std::string java = JavaPackageName(package, root);
+  // Outside the project no package name tells folders apart: the folder does.
+  if (java.empty() && directory[0] == '/') return directory;
+  return java;
+}
+
+CClass* PickImportedClass(const std::vector<CClass*>& named, const ImportedClassAttributes& a) {
+  if (named.empty()) return nullptr;
+  const std::string key = ClassPackageKey(a.package);
+  for (CClass* cls : named)
+    if (ClassPackageKey(cls->GetPackage()) == key) return cls;
+  if (a.fileName == kBaseClassFileName) return nullptr;
+  // A class being declared takes the library class a base link made for its name when the
+  // link could not tell the package.
+  for (CClass* cls : named)
+    if (cls->IsLibraryClass() && cls->GetFileName() == kBaseClassFileName && ClassPackageKey(cls->GetPackage()).empty())
+      return cls;
+  return nullptr;
+}
+
 CClass* SlateAccess::FindOrCreateClassIcon(const ImportedClassAttributes& a) {
   ClassDiagram* diagram = GetCurrentClassDiagram();
   if (diagram == nullptr) return nullptr;
-  if (CClass* cls = FindClassIcon(a.name)) {
+  if (CClass* cls = PickImportedClass(FindClassIcons(a.name), a)) {
     if (!cls->IsCodeManaged())
       cls->SetAttributes(nullptr, a.name.c_str(), a.fileName.c_str(), a.package.c_str(), a.description.c_str(),
                          a.isAbstract, a.persistent, a.library, a.headerExtension.c_str(), a.sourceExtension.c_str(),

@@ -19,6 +19,9 @@ class ClassIconIndex {
 public:
   // The first class of that name in icons, or null.
   CClass* Find(const std::vector<Icon*>& icons, const std::string& name);
+  // Every class of that name in icons, in their order (classes of different packages may share
+  // a name).
+  std::vector<CClass*> FindAll(const std::vector<Icon*>& icons, const std::string& name);
 
 private:
   struct Entry {
@@ -27,10 +30,12 @@ private:
   };
   void Rebuild(const std::vector<Icon*>& icons);
   void Extend(const std::vector<Icon*>& icons);
+  // The entries of that name, brought up to date with icons first.
+  const std::vector<Entry>* Lookup(const std::vector<Icon*>& icons, const std::string& name);
 
   const std::vector<Icon*>* icons_ = nullptr;
   std::size_t indexed_ = 0;
   Icon* last_ = nullptr;
   uint64_t nameGeneration_ = 0;
-  std::unordered_map<std::string, Entry> byName_;
+  std::unordered_map<std::string, std::vector<Entry>> byName_;
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/elements/RectOps.h"
 #include "model/projectseams/ClassIconIndex.h"
@@ -39,6 +40,19 @@ struct ImportedClassAttributes {
   bool isInterface = false;
 };
 
+// The file name of the library class a base link makes for a type not (yet) in the model.
+inline constexpr const char* kBaseClassFileName = "tmpbase";
+
+// The Java package of a class's package (its directory), by which classes of one name are told
+// apart: the dotted name of the directory below the project directory, or the directory itself
+// when it lies outside the project.
+std::string ClassPackageKey(const std::string& package);
+// Of the classes named like the attributes (named), the one they stand for: the one of their
+// package, or, for a class being declared (not a base), a library class a base link made when it
+// could not tell the base's package. Null: none, a new class is to be made. A class of another
+// package is never the one, whatever its name.
+CClass* PickImportedClass(const std::vector<CClass*>& named, const ImportedClassAttributes& attributes);
+
 // The drawing surface as everything below the application reaches it: the controller and the
 // diagram references show, detach and save diagrams; the import, the new-project sample and the
 // class dialogs find, place and link classes on the diagram on show. The base class is the
@@ -60,9 +74,11 @@ public:
   virtual SlateWindow* GetWindow() { return nullptr; }
   // The first class of the diagram on show whose name is exactly name, or null.
   virtual CClass* FindClassIcon(const std::string& name);
-  // The class of that name on the diagram on show: one that is not code-managed takes the
-  // attributes, a managed one stays as it is. None: a new class made from the attributes is
-  // added and the new-class flag is set. Null when no diagram is shown.
+  // Every class of the diagram on show whose name is exactly name, in the diagram's order.
+  virtual std::vector<CClass*> FindClassIcons(const std::string& name);
+  // The class of that name and package on the diagram on show (PickImportedClass): one that is
+  // not code-managed takes the attributes, a managed one stays as it is. None: a new class made
+  // from the attributes is added and the new-class flag is set. Null when no diagram is shown.
   virtual CClass* FindOrCreateClassIcon(const ImportedClassAttributes& attributes);
   // Adds an icon to the diagram on show, which owns it from then on; false (the caller keeps
   // it) when no diagram is shown.

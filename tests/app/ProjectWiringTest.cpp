@@ -161,18 +161,26 @@ TEST(ProjectWiringTest, ClosingSavesAChangedDiagram) {
     if (imported) SCENARIO_CHECK(f, imported->GetFieldText(1) == "Library.java" && imported->GetWindow() == slate);
     ImportedClassAttributes managed;
     managed.name = "Added";
-    managed.package = "elsewhere";
+    managed.package = "fixture";
+    managed.fileName = "Other.java";
     SCENARIO_CHECK(f, GetSlateAccess().FindOrCreateClassIcon(managed) == added);
+    if (added) SCENARIO_CHECK(f, added->GetFieldText(1) == "Added.java");
+    // A class of that name in another package is another class: the managed one is not it.
+    managed.package = "elsewhere";
+    CClass* other = GetSlateAccess().FindOrCreateClassIcon(managed);
+    SCENARIO_CHECK(f, other != nullptr && other != added && IsNewClassPending());
+    if (other) SCENARIO_CHECK(f, other->GetPackage() == "elsewhere");
     if (added) SCENARIO_CHECK(f, added->GetPackage() == "fixture");
     SetNewClassPending(false);
-    SCENARIO_CHECK(f, ClassesShown(*slate) == 4);
+    SCENARIO_CHECK(f, ClassesShown(*slate) == 5);
   });
   ExpectScenarioPassed(r);
   DiagramSummary after = ReadDiagramSummary(folder + "/far.qdm");
   ASSERT_TRUE(after.loaded);
-  ASSERT_EQ(after.classNames.size(), 4u);
+  ASSERT_EQ(after.classNames.size(), 5u);
   EXPECT_EQ(after.classNames[2], "Added");
   EXPECT_EQ(after.classNames[3], "Lib");
+  EXPECT_EQ(after.classNames[4], "Added");
   // Every fixture class moved up and left by the same offset, and it was saved.
   const int32_t dx = after.lefts[0] - before.lefts[0];
   const int32_t dy = after.tops[0] - before.tops[0];

@@ -495,6 +495,7 @@ TEST(SlateGestureTest, ClassDetailsFromTheMenuFollowTheClassesNewSizeAndName) {
         SCENARIO_CHECK(f, named == 1);
         ImportedClassAttributes imported;
         imported.name = renamed;
+        imported.package = right->GetPackage();
         SCENARIO_CHECK(f, slate->FindOrCreateClassIcon(imported) == right);
       },
       InstallRecorder, 60);

@@ -10,12 +10,17 @@
 
 namespace {
 
-TEST(ClassIconIndexTest, FindsTheFirstClassOfANameAsTheListChanges) {
-  std::vector<std::unique_ptr<CClass>> owned;
-  auto make = [&owned](const char* name) {
+// Makes classes of a name and keeps them for the test's length.
+struct Classes {
+  CClass* operator()(const char* name) {
     owned.push_back(std::make_unique<CClass>(nullptr, name, Rect{0, 0, 10, 10}));
     return owned.back().get();
-  };
+  }
+  std::vector<std::unique_ptr<CClass>> owned;
+};
+
+TEST(ClassIconIndexTest, FindsTheFirstClassOfANameAsTheListChanges) {
+  Classes make;
   CClass* a1 = make("A");
   CClass* b = make("B");
   CClass* a2 = make("A");
@@ -51,6 +56,26 @@ TEST(ClassIconIndexTest, FindsTheFirstClassOfANameAsTheListChanges) {
   std::vector<Icon*> other{b};  // another list: its own classes
   EXPECT_EQ(index.Find(other, "B"), b);
   EXPECT_EQ(index.Find(other, "A"), nullptr);
+}
+
+// Classes of different packages may share a name: every one of them is answered, in the list's
+// order, as the list and the names change.
+TEST(ClassIconIndexTest, AnswersEveryClassOfANameInTheListsOrder) {
+  Classes make;
+  CClass* a1 = make("Ser");
+  CClass* b = make("B");
+  CClass* a2 = make("Ser");
+  std::vector<Icon*> icons{a1, b, a2};
+  ClassIconIndex index;
+  EXPECT_EQ(index.FindAll(icons, "Ser"), (std::vector<CClass*>{a1, a2}));
+  CClass* a3 = make("Ser");
+  icons.push_back(a3);
+  EXPECT_EQ(index.FindAll(icons, "Ser"), (std::vector<CClass*>{a1, a2, a3}));
+  icons.erase(icons.begin());
+  EXPECT_EQ(index.FindAll(icons, "Ser"), (std::vector<CClass*>{a2, a3}));
+  a2->SetName("Other");
+  EXPECT_EQ(index.FindAll(icons, "Ser"), (std::vector<CClass*>{a3}));
+  EXPECT_TRUE(index.FindAll(icons, "None").empty());
 }
 
 }  // namespace

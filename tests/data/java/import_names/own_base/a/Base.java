@@ -1,0 +1,7 @@
+package a;
+
+public class Base {
+    public String where() {
+        return "a";
+    }
+}

@@ -1,0 +1,7 @@
+package b;
+
+public class Base {
+    public String where() {
+        return "b";
+    }
+}

@@ -1,0 +1,5 @@
+package shop;
+
+public class Date {
+    public String day = "Monday";
+}

@@ -1,0 +1,5 @@
+package util;
+
+public class Date {
+    public int stamp = 7;
+}
