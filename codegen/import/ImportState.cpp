@@ -16,6 +16,7 @@ void ImportState::BeginFile() {
   initializersSeen = 0;
   headerText.clear();
   staticItems.clear();
+  instanceItems.clear();
   basesNamed.clear();
   methodsByName.Clear();
   for (std::ostringstream& capture : captures) capture.str(std::string());

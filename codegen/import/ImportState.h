@@ -60,13 +60,16 @@ struct ImportState {
   // The declaration text of the last class header (after its comments).
   std::string headerText;
   // The static initialisers and the static fields with an initial value of the class, in their
-  // order, each with the text it was read from and the members made of it.
+  // order, each with the text it was read from and the members made of it; instanceItems the
+  // same for instance initialisers (kept as text only, never in the model) and instance fields.
   struct StaticItem {
     bool initializer = false;
+    bool textOnly = false;
     std::string text;
     std::vector<Feature*> members;
   };
   std::vector<StaticItem> staticItems;
+  std::vector<StaticItem> instanceItems;
   // The simple names of the bases its clauses named so far.
   std::vector<std::string> basesNamed;
   // The methods of the class being filled by name, in the class's order: a method read is
