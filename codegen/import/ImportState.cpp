@@ -12,6 +12,7 @@ void ImportState::BeginFile() {
   firstClass = nullptr;
   firstFileCreated = false;
   firstFilePending = false;
+  firstClassRefreshed = false;
   firstClassEnded = false;
   initializersSeen = 0;
   headerText.clear();

@@ -29,6 +29,9 @@ struct ImportState {
   bool firstFileCreated = false;
   // The first class's managed file is still to be made.
   bool firstFilePending = false;
+  // The first class is one the project managed already, with its file: the import refreshes it
+  // (its members are those read now) and writes its file anew, keeping a backup of the old one.
+  bool firstClassRefreshed = false;
   // Feature access values: 1 public, 2 protected, 3 private, 4 package.
   uint16_t currentAccess = 2;
 

@@ -92,13 +92,14 @@ public:
   using ClassPEj::ClassPEj;
 
   // classEnd goes before the class's closing brace, afterClass after it.
+  // keepBackup: the old file is the user's (a class refreshed by the import), not the import's
+  // own, and is kept as the backup.
   bool WriteWithKeepSections(const char* const* names, const std::string* texts, int count, const std::string& classEnd,
-                             const std::string& afterClass) {
+                             const std::string& afterClass, bool keepBackup = false) {
     if (!InitAccess(kJavaFileKind, !FileExists(GetFilePath().c_str()))) return false;
-    // No old text: every section from the model, the methods with their bodies. The old file
-    // is the import's own, so it needs no backup.
+    // No old text: every section from the model, the methods with their bodies.
     tokenizer_ = std::make_unique<SourceAccess>(nullptr, newText_.get());
-    oldFileExisted_ = false;
+    oldFileExisted_ = oldFileExisted_ && keepBackup;
     if (!WriteSections(kJavaSections, kSectionCount)) {
       CancelModification();
       return false;
@@ -492,12 +493,13 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
     // line that is not blank; a blank text leaves the section as it is.
     for (std::string& t : keep)
       while (!t.empty() && std::strchr(" \t\r\n\v\f", t.back()) != nullptr) t.pop_back();
-    if (s.firstFileCreated) {
-      // The file this import made holds only generated text: it is written once more, anew from
-      // the model (the members in their order, each method with the body read from the source)
-      // and with the Keep sections filled.
+    if (s.firstFileCreated || s.firstClassRefreshed) {
+      // The file this import made holds only generated text, and a refreshed class's file is
+      // that of the source read now: it is written once more, anew from the model (the members
+      // in their order, each method with the body read from the source) and with the Keep
+      // sections filled.
       ImportClassWriter writer(first);
-      writer.WriteWithKeepSections(kSections, keep, 3, classEnd, afterClass);
+      writer.WriteWithKeepSections(kSections, keep, 3, classEnd, afterClass, s.firstClassRefreshed);
     } else {
       ClassPEj writer(first);
       writer.RegenerateFile();

@@ -144,3 +144,71 @@ TEST(ImportRefreshTest, InitializersKeepTheirPlaceSoTheClassesBehaveAsTheOrigina
     EXPECT_EQ(got, expected);
   }
 }
+
+// Importing files the project manages already, from updated sources, refreshes their classes:
+// no box per class, every class still managing its file, the members those of the sources (none
+// of the old beside them), files that compile, and later edits reach the files. The first import
+// leaves no backups of files that were not there before it.
+TEST(ImportRefreshTest, ImportingTheSameFilesAgainRefreshesTheirClassesAndAFreshImportLeavesNoBackups) {
+  if (!JavaAvailable()) GTEST_SKIP() << "javac not available";
+  const Project p("import-refresh");
+  const std::string destination = p.folder + "/shop";
+  fs::create_directories(destination);
+  p.Source("Base", "package shop;\n\npublic class Base {\n  protected int size = 2;\n"
+                   "  public int size() { return size; }\n}\n");
+  p.Source("Shown", "package shop;\n\npublic interface Shown {\n  String show();\n}\n");
+  p.Source("Gauge", "package shop;\n\n/** A gauge. */\npublic class Gauge extends Base implements Shown {\n"
+                    "  private int level = 3;\n  public String show() { return \"level \" + level; }\n}\n");
+  const std::vector<std::string> names = {"Base", "Shown", "Gauge"};
+  const std::string spec = p.Spec(names, "shop");
+  const std::string folder = p.folder;
+  ScenarioResult r = RunAppScenario(
+      {p.project}, p.config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        ImportThroughTheMenu(*frame, spec);
+        SCENARIO_CHECK(f, FindShown(*slate, "Gauge") != nullptr);
+        // Nothing stood in the destination before: nothing is backed up.
+        for (const std::string& backup : FilesEndingIn(destination, ".jbk")) f.push_back("backup left: " + backup);
+
+        // The sources change, and are imported again.
+        std::ofstream(folder + "/src/Gauge.java")
+            << "package shop;\n\n/** A gauge. */\npublic class Gauge extends Base implements Shown {\n"
+               "  private int height = 4;\n  public String show() { return \"height \" + height; }\n"
+               "  public void grow() { height += size(); }\n}\n";
+        g_boxes->Clear();
+        ImportThroughTheMenu(*frame, spec);
+        // One box: the end of the run.
+        for (const MessageBoxRequest& box : g_boxes->Boxes())
+          if (box.text != "Generation Complete") f.push_back("box: " + box.text.substr(0, 80));
+        SCENARIO_CHECK(f, g_boxes->Count() == 1);
+        for (const std::string& name : names) {
+          CClass* cls = FindShown(*slate, name);
+          SCENARIO_CHECK(f, cls != nullptr && cls->IsCodeManaged());
+        }
+        CClass* gauge = FindShown(*slate, "Gauge");
+        if (gauge == nullptr) return;
+        std::vector<std::string> fields, methods;
+        for (Data* d : *gauge->GetDataMembers()) fields.push_back(d->GetName());
+        for (Function* m : *gauge->GetMethods()) methods.push_back(m->GetName());
+        SCENARIO_CHECK(f, fields == std::vector<std::string>{"height"});
+        SCENARIO_CHECK(f, (methods == std::vector<std::string>{"show", "grow"}));
+        std::string text = ReadBytes(destination + "/Gauge.java");
+        SCENARIO_CHECK(f, text.find("height += size();") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("level") == std::string::npos);
+
+        // A later edit in the model reaches the file.
+        (*gauge->GetDataMembers())[0]->SetName("depth");
+        ChooseMenu(*frame, cmd::ResyncAll);
+        SCENARIO_CHECK(f, ReadBytes(destination + "/Gauge.java").find("int depth = 4;") != std::string::npos);
+        (*gauge->GetDataMembers())[0]->SetName("height");
+        ChooseMenu(*frame, cmd::ResyncAll);
+      },
+      InstallRecorder, 120);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.failures, "");
+  std::vector<std::string> written;
+  for (const std::string& n : names) written.push_back(destination + "/" + n + ".java");
+  EXPECT_EQ(Javac(written, p.dir + "/classes"), 0);
+}
