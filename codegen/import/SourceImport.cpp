@@ -77,6 +77,22 @@ std::string FreeBackupName(const std::string& path) {
   return candidate;
 }
 
+// The first folder of a destination directory whose name holds a dot (other than "." and
+// ".."), or empty.
+std::string DottedFolder(const std::string& directory) {
+  std::string part;
+  for (std::size_t i = 0; i <= directory.size(); ++i) {
+    char c = i < directory.size() ? directory[i] : '/';
+    if (c != '/' && c != '\\') {
+      part += c;
+      continue;
+    }
+    if (part.find('.') != std::string::npos && part.find_first_not_of('.') != std::string::npos) return part;
+    part.clear();
+  }
+  return std::string();
+}
+
 bool IsBlankLine(const std::string& line) { return line.find_first_not_of(" \t\r\v\f") == std::string::npos; }
 
 std::string ProjectSourceExtension() {
@@ -339,6 +355,19 @@ void ImportWin::ImportFile(const ImportSpecLine& spec) {
   s.isAbstract = spec.isAbstract;
 
   std::string destination = Resolve(spec.destinationDirectory);
+  if (std::string folder = DottedFolder(spec.destinationDirectory); !folder.empty()) {
+    // The destination is the class's package: a dot would split the folder into two packages
+    // beside it (my.lib into my/lib), and no package name holds a folder with a dot.
+    std::string message = "The destination directory \"" + spec.destinationDirectory + "\" holds the folder \"" +
+                          folder +
+                          "\", whose name is no Java package name (it holds a dot).\nFile not imported: choose a "
+                          "destination whose folder names are package names.";
+    ShowMessageBox(message, spec.fileName, MbIcon::Exclamation);
+    LogImportWarning("File \"" + spec.fileName + "\" was not imported: the destination folder \"" + folder +
+                     "\" is no package name.\n");
+    failed_ = true;
+    return;
+  }
   if (!DirectoryExists(destination.c_str())) {
     MbAnswer answer = ShowMessageBox("Destination directory does not exist.\nDo you wish to create it?",
                                      spec.destinationDirectory, MbIcon::Question, MbButtons::YesNo);

@@ -212,3 +212,38 @@ TEST(ImportRefreshTest, ImportingTheSameFilesAgainRefreshesTheirClassesAndAFresh
   for (const std::string& n : names) written.push_back(destination + "/" + n + ".java");
   EXPECT_EQ(Javac(written, p.dir + "/classes"), 0);
 }
+
+// A destination folder with a dot in its name is the folder named, and no package can name it:
+// the file is refused with a message that names the folder, nothing is written beside it.
+TEST(ImportRefreshTest, ADestinationFolderWithADotIsRefusedNotSplitIntoTwoPackages) {
+  const Project p("import-dotted");
+  fs::create_directories(p.folder + "/my.lib");
+  fs::create_directories(p.folder + "/dials");
+  p.Source("Gauge", "package my.lib;\n\npublic class Gauge {\n  int level;\n}\n");
+  p.Source("Dial", "public class Dial {\n  int turn;\n}\n");
+  std::ofstream(p.folder + "/run.imp") << "Gauge " << p.folder << "/src my.lib UTO\n"
+                                       << "Dial " << p.folder << "/src dials UTO\n";
+  const std::string spec = p.folder + "/run.imp";
+  ScenarioResult r = RunAppScenario(
+      {p.project}, p.config,
+      [spec](ToodApp& app, Failures& f) {
+        ImportThroughTheMenu(*app.GetFrame(), spec);
+        bool refused = false;
+        for (const MessageBoxRequest& box : g_boxes->Boxes())
+          refused = refused || (box.caption == "Gauge" && box.text.find("\"my.lib\"") != std::string::npos &&
+                                box.text.find("no Java package name") != std::string::npos);
+        SCENARIO_CHECK(f, refused);
+        SCENARIO_CHECK(f, FindShown(*app.GetFrame()->GetSlate(), "Gauge") == nullptr);
+        // The next line is imported all the same.
+        SCENARIO_CHECK(f, FindShown(*app.GetFrame()->GetSlate(), "Dial") != nullptr);
+        SCENARIO_CHECK(f, g_boxes->Last().text == "Import failed: not every file was imported (see import.log).");
+      },
+      InstallRecorder, 120);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.failures, "");
+  EXPECT_FALSE(fs::exists(p.folder + "/my"));
+  EXPECT_TRUE(fs::is_empty(p.folder + "/my.lib"));
+  EXPECT_TRUE(fs::exists(p.folder + "/dials/Dial.java"));
+  EXPECT_NE(ReadBytes(p.folder + "/import.log").find("the destination folder \"my.lib\" is no package name"),
+            std::string::npos);
+}
