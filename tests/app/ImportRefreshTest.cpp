@@ -311,6 +311,21 @@ TEST(ImportRefreshTest, ImportingTheSameFilesAgainRefreshesTheirClassesAndAFresh
         SCENARIO_CHECK(f, text.find("height += size();") != std::string::npos);
         SCENARIO_CHECK(f, text.find("level") == std::string::npos);
 
+        // The same files once more: nothing changes.
+        g_boxes->Clear();
+        ImportThroughTheMenu(*frame, spec);
+        SCENARIO_CHECK(f, g_boxes->Count() == 1);
+        SCENARIO_CHECK(f, ReadBytes(destination + "/Gauge.java") == text);
+        SCENARIO_CHECK(f, gauge == FindShown(*slate, "Gauge") && gauge->IsCodeManaged());
+        SCENARIO_CHECK(f, gauge->GetDataMembers()->size() == 1u && gauge->GetMethods()->size() == 2u);
+        // And the project's own files read back: nothing changes either.
+        std::ofstream(folder + "/own.imp") << "Gauge " << destination << " shop UTO\n";
+        g_boxes->Clear();
+        ImportThroughTheMenu(*frame, folder + "/own.imp");
+        SCENARIO_CHECK(f, g_boxes->Count() == 1);
+        SCENARIO_CHECK(f, ReadBytes(destination + "/Gauge.java") == text);
+        SCENARIO_CHECK(f, gauge->GetDataMembers()->size() == 1u && gauge->GetMethods()->size() == 2u);
+
         // A later edit in the model reaches the file.
         (*gauge->GetDataMembers())[0]->SetName("depth");
         ChooseMenu(*frame, cmd::ResyncAll);
