@@ -20,6 +20,7 @@
 #include <wx/frame.h>
 
 #include "AppHarness.h"
+#include "ImportTestSupport.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/import/ImportProgressWindow.h"
@@ -40,12 +41,7 @@ namespace {
 MessageBoxRecorder* g_boxes = nullptr;
 void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
 
-CClass* FindShown(TSlate& slate, const std::string& name) {
-  if (slate.GetIcons())
-    for (Icon* icon : *slate.GetIcons())
-      if (auto* c = dynamic_cast<CClass*>(icon); c && c->GetNameText() == name) return c;
-  return nullptr;
-}
+using import_test::FindShown;
 
 // A project of one diagram in a new folder, with the sources in src.
 struct Project {
@@ -76,14 +72,7 @@ void ImportThroughTheMenu(ToodFrame& frame, const std::string& spec) {
   ChooseMenu(frame, cmd::ImportUsingSpec);
 }
 
-int RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  return ::pclose(pipe);
-}
+using import_test::RunCommand;
 
 std::vector<std::string> FilesEndingIn(const std::string& dir, const std::string& extension) {
   std::vector<std::string> found;
