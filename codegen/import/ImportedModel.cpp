@@ -17,6 +17,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 
@@ -408,16 +409,20 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, con
       attributes.library = library;
       attributes.sourceExtension = s.sourceExtension;
       attributes.isInterface = isInterface;
-      // A class the project manages already is refreshed by the import, not merged with.
+      // A class the project manages already is refreshed by the import, not merged with. One
+      // that did not manage its file before (a base met earlier) takes the attributes instead.
       CClass* known = further || library ? nullptr : GetSlateAccess().FindClassIcon(attributes.name);
       const bool knownManaged = known != nullptr && known->IsCodeManaged();
+      SetNewClassPending(false);
       CClass* cls = GetSlateAccess().FindOrCreateClassIcon(attributes);
+      const bool found = cls != nullptr && !IsNewClassPending();
       if (cls == nullptr) {
         ok = false;
       } else {
         s.currentClass = cls;
         if (s.firstClass == nullptr) s.firstClass = cls;
-        if (cls == known && knownManaged && cls == s.firstClass && RefreshImportedClass(*cls)) {
+        if (found && !library && (cls != known || knownManaged) && cls == s.firstClass && cls->IsCodeManaged() &&
+            RefreshImportedClass(*cls)) {
           s.firstClassRefreshed = true;
         } else if (!library && cls->IsCodeManaged() && cls == s.firstClass) {
           // The managed file is made before anything needs it (a base link rewrites it) and at
