@@ -4,13 +4,11 @@
 // showing its classes while the import runs.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -53,10 +51,11 @@ struct Project {
     fs::create_directories(folder + "/src");
   }
   ~Project() { fs::remove_all(dir); }
-  // Writes src/name.java and a specification that imports the given classes into destination.
+  // Writes src/name.java.
   void Source(const std::string& name, const std::string& text) const {
     std::ofstream(folder + "/src/" + name + ".java") << text;
   }
+  // Writes a specification that imports the named sources into destination as managed classes.
   std::string Spec(const std::vector<std::string>& names, const std::string& destination,
                    const std::string& file = "run.imp") const {
     std::ofstream spec(folder + "/" + file);
@@ -103,7 +102,6 @@ public:
   void FileDone() override { real_.FileDone(); }
   void EnableMainWindow(bool enable) override { real_.EnableMainWindow(enable); }
   bool IsClassDetailsDialogOpen() override { return real_.IsClassDetailsDialogOpen(); }
-  AppImportProgress& Real() { return real_; }
 
   std::function<void()> onLine, onPump;
   bool pumpAll = false;
