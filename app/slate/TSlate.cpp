@@ -196,6 +196,11 @@ void TSlate::ApplyMapping() {
 }
 
 void TSlate::SetScrollRanges(int x, int y) {
+  if (holdLayouts_) {
+    // New scroll bars redraw the whole window: they are set once when the hold ends.
+    scrollRangesHeld_ = true;
+    return;
+  }
   wxSize c = GetClientSize();
   view_.SetClientSize(c.x, c.y);
   view_.SetScrollRanges(x, y);
@@ -313,6 +318,8 @@ void TSlate::PaintSlate(wxDC& dc, const Rect& updateDevice) {
       for (Icon* icon : *icons_) {
         bool isClass = icon->GetTypeCode() == kIconTypeClass;
         if (isClass != (pass == 0)) continue;
+        // A class whose layout waits for the end of its file is drawn once it is laid out.
+        if (isClass && holdLayouts_ && heldLayouts_.count(icon) != 0) continue;
         Rect b;
         icon->GetBoundingRect(b);
         if (RectsIntersect(b, upd)) icon->Paint(dc, upd);
@@ -330,12 +337,29 @@ void TSlate::HoldLayoutAndPaint(bool hold) {
   if (hold == holdLayouts_) return;
   if (hold) {
     holdLayouts_ = true;
-    Freeze();
+    refreshHeld_ = false;
+    scrollRangesHeld_ = false;
     return;
   }
   LayOutHeldClasses();
   holdLayouts_ = false;
-  Thaw();
+  if (scrollRangesHeld_) {
+    SyncScrollPosition();
+    ApplyMapping();
+    SetScrollRanges(view_.ScrollX(), view_.ScrollY());
+  }
+  if (refreshHeld_ || scrollRangesHeld_) Refresh(false);
+  refreshHeld_ = false;
+  scrollRangesHeld_ = false;
+}
+
+void TSlate::Refresh(bool eraseBackground, const wxRect* rect) {
+  if (holdLayouts_) {
+    // Done once when the hold ends: the whole window then, as the parts asked may have moved.
+    refreshHeld_ = true;
+    return;
+  }
+  wxScrolledCanvas::Refresh(eraseBackground, rect);
 }
 
 bool TSlate::HoldsLayout(CClass& cls) {

@@ -114,12 +114,16 @@ public:
   // Paints the slate as the paint handler does, on any DC (the device rectangle given).
   void PaintSlate(wxDC& dc, const Rect& updateDevice);
 
-  // While an import fills classes, the slate neither lays them out nor paints: a class asked to
-  // lay out is only noted until LayOutHeldClasses lays it out once, and the window is painted
-  // when the hold ends. Measuring every member at each new one would cost the square of the
-  // class, and repainting the diagram at every turn of the event loop much of the run. Ending the
-  // hold lays out what waits.
+  // While an import fills classes, the slate neither lays them out nor repaints for them: a
+  // class asked to lay out is only noted until LayOutHeldClasses lays it out once, and a repaint
+  // asked meanwhile is done once when the hold ends. Measuring every member at each new one would
+  // cost the square of the class, and repainting the diagram at every turn of the event loop much
+  // of the run. What the system asks to be drawn (the slate uncovered, a message box moved over
+  // it) is still drawn, without the classes whose layout waits. The scroll bars, whose change
+  // redraws the whole window, follow the diagram's extent when the hold ends. Ending the hold lays
+  // out what waits, sets the scroll bars and repaints once.
   void HoldLayoutAndPaint(bool hold);
+  void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
   // True, noting cls, while layouts are held.
   bool HoldsLayout(CClass& cls);
   void LayOutHeldClasses();
@@ -210,6 +214,8 @@ private:
   int extentDepth_ = 0;
   bool fitOnSize_ = false;
   bool holdLayouts_ = false;
+  bool refreshHeld_ = false;
+  bool scrollRangesHeld_ = false;
   std::unordered_set<const Icon*> heldLayouts_;
 };
 

@@ -17,10 +17,12 @@ void ImportState::BeginFile() {
   firstFileCreated = false;
   firstFilePending = false;
   fileRefused = false;
+  firstClassRefreshed = false;
   firstClassEnded = false;
   initializersSeen = 0;
   headerText.clear();
   staticItems.clear();
+  instanceItems.clear();
   basesNamed.clear();
   fileNames = FileNames{};
   methodsByName.Clear();

@@ -31,6 +31,9 @@ struct ImportState {
   bool firstFilePending = false;
   // The file's class was refused: nothing of the file enters the model or is written.
   bool fileRefused = false;
+  // The first class is one the project managed already, with its file: the import refreshes it
+  // (its members are those read now) and writes its file anew, keeping a backup of the old one.
+  bool firstClassRefreshed = false;
   // Feature access values: 1 public, 2 protected, 3 private, 4 package.
   uint16_t currentAccess = 2;
 
@@ -62,9 +65,11 @@ struct ImportState {
   // The declaration text of the last class header (after its comments).
   std::string headerText;
   // The static initialisers and the static fields with an initial value of the class, in their
-  // order, each with the text it was read from and the members made of it.
+  // order, each with the text it was read from and the members made of it; instanceItems the
+  // same for instance initialisers (kept as text only, never in the model) and instance fields.
   struct StaticItem {
     bool initializer = false;
+    bool textOnly = false;
     std::string text;
     std::vector<Feature*> members;
   };
@@ -77,6 +82,7 @@ struct ImportState {
     std::vector<std::string> onDemand;     // the packages (or types) of the on-demand imports
   };
   FileNames fileNames;
+  std::vector<StaticItem> instanceItems;
   // The simple names of the bases its clauses named so far.
   std::vector<std::string> basesNamed;
   // The methods of the class being filled by name, in the class's order: a method read is

@@ -472,16 +472,27 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, con
       attributes.library = library;
       attributes.sourceExtension = s.sourceExtension;
       attributes.isInterface = isInterface;
+      // A class the project manages already is refreshed by the import, not merged with. One
+      // that did not manage its file before (a base met earlier) takes the attributes instead.
+      CClass* known = further || library ? nullptr : GetSlateAccess().FindClassIcon(attributes.name);
+      const bool knownManaged = known != nullptr && known->IsCodeManaged();
+      SetNewClassPending(false);
       CClass* cls = GetSlateAccess().FindOrCreateClassIcon(attributes);
+      const bool found = cls != nullptr && !IsNewClassPending();
       if (cls == nullptr) {
         ok = false;
       } else {
         s.currentClass = cls;
         if (s.firstClass == nullptr) s.firstClass = cls;
-        // The managed file is made before anything needs it (a base link rewrites it) and at
-        // the latest when the parse is done; a file that exists already makes the class a
-        // non-managing one, as the class writer decides.
-        if (!library && cls->IsCodeManaged() && cls == s.firstClass) s.firstFilePending = true;
+        if (found && !library && (cls != known || knownManaged) && cls == s.firstClass && cls->IsCodeManaged() &&
+            RefreshImportedClass(*cls)) {
+          s.firstClassRefreshed = true;
+        } else if (!library && cls->IsCodeManaged() && cls == s.firstClass) {
+          // The managed file is made before anything needs it (a base link rewrites it) and at
+          // the latest when the parse is done; a file that exists already makes the class a
+          // non-managing one, as the class writer decides.
+          s.firstFilePending = true;
+        }
         SetNewClassPending(false);
         s.sectionState = further ? 2 : 1;
         s.initializersSeen = 0;
@@ -597,6 +608,25 @@ bool ImportedSimpleNameTaken(const std::string& name, const std::string& qualifi
   return false;
 }
 
+bool RefreshImportedClass(CClass& cls) {
+  const ImportState& s = GetImportState();
+  // Only the class of this destination, whose managed file is there: its file is what the
+  // import writes anew.
+  if (PackageDirectoryWithin(cls.GetPackage()) != PackageDirectoryWithin(s.destinationDirectory)) return false;
+  std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
+  if (!FileExists(writer->GetFilePath().c_str())) return false;
+  // The members are those of the source read now; nothing of the old ones stays beside them.
+  if (DataArray* members = cls.GetDataMembers())
+    while (!members->IsEmpty()) members->Destroy((*members)[members->size() - 1]);
+  if (FunctionArray* methods = cls.GetMethods())
+    while (!methods->IsEmpty()) methods->Destroy((*methods)[methods->size() - 1]);
+  GetImportState().methodsByName.Clear();
+  GetClassModelUi().RecalcLayout(cls);
+  LogImport("Class \"" + cls.GetNameText() + "\" is managed already: it was refreshed from \"" + s.sourcePath +
+            "\".\n");
+  return true;
+}
+
 bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface, const std::string& qualifier) {
   ImportState& s = GetImportState();
   CClass* current = s.currentClass;
@@ -617,7 +647,9 @@ bool LinkImportedBase(const char* name, uint16_t linkKind, bool asInterface, con
   SlateAccess& slate = GetSlateAccess();
   CClass* base = slate.FindOrCreateClassIcon(attributes);
   SetNewClassPending(false);
-  if (base != nullptr && base != current) {
+  // A class refreshed by the import keeps the links it has.
+  const std::vector<CClass*> linked = current->GetBaseClasses();
+  if (base != nullptr && base != current && std::find(linked.begin(), linked.end(), base) == linked.end()) {
     if (std::unique_ptr<Icon> link = slate.AddBaseClass(*current, *base, linkKind, false); link != nullptr) {
       if (slate.AddIcon(link.get()))
         link.release();

@@ -7,12 +7,18 @@
 #include <iosfwd>
 #include <string>
 
+class CClass;
+
 // The class of the file (isDeclaration) or the end of a class body. Fails for a nested class
 // and for the end of a user class that was never declared.
 bool DeclareImportedClass(bool isDeclaration, const char* name, const char* unused1, const char* unused2,
                           bool isInterface);
 // Makes the declared class's managed file when it is still to be made.
 void EnsureImportedClassFile();
+// Prepares a class the project manages already, whose file is in the destination being imported
+// into, for a refresh: its members go (the source read now brings them again). False (nothing
+// changed) for a class of another destination or without its file.
+bool RefreshImportedClass(CClass& cls);
 // Finds or makes the base as a library class and links the current class to it. The name is
 // resolved as javac resolves it (the file's single-type imports, its own package, its on-demand
 // imports), never to a class of another package by its name alone; qualifier is the package

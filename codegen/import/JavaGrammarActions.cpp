@@ -116,17 +116,17 @@ bool HasComment(const std::string& gap) {
   return gap.find("//") != std::string::npos || gap.find("/*") != std::string::npos;
 }
 
-// Static initialisers and static field initialisers run in their textual order. The model writes
-// its fields before its methods, so when a static field with an initial value follows a static
-// initialiser, that initialiser and every static one after it (initialisers and fields with an
-// initial value) are kept as text at the end of the class body, in their order, and leave the
-// model.
-void KeepStaticInitialisationOrder() {
+// Initialisers and field initialisers run in their textual order, the static ones when the class
+// is loaded and the instance ones with each new object. The model writes its fields before its
+// methods, so when a field with an initial value follows an initialiser of its kind, that
+// initialiser and every item of its kind after it (initialisers and fields with an initial
+// value) are kept as text at the end of the class body, in their order, and leave the model.
+// Instance initialisers are never in the model: they are kept at the end of the class body in
+// any case, after every field.
+void KeepInitialisationOrder(std::vector<ImportState::StaticItem> items) {
   ImportState& s = GetImportState();
-  std::vector<ImportState::StaticItem> items = std::move(s.staticItems);
-  s.staticItems.clear();
   CClass* cls = s.currentClass;
-  if (cls == nullptr || s.library || !cls->IsCodeManaged()) return;
+  const bool managed = cls != nullptr && !s.library && cls->IsCodeManaged();
   std::size_t first = items.size();
   for (std::size_t i = 0; i < items.size() && first == items.size(); ++i)
     if (items[i].initializer)
@@ -135,12 +135,17 @@ void KeepStaticInitialisationOrder() {
           first = i;
           break;
         }
-  if (first == items.size()) return;
   // Only what this import made can leave the model: an item merged into a member of an earlier
   // import stays where it is.
   for (std::size_t k = first; k < items.size(); ++k)
-    if (items[k].members.empty()) return;
-  for (std::size_t k = first; k < items.size(); ++k) {
+    if (!items[k].textOnly && items[k].members.empty()) first = items.size();
+  if (!managed) first = items.size();
+  bool detachedAny = false;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k < first) {
+      if (items[k].textOnly) s.captures[ImportState::kClassEnd] << AfterLastMarker(items[k].text);
+      continue;
+    }
     for (Feature* member : items[k].members) {
       bool detached = false;
       if (auto* data = dynamic_cast<Data*>(member); data && cls->GetDataMembers())
@@ -150,11 +155,31 @@ void KeepStaticInitialisationOrder() {
       if (detached) {
         s.methodsByName.Clear();
         delete member;
+        detachedAny = true;
       }
     }
     s.captures[ImportState::kClassEnd] << AfterLastMarker(items[k].text);
   }
-  GetClassModelUi().RecalcLayout(*cls);
+  if (detachedAny) GetClassModelUi().RecalcLayout(*cls);
+}
+
+void KeepInitialisationOrder() {
+  ImportState& s = GetImportState();
+  std::vector<ImportState::StaticItem> statics = std::move(s.staticItems);
+  std::vector<ImportState::StaticItem> instances = std::move(s.instanceItems);
+  s.staticItems.clear();
+  s.instanceItems.clear();
+  KeepInitialisationOrder(std::move(statics));
+  KeepInitialisationOrder(std::move(instances));
+}
+
+// An instance initialiser runs with the field initialisers in their order (see above).
+void KeepInstanceInitializer(const std::string& text) {
+  ImportState::StaticItem item;
+  item.initializer = true;
+  item.textOnly = true;
+  item.text = text;
+  GetImportState().instanceItems.push_back(std::move(item));
 }
 
 }  // namespace
@@ -244,7 +269,7 @@ void JavaImportGrammarTable::DoAction(Token* t, int rest) {
     case kInterfaceEnd: {
       int state = s.sectionState;
       std::string pending = lexer && state == 1 ? lexer->TakePendingText(all) : std::string();
-      if (state == 1) KeepStaticInitialisationOrder();
+      if (state == 1) KeepInitialisationOrder();
       DeclareImportedClass(false, nullptr, "", "", false);
       if (state == 1) {
         // What stands before the closing brace (comments) stays at the end of the class body.
@@ -312,9 +337,7 @@ void JavaImportGrammarTable::DoAction(Token* t, int rest) {
         FirstTokenFinder first;
         t->Accept(first);
         if (first.word == kWordLeftBrace && s.sectionState == 1) {
-          // An instance initialiser runs with the field initialisers in their order; it is kept
-          // at the end of the class body, after every field.
-          s.captures[ImportState::kClassEnd] << AfterLastMarker(lexer->TakePendingText(all));
+          KeepInstanceInitializer(lexer->TakePendingText(all));
         } else {
           lexer->Flush(all);
         }
@@ -631,9 +654,9 @@ bool DataDeclaration::CreateMembers(int, int) {
   }
   if (!added || GetImportState().sectionState == 2) {
     KeepUnmodelledText(pending);
-  } else if (static_ != 0 && anyValue && GetImportState().sectionState == 1) {
+  } else if (anyValue && GetImportState().sectionState == 1) {
     item.text = pending;
-    GetImportState().staticItems.push_back(std::move(item));
+    (static_ != 0 ? GetImportState().staticItems : GetImportState().instanceItems).push_back(std::move(item));
   }
   return added ? ok : true;
 }
@@ -712,9 +735,7 @@ bool FunctionDeclaration::CreateMembers(int, int) {
         GetImportState().staticItems.push_back(std::move(item));
       }
     } else if (GetImportState().sectionState == 1) {
-      // An instance initialiser runs with the field initialisers in their order; it is kept at
-      // the end of the class body, after every field.
-      GetImportState().captures[ImportState::kClassEnd] << AfterLastMarker(pending);
+      KeepInstanceInitializer(pending);
       return true;
     }
     if (!added || GetImportState().sectionState == 2) KeepUnmodelledText(pending);

@@ -77,6 +77,22 @@ std::string FreeBackupName(const std::string& path) {
   return candidate;
 }
 
+// The first folder of a destination directory whose name holds a dot (other than "." and
+// ".."), or empty.
+std::string DottedFolder(const std::string& directory) {
+  std::string part;
+  for (std::size_t i = 0; i <= directory.size(); ++i) {
+    char c = i < directory.size() ? directory[i] : '/';
+    if (c != '/' && c != '\\') {
+      part += c;
+      continue;
+    }
+    if (part.find('.') != std::string::npos && part.find_first_not_of('.') != std::string::npos) return part;
+    part.clear();
+  }
+  return std::string();
+}
+
 bool IsBlankLine(const std::string& line) { return line.find_first_not_of(" \t\r\v\f") == std::string::npos; }
 
 std::string ProjectSourceExtension() {
@@ -92,13 +108,14 @@ public:
   using ClassPEj::ClassPEj;
 
   // classEnd goes before the class's closing brace, afterClass after it.
+  // keepBackup: the old file is the user's (a class refreshed by the import), not the import's
+  // own, and is kept as the backup.
   bool WriteWithKeepSections(const char* const* names, const std::string* texts, int count, const std::string& classEnd,
-                             const std::string& afterClass) {
+                             const std::string& afterClass, bool keepBackup = false) {
     if (!InitAccess(kJavaFileKind, !FileExists(GetFilePath().c_str()))) return false;
-    // No old text: every section from the model, the methods with their bodies. The old file
-    // is the import's own, so it needs no backup.
+    // No old text: every section from the model, the methods with their bodies.
     tokenizer_ = std::make_unique<SourceAccess>(nullptr, newText_.get());
-    oldFileExisted_ = false;
+    oldFileExisted_ = oldFileExisted_ && keepBackup;
     if (!WriteSections(kJavaSections, kSectionCount)) {
       CancelModification();
       return false;
@@ -338,6 +355,19 @@ void ImportWin::ImportFile(const ImportSpecLine& spec) {
   s.isAbstract = spec.isAbstract;
 
   std::string destination = Resolve(spec.destinationDirectory);
+  if (std::string folder = DottedFolder(spec.destinationDirectory); !folder.empty()) {
+    // The destination is the class's package: a dot would split the folder into two packages
+    // beside it (my.lib into my/lib), and no package name holds a folder with a dot.
+    std::string message = "The destination directory \"" + spec.destinationDirectory + "\" holds the folder \"" +
+                          folder +
+                          "\", whose name is no Java package name (it holds a dot).\nFile not imported: choose a "
+                          "destination whose folder names are package names.";
+    ShowMessageBox(message, spec.fileName, MbIcon::Exclamation);
+    LogImportWarning("File \"" + spec.fileName + "\" was not imported: the destination folder \"" + folder +
+                     "\" is no package name.\n");
+    failed_ = true;
+    return;
+  }
   if (!DirectoryExists(destination.c_str())) {
     MbAnswer answer = ShowMessageBox("Destination directory does not exist.\nDo you wish to create it?",
                                      spec.destinationDirectory, MbIcon::Question, MbButtons::YesNo);
@@ -494,12 +524,13 @@ void ImportWin::WriteKeepSections(const std::string& sourceText) {
     // line that is not blank; a blank text leaves the section as it is.
     for (std::string& t : keep)
       while (!t.empty() && std::strchr(" \t\r\n\v\f", t.back()) != nullptr) t.pop_back();
-    if (s.firstFileCreated) {
-      // The file this import made holds only generated text: it is written once more, anew from
-      // the model (the members in their order, each method with the body read from the source)
-      // and with the Keep sections filled.
+    if (s.firstFileCreated || s.firstClassRefreshed) {
+      // The file this import made holds only generated text, and a refreshed class's file is
+      // that of the source read now: it is written once more, anew from the model (the members
+      // in their order, each method with the body read from the source) and with the Keep
+      // sections filled.
       ImportClassWriter writer(first);
-      writer.WriteWithKeepSections(kSections, keep, 3, classEnd, afterClass);
+      writer.WriteWithKeepSections(kSections, keep, 3, classEnd, afterClass, s.firstClassRefreshed);
     } else {
       ClassPEj writer(first);
       writer.RegenerateFile();

@@ -190,7 +190,11 @@ bool ClassPE::CommitModification() {
   bool haveOld = ReadFileAsWritten(path, oldBytes);
   if (haveOld && TextModeFromDisk(oldBytes) == text) return true;  // unchanged: not touched
   if (!WaitUntilFileWritable(path.c_str())) return false;
-  if (haveOld && oldFileExisted_) {
+  // A file that is only queued in the open write batch (the import's) was made by this batch:
+  // there is no earlier version to keep.
+  std::error_code onDiskError;
+  const bool onDisk = std::filesystem::exists(path, onDiskError);
+  if (haveOld && oldFileExisted_ && onDisk) {
     // The file itself is never moved away, and the previous backup stays until the new one is
     // in place.
     if (!MakeBackup(path, backup, oldBytes)) ReportResourceMessage(kLevelError, 32);

@@ -18,6 +18,7 @@
 #include <wx/toplevel.h>
 
 #include "AppHarness.h"
+#include "ImportTestSupport.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/import/ImportProgressWindow.h"
@@ -41,12 +42,7 @@ namespace {
 MessageBoxRecorder* g_boxes = nullptr;
 void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
 
-CClass* FindShown(TSlate& slate, const std::string& name) {
-  if (slate.GetIcons())
-    for (Icon* icon : *slate.GetIcons())
-      if (auto* c = dynamic_cast<CClass*>(icon); c && c->GetNameText() == name) return c;
-  return nullptr;
-}
+using import_test::FindShown;
 
 // A class of many lines, so that the run lets window messages through for a while.
 std::string LongClass(const std::string& name) {
@@ -236,14 +232,7 @@ private:
   std::string name_;
 };
 
-int RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  return ::pclose(pipe);
-}
+using import_test::RunCommand;
 
 }  // namespace
 

@@ -227,9 +227,10 @@ TEST_F(ImportTest, ImportsAClassWithMembersBasesAndKeepSections) {
   EXPECT_EQ(Warnings(), std::vector<std::string>{"Read warnings/errors in import.log"});
 
   EXPECT_EQ(ReadFile("shapes/Shape.java"), Crlf(kShapeManaged));
-  // Nothing but the managed file (and its backup) is left: no temporary copy or capture files.
-  EXPECT_EQ(ListFiles(), (std::vector<std::string>{"import.log", "import.spec", "shapes/Shape.java", "shapes/Shape.jbk",
-                                                   "src/Shape.java"}));
+  // Nothing but the managed file is left: no temporary copy or capture files, and no backup of
+  // a file that was not there before the import.
+  EXPECT_EQ(ListFiles(),
+            (std::vector<std::string>{"import.log", "import.spec", "shapes/Shape.java", "src/Shape.java"}));
   EXPECT_EQ(progress_.enables, (std::vector<bool>{false, true}));
   EXPECT_GT(progress_.lastLine, 30);
   EXPECT_FALSE(IsImportWindowOpen());
