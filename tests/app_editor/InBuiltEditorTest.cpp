@@ -42,6 +42,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PlatformServices.h"
 #include "platform/Profile.h"
+#include "support/MenuShown.h"
 #include "support/TestTime.h"
 
 // Last: its macros (None, Status) would rename names above.
@@ -360,15 +361,8 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkOverAModalDialog) {
   // Opens a menu of the menu bar by its mnemonic, and waits until it shows, as a user sees it open
   // before typing an item's letter.
   auto openMenu = [&keys](InBuiltEditor& editor, char letter) {
-    using Flag = int (*)(void*);
-    static const auto mapped = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
     keys.Char(letter, wxMOD_ALT);
-    WaitFor([&editor] {
-      wxMenuBar* bar = editor.GetMenuBar();
-      for (std::size_t i = 0; bar != nullptr && mapped != nullptr && i < bar->GetMenuCount(); ++i)
-        if (mapped(bar->GetMenu(i)->m_menu)) return true;
-      return false;
-    });
+    WaitFor([&editor] { return AnyMenuShown(editor.GetMenuBar()); });
   };
   auto finish = [](bool& byUser) {
     byUser = WaitFor([] { return GetEditorResult() != kEditorRunning; });
