@@ -341,7 +341,8 @@ TEST(FurnitureTest, TheRunningProgramAnswersQueriesAboutTheDiagramOnShow) {
         SCENARIO_CHECK(f, posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0);
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        for (int i = 0; i < 1000 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) PumpEvents(20);
+        test_time::WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) != 0; }, std::chrono::seconds(20),
+                             [] { PumpEvents(20); });
         std::stringstream transcript;
         transcript << std::ifstream(out).rdbuf();
         // The placeholder's blank diagram is on show: it has a name and no classes.

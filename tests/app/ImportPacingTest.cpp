@@ -10,7 +10,6 @@
 #include <fstream>
 #include <string>
 
-
 #include "AppHarness.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"

@@ -355,9 +355,7 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkOverAModalDialog) {
   bool selectedAll = false, savedByKey = false, exitedByMenu = false, closedByManager = false, stillModal = false;
   wxUIActionSimulator keys;
   // Focus and pointer on the text, as a user who clicked into it.
-  auto start = [&keys](InBuiltEditor& editor) {
-    PointAt(keys, editor.GetEditControl(), wxPoint(60, 40));
-  };
+  auto start = [&keys](InBuiltEditor& editor) { PointAt(keys, editor.GetEditControl(), wxPoint(60, 40)); };
   // Opens a menu of the menu bar by its mnemonic, and waits until it shows, as a user sees it open
   // before typing an item's letter.
   auto openMenu = [&keys](InBuiltEditor& editor, char letter) {
