@@ -20,7 +20,7 @@
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "platform/MessageBox.h"
-#include "support/MenuShown.h"
+#include "support/OnScreen.h"
 #include "support/RealPointer.h"
 #include "support/TestTime.h"
 

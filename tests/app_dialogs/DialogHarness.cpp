@@ -2,6 +2,8 @@
 #include "DialogHarness.h"
 
 #include "app/dialogs/DialogBases.h"
+#include "support/OnScreen.h"
+#include "support/RealPointer.h"
 #include "support/TestTime.h"
 
 #include <chrono>
@@ -78,6 +80,11 @@ int RunModal(wxDialog& dialog, const std::function<void()>& script) {
   limit.Start(250);
   dialog.CallAfter([script] { script(); });
   return dialog.ShowModal();
+}
+
+bool WaitUntilShown(wxDialog& dialog) {
+  return test_time::WaitUntil([&dialog] { return dialog.IsShownOnScreen() && IsMapped(&dialog); },
+                              std::chrono::seconds(10), [] { PumpPointerEvents(10); });
 }
 
 void Click(wxWindow* dialog, int id) {

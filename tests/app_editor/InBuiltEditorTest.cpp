@@ -42,7 +42,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PlatformServices.h"
 #include "platform/Profile.h"
-#include "support/MenuShown.h"
+#include "support/OnScreen.h"
 #include "support/TestTime.h"
 
 // Last: its macros (None, Status) would rename names above.
