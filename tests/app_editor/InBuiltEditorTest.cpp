@@ -96,20 +96,24 @@ bool PointAt(wxUIActionSimulator& input, wxWindow* window, wxPoint offset, bool 
   return WaitFor([at, window, forKeys] { return wxGetMousePosition() == at && (!forKeys || HasFocusIn(window)); });
 }
 
+// Notes that an event came, and lets it go on to the window's own handlers.
+template <class Event>
+struct Seen {
+  bool seen = false;
+  void On(Event& event) {
+    seen = true;
+    event.Skip();
+  }
+};
+
 // Clicks at offset in window and waits until the window has handled the button's release.
 bool ClickAt(wxUIActionSimulator& input, wxWindow* window, wxPoint offset) {
-  struct Release {
-    bool seen = false;
-    void On(wxMouseEvent& event) {
-      seen = true;
-      event.Skip();
-    }
-  } release;
-  window->Bind(wxEVT_LEFT_UP, &Release::On, &release);
+  Seen<wxMouseEvent> release;
+  window->Bind(wxEVT_LEFT_UP, &Seen<wxMouseEvent>::On, &release);
   PointAt(input, window, offset, false);
   input.MouseClick();
   const bool clicked = WaitFor([&release] { return release.seen; });
-  window->Unbind(wxEVT_LEFT_UP, &Release::On, &release);
+  window->Unbind(wxEVT_LEFT_UP, &Seen<wxMouseEvent>::On, &release);
   return clicked;
 }
 
@@ -623,15 +627,9 @@ std::pair<double, double> ClickTypeAndPaste(EditorWriterUi& editors, wxUIActionS
     }
     // The context menu runs its own loop: a timer in it closes it once it shows (or, if it never
     // shows, once the user would have given up on it).
-    struct MenuShown {
-      bool seen = false;
-      void On(wxMenuEvent& event) {
-        seen = true;
-        event.Skip();
-      }
-    } menu;
-    stc->Bind(wxEVT_MENU_OPEN, &MenuShown::On, &menu);
-    editor.Bind(wxEVT_MENU_OPEN, &MenuShown::On, &menu);
+    Seen<wxMenuEvent> menu;
+    stc->Bind(wxEVT_MENU_OPEN, &Seen<wxMenuEvent>::On, &menu);
+    editor.Bind(wxEVT_MENU_OPEN, &Seen<wxMenuEvent>::On, &menu);
     bool menuClosed = false;
     const auto giveUp = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(10));
     wxTimer closeMenu;
@@ -644,8 +642,8 @@ std::pair<double, double> ClickTypeAndPaste(EditorWriterUi& editors, wxUIActionS
     input.MouseClick(wxMOUSE_BTN_RIGHT);
     WaitFor([&menuClosed] { return menuClosed; }, 70);
     closeMenu.Stop();
-    stc->Unbind(wxEVT_MENU_OPEN, &MenuShown::On, &menu);
-    editor.Unbind(wxEVT_MENU_OPEN, &MenuShown::On, &menu);
+    stc->Unbind(wxEVT_MENU_OPEN, &Seen<wxMenuEvent>::On, &menu);
+    editor.Unbind(wxEVT_MENU_OPEN, &Seen<wxMenuEvent>::On, &menu);
     input.Char('v', wxMOD_CONTROL);
     input.Char(WXK_INSERT, wxMOD_SHIFT);
     input.MouseClick(wxMOUSE_BTN_MIDDLE);
