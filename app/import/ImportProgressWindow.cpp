@@ -128,7 +128,7 @@ void AppImportProgress::ShowLine(long line) {
 void AppImportProgress::PumpOneMessage() {
   if (turnMessages_ == 0) {
     // Between turns: only the clock is read.
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = clock_();
     if (now < nextTurn_) return;
     nextTurn_ = now + kTurnInterval;
     turnMessages_ = kMessagesPerTurn;

@@ -57,6 +57,10 @@ public:
   void EnableMainWindow(bool enable) override;
 
   ImportProgressWindow* GetWindow() const { return window_; }
+  // The clock the event loop's turns go by: the steady clock, or a test's own, so that what is
+  // counted does not depend on the machine's speed.
+  using Clock = std::chrono::steady_clock::time_point (*)();
+  void SetTurnClock(Clock clock) { clock_ = clock; }
 
 private:
   ImportProgressWindow* window_ = nullptr;
@@ -65,6 +69,7 @@ private:
   // The next turn of the event loop, and the messages it may still take.
   std::chrono::steady_clock::time_point nextTurn_{};
   int turnMessages_ = 0;
+  Clock clock_ = &std::chrono::steady_clock::now;
 };
 
 // The class model's context in the program: members made while the import window is open start

@@ -38,6 +38,8 @@ public:
 TextMeasurer& GetTextMeasurer();
 // Measures on the screen with the diagram fonts (what the program installs).
 TextMeasurer& GetScreenTextMeasurer();
+// How many lines the screen measurer has measured on the screen itself, not from what it kept.
+unsigned long ScreenTextMeasurements();
 
 struct TextLine {
   std::string text;

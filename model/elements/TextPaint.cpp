@@ -19,6 +19,8 @@
 
 namespace {
 
+unsigned long screenMeasurements = 0;
+
 // Measures on a given context with the slot's font (the context's own font for an empty slot).
 class DcTextMeasurer : public TextMeasurer {
 public:
@@ -57,6 +59,7 @@ public:
     const wxFont* font = GetDiagramFont(fontSlot);
     if (font == nullptr) {
       // The screen's own font measures: not kept.
+      ++screenMeasurements;
       wxScreenDC dc;
       return DcTextMeasurer(dc).Extent(line, fontSlot);
     }
@@ -84,6 +87,7 @@ private:
         dc_ = std::make_unique<wxScreenDC>();
         dc_->SetFont(font_);
       }
+      ++screenMeasurements;
       wxCoord w = 0, h = 0;
       dc_->GetTextExtent(wxString::FromUTF8(line.empty() ? std::string(" ") : line), &w, &h);
       return Point{line.empty() ? 0 : w, h};
@@ -114,6 +118,8 @@ TextMeasurer& GetScreenTextMeasurer() {
   static ScreenTextMeasurer screen;
   return screen;
 }
+
+unsigned long ScreenTextMeasurements() { return screenMeasurements; }
 
 TextMeasurer& GetTextMeasurer() { return RequireService(GetModelServices().textMeasurer, "TextMeasurer"); }
 

@@ -20,6 +20,7 @@
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "platform/MessageBox.h"
+#include "support/OnScreen.h"
 #include "support/RealPointer.h"
 #include "support/TestTime.h"
 
@@ -55,14 +56,15 @@ void ChooseOnlineDemonstrations(ToodFrame& frame) {
   mouse.MoveTo(frame.GetSlate(), wxPoint(40, 40));
   wxUIActionSimulator keys;
   keys.Char('h', wxMOD_ALT);
-  PumpPointerEvents(300);
+  // The letter is typed once the menu shows, as the user sees it open.
+  test_time::WaitUntil([&frame] { return AnyMenuShown(frame.GetMenuBar()); }, std::chrono::seconds(10),
+                       [] { PumpPointerEvents(10); });
   keys.Char('d');
 }
 
 template <class Done>
 bool PumpUntil(Done done, int limitMs) {
-  for (int waited = 0; waited < limitMs && !done(); waited += 20) PumpEvents(20);
-  return done();
+  return test_time::WaitUntil(done, std::chrono::milliseconds(limitMs), [] { PumpEvents(20); });
 }
 
 TEST(DesktopOpenerTest, AFailingOpenerIsReportedWhenItEndsAndNeverHoldsTheProgram) {

@@ -168,15 +168,14 @@ TEST(FurnitureTest, TheSplashClosesAfterFourSecondsOrOnSpaceAndTheAboutBoxWaits)
     // A real click anywhere, also beside the box, closes it.
     auto* clicked = new TSplash(frame, false);
     clicked->Show();
-    PumpEvents(400);
+    PumpUntil([clicked] { return clicked->IsShownOnScreen(); });
     const wxPoint at = frame->GetSlate()->GetScreenRect().GetTopLeft() + wxPoint(20, 20);
     SCENARIO_CHECK(f, !clicked->GetScreenRect().Contains(at));
     wxUIActionSimulator mouse;
     mouse.MouseMove(at);
-    PumpEvents(100);
+    PumpUntil([at] { return wxGetMousePosition() == at; });
     mouse.MouseClick();
-    PumpEvents(400);
-    SCENARIO_CHECK(f, GetCurrentSplash() == nullptr);
+    SCENARIO_CHECK(f, PumpUntil([] { return GetCurrentSplash() == nullptr; }));
   });
   ExpectScenarioPassed(r);
 }
@@ -194,9 +193,14 @@ TEST(FurnitureTest, TheSplashClosingUnderAModalBoxLeavesTheBoxItsOwner) {
     wxWeakRef<wxWindow> alive(splash);
     {
       wxDialog box(splash, wxID_ANY, "Question");
+      // Answered once the splash's time has come under it (or once that is long overdue).
+      const auto overdue = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(10));
       wxTimer answer;
-      answer.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) { box.EndModal(wxID_OK); });
-      answer.StartOnce(800);
+      answer.Bind(wxEVT_TIMER, [&box, &alive, overdue](wxTimerEvent&) {
+        if (box.IsModal() && (!alive || !alive->IsShown() || std::chrono::steady_clock::now() >= overdue))
+          box.EndModal(wxID_OK);
+      });
+      answer.Start(20);
       SCENARIO_CHECK(f, box.ShowModal() == wxID_OK);
     }
     // Under the box the splash's time came: it is off the screen but still the box's owner.
@@ -337,7 +341,8 @@ TEST(FurnitureTest, TheRunningProgramAnswersQueriesAboutTheDiagramOnShow) {
         SCENARIO_CHECK(f, posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0);
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        for (int i = 0; i < 1000 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) PumpEvents(20);
+        test_time::WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) != 0; }, std::chrono::seconds(20),
+                             [] { PumpEvents(20); });
         std::stringstream transcript;
         transcript << std::ifstream(out).rdbuf();
         // The placeholder's blank diagram is on show: it has a name and no classes.

@@ -62,7 +62,7 @@ std::string Ask(const std::string& dir, const std::string& socket, const std::st
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return "cannot start the client";
   int status = 0;
-  for (int i = 0; i < test_time::ScaledMs(500) && ::waitpid(pid, &status, WNOHANG) == 0; ++i) pump();
+  test_time::WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) != 0; }, std::chrono::seconds(10), pump);
   if (::waitpid(pid, &status, WNOHANG) == 0) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
@@ -152,14 +152,12 @@ TEST(QueryServiceAppTest, AnExceptionInAnEventHandlerIsReportedAndTheProgramGoes
         frame->Bind(
             wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; }, 7002);
         failing.StartOnce(20);
-        PumpEvents(300);
-        SCENARIO_CHECK(f, Shown("the handler broke"));
+        SCENARIO_CHECK(f, PumpUntil([] { return Shown("the handler broke"); }));
         SCENARIO_CHECK(f, g_boxes && g_boxes->Count() == 1);
         // The loop runs on: later events are handled.
         steady.Start(20);
-        PumpEvents(300);
+        SCENARIO_CHECK(f, PumpUntil([&ticks] { return ticks > 2; }));
         steady.Stop();
-        SCENARIO_CHECK(f, ticks > 2);
         SCENARIO_CHECK(f, GetMainFrame() == frame);
       },
       [] { g_boxes = new MessageBoxRecorder; });

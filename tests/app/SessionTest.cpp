@@ -327,7 +327,7 @@ TEST(SessionTest, EscapeClosesTheMembersDialogAlsoAfterAnEdit) {
             keys.MouseMove(members.GetScreenRect().GetPosition() + wxPoint(40, 40));
             PumpEvents(100);
             keys.Char(WXK_ESCAPE);
-            for (int i = 0; i < 40 && members.IsModal(); ++i) PumpEvents(50);
+            PumpUntil([&members] { return !members.IsModal(); }, 2);
             closedByEscape = !members.IsModal();
             if (members.IsModal()) members.EndModal(wxID_CANCEL);
           });

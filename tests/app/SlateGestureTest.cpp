@@ -565,7 +565,8 @@ TEST(SlateGestureTest, TheToolBarNamesARenamedClassByItsNewName) {
         });
         wxUIActionSimulator button;
         button.MouseClick(wxMOUSE_BTN_RIGHT);
-        for (int i = 0; i < 60 && !(rename.Done() && cls->GetNameText() == "Renamed"); ++i) PumpPointerEvents(50);
+        test_time::WaitUntil([&] { return rename.Done() && cls->GetNameText() == "Renamed"; }, std::chrono::seconds(3),
+                             [] { PumpPointerEvents(50); });
         PumpPointerEvents(200);
         slate->Unbind(wxEVT_MENU_OPEN, opened);
         SCENARIO_CHECK(f, choose.Done() && rename.Done());
@@ -657,7 +658,8 @@ TEST(SlateGestureTest, ABaseRenamedInTheClassDialogIsExtendedByItsNewNameOnly) {
         });
         wxCommandEvent details(wxEVT_MENU, cmd::ClassDetails);
         frame->GetEventHandler()->ProcessEvent(details);
-        for (int i = 0; i < 200 && !(rename.Done() && shape->GetNameText() == "Figure"); ++i) PumpPointerEvents(50);
+        test_time::WaitUntil([&] { return rename.Done() && shape->GetNameText() == "Figure"; },
+                             std::chrono::seconds(10), [] { PumpPointerEvents(50); });
         SCENARIO_CHECK(f, rename.Done());
         SCENARIO_CHECK(f, shape->GetNameText() == "Figure");
         bool asked = false;
@@ -759,7 +761,7 @@ TEST(SlateGestureTest, AnEndsCodeChoiceInItsDialogsWritesJavaThatCompiles) {
             return false;
           });
           end->HandleCommand(slate, kCmEndProperties);
-          for (int i = 0; i < 100 && !confirm.Done(); ++i) PumpPointerEvents(50);
+          test_time::WaitUntil([&] { return confirm.Done(); }, std::chrono::seconds(5), [] { PumpPointerEvents(50); });
           SCENARIO_CHECK(f, details.Done() && options.Done() && confirm.Done() && shownOptions != nullptr);
           SCENARIO_CHECK(f, (*end->GetReferenceOption() & 0xFF) == c.option);
           const std::string text = FileBytes(path(order));

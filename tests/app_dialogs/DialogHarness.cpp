@@ -2,6 +2,11 @@
 #include "DialogHarness.h"
 
 #include "app/dialogs/DialogBases.h"
+#include "support/OnScreen.h"
+#include "support/RealPointer.h"
+#include "support/TestTime.h"
+
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,9 @@
 #include <wx/timer.h>
 
 namespace {
+
+// What a dialog's script takes at most, unloaded.
+constexpr std::chrono::seconds kScriptLimit{15};
 
 class WxEnvironment : public ::testing::Environment {
 public:
@@ -61,13 +69,22 @@ std::string Describe(wxWindow* w) {
 }  // namespace
 
 int RunModal(wxDialog& dialog, const std::function<void()>& script) {
+  // Only a hang is stopped: the script's own waits scale with the load, so the limit does too, read
+  // afresh at each tick, as the load may rise while the script runs.
+  const auto start = std::chrono::steady_clock::now();
   wxTimer limit;
-  limit.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
-    if (dialog.IsModal()) dialog.EndModal(wxID_ABORT);
+  limit.Bind(wxEVT_TIMER, [&dialog, start](wxTimerEvent&) {
+    if (dialog.IsModal() && std::chrono::steady_clock::now() - start >= test_time::HangGuard(kScriptLimit))
+      dialog.EndModal(wxID_ABORT);
   });
-  limit.StartOnce(15000);
+  limit.Start(250);
   dialog.CallAfter([script] { script(); });
   return dialog.ShowModal();
+}
+
+bool WaitUntilShown(wxDialog& dialog) {
+  return test_time::WaitUntil([&dialog] { return dialog.IsShownOnScreen() && IsMapped(&dialog); },
+                              std::chrono::seconds(10), [] { PumpPointerEvents(10); });
 }
 
 void Click(wxWindow* dialog, int id) {

@@ -9,8 +9,12 @@
 #include <wx/dialog.h>
 
 // Shows the dialog modally and runs script once its loop runs; a dialog the script leaves open
-// is ended after a time limit with wxID_ABORT. Answers the modal result.
+// is ended with wxID_ABORT once a limit that only stops a hang has passed (scaled by the tests'
+// time factor). Answers the modal result.
 int RunModal(wxDialog& dialog, const std::function<void()>& script);
+// Dispatches events until the dialog is on the screen (mapped), as the user sees it before
+// reaching for it with the mouse, at most a scaled deadline; answers whether it is.
+bool WaitUntilShown(wxDialog& dialog);
 // Sends a button click of control id to the dialog.
 void Click(wxWindow* dialog, int id);
 // The text of a control's label or value.

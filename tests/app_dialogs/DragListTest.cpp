@@ -55,7 +55,7 @@ TEST(DragListTest, ABaseDraggedOntoAnotherRowTakesItsPlaceAndOkKeepsTheOrder) {
   InheritenceDlg dialog(nullptr, "Shape", links);
   std::vector<std::string> afterDrag, afterSelfDrop;
   const int result = RunModal(dialog, [&] {
-    PumpPointerEvents(300);
+    WaitUntilShown(dialog);
     TDragListBox* list = dialog.GetList();
     const wxPoint gamma = RowPoint(list, 2), alpha = RowPoint(list, 0);
     ASSERT_GE(gamma.y, 0);

@@ -405,7 +405,7 @@ TEST_F(ReferenceOptionsDlgTest, CustomTemplatesDialogKeepsABuiltInWordUntilTheUs
     ReferenceOptionsDlg dialog(nullptr, end, kCard0ToMany, options);
     bool noneShown = true, customShown = true;
     const int closed = RunModal(dialog, [&] {
-      PumpPointerEvents(300);
+      WaitUntilShown(dialog);
       auto* none = static_cast<wxRadioButton*>(dialog.FindWindow(ReferenceOptionsDlg::kIdNone));
       auto* custom = static_cast<wxRadioButton*>(dialog.FindWindow(ReferenceOptionsDlg::kIdCustom));
       noneShown = none->GetValue();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -41,6 +42,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PlatformServices.h"
 #include "platform/Profile.h"
+#include "support/OnScreen.h"
 #include "support/TestTime.h"
 
 // Last: its macros (None, Status) would rename names above.
@@ -71,6 +73,48 @@ void Pump() {
     wxTheApp->ProcessIdle();
     wxMilliSleep(2);
   }
+}
+
+// Pumps events until done() holds or the seconds pass: keys go through the display server.
+template <class Done>
+bool WaitFor(Done done, int seconds = 10) {
+  return test_time::WaitUntil(done, std::chrono::seconds(seconds), Pump);
+}
+
+// Whether the keyboard focus is in window (it or a control of it).
+bool HasFocusIn(wxWindow* window) {
+  wxWindow* focus = wxWindow::FindFocus();
+  return focus != nullptr && (focus == window || window->IsDescendant(focus));
+}
+
+// Moves the pointer to offset from window's top-left corner and waits until the display has it
+// there and, where keys follow (typing), until the window has the focus, as a user sees the
+// window take it before typing.
+bool PointAt(wxUIActionSimulator& input, wxWindow* window, wxPoint offset, bool forKeys = true) {
+  const wxPoint at = window->GetScreenRect().GetPosition() + offset;
+  input.MouseMove(at);
+  return WaitFor([at, window, forKeys] { return wxGetMousePosition() == at && (!forKeys || HasFocusIn(window)); });
+}
+
+// Notes that an event came, and lets it go on to the window's own handlers.
+template <class Event>
+struct Seen {
+  bool seen = false;
+  void On(Event& event) {
+    seen = true;
+    event.Skip();
+  }
+};
+
+// Clicks at offset in window and waits until the window has handled the button's release.
+bool ClickAt(wxUIActionSimulator& input, wxWindow* window, wxPoint offset) {
+  Seen<wxMouseEvent> release;
+  window->Bind(wxEVT_LEFT_UP, &Seen<wxMouseEvent>::On, &release);
+  PointAt(input, window, offset, false);
+  input.MouseClick();
+  const bool clicked = WaitFor([&release] { return release.seen; });
+  window->Unbind(wxEVT_LEFT_UP, &Seen<wxMouseEvent>::On, &release);
+  return clicked;
 }
 
 // Types as the keyboard would: characters through the control's key handler, Enter as its
@@ -291,8 +335,7 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkInTheModalRun) {
     selectedAll = stc->GetLength() > 0 && stc->GetSelectionStart() == 0 && stc->GetSelectionEnd() == stc->GetLength();
     stc->GotoPos(0);
     wxUIActionSimulator keys;
-    keys.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(60, 40));
-    Pump();
+    PointAt(keys, stc, wxPoint(60, 40));
     keys.Char('s', wxMOD_CONTROL);
     // The key goes through the display server: wait for it, bounded, not for a count of rounds.
     test_time::WaitUntil([] { return GetEditorResult() != kEditorRunning; }, std::chrono::seconds(10), Pump);
@@ -303,12 +346,6 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkInTheModalRun) {
   EXPECT_TRUE(selectedAll);
   EXPECT_TRUE(savedByKey);
   EXPECT_EQ(text, "xclass A {}");
-}
-
-// Pumps events until done() holds or the seconds pass: keys go through the display server.
-template <class Done>
-bool WaitFor(Done done, int seconds = 10) {
-  return test_time::WaitUntil(done, std::chrono::seconds(seconds), Pump);
 }
 
 // Opened from a modal dialog, as the members dialog opens it, the editor's menu bar still works
@@ -322,22 +359,12 @@ TEST_F(EditorTest, TheMenuAndItsKeysWorkOverAModalDialog) {
   bool selectedAll = false, savedByKey = false, exitedByMenu = false, closedByManager = false, stillModal = false;
   wxUIActionSimulator keys;
   // Focus and pointer on the text, as a user who clicked into it.
-  auto start = [&keys](InBuiltEditor& editor) {
-    keys.MouseMove(editor.GetEditControl()->GetScreenRect().GetPosition() + wxPoint(60, 40));
-    Pump();
-  };
+  auto start = [&keys](InBuiltEditor& editor) { PointAt(keys, editor.GetEditControl(), wxPoint(60, 40)); };
   // Opens a menu of the menu bar by its mnemonic, and waits until it shows, as a user sees it open
   // before typing an item's letter.
   auto openMenu = [&keys](InBuiltEditor& editor, char letter) {
-    using Flag = int (*)(void*);
-    static const auto mapped = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
     keys.Char(letter, wxMOD_ALT);
-    WaitFor([&editor] {
-      wxMenuBar* bar = editor.GetMenuBar();
-      for (std::size_t i = 0; bar != nullptr && mapped != nullptr && i < bar->GetMenuCount(); ++i)
-        if (mapped(bar->GetMenu(i)->m_menu)) return true;
-      return false;
-    });
+    WaitFor([&editor] { return AnyMenuShown(editor.GetMenuBar()); });
   };
   auto finish = [](bool& byUser) {
     byUser = WaitFor([] { return GetEditorResult() != kEditorRunning; });
@@ -422,12 +449,12 @@ TEST_F(EditorTest, TheFindDialogTakesTheKeysFindsAndClosesInTheModalRun) {
     bool opened = false, typed = false, found = false, closed = false, saved = false;
     auto script = [&](InBuiltEditor& editor) {
       wxStyledTextCtrl* stc = editor.GetEditControl();
-      keys.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(60, 40));
-      Pump();
+      PointAt(keys, stc, wxPoint(60, 40));
       keys.Char('f', wxMOD_CONTROL);
+      // Shown, and with the focus (in its search text), as the user sees it before typing.
       opened = WaitFor([] { return ShownFindDialog() != nullptr; });
       if (opened) {
-        Pump();
+        WaitFor([] { return ShownFindDialog() != nullptr && HasFocusIn(ShownFindDialog()); });
         keys.Text("two");
         typed = WaitFor([] {
           wxFindReplaceDialog* find = ShownFindDialog();
@@ -482,7 +509,7 @@ TEST_F(EditorTest, TheBraceBeforeTheCaretLightsTheGuideOfItsBlock) {
     stc->SetHighlightGuide(99);
     stc->GotoPos(pos);
     stc->Refresh();
-    for (int i = 0; i < test_time::ScaledMs(50) && stc->GetHighlightGuide() == 99; ++i) Pump();
+    WaitFor([stc] { return stc->GetHighlightGuide() != 99; }, 2);
     return stc->GetHighlightGuide();
   };
   EXPECT_EQ(guideWithCaretAt(stc->GetLength()), 4);
@@ -598,16 +625,25 @@ std::pair<double, double> ClickTypeAndPaste(EditorWriterUi& editors, wxUIActionS
       input.Text("xy");
       if (WaitFor([stc] { return stc->GetText().Contains("xy"); }, 70)) typed = seconds();
     }
-    // The context menu runs its own loop: a timer in it closes it.
+    // The context menu runs its own loop: a timer in it closes it once it shows (or, if it never
+    // shows, once the user would have given up on it).
+    Seen<wxMenuEvent> menu;
+    stc->Bind(wxEVT_MENU_OPEN, &Seen<wxMenuEvent>::On, &menu);
+    editor.Bind(wxEVT_MENU_OPEN, &Seen<wxMenuEvent>::On, &menu);
     bool menuClosed = false;
+    const auto giveUp = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(10));
     wxTimer closeMenu;
     closeMenu.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (menuClosed || (!menu.seen && std::chrono::steady_clock::now() < giveUp)) return;
       input.Char(WXK_ESCAPE);
       menuClosed = true;
     });
-    closeMenu.StartOnce(700);
+    closeMenu.Start(20);
     input.MouseClick(wxMOUSE_BTN_RIGHT);
     WaitFor([&menuClosed] { return menuClosed; }, 70);
+    closeMenu.Stop();
+    stc->Unbind(wxEVT_MENU_OPEN, &Seen<wxMenuEvent>::On, &menu);
+    editor.Unbind(wxEVT_MENU_OPEN, &Seen<wxMenuEvent>::On, &menu);
     input.Char('v', wxMOD_CONTROL);
     input.Char(WXK_INSERT, wxMOD_SHIFT);
     input.MouseClick(wxMOUSE_BTN_MIDDLE);
@@ -719,9 +755,7 @@ TEST_F(EditorTest, PasteFollowsTheClipboardAndPastesItsText) {
     wxMenuItem* paste = editor.GetMenuBar()->FindItem(InBuiltEditor::kCmPaste);
     ASSERT_TRUE(ClipboardOwner(ClipboardOwner::Kind::Nobody).Ok());
     emptyAtFirst = WaitFor([paste] { return !paste->IsEnabled(); }, 5);
-    input.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(200, 40));
-    input.MouseClick();
-    Pump();
+    ClickAt(input, stc, wxPoint(200, 40));
     stc->SetSelection(0, 5);
     input.Char('c', wxMOD_CONTROL);
     filled = WaitFor([paste] { return paste->IsEnabled(); }, 5);
@@ -743,8 +777,7 @@ TEST_F(EditorTest, PasteFollowsTheClipboardAndPastesItsText) {
 void ClickButton(wxUIActionSimulator& input, InBuiltEditor& editor, int id) {
   wxWindow* button = editor.GetHeader()->FindWindow(id);
   if (button == nullptr) return;
-  input.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(20, 10));
-  Pump();
+  PointAt(input, button, wxPoint(20, 10), false);
   input.MouseClick();
 }
 
@@ -752,6 +785,8 @@ void ClickButton(wxUIActionSimulator& input, InBuiltEditor& editor, int id) {
 // editor nor the dialog's own close button ends the dialog while the editor runs. Once the editor
 // is closed (by either button) the dialog is still modal, and its own Escape ends it.
 TEST_F(EditorTest, TheDialogBelowTheEditorEndsOnlyAfterTheEditor) {
+  // What the dialog's Escape takes at most to end it, unloaded.
+  constexpr std::chrono::seconds kEscapeTime{5};
   EditorWriterUi editors;
   wxUIActionSimulator input;
   struct Row {
@@ -773,9 +808,9 @@ TEST_F(EditorTest, TheDialogBelowTheEditorEndsOnlyAfterTheEditor) {
     std::string text = "class A {}";
     bool editorStayed = false, stillModal = false, loopLeftOver = false;
     uint32_t result = kEditorRunning;
-    bool inside = false;  // in the steps below, whose own loops the guard leaves alone
+    // When the dialog's Escape was pressed: until then the guard leaves the loops alone.
+    std::optional<std::chrono::steady_clock::time_point> escaped;
     dialog.CallAfter([&] {
-      inside = true;
       InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
         wxStyledTextCtrl* stc = editor.GetEditControl();
         input.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(200, 40));
@@ -799,21 +834,21 @@ TEST_F(EditorTest, TheDialogBelowTheEditorEndsOnlyAfterTheEditor) {
       // The dialog's own Escape, handled by its own loop once this returns.
       dialog.Raise();
       dialog.SetFocus();
-      input.MouseMove(dialog.GetScreenRect().GetPosition() + wxPoint(60, 60));
-      Pump();
+      PointAt(input, &dialog, wxPoint(60, 60));
       input.Char(WXK_ESCAPE);
-      inside = false;
+      escaped = std::chrono::steady_clock::now();
     });
-    // A dialog whose loop was left running without it is ended here, so that the test goes on.
-    int ticks = 0;
+    // A dialog whose loop was left running without it is ended here, so that the test goes on:
+    // its Escape gets its own time, however long the editor's part took.
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
       wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-      if (++ticks < 15 || loop == nullptr || inside) return;
+      if (loop == nullptr || !escaped || std::chrono::steady_clock::now() - *escaped < test_time::Scaled(kEscapeTime))
+        return;
       loopLeftOver = true;
       loop->ScheduleExit();
     });
-    guard.Start(1000);
+    guard.Start(100);
     dialog.ShowModal();
     guard.Stop();
     EXPECT_TRUE(editorStayed) << "the editor did not take the typing after the key or the close";
@@ -1056,8 +1091,7 @@ TEST_F(EditorWriterTest, ClosingAChangedTextAsksWhetherToSaveIt) {
       InBuiltEditor::SetOpenHook([&](InBuiltEditor& editor) {
         wxWeakRef<InBuiltEditor> open(&editor);
         wxStyledTextCtrl* stc = editor.GetEditControl();
-        keys.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(200, 40));
-        Pump();
+        PointAt(keys, stc, wxPoint(200, 40));
         if (row.button != 0) {
           stc->GotoPos(body ? 1 : 0);  // after the body's "{"
           keys.Text(typed.c_str());
@@ -1067,8 +1101,7 @@ TEST_F(EditorWriterTest, ClosingAChangedTextAsksWhetherToSaveIt) {
         WaitFor([&] { return GetEditorResult() != kEditorRunning || (answer.asked > 0 && !answer.Showing()); });
         if (row.button == kCancelButton && open && GetEditorResult() == kEditorRunning) {
           stayed = open->IsShown() && stc->GetText().utf8_string().find(typed) != std::string::npos;
-          keys.MouseMove(stc->GetScreenRect().GetPosition() + wxPoint(200, 40));
-          Pump();
+          PointAt(keys, stc, wxPoint(200, 40));
           keys.Char('s', wxMOD_CONTROL);
           WaitFor([] { return GetEditorResult() != kEditorRunning; });
         }

@@ -200,14 +200,18 @@ TEST_F(PrintFile, EscapeClosesThePreview) {
     wxTheApp->ProcessIdle();
     wxMilliSleep(10);
   };
-  for (int i = 0; i < test_time::ScaledMs(30); ++i) pump();
+  // On screen and active, and the pointer over it, as the user sees it before pressing the key.
+  auto waitFor = [&](auto done) {
+    return test_time::WaitUntil([&] { return !preview || done(); }, std::chrono::seconds(10), pump);
+  };
+  waitFor([&] { return preview->IsShownOnScreen() && preview->IsActive(); });
   wxUIActionSimulator keys;
-  keys.MouseMove(preview->GetScreenRect().GetPosition() + wxPoint(100, 100));
-  for (int i = 0; i < test_time::ScaledMs(10); ++i) pump();
+  const wxPoint at = preview->GetScreenRect().GetPosition() + wxPoint(100, 100);
+  keys.MouseMove(at);
+  waitFor([at] { return wxGetMousePosition() == at; });
   keys.Char(WXK_ESCAPE);
   // The key goes through the display server: wait for it, bounded.
-  const auto until = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::seconds(10));
-  while (preview && std::chrono::steady_clock::now() < until) pump();
+  waitFor([] { return false; });
   EXPECT_FALSE(preview) << "the preview is still open";
   if (preview) preview->Destroy();
 }

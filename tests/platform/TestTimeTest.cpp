@@ -27,7 +27,13 @@ TEST(TestTime, TheFactorGrowsWithTheLoadPerProcessorAndNeverFallsBelowTheSetOne)
 
 // Twice as many busy threads as processors, started after the program: the factor the next waits
 // get rises with them (the running processes show at once, the load average a minute later).
+// The least factor the environment sets (3 or more where the tests run loaded) is put aside, so
+// that only the load can raise the factor above the build's.
 TEST(TestTime, LoadStartedDuringTheTestsRaisesTheFactor) {
+  struct NoLeastFactor {
+    NoLeastFactor() { test_time::SetLeastScaleForTests(0); }
+    ~NoLeastFactor() { test_time::SetLeastScaleForTests(-1); }
+  } noLeast;
   const double before = test_time::Scale();
   std::atomic<bool> stop{false};
   std::vector<std::thread> busy;

@@ -70,18 +70,38 @@ inline double LoadPerProcessor() {
   return load / static_cast<double>(processors > 0 ? processors : 1);
 }
 
+namespace detail {
+struct ScaleState {
+  std::atomic<double> scale{0};
+  std::atomic<std::chrono::steady_clock::rep> readAt{0};
+  // The least factor a test of the factor itself has set (negative: the environment's).
+  std::atomic<double> least{-1};
+};
+inline ScaleState& State() {
+  static ScaleState state;
+  return state;
+}
+}  // namespace detail
+
+// For the tests of the factor itself: least stands for TESSARY_TEST_TIME_SCALE from now on (a
+// negative one gives the environment's back), and the next Scale() reads the load afresh.
+inline void SetLeastScaleForTests(double least) {
+  detail::State().least = least;
+  detail::State().scale = 0;
+}
+
 inline double Scale() {
   // Read afresh at most a few times a second: pumps ask for it in their loops. No lock: a program
   // may fork while another thread asks (two threads reading at once only read twice).
-  static std::atomic<double> scale{0};
-  static std::atomic<std::chrono::steady_clock::rep> readAt{0};
+  detail::ScaleState& state = detail::State();
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const auto since = now - std::chrono::steady_clock::duration(readAt.load());
-  if (scale.load() == 0 || since > std::chrono::milliseconds(200)) {
-    scale = ScaleFor(SetScale(), BuildScale(), LoadPerProcessor());
-    readAt = now.count();
+  const auto since = now - std::chrono::steady_clock::duration(state.readAt.load());
+  if (state.scale.load() == 0 || since > std::chrono::milliseconds(200)) {
+    const double least = state.least.load();
+    state.scale = ScaleFor(least >= 0 ? least : SetScale(), BuildScale(), LoadPerProcessor());
+    state.readAt = now.count();
   }
-  return scale.load();
+  return state.scale.load();
 }
 
 template <class Rep, class Period>

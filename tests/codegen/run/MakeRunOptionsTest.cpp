@@ -345,9 +345,8 @@ TEST_F(RunOptionsTest, LaunchPassesTheArgumentsUnexpandedToTheTerminal) {
   MessageBoxRecorder boxes;
   MakeRunOptions o;
   o.Compile();
-  for (int i = 0; i < test_time::ScaledMs(100) && !fs::exists(log); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  test_time::WaitUntil([&log] { return fs::exists(log); }, std::chrono::seconds(5),
+                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
   EXPECT_EQ(ReadFile(log), "-e\n" + runner + "\njavac\n-d\n\"out dir\"\n$HOME/*.java\n-$w\n-$p\n");
   EXPECT_EQ(boxes.Count(), 0u);
 }
@@ -373,8 +372,8 @@ TEST_F(RunOptionsTest, WithoutATerminalTheUserIsToldWhereTheOutputGoes) {
   o.SetRedirectOutput(true);
   o.Compile();
   const fs::path output = dir / "_CommandOutput_.txt";  // the runner moves to the parent
-  for (int i = 0; i < test_time::ScaledMs(100) && (!fs::exists(output) || fs::file_size(output) == 0); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  test_time::WaitUntil([&output] { return fs::exists(output) && fs::file_size(output) > 0; }, std::chrono::seconds(5),
+                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
 
   fs::current_path(oldCwd);
   setenv("PATH", oldPath.c_str(), 1);
