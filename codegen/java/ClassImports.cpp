@@ -207,9 +207,50 @@ std::vector<std::string> ImportsOf(const std::string& text) {
   return found;
 }
 
+// The simple names of the types a Java text declares (class, interface, enum, record), outside
+// comments and literals: a word after one of those keywords.
+std::set<std::string> TypesDeclaredIn(const std::string& text) {
+  std::set<std::string> names;
+  static const char* const kKeywords[] = {"class", "interface", "enum", "record"};
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    // Comments and literals declare nothing.
+    if (text.compare(at, 2, "//") == 0) {
+      at = text.find('\n', at);
+      if (at == std::string::npos) break;
+      continue;
+    }
+    if (text.compare(at, 2, "/*") == 0) {
+      at = text.find("*/", at + 2);
+      if (at == std::string::npos) break;
+      ++at;
+      continue;
+    }
+    if (text[at] == '"' || text[at] == '\'') {
+      const char quote = text[at];
+      for (++at; at < text.size() && text[at] != quote && text[at] != '\n'; ++at)
+        if (text[at] == '\\') ++at;
+      continue;
+    }
+    if (!IsNameByte(text[at]) || (at > 0 && (IsNameByte(text[at - 1]) || text[at - 1] == '.'))) continue;
+    std::size_t end = at;
+    while (end < text.size() && IsNameByte(text[end])) ++end;
+    const std::string word = text.substr(at, end - at);
+    for (const char* keyword : kKeywords)
+      if (word == keyword) {
+        std::size_t name = text.find_first_not_of(" \t\r\n", end);
+        if (name == std::string::npos) break;
+        std::size_t nameEnd = name;
+        while (nameEnd < text.size() && IsNameByte(text[nameEnd])) ++nameEnd;
+        if (nameEnd > name) names.insert(text.substr(name, nameEnd - name));
+      }
+    at = end - 1;
+  }
+  return names;
+}
+
 std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const std::string& projectDir,
                                const std::string& written, const std::vector<std::string>& ownImports,
-                               const std::string& oldHeading) {
+                               const std::string& oldHeading, const std::string& oldText) {
   auto simple = [](const std::string& qualified) {
     std::size_t dot = qualified.rfind('.');
     return dot == std::string::npos ? qualified : qualified.substr(dot + 1);
@@ -232,12 +273,30 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
   for (const std::string& q : ImportsOf(oldHeading)) oldImports.emplace(simple(q), q);
 
   std::string lines;
+  // Names the class declares itself: its type parameters, and the types its file declares inside
+  // it (a nested Node, an enum in a Keep section). An import of another package's class of such a
+  // name is not what the code means, and javac refuses it outright when that class is not public.
+  std::set<std::string> declared = TypesDeclaredIn(oldText);
+  if (cls.IsTemplate())
+    for (const std::string& p : SplitTopLevel(cls.GetTemplateParameters())) {
+      std::size_t at = p.find_first_not_of(" \t\r\n");
+      if (at == std::string::npos) continue;
+      std::size_t end = at;
+      while (end < p.size() && IsNameByte(p[end])) ++end;
+      declared.insert(p.substr(at, end - at));
+    }
   for (const std::string& name : TypeNamesUsedBy(cls)) {
-    if (taken.count(name) || IsJavaLangName(name)) continue;
+    if (taken.count(name) || IsJavaLangName(name) || declared.count(name)) continue;
     std::set<std::string> packages;
+    bool visible = true;
     auto found = byName.find(name);
     if (found != byName.end())
-      for (CClass* c : found->second) packages.insert(JavaPackageName(c->GetPackage(), projectDir));
+      for (CClass* c : found->second) {
+        packages.insert(JavaPackageName(c->GetPackage(), projectDir));
+        // Another package's class that is not public cannot be imported at all.
+        if (c->GetAccess() != kAccessPublic) visible = false;
+      }
+    if (!visible) continue;
     std::string qualified;
     if (packages.size() == 1) {
       const std::string& package = *packages.begin();

@@ -20,6 +20,9 @@ void CollectParameterTypeNames(const std::string& parameters, std::set<std::stri
 // Every simple type name the class's declaration and members name.
 std::set<std::string> TypeNamesUsedBy(const CClass& cls);
 
+// The simple names of the types a Java text declares anywhere in it (nested types included).
+std::set<std::string> TypesDeclaredIn(const std::string& text);
+
 // One "import a.b.C;" line as the writers write it: the qualified name, or empty when the line is
 // no single-type import.
 std::string ImportedName(const std::string& line);
@@ -32,7 +35,8 @@ std::vector<std::string> ImportsOf(const std::string& text);
 // package (one only: a name two packages give is left alone), or else the import the class's old
 // generated heading (oldHeading) had for it while that class's file is in the project. Never the
 // class's own name, never a name of java.lang, never a second class of a simple name already
-// imported.
+// imported, never a name the class declares itself (its type parameters, a type declared inside
+// its old file oldText), never a class of another package that is not public.
 std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const std::string& projectDir,
                                const std::string& written, const std::vector<std::string>& ownImports,
-                               const std::string& oldHeading);
+                               const std::string& oldHeading, const std::string& oldText);

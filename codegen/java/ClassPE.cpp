@@ -345,7 +345,7 @@ void ClassPEj::WriteHeading() {
   std::string oldHeading, ownSections;
   SplitOldHeading(oldText_, oldHeading, ownSections);
   const std::string written = imports.str();
-  out << written << MissingImportLines(*class_, own, projectDir, written, ImportsOf(ownSections), oldHeading);
+  out << written << MissingImportLines(*class_, own, projectDir, written, ImportsOf(ownSections), oldHeading, oldText_);
 }
 
 void ClassPEj::SplitOldHeading(const std::string& text, std::string& heading, std::string& ownSections) {

@@ -70,3 +70,31 @@ TEST_F(JavaWriterTest, AnImportStaysWhileAMemberNamesItsClass) {
   EXPECT_EQ(count("import m.String;"), 0u);
   EXPECT_EQ(Javac({PathOf(x), PathOf(book), PathOf(other), PathOf(string)}, project.dir + "/classes"), 0) << text;
 }
+
+// A name the class means otherwise (a type declared in its own file, a type parameter) or a class
+// of another package that is not public gets no import line: javac refuses importing the latter,
+// and the former would stop meaning the class's own type.
+TEST_F(JavaWriterTest, NoImportForANameTheClassDeclaresOrAClassItCannotSee) {
+  CClass* node = MakeClass("Node", "s");
+  node->SetAccess(kAccessPackage);
+  CClass* element = MakeClass("Element", "s");
+  CClass* map = MakeClass("Table", "u");
+  map->SetFlags(map->GetFlags() | kClassFlagTemplate);
+  map->SetTemplateParameters("Element");
+  AddData(map, "Node", "first");
+  AddData(map, "Element", "sample");
+  for (CClass* c : {node, element, map}) ASSERT_EQ(Generate(c, true), 0);
+  std::string text = FileText(map);
+  const std::string keep = "// -[KeepBeforeClass]-\r\n";
+  ASSERT_NE(text.find(keep), std::string::npos);
+  // The developer's nested type of that name, the way an imported class keeps its nested types.
+  const std::string end = text.substr(text.rfind('}'));
+  text = text.substr(0, text.rfind('}')) + "  static class Node { }\r\n" + end;
+  WriteBytes(PathOf(map), text);
+
+  ASSERT_EQ(Generate(map, false), 0);
+  text = FileText(map);
+  EXPECT_EQ(text.find("import s.Node;"), std::string::npos) << text;
+  EXPECT_EQ(text.find("import s.Element;"), std::string::npos) << text;
+  EXPECT_EQ(Javac({PathOf(map), PathOf(node), PathOf(element)}, project.dir + "/classes"), 0) << text;
+}
