@@ -105,6 +105,7 @@ bool DataDialog::StoreControls() {
   const std::string initialValue = ClipText(GetItemText(kIdInitialValue), kInitialValueChars);
   const std::pair<std::string, int> checks[] = {{MemberPropertiesModel::CheckDataName(name, data_), kIdName},
                                                 {MemberPropertiesModel::CheckDataType(type), kIdType},
+                                                {MemberPropertiesModel::CheckDataJavaType(type, data_), kIdType},
                                                 {MemberPropertiesModel::CheckDataInitialValue(initialValue, data_),
                                                  kIdInitialValue}};
   for (const auto& [refusal, field] : checks) {
@@ -175,6 +176,25 @@ bool MethodDialog::StoreControls() {
     if (refusal.empty()) continue;
     ReportMessage(kLevelError, refusal.c_str());
     FindWindow(field)->SetFocus();
+    return false;
+  }
+  MemberPropertiesModel::MethodEntry entry;
+  entry.name = name;
+  entry.returnType = returnType;
+  entry.parameters = ClipText(GetItemText(kIdParameters), kParameterChars);
+  entry.access = Selected(this, kIdAccess, data_.access);
+  entry.modifierKind = Selected(this, kIdModifier, data_.modifierKind);
+  entry.isStatic = isStatic;
+  entry.isSynchronized = Checked(this, kIdSynchronized);
+  entry.isNative = Checked(this, kIdNative);
+  const auto [refusal, field] = MemberPropertiesModel::CheckMethodDeclaration(entry, data_);
+  if (!refusal.empty()) {
+    using MemberPropertiesModel::MethodField;
+    ReportMessage(kLevelError, refusal.c_str());
+    FindWindow(field == MethodField::Type         ? kIdType
+               : field == MethodField::Parameters ? kIdParameters
+                                                  : kIdModifier)
+        ->SetFocus();
     return false;
   }
   data_.isStatic = Checked(this, kIdStatic);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 struct DataDialogData;
 struct MethodDialogData;
@@ -37,4 +38,24 @@ std::string CheckDataInitialValue(const std::string& initialValue, const DataDia
 // (as CheckMethodName takes one) has one.
 std::string CheckMethodType(const std::string& returnType, const std::string& enteredName, bool isStatic,
                             const MethodDialogData& record);
+
+// A data member's type as Java reads it (a type the member has already stands as it is).
+std::string CheckDataJavaType(const std::string& type, const DataDialogData& record);
+
+// The method as entered, for Java's rules in its class: which modifiers it may have there, its
+// return type (none for a constructor) and its parameters.
+struct MethodEntry {
+  std::string name;
+  std::string returnType;
+  std::string parameters;
+  int access = 0;  // index: public, protected, private, package
+  int modifierKind = 0;
+  bool isStatic = false;
+  bool isSynchronized = false;
+  bool isNative = false;
+};
+enum class MethodField { None, Type, Parameters, Modifiers };
+// Empty (and MethodField::None) when Java takes the method as the writer will write it, else
+// the message naming the rule and the field it concerns.
+std::pair<std::string, MethodField> CheckMethodDeclaration(const MethodEntry& entry, const MethodDialogData& record);
 }  // namespace MemberPropertiesModel

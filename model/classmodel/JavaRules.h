@@ -1,0 +1,105 @@
+// Java's rules for the declarations the writers write: names, types and formal parameters read as
+// javac reads them, and which modifiers a class or a member may have in its context. Every path
+// that changes the model asks here first, so that a declaration javac refuses is never written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class BaseClassRef;
+class CClass;
+
+// What a name typed for the model must be to stand in Java text as written. javac refuses the
+// others, so every name check of the dialogs goes through here.
+enum class JavaNameUse { Member, Type };
+// A Java identifier in UTF-8: a character Java lets start one (a letter of any script, '_', '$'
+// or another currency symbol or connector), then also digits and combining marks; not a keyword,
+// not true, false or null, not "_" alone. Text that is no UTF-8 and the characters Java would
+// silently drop from a name (controls, format characters such as U+200B) are refused. A type's
+// name is also none of the words Java keeps from naming types (var, yield, record, sealed, permits).
+bool IsJavaIdentifier(const std::string& name, JavaNameUse use = JavaNameUse::Member);
+// A package as the dialogs take it: Java identifiers separated by ".", "/" or "\"; empty (no
+// package) passes. The packages of the Java platform itself (IsJavaPlatformPackage) do not.
+bool IsJavaPackageName(const std::string& package);
+// "java" or a package below it, whichever separator: Java keeps those for its own classes.
+bool IsJavaPlatformPackage(const std::string& package);
+
+namespace JavaRules {
+
+constexpr const char* kTypeNotJava =
+    "The type must be a Java type, such as int, String, int[] or java.util.List<String>";
+constexpr const char* kReturnTypeNotJava =
+    "The return type must be void or a Java type, such as int, String, int[] or java.util.List<String>, after the "
+    "method's type parameters if it has any, such as <T> T";
+constexpr const char* kConstructorType =
+    "A constructor has no return type: leave Return Type empty (it may hold only the constructor's type parameters, "
+    "such as <T>)";
+// Followed by the parameter, in quotes.
+constexpr const char* kParameterNotJava =
+    "Each parameter must be a Java type followed by a name that is a Java identifier and no keyword, such as int "
+    "count, separated by commas; Java takes no default value for a parameter: ";
+constexpr const char* kParameterVarargs = "Only the last parameter may take a variable number of arguments (...)";
+// Followed by the name.
+constexpr const char* kParameterTwice = "Two parameters have the same name: ";
+constexpr const char* kAbstractMethod =
+    "An abstract method has no body: it cannot also be static, private, synchronized or native";
+constexpr const char* kInterfaceMethod =
+    "A method of an interface is public; it cannot be final, synchronized or native";
+constexpr const char* kInterfaceConstructor = "An interface has no constructors";
+constexpr const char* kInterfaceInitializer = "An interface has no static initializers";
+constexpr const char* kFinalClassAbstractMethod =
+    "A final class cannot hold an abstract method: make the class abstract or give the method a body";
+constexpr const char* kTopLevelAccess =
+    "A class or interface of its own file is public or package: it cannot be protected or private";
+constexpr const char* kAbstractMethodsNeedAbstractClass =
+    "The class holds abstract methods: it must stay abstract, or give them bodies first";
+// Followed by the subclass's name.
+constexpr const char* kFinalHasSubclass = "A final class cannot be extended, and this class is extended by ";
+constexpr const char* kInterfaceExtendsClass = "An interface can extend only interfaces";
+constexpr const char* kExtendsFinal = "A final class cannot be extended";
+constexpr const char* kInterfaceNotFinal = "An interface cannot be final";
+
+// A type where a field or parameter declares one: annotations, then a primitive type or a
+// (qualified) class name with type arguments, then array brackets. void only where allowVoid.
+bool IsType(const std::string& text, bool allowVoid = false);
+// Empty when text is a formal parameter list Java takes (each parameter: annotations and final,
+// a type, "..." for the last one, a name; no default value, no keyword, no name twice), else the
+// message naming the rule. Empty text is no parameters.
+std::string CheckParameters(const std::string& text);
+// A method's result type: type parameters (such as "<T extends Number>") may come first; then
+// void or a type. A constructor's may hold nothing but the type parameters.
+bool IsResultType(const std::string& text);
+bool IsTypeParametersOnly(const std::string& text);
+
+// A member as the writer will write it.
+struct MemberDeclaration {
+  enum class Kind { Field, Method, Constructor, Initializer };
+  Kind kind = Kind::Method;
+  uint16_t access = 1;  // kAccessPublic
+  bool isStatic = false;
+  int modifierKind = 0;  // kModifierNormal, kModifierAbstract, kModifierFinal
+  bool isSynchronized = false;
+  bool isNative = false;
+  // A method's result type (a constructor's holds its type parameters at most); a field's type.
+  std::string type;
+  std::string parameters;
+  // Check the texts, not only the modifiers: a text the member already has stands as it is.
+  bool checkType = true;
+  bool checkParameters = true;
+};
+// In an interface Java makes a method public and abstract unless it is static (then it has a
+// body); the writer writes it so. Applies that to a member proposed for an interface.
+void ApplyInterfaceForm(MemberDeclaration& member);
+// The modifier kind of a method of an interface: abstract, or normal (with a body) when static.
+int InterfaceMethodModifierKind(bool isStatic);
+// Empty when Java takes the member in the owner (a class or an interface; null: a class), else
+// the message naming the rule.
+std::string CheckMember(const CClass* owner, const MemberDeclaration& member);
+
+// The class's own header as proposed: its access (of its own file), abstract or final, kind.
+std::string CheckClassHeader(const CClass& cls, uint16_t access, int modifierKind, bool isInterface);
+// Empty when sub may extend or implement base (none of the refusals of CClass::CheckNewBase, and
+// base is no final class), else the message naming the rule.
+std::string CheckBase(const CClass& sub, const CClass* base, const BaseClassRef* ignoring = nullptr);
+
+}  // namespace JavaRules
