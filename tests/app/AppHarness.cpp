@@ -14,6 +14,7 @@
 #include <set>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
@@ -219,6 +220,16 @@ void Press(wxWindow* dialog, int id) {
   wxCommandEvent event(wxEVT_BUTTON, id);
   event.SetEventObject(control);
   (control != nullptr ? control : dialog)->GetEventHandler()->ProcessEvent(event);
+}
+
+void SetCheck(wxWindow* dialog, int id, bool value) {
+  auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
+  if (box == nullptr || box->GetValue() == value) return;
+  box->SetValue(value);
+  wxCommandEvent event(wxEVT_CHECKBOX, id);
+  event.SetEventObject(box);
+  event.SetInt(value ? 1 : 0);
+  box->GetEventHandler()->ProcessEvent(event);
 }
 
 void SetFieldText(wxWindow* dialog, int id, const std::string& text) {

@@ -1,7 +1,8 @@
 // Members given in the program's own members dialog and its data-member and method dialogs: a
 // data member may not take the name of a field the class's file declares already (an association
 // role or another data member), and a method whose return type is changed later gets the body of
-// its new type while its body is still the one the program wrote. The files compile.
+// its new type while its body is still the one the program wrote; a method's modifiers, parameters
+// and return type follow Java's rules for it in its class. The files compile.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Data.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Relationship.h"
 #include "model/util/Geometry.h"
 #include "platform/MessageBox.h"
@@ -296,6 +298,108 @@ TEST(MemberNameRoleTest, APastedDataMemberTakesNoNameJavaRefuses) {
         std::filesystem::create_directories(dir + "/classes");
         SCENARIO_CHECK(f, Javac({PathOf(&order), PathOf(&item)}, dir + "/classes") == 0);
         if (!f.empty()) f.push_back(text);
+      },
+      dir);
+  std::filesystem::remove_all(dir);
+}
+
+// A method of an interface ticked static in the method dialog: Java takes it only with a body, so
+// it is written public static with one, not abstract. The file compiles.
+TEST(MemberNameRoleTest, AStaticMethodOfAnInterfaceGetsABody) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("staticiface");
+  std::string made;
+  RunInMembersDialog(
+      "staticiface",
+      [](TSlate& slate, CClass& shape, CClass&, Failures& f) {
+        shape.HandleCommand(&slate, CClass::kCmConvertToInterface);
+        SCENARIO_CHECK(f, shape.IsInterface());
+      },
+      [&](TFeatureDialog& members, CClass&, Failures& f) {
+        WhenShown create([&] {
+          auto* dialog = ShownDialog<MethodDialog>();
+          if (dialog == nullptr) return false;
+          SetFieldText(dialog, MethodDialog::kIdType, "int");
+          SetCheck(dialog, MethodDialog::kIdStatic, true);
+          made = TryConfirm(*g_boxes, dialog, MethodDialog::kIdName, "count");
+          if (made != "closed") Press(dialog, kIdCancel);
+          return true;
+        });
+        Press(&members, TFeatureDialog::kIdNewMethod);
+        SCENARIO_CHECK(f, create.Done() && made == "closed");
+      },
+      [&](CClass& shape, CClass&, Failures& f) {
+        const std::string text = FileBytes(PathOf(&shape));
+        SCENARIO_CHECK(f, text.find("interface Class0") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("public static int count() {") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("abstract int count") == std::string::npos);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(&shape)}, dir + "/classes") == 0);
+        if (!f.empty()) f.push_back(text);
+      },
+      dir);
+  std::filesystem::remove_all(dir);
+}
+
+// Parameters and a constructor's return type typed into the method dialog are read as javac reads
+// them: a parameter with a sign no name takes, a default value, a keyword for a name or nothing
+// after a comma, and a return type for a constructor, keep the dialog open with the rule; what
+// Java takes is written and compiles.
+TEST(MemberNameRoleTest, AMethodsParametersAndAConstructorsReturnTypeFollowJava) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("parameters");
+  const std::vector<std::string> parameters = {"double x\u2014y", "int a = 5, String s", "int class,", "int n,", "int x, int x",
+                                               "int... xs, int n", "double x, java.util.List<String> names"};
+  std::vector<std::string> methodAnswers, constructorAnswers;
+  RunInMembersDialog(
+      "parameters", [](TSlate&, CClass&, CClass&, Failures&) {},
+      [&](TFeatureDialog& members, CClass&, Failures& f) {
+        for (bool constructor : {false, true}) {
+          WhenShown kind([&] {
+            auto* dialog = ShownDialog<wxSingleChoiceDialog>();
+            if (dialog == nullptr) return false;
+            dialog->SetSelection(constructor ? 1 : 0);
+            Press(dialog, wxID_OK);
+            return true;
+          });
+          WhenShown create([&] {
+            auto* dialog = ShownDialog<MethodDialog>();
+            if (dialog == nullptr) return false;
+            if (constructor) {
+              constructorAnswers = AttemptNames(dialog, MethodDialog::kIdType, {"int", "<T>"});
+            } else {
+              SetFieldText(dialog, MethodDialog::kIdName, "area");
+              SetFieldText(dialog, MethodDialog::kIdType, "double");
+              methodAnswers = AttemptNames(dialog, MethodDialog::kIdParameters, parameters);
+            }
+            return true;
+          });
+          Press(&members, TFeatureDialog::kIdNewMethod);
+          SCENARIO_CHECK(f, kind.Done() && create.Done());
+        }
+      },
+      [&](CClass& cls, CClass&, Failures& f) {
+        const std::string form = JavaRules::kParameterNotJava;
+        const std::vector<std::string> expected = {form + "\"double x\u2014y\"",
+                                                   form + "\"int a = 5\"",
+                                                   form + "\"int class\"",
+                                                   form + "\"\"",
+                                                   std::string(JavaRules::kParameterTwice) + "x",
+                                                   JavaRules::kParameterVarargs,
+                                                   "closed"};
+        SCENARIO_CHECK(f, methodAnswers == expected);
+        SCENARIO_CHECK(f, (constructorAnswers == std::vector<std::string>{JavaRules::kConstructorType, "closed"}));
+        const std::string text = FileBytes(PathOf(&cls));
+        SCENARIO_CHECK(f, text.find("double area(double x, java.util.List<String> names) {") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("public <T> Class0() {") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("int Class0(") == std::string::npos);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(&cls)}, dir + "/classes") == 0);
+        if (!f.empty()) {
+          for (const std::string& answer : methodAnswers) f.push_back("method: " + answer);
+          for (const std::string& answer : constructorAnswers) f.push_back("constructor: " + answer);
+          f.push_back(text);
+        }
       },
       dir);
   std::filesystem::remove_all(dir);
