@@ -428,6 +428,9 @@ bool CClass::ConvertToClass() {
   if (IsInterface()) {
     if (RefuseKindChange("Cannot convert this class to an implementation class")) return false;
     flags_ &= kClassFlagTemplate;
+    // The interface's methods have no bodies, and what it extends may declare more: Java takes
+    // the class as an abstract one, which the developer makes concrete once the bodies are there.
+    modifierKind_ = kModifierAbstract;
     return true;
   }
   ShowMessageBox("Maybe it is already a class", "Cannot convert this class to an implementation class");

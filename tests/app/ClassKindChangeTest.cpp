@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/TSplash.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaTestSupport.h"
@@ -198,6 +200,52 @@ TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
         SCENARIO_CHECK(f, FileBytes(PathOf(c[3])).find("class Class3 implements Class2\r\n{") != std::string::npos);
         if (!f.empty())
           for (CClass* k : c) f.push_back(FileBytes(PathOf(k)));
+      },
+      [] { g_boxes = new MessageBoxRecorder; }, 120);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+// An interface read by the import, which extends a library interface and declares a method without
+// a body, turned into a class from its menu: Java takes that class only as an abstract class that
+// implements the library interface, with the method still abstract. The file compiles.
+TEST(ClassKindChangeTest, AnImportedInterfaceTurnedIntoAClassStaysAbstractAndCompiles) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("convertimport");
+  const std::string config = dir + "/config";
+  const std::string work = dir + "/work";
+  const std::string project = BuildFixtureProject(work, config, {{"pump.qdm", "Pump", 0}}, "pump.qdm");
+  std::filesystem::create_directories(work + "/src");
+  std::ofstream(work + "/src/Pump.java") << "public interface Pump extends Runnable {\n  void go();\n}\n";
+  std::ofstream(work + "/run.imp") << "Pump " << work << "/src " << work << " UTO\n";
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        frame->Raise();
+        PumpPointerEvents(300);
+        RemoveNewDiagramHint(*slate);
+        frame->DialogHooks().chooseImportSpec = [&](bool save) { return save ? std::string() : work + "/run.imp"; };
+        SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
+        CClass* pump = slate->FindClassIcon("Pump");
+        SCENARIO_CHECK(f, pump != nullptr && pump->IsInterface());
+        if (pump == nullptr) return;
+        g_boxes->Clear();
+        RealPointer mouse;
+        std::string offered;
+        SCENARIO_CHECK(f, ChooseKindChange(*slate, *pump, mouse, offered));
+        SCENARIO_CHECK(f, offered == "Convert to Implementation class");
+        SCENARIO_CHECK(f, !pump->IsInterface());
+        const std::string text = FileBytes(PathOf(pump));
+        SCENARIO_CHECK(f, text.find("abstract \r\nclass Pump implements Runnable\r\n{") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("abstract void go();") != std::string::npos);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(pump)}, dir + "/classes") == 0);
+        if (!f.empty()) f.push_back(text);
       },
       [] { g_boxes = new MessageBoxRecorder; }, 120);
   EXPECT_TRUE(r.finished);
