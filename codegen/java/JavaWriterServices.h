@@ -138,6 +138,11 @@ struct MethodDialogData {
 // parameter text left as it was stands (a constructor's type is always checked: none is written).
 std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodDialogData& record);
 
+// Empty when Java takes the class header the class dialog's values describe (access and modifier
+// kind; a class left normal that holds abstract methods is made abstract afterwards, as the
+// program says), else the message naming the rule.
+std::string CheckClassDialogData(const CClass& cls, const ClassDialogData& entered);
+
 // Dialogs and editors the writers open. A dialog's data holds the entered values on Ok; an
 // editor answers Ok when the developer saved. They have no headless form: reaching one that the
 // program did not install fails loudly.
