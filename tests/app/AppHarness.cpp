@@ -15,6 +15,7 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
@@ -230,6 +231,16 @@ void SetCheck(wxWindow* dialog, int id, bool value) {
   event.SetEventObject(box);
   event.SetInt(value ? 1 : 0);
   box->GetEventHandler()->ProcessEvent(event);
+}
+
+void SetChoice(wxWindow* dialog, int id, int index) {
+  auto* choice = dynamic_cast<wxChoice*>(dialog->FindWindow(id));
+  if (choice == nullptr) return;
+  choice->SetSelection(index);
+  wxCommandEvent event(wxEVT_CHOICE, id);
+  event.SetEventObject(choice);
+  event.SetInt(index);
+  choice->GetEventHandler()->ProcessEvent(event);
 }
 
 void SetFieldText(wxWindow* dialog, int id, const std::string& text) {

@@ -19,6 +19,8 @@
 #include "app/TSplash.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/dialogs/ClassDialogs.h"
+#include "app/dialogs/DialogBases.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
@@ -27,7 +29,9 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Function.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Relationship.h"
+#include "model/elements/IconManager.h"
 #include "model/util/Geometry.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
@@ -246,6 +250,79 @@ TEST(ClassKindChangeTest, AnImportedInterfaceTurnedIntoAClassStaysAbstractAndCom
         std::filesystem::create_directories(dir + "/classes");
         SCENARIO_CHECK(f, Javac({PathOf(pump)}, dir + "/classes") == 0);
         if (!f.empty()) f.push_back(text);
+      },
+      [] { g_boxes = new MessageBoxRecorder; }, 120);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+// The class dialog asks Java's rules for the header: a class of its own file that is private, or
+// a final class that another class extends, keeps the dialog open with the rule, and nothing
+// changes; a drawn link to a final class is refused. The files compile.
+TEST(ClassKindChangeTest, AClassHeaderJavaRefusesKeepsTheClassDialogOpen) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("classheader");
+  const std::string config = dir + "/config";
+  const std::string project = BuildFixtureProject(dir + "/work", config, {{"head.qdm", "Head", 3, 30, 30}}, "head.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        CClass* c[3] = {};
+        for (int i = 0; i < 3; ++i) {
+          c[i] = slate->FindClassIcon("Class" + std::to_string(i));
+          SCENARIO_CHECK(f, c[i] != nullptr);
+          if (c[i] == nullptr) return;
+        }
+        for (CClass* k : c) std::unique_ptr<ClassPE>(ClassPE::Create(k))->CreateFile();
+        BaseClassRef* link = c[1]->AddBaseClass(c[0], 1, false).release();
+        SCENARIO_CHECK(f, link != nullptr);
+        if (link != nullptr) slate->AddIcon(link);
+
+        // In the class dialog of cls: each (access, modifier) pick in turn until the dialog closes.
+        auto details = [&](CClass* cls, const std::vector<std::pair<int, int>>& picks) {
+          std::vector<std::string> answers;
+          WhenShown run([&] {
+            auto* dialog = ShownDialog<ClassDialog>();
+            if (dialog == nullptr) return false;
+            for (const auto& [access, modifier] : picks) {
+              SetChoice(dialog, ClassDialog::kIdAccess, access);
+              SetChoice(dialog, ClassDialog::kIdOverride, modifier);
+              answers.push_back(TryConfirm(*g_boxes, dialog, ClassDialog::kIdName, cls->GetNameText()));
+              if (answers.back() == "closed") return true;
+            }
+            Press(dialog, kIdCancel);
+            return true;
+          });
+          GetSelection().ClearSelection();
+          GetSelection().SetSelected(cls, true);
+          wxCommandEvent event(wxEVT_MENU, cmd::ClassDetails);
+          frame->GetEventHandler()->ProcessEvent(event);
+          SCENARIO_CHECK(f, run.Done());
+          return answers;
+        };
+        // Access: public, protected, private, package; modifier: normal, abstract, final.
+        SCENARIO_CHECK(f, details(c[0], {{2, 0}, {1, 0}, {0, 2}, {3, 1}}) ==
+                              (std::vector<std::string>{JavaRules::kTopLevelAccess, JavaRules::kTopLevelAccess,
+                                                        std::string(JavaRules::kFinalHasSubclass) + "Class1",
+                                                        "closed"}));
+        SCENARIO_CHECK(f, c[0]->GetAccess() == kAccessPackage && c[0]->GetModifierKind() == kModifierAbstract);
+        SCENARIO_CHECK(f, details(c[2], {{0, 2}}) == std::vector<std::string>{"closed"});
+        SCENARIO_CHECK(f, c[2]->GetModifierKind() == kModifierFinal);
+        g_boxes->Clear();
+        SCENARIO_CHECK(f, c[0]->AddBaseClass(c[2], 1, false) == nullptr);
+        SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().text == JavaRules::kExtendsFinal);
+
+        std::filesystem::create_directories(dir + "/classes");
+        std::vector<std::string> files;
+        for (CClass* k : c) files.push_back(PathOf(k));
+        SCENARIO_CHECK(f, Javac(files, dir + "/classes") == 0);
+        if (!f.empty())
+          for (CClass* k : c) f.push_back(FileBytes(PathOf(k)));
       },
       [] { g_boxes = new MessageBoxRecorder; }, 120);
   EXPECT_TRUE(r.finished);
