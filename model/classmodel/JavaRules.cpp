@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
 #include "model/classmodel/Feature.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/Relationship.h"
@@ -349,6 +350,38 @@ void ApplyInterfaceForm(MemberDeclaration& member) {
   if (member.kind == MemberDeclaration::Kind::Field) member.isStatic = true;
 }
 
+MemberDeclaration DeclarationOf(const Function& method) {
+  using Kind = MemberDeclaration::Kind;
+  MemberDeclaration member;
+  const std::string name = method.GetName() != nullptr ? method.GetName() : "";
+  member.kind = method.GetKind() == kKindConstructor                 ? Kind::Constructor
+                : method.IsStatic() && name == "static init" ? Kind::Initializer
+                                                                     : Kind::Method;
+  member.access = method.GetAccess();
+  member.isStatic = method.IsStatic();
+  member.modifierKind = method.GetModifierKind();
+  member.isSynchronized = (method.GetJavaModifiers() & 1) != 0;
+  member.isNative = (method.GetJavaModifiers() & 2) != 0;
+  // A constructor's type text holds its type parameters, if any.
+  member.type = member.kind == Kind::Constructor ? method.Feature::GetType() : method.GetType();
+  member.parameters = method.GetParameters();
+  member.name = name;
+  member.checkName = member.kind == Kind::Method;
+  return member;
+}
+
+MemberDeclaration DeclarationOf(const Data& field) {
+  MemberDeclaration member;
+  member.kind = MemberDeclaration::Kind::Field;
+  member.access = field.GetAccess();
+  member.isStatic = field.IsStatic();
+  member.modifierKind = field.IsConst() ? kModifierFinal : kModifierNormal;
+  member.type = field.GetType();
+  member.name = field.GetName() != nullptr ? field.GetName() : "";
+  member.checkName = true;
+  return member;
+}
+
 std::string CheckMember(const CClass* owner, const MemberDeclaration& entered) {
   using Kind = MemberDeclaration::Kind;
   const bool inInterface = owner != nullptr && owner->IsInterface();
@@ -361,6 +394,7 @@ std::string CheckMember(const CClass* owner, const MemberDeclaration& entered) {
       return kInterfaceMethod;
     ApplyInterfaceForm(member);
   }
+  if (member.checkName && !IsJavaIdentifier(member.name)) return kNameNotJava;
   switch (member.kind) {
     case Kind::Field:
       if (member.checkType && !IsType(member.type)) return kTypeNotJava;

@@ -8,6 +8,8 @@
 
 class BaseClassRef;
 class CClass;
+class Data;
+class Function;
 
 // What a name typed for the model must be to stand in Java text as written. javac refuses the
 // others, so every name check of the dialogs goes through here.
@@ -26,6 +28,8 @@ bool IsJavaPlatformPackage(const std::string& package);
 
 namespace JavaRules {
 
+constexpr const char* kNameNotJava =
+    "The name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
 constexpr const char* kTypeNotJava =
     "The type must be a Java type, such as int, String, int[] or java.util.List<String>";
 constexpr const char* kReturnTypeNotJava =
@@ -83,10 +87,17 @@ struct MemberDeclaration {
   // A method's result type (a constructor's holds its type parameters at most); a field's type.
   std::string type;
   std::string parameters;
+  // The name of a field or method, checked when checkName is set (the dialogs check it first).
+  std::string name;
+  bool checkName = false;
   // Check the texts, not only the modifiers: a text the member already has stands as it is.
   bool checkType = true;
   bool checkParameters = true;
 };
+// The declaration a member of the model makes, every text to be checked: for members that come
+// from outside the dialogs (the member clipboard, a file).
+MemberDeclaration DeclarationOf(const Function& method);
+MemberDeclaration DeclarationOf(const Data& field);
 // In an interface Java makes a method public and abstract unless it is static (then it has a
 // body); the writer writes it so. Applies that to a member proposed for an interface.
 void ApplyInterfaceForm(MemberDeclaration& member);

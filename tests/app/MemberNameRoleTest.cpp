@@ -25,6 +25,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
 #include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Relationship.h"
 #include "model/util/Geometry.h"
@@ -400,6 +401,67 @@ TEST(MemberNameRoleTest, AMethodsParametersAndAConstructorsReturnTypeFollowJava)
           for (const std::string& answer : constructorAnswers) f.push_back("constructor: " + answer);
           f.push_back(text);
         }
+      },
+      dir);
+  std::filesystem::remove_all(dir);
+}
+
+// Methods pasted into an interface from the member clipboard (a file anyone may write): a static
+// one keeps its body, an abstract one is public, and what Java refuses in an interface or in any
+// class (a constructor, a synchronized method, a default value, an abstract static method) is
+// refused with the rule and never reaches the file. The file compiles.
+TEST(MemberNameRoleTest, AMethodPastedIntoAnInterfaceFollowsJava) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("pastemethod");
+  struct Case {
+    const char* name;
+    int32_t kind;
+    bool isStatic;
+    int modifierKind;
+    uint16_t javaModifiers;
+    const char* parameters;
+    std::string said;  // the refusal, empty when the method joins
+  };
+  const Case cases[] = {
+      {"twice", kKindMethod, true, kModifierNormal, 0, "int x", ""},
+      {"size", kKindMethod, false, kModifierNormal, 0, "", ""},
+      {"Class0", kKindConstructor, false, kModifierNormal, 0, "", JavaRules::kInterfaceConstructor},
+      {"lock", kKindMethod, false, kModifierNormal, 1, "", JavaRules::kInterfaceMethod},
+      {"scale", kKindMethod, false, kModifierAbstract, 0, "int a = 5",
+       std::string(JavaRules::kParameterNotJava) + "\"int a = 5\""},
+      {"goto", kKindMethod, false, kModifierAbstract, 0, "", JavaRules::kNameNotJava},
+  };
+  std::vector<std::string> said;
+  RunInMembersDialog(
+      "pastemethod",
+      [](TSlate& slate, CClass& shape, CClass&, Failures& f) {
+        shape.HandleCommand(&slate, CClass::kCmConvertToInterface);
+        SCENARIO_CHECK(f, shape.IsInterface());
+      },
+      [&](TFeatureDialog& members, CClass&, Failures& f) {
+        CClass carrier(nullptr, "Carrier", Rect{0, 0, 10, 10});
+        for (const Case& c : cases) {
+          Function carried(&carrier, c.kind == kKindConstructor ? "no type" : "int", c.name, c.parameters, "", c.kind,
+                           c.isStatic, false, false, true, false, false, kAccessProtected, "");
+          carried.SetModifierKind(c.modifierKind);
+          carried.SetJavaModifiers(c.javaModifiers);
+          SCENARIO_CHECK(f, WriteMemberClipboard(MemberClipboardKind::Methods, {&carried}));
+          g_boxes->Clear();
+          Press(&members, TFeatureDialog::kIdPasteMethods);
+          said.push_back(g_boxes->Count() == 0 ? "" : g_boxes->Last().text);
+        }
+      },
+      [&](CClass& shape, CClass&, Failures& f) {
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+          if (i >= said.size() || said[i] != cases[i].said)
+            f.push_back(std::string("pasting '") + cases[i].name + "' said: " + (i < said.size() ? said[i] : "-"));
+        SCENARIO_CHECK(f, shape.GetMethods()->size() == 2);
+        const std::string text = FileBytes(PathOf(&shape));
+        SCENARIO_CHECK(f, text.find("public static int twice(int x)\r\n{") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("public abstract int size();") != std::string::npos);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(&shape)}, dir + "/classes") == 0);
+        if (!f.empty()) f.push_back(text);
       },
       dir);
   std::filesystem::remove_all(dir);

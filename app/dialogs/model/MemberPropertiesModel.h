@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "model/classmodel/JavaRules.h"
+
 struct DataDialogData;
 struct MethodDialogData;
 
@@ -18,8 +20,7 @@ constexpr const char* kDataNameTaken = "No duplicate data members";
 // %s: the class's name.
 constexpr const char* kDataNameIsRole =
     "The class %s already has an association role of this name: please give the data member a name of its own";
-constexpr const char* kNameNotJava =
-    "The name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
+constexpr const char* kNameNotJava = JavaRules::kNameNotJava;
 
 // Empty when the name entered for the data member of the record may stand, else the message
 // that says why not. A new or changed name must be a Java identifier (its blanks become
