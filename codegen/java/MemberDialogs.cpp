@@ -44,11 +44,7 @@ bool IsInterfaceMember(Feature& member) { return member.GetOwnerClass() && membe
 bool IsStaticInitializer(Function& method) {
   return method.IsStatic() && std::string(method.GetName()) == "static init";
 }
-using JavaRules::InterfaceMethodModifierKind;
-void MakeInterfaceMethod(Function& method) {
-  method.SetAccess(kAccessPublic);
-  method.SetModifierKind(InterfaceMethodModifierKind(method.IsStatic()));
-}
+void MakeInterfaceMethod(Function& method) { JavaRules::ApplyInterfaceForm(method); }
 }  // namespace
 
 std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodDialogData& record) {
@@ -161,7 +157,12 @@ DialogResult MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
       return DialogResult::Cancel;
     }
     if (constructor) break;
-    if (IsInterfaceMember(method)) d.modifierKind = InterfaceMethodModifierKind(d.isStatic);
+    if (IsInterfaceMember(method)) {
+      const JavaRules::InterfaceMethodForm form =
+          JavaRules::InterfaceFormOf(d.isStatic, AccessFromIndex(d.access), d.returnType);
+      d.access = AccessIndex(form.access);
+      d.modifierKind = form.modifierKind;
+    }
     if (d.modifierKind == kModifierAbstract && method.GetModifierKind() != kModifierAbstract && !IsNewMethodPending()) {
       MbAnswer answer = ShowMessageBox(
           "You have chosen to make this method abstract.\nThe method's body will be removed from the source code "

@@ -389,7 +389,8 @@ bool CClass::HasAbstractMethod() const {
 }
 
 void CClass::UpdateAbstractState(wxWindow* owner) {
-  if (modifierKind_ == kModifierAbstract || !HasAbstractMethod()) return;
+  // An interface is abstract as it is: its abstract methods need no word about it.
+  if (IsInterface() || modifierKind_ == kModifierAbstract || !HasAbstractMethod()) return;
   if (owner != nullptr)
     ShowMessageBox("This class has one or more abstract methods. The class will now be marked as abstract.",
                    "Abstract Class", MbIcon::Information);

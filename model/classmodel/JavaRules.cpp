@@ -287,6 +287,16 @@ std::vector<std::string> SplitParameters(const std::string& text) {
 
 constexpr const char* kNoType = "no type";  // what a constructor keeps as its type
 
+// A default method of an interface keeps the word in its type text, as the import reads it.
+bool OpensWithDefault(const std::string& type) {
+  std::vector<Piece> pieces;
+  return Split(type, pieces) && pieces.front().kind == Piece::Word && pieces.front().text == "default";
+}
+std::string WithoutDefault(const std::string& type) {
+  const std::size_t at = type.find("default");
+  return OpensWithDefault(type) ? type.substr(at + 7) : type;
+}
+
 }  // namespace
 
 bool IsType(const std::string& text, bool allowVoid) {
@@ -342,11 +352,26 @@ std::string CheckParameters(const std::string& text) {
   return std::string();
 }
 
-int InterfaceMethodModifierKind(bool isStatic) { return isStatic ? kModifierNormal : kModifierAbstract; }
+InterfaceMethodForm InterfaceFormOf(bool isStatic, uint16_t access, const std::string& type) {
+  const bool isPrivate = access == kAccessPrivate;
+  const bool hasBody = isStatic || isPrivate || OpensWithDefault(type);
+  return {isPrivate ? kAccessPrivate : kAccessPublic, hasBody ? kModifierNormal : kModifierAbstract};
+}
+
+void ApplyInterfaceForm(Function& method) {
+  const InterfaceMethodForm form = InterfaceFormOf(method.IsStatic(), method.GetAccess(), method.GetType());
+  method.SetAccess(form.access);
+  method.SetModifierKind(form.modifierKind);
+}
 
 void ApplyInterfaceForm(MemberDeclaration& member) {
+  if (member.kind == MemberDeclaration::Kind::Method) {
+    const InterfaceMethodForm form = InterfaceFormOf(member.isStatic, member.access, member.type);
+    member.access = form.access;
+    member.modifierKind = form.modifierKind;
+    return;
+  }
   member.access = kAccessPublic;
-  if (member.kind == MemberDeclaration::Kind::Method) member.modifierKind = InterfaceMethodModifierKind(member.isStatic);
   if (member.kind == MemberDeclaration::Kind::Field) member.isStatic = true;
 }
 
@@ -413,7 +438,8 @@ std::string CheckMember(const CClass* owner, const MemberDeclaration& entered) {
         if (owner != nullptr && !inInterface && owner->GetModifierKind() == kModifierFinal)
           return kFinalClassAbstractMethod;
       }
-      if (member.checkType && !IsResultType(member.type)) return kReturnTypeNotJava;
+      if (member.checkType && !IsResultType(inInterface ? WithoutDefault(member.type) : member.type))
+        return kReturnTypeNotJava;
       break;
   }
   return member.checkParameters ? CheckParameters(member.parameters) : std::string();

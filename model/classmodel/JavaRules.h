@@ -98,11 +98,17 @@ struct MemberDeclaration {
 // from outside the dialogs (the member clipboard, a file).
 MemberDeclaration DeclarationOf(const Function& method);
 MemberDeclaration DeclarationOf(const Data& field);
-// In an interface Java makes a method public and abstract unless it is static (then it has a
-// body); the writer writes it so. Applies that to a member proposed for an interface.
+// The form Java 17 gives a method of an interface, which the writer writes: private or public;
+// with a body when it is static, private or default (its type text opens with "default"), else
+// abstract.
+struct InterfaceMethodForm {
+  uint16_t access;
+  int modifierKind;
+};
+InterfaceMethodForm InterfaceFormOf(bool isStatic, uint16_t access, const std::string& type);
+// Gives a member proposed for an interface, or a method of one, that form (a field: public static).
 void ApplyInterfaceForm(MemberDeclaration& member);
-// The modifier kind of a method of an interface: abstract, or normal (with a body) when static.
-int InterfaceMethodModifierKind(bool isStatic);
+void ApplyInterfaceForm(Function& method);
 // Empty when Java takes the member in the owner (a class or an interface; null: a class), else
 // the message naming the rule.
 std::string CheckMember(const CClass* owner, const MemberDeclaration& member);

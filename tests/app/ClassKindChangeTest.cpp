@@ -21,6 +21,8 @@
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/DialogBases.h"
+#include "app/dialogs/MemberPropertiesDialogs.h"
+#include "app/dialogs/MembersDialog.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
@@ -323,6 +325,73 @@ TEST(ClassKindChangeTest, AClassHeaderJavaRefusesKeepsTheClassDialogOpen) {
         SCENARIO_CHECK(f, Javac(files, dir + "/classes") == 0);
         if (!f.empty())
           for (CClass* k : c) f.push_back(FileBytes(PathOf(k)));
+      },
+      [] { g_boxes = new MessageBoxRecorder; }, 120);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+// An imported interface's default, static and private methods opened in the method dialog and
+// confirmed as they are: each keeps its body and its form, as Java 17 has them. The file compiles.
+TEST(ClassKindChangeTest, AnInterfacesMethodsWithBodiesKeepThemThroughTheMethodDialog) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("ifacebodies");
+  const std::string config = dir + "/config";
+  const std::string work = dir + "/work";
+  const std::string project = BuildFixtureProject(work, config, {{"shape.qdm", "Shape", 0}}, "shape.qdm");
+  std::filesystem::create_directories(work + "/src");
+  std::ofstream(work + "/src/Sized.java") << "public interface Sized {\n  int size();\n"
+                                             "  default boolean isEmpty() {\n    return size() == 0;\n  }\n"
+                                             "  static int twice(int x) {\n    return 2 * x;\n  }\n"
+                                             "  private int helper() {\n    return 7;\n  }\n}\n";
+  std::ofstream(work + "/run.imp") << "Sized " << work << "/src " << work << " UTO\n";
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        frame->DialogHooks().chooseImportSpec = [&](bool save) { return save ? std::string() : work + "/run.imp"; };
+        SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
+        CClass* sized = slate->FindClassIcon("Sized");
+        SCENARIO_CHECK(f, sized != nullptr && sized->IsInterface() && sized->GetMethods() != nullptr);
+        if (sized == nullptr || sized->GetMethods() == nullptr) return;
+        const std::size_t count = sized->GetMethods()->size();
+        SCENARIO_CHECK(f, count == 4);
+        g_boxes->Clear();
+        std::vector<std::string> answers;
+        WhenShown members([&] {
+          auto* dialog = ShownDialog<TFeatureDialog>();
+          if (dialog == nullptr) return false;
+          for (std::size_t row = 0; row < count; ++row) {
+            WhenShown confirm([&] {
+              auto* method = ShownDialog<MethodDialog>();
+              if (method == nullptr) return false;
+              Press(method, kIdOk);
+              answers.push_back(method->IsModal() ? "stayed open" : "closed");
+              return true;
+            });
+            dialog->GetModel().Select(MemberListSide::Methods, static_cast<int>(row));
+            Press(dialog, TFeatureDialog::kIdMethodProperties);
+            SCENARIO_CHECK(f, confirm.Done());
+          }
+          Press(dialog, kIdOk);
+          return true;
+        });
+        SCENARIO_CHECK(f, sized->HandleCommand(slate, CClass::kCmClassMembers));
+        SCENARIO_CHECK(f, members.Done());
+        SCENARIO_CHECK(f, answers == std::vector<std::string>(count, "closed"));
+        SCENARIO_CHECK(f, g_boxes->Count() == 0);
+        const std::string text = FileBytes(PathOf(sized));
+        for (const char* kept : {"return size() == 0;", "return 2 * x;", "return 7;"})
+          if (text.find(kept) == std::string::npos) f.push_back(std::string("lost: ") + kept);
+        SCENARIO_CHECK(f, text.find("abstract int size();") != std::string::npos);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(sized)}, dir + "/classes") == 0);
+        for (const MessageBoxRequest& box : g_boxes->Boxes()) f.push_back("said: " + box.text);
+        if (!f.empty()) f.push_back(text);
       },
       [] { g_boxes = new MessageBoxRecorder; }, 120);
   EXPECT_TRUE(r.finished);

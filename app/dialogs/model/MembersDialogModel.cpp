@@ -288,10 +288,7 @@ void MembersDialogModel::PasteMethods() {
   for (auto& owned : read) {
     auto* method = static_cast<Function*>(owned.get());
     method->SetOwnerClass(&cls_);
-    if (cls_.IsInterface()) {
-      method->SetAccess(kAccessPublic);
-      method->SetModifierKind(JavaRules::InterfaceMethodModifierKind(method->IsStatic()));
-    }
+    if (cls_.IsInterface()) JavaRules::ApplyInterfaceForm(*method);
     // The clipboard is a file anyone may write, and its method may come from an interface or a
     // class of another kind: it must make a method Java takes here.
     if (const std::string refusal = JavaRules::CheckMember(&cls_, JavaRules::DeclarationOf(*method));

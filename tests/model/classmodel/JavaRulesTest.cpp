@@ -118,6 +118,9 @@ TEST(JavaRulesTest, AMembersModifiersFollowItsClassOrInterface) {
       // In an interface a method is abstract unless static, and then has a body.
       {iface.get(), Kind::Method, kAccessPublic, true, kModifierAbstract, false, false, "int", ""},
       {iface.get(), Kind::Method, kAccessPrivate, false, kModifierNormal, false, false, "int", ""},
+      {iface.get(), Kind::Method, kAccessPublic, false, kModifierNormal, false, false, "default int", ""},
+      {cls.get(), Kind::Method, kAccessPublic, false, kModifierNormal, false, false, "default int",
+       JavaRules::kReturnTypeNotJava},
       {iface.get(), Kind::Method, kAccessPublic, false, kModifierFinal, false, false, "int",
        JavaRules::kInterfaceMethod},
       {iface.get(), Kind::Method, kAccessPublic, true, kModifierNormal, true, false, "int",
@@ -154,6 +157,28 @@ TEST(JavaRulesTest, AMembersModifiersFollowItsClassOrInterface) {
   EXPECT_NE(JavaRules::CheckMember(cls.get(), method), "");
   method.checkParameters = false;
   EXPECT_EQ(JavaRules::CheckMember(cls.get(), method), "");
+}
+
+TEST(JavaRulesTest, AnInterfaceMethodHasABodyWhenStaticPrivateOrDefault) {
+  struct Case {
+    bool isStatic;
+    uint16_t access;
+    const char* type;
+    uint16_t formAccess;
+    int formKind;
+  };
+  const Case cases[] = {
+      {false, kAccessProtected, "int", kAccessPublic, kModifierAbstract},
+      {true, kAccessPackage, "int", kAccessPublic, kModifierNormal},
+      {false, kAccessPrivate, "int", kAccessPrivate, kModifierNormal},
+      {false, kAccessPublic, "default int", kAccessPublic, kModifierNormal},
+      {false, kAccessPublic, "defaults", kAccessPublic, kModifierAbstract},
+  };
+  for (const Case& c : cases) {
+    const JavaRules::InterfaceMethodForm form = JavaRules::InterfaceFormOf(c.isStatic, c.access, c.type);
+    EXPECT_EQ(form.access, c.formAccess) << c.type;
+    EXPECT_EQ(form.modifierKind, c.formKind) << c.type;
+  }
 }
 
 TEST(JavaRulesTest, AClassHeaderFollowsItsMembersAndItsFile) {
