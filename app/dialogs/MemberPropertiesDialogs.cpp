@@ -103,11 +103,11 @@ bool DataDialog::StoreControls() {
   const std::string name = ClipText(GetItemText(kIdName), kNameChars);
   const std::string type = ClipText(GetItemText(kIdType), kTypeChars);
   const std::string initialValue = ClipText(GetItemText(kIdInitialValue), kInitialValueChars);
-  const std::pair<std::string, int> checks[] = {{MemberPropertiesModel::CheckDataName(name, data_), kIdName},
-                                                {MemberPropertiesModel::CheckDataType(type), kIdType},
-                                                {MemberPropertiesModel::CheckDataJavaType(type, data_), kIdType},
-                                                {MemberPropertiesModel::CheckDataInitialValue(initialValue, data_),
-                                                 kIdInitialValue}};
+  const std::pair<std::string, int> checks[] = {
+      {MemberPropertiesModel::CheckDataName(name, data_), kIdName},
+      {MemberPropertiesModel::CheckDataType(type), kIdType},
+      {MemberPropertiesModel::CheckDataJavaType(type, data_), kIdType},
+      {MemberPropertiesModel::CheckDataInitialValue(initialValue, data_), kIdInitialValue}};
   for (const auto& [refusal, field] : checks) {
     if (refusal.empty()) continue;
     ReportMessage(kLevelError, refusal.c_str());

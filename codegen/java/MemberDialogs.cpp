@@ -52,9 +52,9 @@ std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodD
   const bool unnamed = entered.name.find_first_not_of(" \t") == std::string::npos ||
                        (record.staticInitializer && entered.name == record.name);
   JavaRules::MemberDeclaration member;
-  member.kind = record.constructor                                            ? Kind::Constructor
+  member.kind = record.constructor                                        ? Kind::Constructor
                 : unnamed && record.staticInitializer && entered.isStatic ? Kind::Initializer
-                                                                             : Kind::Method;
+                                                                          : Kind::Method;
   member.access = AccessFromIndex(entered.access);
   member.isStatic = entered.isStatic;
   // A constructor's modifiers are not written.

@@ -6,6 +6,7 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Phase.h"
 #include "model/classmodel/Relationship.h"
 #include "model/elements/ContextMenu.h"
@@ -416,6 +417,18 @@ bool CClass::ConvertToInterface() {
       return false;
     }
     if (RefuseKindChange(kCaption)) return false;
+    // A superclass the source named and no link does (a library class) stays in the extends
+    // clause: an interface may not extend it.
+    const std::vector<CClass*> linked = GetBaseClasses();
+    for (const std::string& entry : sourceDeclaration_.extends) {
+      std::string type;
+      SplitClauseEntry(entry, nullptr, &type, nullptr);
+      const bool isLink =
+          std::any_of(linked.begin(), linked.end(), [&](const CClass* b) { return b->GetNameText() == type; });
+      if (isLink) continue;
+      ShowMessageBox(name_ + " extends " + type + ". " + JavaRules::kInterfaceExtendsClass + ".", kCaption);
+      return false;
+    }
     flags_ |= kClassFlagInterface;
     modifierKind_ = kModifierAbstract;
     return true;

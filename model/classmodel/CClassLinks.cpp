@@ -16,7 +16,6 @@
 namespace {
 constexpr int kStringOneSuperclass = 25;
 
-
 // Whether c is an interface, or a class when it is the class whose kind is being turned.
 bool InterfaceIf(const CClass* c, const CClass* turned) { return c->IsInterface() != (c == turned); }
 
@@ -179,8 +178,8 @@ bool CClass::RefuseKindChange(const char* caption) const {
   const CClass* sub = link->GetSubclass() != nullptr ? link->GetSubclass() : this;
   const CClass* base = link->GetBaseClass();
   const bool implements = base->IsInterface() && !sub->IsInterface();
-  const std::string rule =
-      verdict == BaseVerdict::SecondClass ? LoadResourceString(kStringOneSuperclass) : JavaRules::kInterfaceExtendsClass;
+  const std::string rule = verdict == BaseVerdict::SecondClass ? LoadResourceString(kStringOneSuperclass)
+                                                               : JavaRules::kInterfaceExtendsClass;
   ShowMessageBox(sub->GetNameText() + (implements ? " implements " : " extends ") + base->GetNameText() + ". " + rule +
                      ": remove that relationship first.",
                  caption);

@@ -92,7 +92,6 @@ bool IsJavaPlatformPackage(const std::string& package) {
          (package.size() == 4 || package[4] == '.' || package[4] == '/' || package[4] == '\\');
 }
 
-
 namespace JavaRules {
 namespace {
 
@@ -137,8 +136,10 @@ bool Split(const std::string& text, std::vector<Piece>& out) {
       for (; i < text.size(); ++i) {
         const char d = text[i];
         if (quote != 0) {
-          if (d == '\\') ++i;
-          else if (d == quote) quote = 0;
+          if (d == '\\')
+            ++i;
+          else if (d == quote)
+            quote = 0;
         } else if (d == '"' || d == '\'') {
           quote = d;
         } else if (d == '(') {
@@ -379,9 +380,9 @@ MemberDeclaration DeclarationOf(const Function& method) {
   using Kind = MemberDeclaration::Kind;
   MemberDeclaration member;
   const std::string name = method.GetName() != nullptr ? method.GetName() : "";
-  member.kind = method.GetKind() == kKindConstructor                 ? Kind::Constructor
+  member.kind = method.GetKind() == kKindConstructor         ? Kind::Constructor
                 : method.IsStatic() && name == "static init" ? Kind::Initializer
-                                                                     : Kind::Method;
+                                                             : Kind::Method;
   member.access = method.GetAccess();
   member.isStatic = method.IsStatic();
   member.modifierKind = method.GetModifierKind();

@@ -308,10 +308,10 @@ TEST(ClassKindChangeTest, AClassHeaderJavaRefusesKeepsTheClassDialogOpen) {
           return answers;
         };
         // Access: public, protected, private, package; modifier: normal, abstract, final.
-        SCENARIO_CHECK(f, details(c[0], {{2, 0}, {1, 0}, {0, 2}, {3, 1}}) ==
-                              (std::vector<std::string>{JavaRules::kTopLevelAccess, JavaRules::kTopLevelAccess,
-                                                        std::string(JavaRules::kFinalHasSubclass) + "Class1",
-                                                        "closed"}));
+        SCENARIO_CHECK(f,
+                       details(c[0], {{2, 0}, {1, 0}, {0, 2}, {3, 1}}) ==
+                           (std::vector<std::string>{JavaRules::kTopLevelAccess, JavaRules::kTopLevelAccess,
+                                                     std::string(JavaRules::kFinalHasSubclass) + "Class1", "closed"}));
         SCENARIO_CHECK(f, c[0]->GetAccess() == kAccessPackage && c[0]->GetModifierKind() == kModifierAbstract);
         SCENARIO_CHECK(f, details(c[2], {{0, 2}}) == std::vector<std::string>{"closed"});
         SCENARIO_CHECK(f, c[2]->GetModifierKind() == kModifierFinal);

@@ -349,8 +349,13 @@ TEST(MemberNameRoleTest, AStaticMethodOfAnInterfaceGetsABody) {
 TEST(MemberNameRoleTest, AMethodsParametersAndAConstructorsReturnTypeFollowJava) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   const std::string dir = MakeTestDirectory("parameters");
-  const std::vector<std::string> parameters = {"double x\u2014y", "int a = 5, String s", "int class,", "int n,", "int x, int x",
-                                               "int... xs, int n", "double x, java.util.List<String> names"};
+  const std::vector<std::string> parameters = {"double x\u2014y",
+                                               "int a = 5, String s",
+                                               "int class,",
+                                               "int n,",
+                                               "int x, int x",
+                                               "int... xs, int n",
+                                               "double x, java.util.List<String> names"};
   std::vector<std::string> methodAnswers, constructorAnswers;
   RunInMembersDialog(
       "parameters", [](TSlate&, CClass&, CClass&, Failures&) {},
