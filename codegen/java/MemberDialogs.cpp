@@ -96,6 +96,15 @@ DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
   d.otherDataNames = OtherDataNamesOf(data);
   d.owner = data.GetOwnerClass();
   if (!Confirmed(GetJavaWriterUi().RunDataDialog(parent, data, d))) return DialogResult::Cancel;
+  // The dialog refuses a type Java refuses; nothing else that fills it may pass one on.
+  JavaRules::MemberDeclaration field;
+  field.kind = JavaRules::MemberDeclaration::Kind::Field;
+  field.type = d.type;
+  field.checkType = d.type != data.GetType();
+  if (const std::string refusal = JavaRules::CheckMember(data.GetOwnerClass(), field); !refusal.empty()) {
+    ReportMessage(kLevelError, refusal.c_str());
+    return DialogResult::Cancel;
+  }
 
   ReplaceSpacesWithUnderscores(d.name);
   int changed = 0;

@@ -471,3 +471,40 @@ TEST(MemberNameRoleTest, AMethodPastedIntoAnInterfaceFollowsJava) {
       dir);
   std::filesystem::remove_all(dir);
 }
+
+// A data member's type typed into its dialog is read as javac reads it: a name after the type, a
+// type argument list left open or a path keeps the dialog open with the rule. The file compiles.
+TEST(MemberNameRoleTest, ADataMembersTypeIsReadAsJavaReadsIt) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("datatype");
+  std::vector<std::string> answers;
+  RunInMembersDialog(
+      "datatype", [](TSlate&, CClass&, CClass&, Failures&) {},
+      [&](TFeatureDialog& members, CClass&, Failures& f) {
+        WhenShown create([&] {
+          auto* dialog = ShownDialog<DataDialog>();
+          if (dialog == nullptr) return false;
+          SetFieldText(dialog, DataDialog::kIdName, "names");
+          g_boxes->Script(MbAnswer::No);  // no getter and setter
+          answers = AttemptNames(dialog, DataDialog::kIdType,
+                                 {"int x", "java.util.List<String", "C:\\users\\ada", "java.util.List<String>"});
+          return true;
+        });
+        Press(&members, TFeatureDialog::kIdNewData);
+        SCENARIO_CHECK(f, create.Done());
+      },
+      [&](CClass& cls, CClass&, Failures& f) {
+        SCENARIO_CHECK(f, answers == (std::vector<std::string>{JavaRules::kTypeNotJava, JavaRules::kTypeNotJava,
+                                                               JavaRules::kTypeNotJava, "closed"}));
+        const std::string text = FileBytes(PathOf(&cls));
+        SCENARIO_CHECK(f, text.find("java.util.List<String> names;") != std::string::npos);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(&cls)}, dir + "/classes") == 0);
+        if (!f.empty()) {
+          for (const std::string& answer : answers) f.push_back("said: " + answer);
+          f.push_back(text);
+        }
+      },
+      dir);
+  std::filesystem::remove_all(dir);
+}
