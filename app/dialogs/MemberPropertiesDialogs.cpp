@@ -178,16 +178,16 @@ bool MethodDialog::StoreControls() {
     FindWindow(field)->SetFocus();
     return false;
   }
-  MemberPropertiesModel::MethodEntry entry;
-  entry.name = name;
-  entry.returnType = returnType;
-  entry.parameters = ClipText(GetItemText(kIdParameters), kParameterChars);
-  entry.access = Selected(this, kIdAccess, data_.access);
-  entry.modifierKind = Selected(this, kIdModifier, data_.modifierKind);
-  entry.isStatic = isStatic;
-  entry.isSynchronized = Checked(this, kIdSynchronized);
-  entry.isNative = Checked(this, kIdNative);
-  const auto [refusal, field] = MemberPropertiesModel::CheckMethodDeclaration(entry, data_);
+  MethodDialogData entered = data_;
+  entered.name = name;
+  entered.returnType = returnType;
+  entered.parameters = ClipText(GetItemText(kIdParameters), kParameterChars);
+  entered.access = Selected(this, kIdAccess, data_.access);
+  entered.modifierKind = Selected(this, kIdModifier, data_.modifierKind);
+  entered.isStatic = isStatic;
+  entered.isSynchronized = Checked(this, kIdSynchronized);
+  entered.isNative = Checked(this, kIdNative);
+  const auto [refusal, field] = MemberPropertiesModel::CheckMethodDeclaration(entered, data_);
   if (!refusal.empty()) {
     using MemberPropertiesModel::MethodField;
     ReportMessage(kLevelError, refusal.c_str());

@@ -84,6 +84,43 @@ bool ChooseKindChange(TSlate& slate, CClass& cls, RealPointer& mouse, std::strin
   return opened && choose.Done();
 }
 
+// Runs body in the program on a project whose one diagram holds nothing but the class name that
+// the import (Tools' import specification, as the user runs it) read from source; dir is the
+// test's folder.
+void RunOnImported(const std::string& dir, const std::string& name, const std::string& source,
+                   const std::function<void(ToodFrame&, TSlate&, CClass&, Failures&)>& body) {
+  const std::string config = dir + "/config";
+  const std::string work = dir + "/work";
+  const std::string project = BuildFixtureProject(work, config, {{"imported.qdm", "Imported", 0}}, "imported.qdm");
+  std::filesystem::create_directories(work + "/src");
+  std::ofstream(work + "/src/" + name + ".java") << source;
+  std::ofstream(work + "/run.imp") << name << " " << work << "/src " << work << " UTO\n";
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        frame->Raise();
+        PumpPointerEvents(300);
+        RemoveNewDiagramHint(*slate);
+        frame->DialogHooks().chooseImportSpec = [&](bool save) { return save ? std::string() : work + "/run.imp"; };
+        SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
+        CClass* cls = slate->FindClassIcon(name);
+        SCENARIO_CHECK(f, cls != nullptr);
+        if (cls == nullptr) return;
+        g_boxes->Clear();
+        body(*frame, *slate, *cls, f);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(cls)}, dir + "/classes") == 0);
+        if (!f.empty()) f.push_back(FileBytes(PathOf(cls)));
+      },
+      [] { g_boxes = new MessageBoxRecorder; }, 120);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+}
+
 }  // namespace
 
 TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
@@ -220,43 +257,18 @@ TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
 TEST(ClassKindChangeTest, AnImportedInterfaceTurnedIntoAClassStaysAbstractAndCompiles) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   const std::string dir = MakeTestDirectory("convertimport");
-  const std::string config = dir + "/config";
-  const std::string work = dir + "/work";
-  const std::string project = BuildFixtureProject(work, config, {{"pump.qdm", "Pump", 0}}, "pump.qdm");
-  std::filesystem::create_directories(work + "/src");
-  std::ofstream(work + "/src/Pump.java") << "public interface Pump extends Runnable {\n  void go();\n}\n";
-  std::ofstream(work + "/run.imp") << "Pump " << work << "/src " << work << " UTO\n";
-  ScenarioResult r = RunAppScenario(
-      {project}, config,
-      [&](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
-        TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-        frame->Raise();
-        PumpPointerEvents(300);
-        RemoveNewDiagramHint(*slate);
-        frame->DialogHooks().chooseImportSpec = [&](bool save) { return save ? std::string() : work + "/run.imp"; };
-        SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
-        CClass* pump = slate->FindClassIcon("Pump");
-        SCENARIO_CHECK(f, pump != nullptr && pump->IsInterface());
-        if (pump == nullptr) return;
-        g_boxes->Clear();
-        RealPointer mouse;
-        std::string offered;
-        SCENARIO_CHECK(f, ChooseKindChange(*slate, *pump, mouse, offered));
-        SCENARIO_CHECK(f, offered == "Convert to Implementation class");
-        SCENARIO_CHECK(f, !pump->IsInterface());
-        const std::string text = FileBytes(PathOf(pump));
-        SCENARIO_CHECK(f, text.find("abstract \r\nclass Pump implements Runnable\r\n{") != std::string::npos);
-        SCENARIO_CHECK(f, text.find("abstract void go();") != std::string::npos);
-        std::filesystem::create_directories(dir + "/classes");
-        SCENARIO_CHECK(f, Javac({PathOf(pump)}, dir + "/classes") == 0);
-        if (!f.empty()) f.push_back(text);
-      },
-      [] { g_boxes = new MessageBoxRecorder; }, 120);
-  EXPECT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0) << r.failures;
-  EXPECT_EQ(r.failures, "");
+  RunOnImported(dir, "Pump", "public interface Pump extends Runnable {\n  void go();\n}\n",
+                [](ToodFrame&, TSlate& slate, CClass& pump, Failures& f) {
+                  SCENARIO_CHECK(f, pump.IsInterface());
+                  RealPointer mouse;
+                  std::string offered;
+                  SCENARIO_CHECK(f, ChooseKindChange(slate, pump, mouse, offered));
+                  SCENARIO_CHECK(f, offered == "Convert to Implementation class");
+                  SCENARIO_CHECK(f, !pump.IsInterface());
+                  const std::string text = FileBytes(PathOf(&pump));
+                  SCENARIO_CHECK(f, text.find("abstract \r\nclass Pump implements Runnable\r\n{") != std::string::npos);
+                  SCENARIO_CHECK(f, text.find("abstract void go();") != std::string::npos);
+                });
   std::filesystem::remove_all(dir);
 }
 
@@ -338,64 +350,43 @@ TEST(ClassKindChangeTest, AClassHeaderJavaRefusesKeepsTheClassDialogOpen) {
 TEST(ClassKindChangeTest, AnInterfacesMethodsWithBodiesKeepThemThroughTheMethodDialog) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   const std::string dir = MakeTestDirectory("ifacebodies");
-  const std::string config = dir + "/config";
-  const std::string work = dir + "/work";
-  const std::string project = BuildFixtureProject(work, config, {{"shape.qdm", "Shape", 0}}, "shape.qdm");
-  std::filesystem::create_directories(work + "/src");
-  std::ofstream(work + "/src/Sized.java") << "public interface Sized {\n  int size();\n"
-                                             "  default boolean isEmpty() {\n    return size() == 0;\n  }\n"
-                                             "  static int twice(int x) {\n    return 2 * x;\n  }\n"
-                                             "  private int helper() {\n    return 7;\n  }\n}\n";
-  std::ofstream(work + "/run.imp") << "Sized " << work << "/src " << work << " UTO\n";
-  ScenarioResult r = RunAppScenario(
-      {project}, config,
-      [&](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
-        TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-        frame->DialogHooks().chooseImportSpec = [&](bool save) { return save ? std::string() : work + "/run.imp"; };
-        SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
-        CClass* sized = slate->FindClassIcon("Sized");
-        SCENARIO_CHECK(f, sized != nullptr && sized->IsInterface() && sized->GetMethods() != nullptr);
-        if (sized == nullptr || sized->GetMethods() == nullptr) return;
-        const std::size_t count = sized->GetMethods()->size();
-        SCENARIO_CHECK(f, count == 4);
-        g_boxes->Clear();
-        std::vector<std::string> answers;
-        WhenShown members([&] {
-          auto* dialog = ShownDialog<TFeatureDialog>();
-          if (dialog == nullptr) return false;
-          for (std::size_t row = 0; row < count; ++row) {
-            WhenShown confirm([&] {
-              auto* method = ShownDialog<MethodDialog>();
-              if (method == nullptr) return false;
-              Press(method, kIdOk);
-              answers.push_back(method->IsModal() ? "stayed open" : "closed");
-              return true;
-            });
-            dialog->GetModel().Select(MemberListSide::Methods, static_cast<int>(row));
-            Press(dialog, TFeatureDialog::kIdMethodProperties);
-            SCENARIO_CHECK(f, confirm.Done());
-          }
-          Press(dialog, kIdOk);
+  const std::string source =
+      "public interface Sized {\n  int size();\n"
+      "  default boolean isEmpty() {\n    return size() == 0;\n  }\n"
+      "  static int twice(int x) {\n    return 2 * x;\n  }\n"
+      "  private int helper() {\n    return 7;\n  }\n}\n";
+  RunOnImported(dir, "Sized", source, [](ToodFrame&, TSlate& slate, CClass& sized, Failures& f) {
+    SCENARIO_CHECK(f, sized.IsInterface() && sized.GetMethods() != nullptr);
+    if (sized.GetMethods() == nullptr) return;
+    const std::size_t count = sized.GetMethods()->size();
+    SCENARIO_CHECK(f, count == 4);
+    std::vector<std::string> answers;
+    WhenShown members([&] {
+      auto* dialog = ShownDialog<TFeatureDialog>();
+      if (dialog == nullptr) return false;
+      for (std::size_t row = 0; row < count; ++row) {
+        WhenShown confirm([&] {
+          auto* method = ShownDialog<MethodDialog>();
+          if (method == nullptr) return false;
+          Press(method, kIdOk);
+          answers.push_back(method->IsModal() ? "stayed open" : "closed");
           return true;
         });
-        SCENARIO_CHECK(f, sized->HandleCommand(slate, CClass::kCmClassMembers));
-        SCENARIO_CHECK(f, members.Done());
-        SCENARIO_CHECK(f, answers == std::vector<std::string>(count, "closed"));
-        SCENARIO_CHECK(f, g_boxes->Count() == 0);
-        const std::string text = FileBytes(PathOf(sized));
-        for (const char* kept : {"return size() == 0;", "return 2 * x;", "return 7;"})
-          if (text.find(kept) == std::string::npos) f.push_back(std::string("lost: ") + kept);
-        SCENARIO_CHECK(f, text.find("abstract int size();") != std::string::npos);
-        std::filesystem::create_directories(dir + "/classes");
-        SCENARIO_CHECK(f, Javac({PathOf(sized)}, dir + "/classes") == 0);
-        for (const MessageBoxRequest& box : g_boxes->Boxes()) f.push_back("said: " + box.text);
-        if (!f.empty()) f.push_back(text);
-      },
-      [] { g_boxes = new MessageBoxRecorder; }, 120);
-  EXPECT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0) << r.failures;
-  EXPECT_EQ(r.failures, "");
+        dialog->GetModel().Select(MemberListSide::Methods, static_cast<int>(row));
+        Press(dialog, TFeatureDialog::kIdMethodProperties);
+        SCENARIO_CHECK(f, confirm.Done());
+      }
+      Press(dialog, kIdOk);
+      return true;
+    });
+    SCENARIO_CHECK(f, sized.HandleCommand(&slate, CClass::kCmClassMembers));
+    SCENARIO_CHECK(f, members.Done());
+    SCENARIO_CHECK(f, answers == std::vector<std::string>(count, "closed"));
+    const std::string text = FileBytes(PathOf(&sized));
+    for (const char* kept : {"return size() == 0;", "return 2 * x;", "return 7;"})
+      if (text.find(kept) == std::string::npos) f.push_back(std::string("lost: ") + kept);
+    SCENARIO_CHECK(f, text.find("abstract int size();") != std::string::npos);
+    for (const MessageBoxRequest& box : g_boxes->Boxes()) f.push_back("said: " + box.text);
+  });
   std::filesystem::remove_all(dir);
 }

@@ -61,21 +61,13 @@ std::string CheckDataJavaType(const std::string& type, const DataDialogData& rec
   return type == record.type || JavaRules::IsType(type) ? std::string() : JavaRules::kTypeNotJava;
 }
 
-std::pair<std::string, MethodField> CheckMethodDeclaration(const MethodEntry& entry, const MethodDialogData& record) {
-  MethodDialogData entered = record;
-  entered.name = entry.name;
-  entered.returnType = entry.returnType;
-  entered.parameters = entry.parameters;
-  entered.access = entry.access;
-  entered.modifierKind = entry.modifierKind;
-  entered.isStatic = entry.isStatic;
-  entered.isSynchronized = entry.isSynchronized;
-  entered.isNative = entry.isNative;
+std::pair<std::string, MethodField> CheckMethodDeclaration(const MethodDialogData& entered,
+                                                           const MethodDialogData& record) {
   const std::string refusal = CheckMethodDialogData(entered, record);
   if (refusal.empty()) return {refusal, MethodField::None};
   if (refusal == JavaRules::kConstructorType || refusal == JavaRules::kReturnTypeNotJava)
     return {refusal, MethodField::Type};
-  if (refusal == JavaRules::CheckParameters(entry.parameters)) return {refusal, MethodField::Parameters};
+  if (refusal == JavaRules::CheckParameters(entered.parameters)) return {refusal, MethodField::Parameters};
   return {refusal, MethodField::Modifiers};
 }
 

@@ -43,20 +43,11 @@ std::string CheckMethodType(const std::string& returnType, const std::string& en
 // A data member's type as Java reads it (a type the member has already stands as it is).
 std::string CheckDataJavaType(const std::string& type, const DataDialogData& record);
 
-// The method as entered, for Java's rules in its class: which modifiers it may have there, its
-// return type (none for a constructor) and its parameters.
-struct MethodEntry {
-  std::string name;
-  std::string returnType;
-  std::string parameters;
-  int access = 0;  // index: public, protected, private, package
-  int modifierKind = 0;
-  bool isStatic = false;
-  bool isSynchronized = false;
-  bool isNative = false;
-};
 enum class MethodField { None, Type, Parameters, Modifiers };
-// Empty (and MethodField::None) when Java takes the method as the writer will write it, else
-// the message naming the rule and the field it concerns.
-std::pair<std::string, MethodField> CheckMethodDeclaration(const MethodEntry& entry, const MethodDialogData& record);
+// Empty (and MethodField::None) when Java takes the method entered (the record with the
+// controls' values) in its class as the writer will write it: which modifiers it may have there,
+// its return type (none for a constructor) and its parameters. Else the message naming the rule
+// and the field it concerns.
+std::pair<std::string, MethodField> CheckMethodDeclaration(const MethodDialogData& entered,
+                                                           const MethodDialogData& record);
 }  // namespace MemberPropertiesModel
