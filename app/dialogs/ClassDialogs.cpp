@@ -155,9 +155,14 @@ bool ClassDialog::StoreControls() {
   ClassDialogData entered = data_;
   entered.access = Find<wxChoice>(this, kIdAccess)->GetSelection();
   entered.modifierKind = Find<wxChoice>(this, kIdOverride)->GetSelection();
+  entered.isTemplate = Find<wxCheckBox>(this, kIdTemplate)->GetValue();
+  entered.templateParameters = GetItemText(kIdTemplateParams);
   if (const std::string refusal = CheckClassDialogData(class_, entered); !refusal.empty()) {
     ReportMessage(kLevelError, refusal.c_str());
-    FindWindow(refusal == JavaRules::kTopLevelAccess ? kIdAccess : kIdOverride)->SetFocus();
+    FindWindow(refusal == JavaRules::kTopLevelAccess           ? kIdAccess
+               : refusal == JavaRules::kTypeParametersNotJava ? kIdTemplateParams
+                                                              : kIdOverride)
+        ->SetFocus();
     return false;
   }
   data_.name = name;

@@ -50,6 +50,9 @@ std::string CheckClassDialogData(const CClass& cls, const ClassDialogData& enter
   const uint16_t access = static_cast<uint16_t>(entered.access >= 0 && entered.access < 4 ? entered.access + 1 : 1);
   int kind = entered.modifierKind;
   if (kind == kModifierNormal && !cls.IsInterface() && cls.HasAbstractMethod()) kind = kModifierAbstract;
+  if (entered.isTemplate && entered.templateParameters != cls.GetTemplateParameters() &&
+      !JavaRules::IsTypeParameterList(entered.templateParameters))
+    return JavaRules::kTypeParametersNotJava;
   return JavaRules::CheckClassHeader(cls, access, kind, cls.IsInterface());
 }
 

@@ -251,12 +251,22 @@ private:
     do {
       if (!Annotations()) return false;
       if (Take("?")) {
-        if ((Take("extends") || Take("super")) && !Type()) return false;
-      } else if (!Type()) {
+        if ((Take("extends") || Take("super")) && !ReferenceType()) return false;
+      } else if (!ReferenceType()) {
         return false;
       }
     } while (Take(","));
     return Take(">");
+  }
+
+  // A type argument or bound: a primitive type only as an array's element.
+  bool ReferenceType() {
+    const std::size_t start = at_;
+    if (!Annotations()) return false;
+    const bool primitive = Peek().kind == Piece::Word && IsPrimitive(Peek().text);
+    at_ = start;
+    if (!Type()) return false;
+    return !primitive || pieces_[at_ - 1].text == "]";
   }
 
   const std::vector<Piece>& pieces_;
@@ -323,6 +333,10 @@ bool IsTypeParametersOnly(const std::string& text) {
   Reader reader(pieces);
   return reader.AtEnd() || (reader.TypeParameters() && reader.AtEnd());
 }
+
+bool IsTypeParameterList(const std::string& text) { return !IsBlank(text) && IsTypeParametersOnly("<" + text + ">"); }
+
+bool IsTypeArgumentList(const std::string& text) { return !IsBlank(text) && IsType("T<" + text + ">"); }
 
 std::string CheckParameters(const std::string& text) {
   if (IsBlank(text)) return std::string();

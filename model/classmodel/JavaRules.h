@@ -35,6 +35,11 @@ constexpr const char* kTypeNotJava =
 constexpr const char* kReturnTypeNotJava =
     "The return type must be void or a Java type, such as int, String, int[] or java.util.List<String>, after the "
     "method's type parameters if it has any, such as <T> T";
+constexpr const char* kTypeParametersNotJava =
+    "The type parameters must be Java type variables separated by commas, each with its bounds if any, such as T "
+    "or K extends Comparable<K>, V";
+constexpr const char* kTypeArgumentsNotJava =
+    "The type arguments must be Java types separated by commas, such as String or java.util.List<Integer>";
 constexpr const char* kConstructorType =
     "A constructor has no return type: leave Return Type empty (it may hold only the constructor's type parameters, "
     "such as <T>)";
@@ -74,6 +79,10 @@ std::string CheckParameters(const std::string& text);
 // void or a type. A constructor's may hold nothing but the type parameters.
 bool IsResultType(const std::string& text);
 bool IsTypeParametersOnly(const std::string& text);
+// The parameters of a generic class as the class dialog takes them (without the angle brackets),
+// and the arguments given to a generic base in an extends clause.
+bool IsTypeParameterList(const std::string& text);
+bool IsTypeArgumentList(const std::string& text);
 
 // A member as the writer will write it.
 struct MemberDeclaration {

@@ -272,9 +272,9 @@ TEST(ClassKindChangeTest, AnImportedInterfaceTurnedIntoAClassStaysAbstractAndCom
   std::filesystem::remove_all(dir);
 }
 
-// The class dialog asks Java's rules for the header: a class of its own file that is private, or
-// a final class that another class extends, keeps the dialog open with the rule, and nothing
-// changes; a drawn link to a final class is refused. The files compile.
+// The class dialog asks Java's rules for the header: a class of its own file that is private, a
+// final class that another class extends, or type parameters Java refuses keep the dialog open
+// with the rule, and nothing changes; a drawn link to a final class is refused. The files compile.
 TEST(ClassKindChangeTest, AClassHeaderJavaRefusesKeepsTheClassDialogOpen) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   const std::string dir = MakeTestDirectory("classheader");
@@ -327,6 +327,27 @@ TEST(ClassKindChangeTest, AClassHeaderJavaRefusesKeepsTheClassDialogOpen) {
         SCENARIO_CHECK(f, c[0]->GetAccess() == kAccessPackage && c[0]->GetModifierKind() == kModifierAbstract);
         SCENARIO_CHECK(f, details(c[2], {{0, 2}}) == std::vector<std::string>{"closed"});
         SCENARIO_CHECK(f, c[2]->GetModifierKind() == kModifierFinal);
+        // A generic class's type parameters are read as Java reads them.
+        std::vector<std::string> generic;
+        WhenShown parameters([&] {
+          auto* dialog = ShownDialog<ClassDialog>();
+          if (dialog == nullptr) return false;
+          SetCheck(dialog, ClassDialog::kIdTemplate, true);
+          for (const char* typed : {"T extends", "int", "T extends Number"}) {
+            SetFieldText(dialog, ClassDialog::kIdTemplateParams, typed);
+            generic.push_back(TryConfirm(*g_boxes, dialog, ClassDialog::kIdName, "Class2"));
+            if (generic.back() == "closed") return true;
+          }
+          Press(dialog, kIdCancel);
+          return true;
+        });
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(c[2], true);
+        wxCommandEvent event(wxEVT_MENU, cmd::ClassDetails);
+        frame->GetEventHandler()->ProcessEvent(event);
+        SCENARIO_CHECK(f, parameters.Done());
+        SCENARIO_CHECK(f, generic == (std::vector<std::string>{JavaRules::kTypeParametersNotJava,
+                                                               JavaRules::kTypeParametersNotJava, "closed"}));
         g_boxes->Clear();
         SCENARIO_CHECK(f, c[0]->AddBaseClass(c[2], 1, false) == nullptr);
         SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().text == JavaRules::kExtendsFinal);

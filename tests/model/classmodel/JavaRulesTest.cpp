@@ -59,6 +59,15 @@ TEST(JavaRulesTest, TypesAreReadAsJavaReadsThem) {
   EXPECT_TRUE(JavaRules::IsTypeParametersOnly("<T extends Number & Runnable>"));
   EXPECT_TRUE(JavaRules::IsTypeParametersOnly(""));
   EXPECT_FALSE(JavaRules::IsTypeParametersOnly("int"));
+  // A generic class's parameters, and the arguments a base is given, without their brackets.
+  EXPECT_TRUE(JavaRules::IsTypeParameterList("T extends Number"));
+  EXPECT_TRUE(JavaRules::IsTypeParameterList("K extends Comparable<K>, V"));
+  EXPECT_FALSE(JavaRules::IsTypeParameterList("T extends"));
+  EXPECT_FALSE(JavaRules::IsTypeParameterList("int"));
+  EXPECT_FALSE(JavaRules::IsTypeParameterList(""));
+  EXPECT_TRUE(JavaRules::IsTypeArgumentList("String, java.util.List<? super Integer>"));
+  EXPECT_FALSE(JavaRules::IsTypeArgumentList("String,"));
+  EXPECT_FALSE(JavaRules::IsTypeArgumentList("int"));
 }
 
 TEST(JavaRulesTest, EachParameterIsATypeAndAName) {
