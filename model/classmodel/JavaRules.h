@@ -53,7 +53,7 @@ constexpr const char* kParameterTwice = "Two parameters have the same name: ";
 constexpr const char* kAbstractMethod =
     "An abstract method has no body: it cannot also be static, private, synchronized or native";
 constexpr const char* kInterfaceMethod =
-    "A method of an interface is public; it cannot be final, synchronized or native";
+    "A method of an interface cannot be final, synchronized or native";
 constexpr const char* kInterfaceConstructor = "An interface has no constructors";
 constexpr const char* kInterfaceInitializer = "An interface has no static initializers";
 constexpr const char* kFinalClassAbstractMethod =
