@@ -16,7 +16,9 @@
 #include "app/dialogs/model/ClassDialogModel.h"
 #include "app/dialogs/model/DialogText.h"
 #include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/TextUtil.h"
@@ -149,6 +151,19 @@ bool ClassDialog::StoreControls() {
       FindWindow(id)->SetFocus();
       return false;
     }
+  }
+  ClassDialogData entered = data_;
+  entered.access = Find<wxChoice>(this, kIdAccess)->GetSelection();
+  entered.modifierKind = Find<wxChoice>(this, kIdOverride)->GetSelection();
+  entered.isTemplate = Find<wxCheckBox>(this, kIdTemplate)->GetValue();
+  entered.templateParameters = GetItemText(kIdTemplateParams);
+  if (const std::string refusal = CheckClassDialogData(class_, entered); !refusal.empty()) {
+    ReportMessage(kLevelError, refusal.c_str());
+    FindWindow(refusal == JavaRules::kTopLevelAccess           ? kIdAccess
+               : refusal == JavaRules::kTypeParametersNotJava ? kIdTemplateParams
+                                                              : kIdOverride)
+        ->SetFocus();
+    return false;
   }
   data_.name = name;
   data_.package = GetItemText(kIdPackage);

@@ -103,10 +103,11 @@ bool DataDialog::StoreControls() {
   const std::string name = ClipText(GetItemText(kIdName), kNameChars);
   const std::string type = ClipText(GetItemText(kIdType), kTypeChars);
   const std::string initialValue = ClipText(GetItemText(kIdInitialValue), kInitialValueChars);
-  const std::pair<std::string, int> checks[] = {{MemberPropertiesModel::CheckDataName(name, data_), kIdName},
-                                                {MemberPropertiesModel::CheckDataType(type), kIdType},
-                                                {MemberPropertiesModel::CheckDataInitialValue(initialValue, data_),
-                                                 kIdInitialValue}};
+  const std::pair<std::string, int> checks[] = {
+      {MemberPropertiesModel::CheckDataName(name, data_), kIdName},
+      {MemberPropertiesModel::CheckDataType(type), kIdType},
+      {MemberPropertiesModel::CheckDataJavaType(type, data_), kIdType},
+      {MemberPropertiesModel::CheckDataInitialValue(initialValue, data_), kIdInitialValue}};
   for (const auto& [refusal, field] : checks) {
     if (refusal.empty()) continue;
     ReportMessage(kLevelError, refusal.c_str());
@@ -175,6 +176,25 @@ bool MethodDialog::StoreControls() {
     if (refusal.empty()) continue;
     ReportMessage(kLevelError, refusal.c_str());
     FindWindow(field)->SetFocus();
+    return false;
+  }
+  MethodDialogData entered = data_;
+  entered.name = name;
+  entered.returnType = returnType;
+  entered.parameters = ClipText(GetItemText(kIdParameters), kParameterChars);
+  entered.access = Selected(this, kIdAccess, data_.access);
+  entered.modifierKind = Selected(this, kIdModifier, data_.modifierKind);
+  entered.isStatic = isStatic;
+  entered.isSynchronized = Checked(this, kIdSynchronized);
+  entered.isNative = Checked(this, kIdNative);
+  const auto [refusal, field] = MemberPropertiesModel::CheckMethodDeclaration(entered, data_);
+  if (!refusal.empty()) {
+    using MemberPropertiesModel::MethodField;
+    ReportMessage(kLevelError, refusal.c_str());
+    FindWindow(field == MethodField::Type         ? kIdType
+               : field == MethodField::Parameters ? kIdParameters
+                                                  : kIdModifier)
+        ->SetFocus();
     return false;
   }
   data_.isStatic = Checked(this, kIdStatic);

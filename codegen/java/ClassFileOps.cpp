@@ -19,6 +19,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/ClassModelState.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
@@ -46,6 +47,16 @@ void ShowPathBox(const char* text, const std::string& path, MbIcon icon) {
 }
 }  // namespace
 
+std::string CheckClassDialogData(const CClass& cls, const ClassDialogData& entered) {
+  const uint16_t access = static_cast<uint16_t>(entered.access >= 0 && entered.access < 4 ? entered.access + 1 : 1);
+  int kind = entered.modifierKind;
+  if (kind == kModifierNormal && !cls.IsInterface() && cls.HasAbstractMethod()) kind = kModifierAbstract;
+  if (entered.isTemplate && entered.templateParameters != cls.GetTemplateParameters() &&
+      !JavaRules::IsTypeParameterList(entered.templateParameters))
+    return JavaRules::kTypeParametersNotJava;
+  return JavaRules::CheckClassHeader(cls, access, kind, cls.IsInterface());
+}
+
 DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
   CClass old(cls);
   ClassDialogData d;
@@ -67,6 +78,11 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
 
   const std::string shownPackage = d.package;
   if (!Confirmed(GetJavaWriterUi().RunClassDialog(parent, cls, d))) return DialogResult::Cancel;
+  // The dialog refuses what Java refuses; nothing else that fills it may pass such a class on.
+  if (const std::string refusal = CheckClassDialogData(cls, d); !refusal.empty()) {
+    ReportMessage(kLevelError, refusal.c_str());
+    return DialogResult::Cancel;
+  }
 
   // A package left as shown is kept as stored: a folder chosen for an import stays that folder.
   const bool packageKept = d.package == shownPackage;

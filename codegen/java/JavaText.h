@@ -7,6 +7,8 @@
 #include <string>
 
 #include "model/classmodel/CClass.h"
+// The names the dialogs check are read by the declaration rules.
+#include "model/classmodel/JavaRules.h"
 
 // Where the writers put text a user typed (names, descriptions, the designer, the copyright).
 enum class TypedTextTarget {
@@ -36,21 +38,6 @@ void CopyPathAsPackage(char* out, const char* path);
 void CopyPackageAsPath(char* out, const char* package);
 std::string PathToPackage(const std::string& path);
 std::string PackageToPath(const std::string& package);
-
-// What a name typed for the model must be to stand in Java text as written. javac refuses the
-// others, so every name check of the dialogs goes through here.
-enum class JavaNameUse { Member, Type };
-// A Java identifier in UTF-8: a character Java lets start one (a letter of any script, '_', '$'
-// or another currency symbol or connector), then also digits and combining marks; not a keyword,
-// not true, false or null, not "_" alone. Text that is no UTF-8 and the characters Java would
-// silently drop from a name (controls, format characters such as U+200B) are refused. A type's
-// name is also none of the words Java keeps from naming types (var, yield, record, sealed, permits).
-bool IsJavaIdentifier(const std::string& name, JavaNameUse use = JavaNameUse::Member);
-// A package as the dialogs take it: Java identifiers separated by ".", "/" or "\"; empty (no
-// package) passes. The packages of the Java platform itself (IsJavaPlatformPackage) do not.
-bool IsJavaPackageName(const std::string& package);
-// "java" or a package below it, whichever separator: Java keeps those for its own classes.
-bool IsJavaPlatformPackage(const std::string& package);
 
 // True when the text is nothing but comments and white space, at least one comment, every block
 // comment closed, no backslash that javac would take for the start of a broken Unicode escape

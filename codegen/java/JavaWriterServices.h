@@ -107,6 +107,8 @@ struct DataDialogData {
   std::string className;
   std::set<std::string> roleNames;
   std::set<std::string> otherDataNames;
+  // The class the member is in (null: none yet): Java's rules for it depend on its kind.
+  const CClass* owner = nullptr;
 };
 
 struct MethodDialogData {
@@ -127,7 +129,19 @@ struct MethodDialogData {
   std::string description;
   std::string parameters;
   std::string exceptions;
+  // The class the method is in (null: none yet): Java's rules for it depend on its kind.
+  const CClass* owner = nullptr;
 };
+
+// Empty when Java takes the method that the dialog's entered values describe in its class, else
+// the message naming the rule. record holds the values the dialog opened with: a return type or
+// parameter text left as it was stands (a constructor's type is always checked: none is written).
+std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodDialogData& record);
+
+// Empty when Java takes the class header the class dialog's values describe (access and modifier
+// kind; a class left normal that holds abstract methods is made abstract afterwards, as the
+// program says), else the message naming the rule.
+std::string CheckClassDialogData(const CClass& cls, const ClassDialogData& entered);
 
 // Dialogs and editors the writers open. A dialog's data holds the entered values on Ok; an
 // editor answers Ok when the developer saved. They have no headless form: reaching one that the

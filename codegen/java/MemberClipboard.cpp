@@ -1,6 +1,7 @@
 // The member clipboard files.
 #include "codegen/java/MemberClipboard.h"
 
+#include "codegen/java/JavaText.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/Data.h"
@@ -88,6 +89,17 @@ std::string GetMemberClipboardPath(MemberClipboardKind kind, std::string* error)
   return dir + (kind == MemberClipboardKind::Methods ? "/$$FCLP$$" : "/$$CCLP$$");
 }
 
+namespace {
+// The stand-in body still compiles: a method with a result returns its type's default.
+std::string MissingBodyText(const Function& method) {
+  std::string body = kMissingBodyText;
+  const std::string statement =
+      method.GetKind() == kKindConstructor ? std::string() : DefaultReturnStatement(method.GetType());
+  if (!statement.empty()) body.insert(body.rfind('}'), "  " + statement + "\n\r");
+  return body;
+}
+}  // namespace
+
 bool WriteMemberClipboard(MemberClipboardKind kind, const std::vector<Feature*>& members) {
   std::vector<Function*> withBodies;
   if (kind == MemberClipboardKind::Methods) {
@@ -99,7 +111,7 @@ bool WriteMemberClipboard(MemberClipboardKind kind, const std::vector<Feature*>&
       if (writer->GetBody(body))
         method->SetBodyText(body.c_str());
       else if (!method->IsAbstract())
-        method->SetBodyText(kMissingBodyText);
+        method->SetBodyText(MissingBodyText(*method).c_str());
       withBodies.push_back(method);
     }
   }

@@ -31,9 +31,9 @@ bool ReadMemberClipboardBytes(std::string bytes, MemberClipboardKind kind, Membe
 std::string GetMemberClipboardPath(MemberClipboardKind kind, std::string* error = nullptr);
 
 // Writes members to their clipboard: each method's body is fetched from its class's source
-// first (a missing body of a method that is not abstract becomes kMissingBodyText) and dropped
-// again afterwards. False, with "Could not paste" reported, when the file could not be written;
-// the clipboard then counts as empty.
+// first (a missing body of a method that is not abstract becomes kMissingBodyText, with the return
+// of its type's default when it has a result) and dropped again afterwards. False, with "Could
+// not paste" reported, when the file could not be written; the clipboard then counts as empty.
 bool WriteMemberClipboard(MemberClipboardKind kind, const std::vector<Feature*>& members);
 
 // The members of a clipboard as new objects (owned by the caller). Before any cut or copy in

@@ -10,6 +10,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/Data.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Relationship.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/TextUtil.h"
@@ -43,11 +44,31 @@ bool IsInterfaceMember(Feature& member) { return member.GetOwnerClass() && membe
 bool IsStaticInitializer(Function& method) {
   return method.IsStatic() && std::string(method.GetName()) == "static init";
 }
-void MakeInterfaceMethod(Function& method) {
-  method.SetAccess(kAccessPublic);
-  method.SetModifierKind(kModifierAbstract);
-}
+void MakeInterfaceMethod(Function& method) { JavaRules::ApplyInterfaceForm(method); }
 }  // namespace
+
+std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodDialogData& record) {
+  using Kind = JavaRules::MemberDeclaration::Kind;
+  const bool unnamed = entered.name.find_first_not_of(" \t") == std::string::npos ||
+                       (record.staticInitializer && entered.name == record.name);
+  JavaRules::MemberDeclaration member;
+  member.kind = record.constructor                                        ? Kind::Constructor
+                : unnamed && record.staticInitializer && entered.isStatic ? Kind::Initializer
+                                                                          : Kind::Method;
+  member.access = AccessFromIndex(entered.access);
+  member.isStatic = entered.isStatic;
+  // A constructor's modifiers are not written.
+  if (!record.constructor) {
+    member.modifierKind = entered.modifierKind;
+    member.isSynchronized = entered.isSynchronized;
+    member.isNative = entered.isNative;
+  }
+  member.type = entered.returnType;
+  member.parameters = entered.parameters;
+  member.checkType = record.constructor || entered.returnType != record.returnType;
+  member.checkParameters = entered.parameters != record.parameters;
+  return JavaRules::CheckMember(record.owner, member);
+}
 
 DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
   ClearMemberChangeMask();
@@ -73,7 +94,17 @@ DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
     d.roleNames = RoleNamesOf(*cls);
   }
   d.otherDataNames = OtherDataNamesOf(data);
+  d.owner = data.GetOwnerClass();
   if (!Confirmed(GetJavaWriterUi().RunDataDialog(parent, data, d))) return DialogResult::Cancel;
+  // The dialog refuses a type Java refuses; nothing else that fills it may pass one on.
+  JavaRules::MemberDeclaration field;
+  field.kind = JavaRules::MemberDeclaration::Kind::Field;
+  field.type = d.type;
+  field.checkType = d.type != data.GetType();
+  if (const std::string refusal = JavaRules::CheckMember(data.GetOwnerClass(), field); !refusal.empty()) {
+    ReportMessage(kLevelError, refusal.c_str());
+    return DialogResult::Cancel;
+  }
 
   ReplaceSpacesWithUnderscores(d.name);
   int changed = 0;
@@ -124,10 +155,23 @@ DialogResult MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
   d.description = method.GetDescription();
   d.parameters = method.GetParameters();
   d.exceptions = method.GetText();
+  d.owner = method.GetOwnerClass();
+  const MethodDialogData opened = d;
 
   for (;;) {
     if (!Confirmed(GetJavaWriterUi().RunMethodDialog(parent, method, d))) return DialogResult::Cancel;
+    // The dialog refuses what Java refuses; nothing else that fills it may pass such a method on.
+    if (const std::string refusal = CheckMethodDialogData(d, opened); !refusal.empty()) {
+      ReportMessage(kLevelError, refusal.c_str());
+      return DialogResult::Cancel;
+    }
     if (constructor) break;
+    if (IsInterfaceMember(method)) {
+      const JavaRules::InterfaceMethodForm form =
+          JavaRules::InterfaceFormOf(d.isStatic, AccessFromIndex(d.access), d.returnType);
+      d.access = AccessIndex(form.access);
+      d.modifierKind = form.modifierKind;
+    }
     if (d.modifierKind == kModifierAbstract && method.GetModifierKind() != kModifierAbstract && !IsNewMethodPending()) {
       MbAnswer answer = ShowMessageBox(
           "You have chosen to make this method abstract.\nThe method's body will be removed from the source code "

@@ -6,6 +6,7 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Phase.h"
 #include "model/classmodel/Relationship.h"
 #include "model/elements/ContextMenu.h"
@@ -389,7 +390,8 @@ bool CClass::HasAbstractMethod() const {
 }
 
 void CClass::UpdateAbstractState(wxWindow* owner) {
-  if (modifierKind_ == kModifierAbstract || !HasAbstractMethod()) return;
+  // An interface is abstract as it is: its abstract methods need no word about it.
+  if (IsInterface() || modifierKind_ == kModifierAbstract || !HasAbstractMethod()) return;
   if (owner != nullptr)
     ShowMessageBox("This class has one or more abstract methods. The class will now be marked as abstract.",
                    "Abstract Class", MbIcon::Information);
@@ -415,6 +417,18 @@ bool CClass::ConvertToInterface() {
       return false;
     }
     if (RefuseKindChange(kCaption)) return false;
+    // A superclass the source named and no link does (a library class) stays in the extends
+    // clause: an interface may not extend it.
+    const std::vector<CClass*> linked = GetBaseClasses();
+    for (const std::string& entry : sourceDeclaration_.extends) {
+      std::string type;
+      SplitClauseEntry(entry, nullptr, &type, nullptr);
+      const bool isLink =
+          std::any_of(linked.begin(), linked.end(), [&](const CClass* b) { return b->GetNameText() == type; });
+      if (isLink) continue;
+      ShowMessageBox(name_ + " extends " + type + ". " + JavaRules::kInterfaceExtendsClass + ".", kCaption);
+      return false;
+    }
     flags_ |= kClassFlagInterface;
     modifierKind_ = kModifierAbstract;
     return true;
@@ -428,6 +442,9 @@ bool CClass::ConvertToClass() {
   if (IsInterface()) {
     if (RefuseKindChange("Cannot convert this class to an implementation class")) return false;
     flags_ &= kClassFlagTemplate;
+    // The interface's methods have no bodies, and what it extends may declare more: Java takes
+    // the class as an abstract one, which the developer makes concrete once the bodies are there.
+    modifierKind_ = kModifierAbstract;
     return true;
   }
   ShowMessageBox("Maybe it is already a class", "Cannot convert this class to an implementation class");

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/LinkChain.h"
 #include "model/classmodel/Relationship.h"
 #include "model/elements/IconManager.h"
@@ -13,35 +14,7 @@
 #include "platform/MessageBox.h"
 
 namespace {
-constexpr int kStringAlreadyInherits = 22;
-constexpr int kStringCyclicInheritance = 23;
 constexpr int kStringOneSuperclass = 25;
-
-constexpr const char* kInterfaceExtendsClass = "An interface can extend only interfaces";
-
-void ReportRefusedBase(CClass::BaseVerdict verdict) {
-  switch (verdict) {
-    case CClass::BaseVerdict::Itself:
-      ReportMessage(kLevelError, "A class can not extend or inherit from itself");
-      break;
-    case CClass::BaseVerdict::AlreadyDirect:
-      ReportResourceMessage(kLevelError, kStringAlreadyInherits);
-      break;
-    case CClass::BaseVerdict::Cyclic:
-      ReportResourceMessage(kLevelError, kStringCyclicInheritance);
-      break;
-    case CClass::BaseVerdict::SecondClass:
-      // Java gives a class one superclass; interfaces it implements as many as it likes.
-      ReportResourceMessage(kLevelError, kStringOneSuperclass);
-      break;
-    case CClass::BaseVerdict::InterfaceExtendsClass:
-      ReportMessage(kLevelError, kInterfaceExtendsClass);
-      break;
-    case CClass::BaseVerdict::Allowed:
-    case CClass::BaseVerdict::NoBase:
-      break;
-  }
-}
 
 // Whether c is an interface, or a class when it is the class whose kind is being turned.
 bool InterfaceIf(const CClass* c, const CClass* turned) { return c->IsInterface() != (c == turned); }
@@ -205,8 +178,8 @@ bool CClass::RefuseKindChange(const char* caption) const {
   const CClass* sub = link->GetSubclass() != nullptr ? link->GetSubclass() : this;
   const CClass* base = link->GetBaseClass();
   const bool implements = base->IsInterface() && !sub->IsInterface();
-  const std::string rule =
-      verdict == BaseVerdict::SecondClass ? LoadResourceString(kStringOneSuperclass) : kInterfaceExtendsClass;
+  const std::string rule = verdict == BaseVerdict::SecondClass ? LoadResourceString(kStringOneSuperclass)
+                                                               : JavaRules::kInterfaceExtendsClass;
   ShowMessageBox(sub->GetNameText() + (implements ? " implements " : " extends ") + base->GetNameText() + ". " + rule +
                      ": remove that relationship first.",
                  caption);
@@ -214,9 +187,9 @@ bool CClass::RefuseKindChange(const char* caption) const {
 }
 
 std::unique_ptr<BaseClassRef> CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag) {
-  const BaseVerdict verdict = CheckNewBase(base);
-  if (verdict != BaseVerdict::Allowed) {
-    ReportRefusedBase(verdict);
+  const std::string refusal = base != nullptr ? JavaRules::CheckBase(*this, base) : std::string("no base");
+  if (!refusal.empty()) {
+    if (base != nullptr) ReportMessage(kLevelError, refusal.c_str());
     drawn.Detach(this);
     return nullptr;
   }

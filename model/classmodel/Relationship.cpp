@@ -13,6 +13,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Data.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/PersistenceDirectives.h"
 #include "model/elements/AssociationCode.h"
 #include "model/elements/ContextMenu.h"
@@ -240,9 +241,16 @@ std::string BaseClassRef::EditTemplateArgs() {
     return std::string();
   }
   std::string args = templateArgs_;
-  if (Confirmed(
+  if (!Confirmed(
           GetLinkDialogs().EnterText(baseClass_->GetNameText(), "Enter template parameters for base class", args, 99)))
-    templateArgs_ = args.substr(0, 99);
+    return templateArgs_;
+  args = args.substr(0, 99);
+  // They are written into the extends clause: Java must take them there (none at all is the raw type).
+  if (args.find_first_not_of(" \t") != std::string::npos && !JavaRules::IsTypeArgumentList(args)) {
+    ReportMessage(kLevelError, JavaRules::kTypeArgumentsNotJava);
+    return templateArgs_;
+  }
+  templateArgs_ = args;
   return templateArgs_;
 }
 

@@ -12,6 +12,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/ClassModelState.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Relationship.h"
 #include "model/elements/RoleText.h"
 #include "model/project/Diagram.h"
@@ -180,7 +181,7 @@ void CutForeignEntries(const ClassDiagram& diagram) {
 }
 
 // Base links that drawing them would have refused (a class its own base, a cycle, a base twice,
-// a second superclass, an interface extending a class) are cut, the rest kept. Each is checked
+// a second superclass, an interface extending a class, a final base) are cut, the rest kept. Each is checked
 // against all the others still there, last first: a link allowed beside a larger set is allowed
 // beside the set that remains, so what is kept passes the same check when the saved file is
 // read again, and of two links that clash the one drawn first stays.
@@ -195,7 +196,7 @@ void CutRefusedBaseLinks(ClassDiagram& diagram) {
     CClass* sub = link->GetSubclass();
     CClass* base = link->GetBaseClass();
     if (sub == nullptr || base == nullptr) continue;
-    if (sub->CheckNewBase(base, link) == CClass::BaseVerdict::Allowed) continue;
+    if (JavaRules::CheckBase(*sub, base, link).empty()) continue;
     link->LeaveClassesQuietly();
     icons->Destroy(link);
   }

@@ -14,6 +14,8 @@
 #include <set>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
@@ -219,6 +221,26 @@ void Press(wxWindow* dialog, int id) {
   wxCommandEvent event(wxEVT_BUTTON, id);
   event.SetEventObject(control);
   (control != nullptr ? control : dialog)->GetEventHandler()->ProcessEvent(event);
+}
+
+void SetCheck(wxWindow* dialog, int id, bool value) {
+  auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
+  if (box == nullptr || box->GetValue() == value) return;
+  box->SetValue(value);
+  wxCommandEvent event(wxEVT_CHECKBOX, id);
+  event.SetEventObject(box);
+  event.SetInt(value ? 1 : 0);
+  box->GetEventHandler()->ProcessEvent(event);
+}
+
+void SetChoice(wxWindow* dialog, int id, int index) {
+  auto* choice = dynamic_cast<wxChoice*>(dialog->FindWindow(id));
+  if (choice == nullptr) return;
+  choice->SetSelection(index);
+  wxCommandEvent event(wxEVT_CHOICE, id);
+  event.SetEventObject(choice);
+  event.SetInt(index);
+  choice->GetEventHandler()->ProcessEvent(event);
 }
 
 void SetFieldText(wxWindow* dialog, int id, const std::string& text) {

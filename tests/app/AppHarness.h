@@ -56,6 +56,10 @@ wxDialog* ShownModalDialog();
 void WhenModalShows(const std::function<void(wxDialog&)>& script, int limitMs = 10000);
 // Presses the button id of the dialog as a click on it does.
 void Press(wxWindow* dialog, int id);
+// Ticks or clears the dialog's check box id as a click on it does.
+void SetCheck(wxWindow* dialog, int id, bool value);
+// Selects entry index of the dialog's choice id as the user's pick does.
+void SetChoice(wxWindow* dialog, int id, int index);
 // Puts text into the dialog's text field id, as typing it over the old text does.
 void SetFieldText(wxWindow* dialog, int id, const std::string& text);
 // Puts text into field id and presses OK: "closed" when the dialog closed, else the last message

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,11 @@
 #include "app/TSplash.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/dialogs/ClassDialogs.h"
+#include "app/dialogs/DialogBases.h"
+#include "app/dialogs/MemberPropertiesDialogs.h"
+#include "app/dialogs/MembersDialog.h"
+#include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaTestSupport.h"
@@ -25,7 +31,9 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Function.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Relationship.h"
+#include "model/elements/IconManager.h"
 #include "model/util/Geometry.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
@@ -74,6 +82,43 @@ bool ChooseKindChange(TSlate& slate, CClass& cls, RealPointer& mouse, std::strin
   PumpPointerEvents(300);
   slate.Unbind(wxEVT_MENU_OPEN, read);
   return opened && choose.Done();
+}
+
+// Runs body in the program on a project whose one diagram holds nothing but the class name that
+// the import (Tools' import specification, as the user runs it) read from source; dir is the
+// test's folder.
+void RunOnImported(const std::string& dir, const std::string& name, const std::string& source,
+                   const std::function<void(ToodFrame&, TSlate&, CClass&, Failures&)>& body) {
+  const std::string config = dir + "/config";
+  const std::string work = dir + "/work";
+  const std::string project = BuildFixtureProject(work, config, {{"imported.qdm", "Imported", 0}}, "imported.qdm");
+  std::filesystem::create_directories(work + "/src");
+  std::ofstream(work + "/src/" + name + ".java") << source;
+  std::ofstream(work + "/run.imp") << name << " " << work << "/src " << work << " UTO\n";
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        frame->Raise();
+        PumpPointerEvents(300);
+        RemoveNewDiagramHint(*slate);
+        frame->DialogHooks().chooseImportSpec = [&](bool save) { return save ? std::string() : work + "/run.imp"; };
+        SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
+        CClass* cls = slate->FindClassIcon(name);
+        SCENARIO_CHECK(f, cls != nullptr);
+        if (cls == nullptr) return;
+        g_boxes->Clear();
+        body(*frame, *slate, *cls, f);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(cls)}, dir + "/classes") == 0);
+        if (!f.empty()) f.push_back(FileBytes(PathOf(cls)));
+      },
+      [] { g_boxes = new MessageBoxRecorder; }, 120);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
 }
 
 }  // namespace
@@ -203,5 +248,166 @@ TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
   EXPECT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.failures;
   EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+// An interface read by the import, which extends a library interface and declares a method without
+// a body, turned into a class from its menu: Java takes that class only as an abstract class that
+// implements the library interface, with the method still abstract. The file compiles.
+TEST(ClassKindChangeTest, AnImportedInterfaceTurnedIntoAClassStaysAbstractAndCompiles) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("convertimport");
+  RunOnImported(dir, "Pump", "public interface Pump extends Runnable {\n  void go();\n}\n",
+                [](ToodFrame&, TSlate& slate, CClass& pump, Failures& f) {
+                  SCENARIO_CHECK(f, pump.IsInterface());
+                  RealPointer mouse;
+                  std::string offered;
+                  SCENARIO_CHECK(f, ChooseKindChange(slate, pump, mouse, offered));
+                  SCENARIO_CHECK(f, offered == "Convert to Implementation class");
+                  SCENARIO_CHECK(f, !pump.IsInterface());
+                  const std::string text = FileBytes(PathOf(&pump));
+                  SCENARIO_CHECK(f, text.find("abstract \r\nclass Pump implements Runnable\r\n{") != std::string::npos);
+                  SCENARIO_CHECK(f, text.find("abstract void go();") != std::string::npos);
+                });
+  std::filesystem::remove_all(dir);
+}
+
+// The class dialog asks Java's rules for the header: a class of its own file that is private, a
+// final class that another class extends, or type parameters Java refuses keep the dialog open
+// with the rule, and nothing changes; a drawn link to a final class is refused. The files compile.
+TEST(ClassKindChangeTest, AClassHeaderJavaRefusesKeepsTheClassDialogOpen) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("classheader");
+  const std::string config = dir + "/config";
+  const std::string project = BuildFixtureProject(dir + "/work", config, {{"head.qdm", "Head", 3, 30, 30}}, "head.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        CClass* c[3] = {};
+        for (int i = 0; i < 3; ++i) {
+          c[i] = slate->FindClassIcon("Class" + std::to_string(i));
+          SCENARIO_CHECK(f, c[i] != nullptr);
+          if (c[i] == nullptr) return;
+        }
+        for (CClass* k : c) std::unique_ptr<ClassPE>(ClassPE::Create(k))->CreateFile();
+        BaseClassRef* link = c[1]->AddBaseClass(c[0], 1, false).release();
+        SCENARIO_CHECK(f, link != nullptr);
+        if (link != nullptr) slate->AddIcon(link);
+
+        // In the class dialog of cls: each (access, modifier) pick in turn until the dialog closes.
+        auto details = [&](CClass* cls, const std::vector<std::pair<int, int>>& picks) {
+          std::vector<std::string> answers;
+          WhenShown run([&] {
+            auto* dialog = ShownDialog<ClassDialog>();
+            if (dialog == nullptr) return false;
+            for (const auto& [access, modifier] : picks) {
+              SetChoice(dialog, ClassDialog::kIdAccess, access);
+              SetChoice(dialog, ClassDialog::kIdOverride, modifier);
+              answers.push_back(TryConfirm(*g_boxes, dialog, ClassDialog::kIdName, cls->GetNameText()));
+              if (answers.back() == "closed") return true;
+            }
+            Press(dialog, kIdCancel);
+            return true;
+          });
+          GetSelection().ClearSelection();
+          GetSelection().SetSelected(cls, true);
+          wxCommandEvent event(wxEVT_MENU, cmd::ClassDetails);
+          frame->GetEventHandler()->ProcessEvent(event);
+          SCENARIO_CHECK(f, run.Done());
+          return answers;
+        };
+        // Access: public, protected, private, package; modifier: normal, abstract, final.
+        SCENARIO_CHECK(f,
+                       details(c[0], {{2, 0}, {1, 0}, {0, 2}, {3, 1}}) ==
+                           (std::vector<std::string>{JavaRules::kTopLevelAccess, JavaRules::kTopLevelAccess,
+                                                     std::string(JavaRules::kFinalHasSubclass) + "Class1", "closed"}));
+        SCENARIO_CHECK(f, c[0]->GetAccess() == kAccessPackage && c[0]->GetModifierKind() == kModifierAbstract);
+        SCENARIO_CHECK(f, details(c[2], {{0, 2}}) == std::vector<std::string>{"closed"});
+        SCENARIO_CHECK(f, c[2]->GetModifierKind() == kModifierFinal);
+        // A generic class's type parameters are read as Java reads them.
+        std::vector<std::string> generic;
+        WhenShown parameters([&] {
+          auto* dialog = ShownDialog<ClassDialog>();
+          if (dialog == nullptr) return false;
+          SetCheck(dialog, ClassDialog::kIdTemplate, true);
+          for (const char* typed : {"T extends", "int", "T extends Number"}) {
+            SetFieldText(dialog, ClassDialog::kIdTemplateParams, typed);
+            generic.push_back(TryConfirm(*g_boxes, dialog, ClassDialog::kIdName, "Class2"));
+            if (generic.back() == "closed") return true;
+          }
+          Press(dialog, kIdCancel);
+          return true;
+        });
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(c[2], true);
+        wxCommandEvent event(wxEVT_MENU, cmd::ClassDetails);
+        frame->GetEventHandler()->ProcessEvent(event);
+        SCENARIO_CHECK(f, parameters.Done());
+        SCENARIO_CHECK(f, generic == (std::vector<std::string>{JavaRules::kTypeParametersNotJava,
+                                                               JavaRules::kTypeParametersNotJava, "closed"}));
+        g_boxes->Clear();
+        SCENARIO_CHECK(f, c[0]->AddBaseClass(c[2], 1, false) == nullptr);
+        SCENARIO_CHECK(f, g_boxes->Count() == 1 && g_boxes->Last().text == JavaRules::kExtendsFinal);
+
+        std::filesystem::create_directories(dir + "/classes");
+        std::vector<std::string> files;
+        for (CClass* k : c) files.push_back(PathOf(k));
+        SCENARIO_CHECK(f, Javac(files, dir + "/classes") == 0);
+        if (!f.empty())
+          for (CClass* k : c) f.push_back(FileBytes(PathOf(k)));
+      },
+      [] { g_boxes = new MessageBoxRecorder; }, 120);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::remove_all(dir);
+}
+
+// An imported interface's default, static and private methods opened in the method dialog and
+// confirmed as they are: each keeps its body and its form, as Java 17 has them. The file compiles.
+TEST(ClassKindChangeTest, AnInterfacesMethodsWithBodiesKeepThemThroughTheMethodDialog) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("ifacebodies");
+  const std::string source =
+      "public interface Sized {\n  int size();\n"
+      "  default boolean isEmpty() {\n    return size() == 0;\n  }\n"
+      "  static int twice(int x) {\n    return 2 * x;\n  }\n"
+      "  private int helper() {\n    return 7;\n  }\n}\n";
+  RunOnImported(dir, "Sized", source, [](ToodFrame&, TSlate& slate, CClass& sized, Failures& f) {
+    SCENARIO_CHECK(f, sized.IsInterface() && sized.GetMethods() != nullptr);
+    if (sized.GetMethods() == nullptr) return;
+    const std::size_t count = sized.GetMethods()->size();
+    SCENARIO_CHECK(f, count == 4);
+    std::vector<std::string> answers;
+    WhenShown members([&] {
+      auto* dialog = ShownDialog<TFeatureDialog>();
+      if (dialog == nullptr) return false;
+      for (std::size_t row = 0; row < count; ++row) {
+        WhenShown confirm([&] {
+          auto* method = ShownDialog<MethodDialog>();
+          if (method == nullptr) return false;
+          Press(method, kIdOk);
+          answers.push_back(method->IsModal() ? "stayed open" : "closed");
+          return true;
+        });
+        dialog->GetModel().Select(MemberListSide::Methods, static_cast<int>(row));
+        Press(dialog, TFeatureDialog::kIdMethodProperties);
+        SCENARIO_CHECK(f, confirm.Done());
+      }
+      Press(dialog, kIdOk);
+      return true;
+    });
+    SCENARIO_CHECK(f, sized.HandleCommand(&slate, CClass::kCmClassMembers));
+    SCENARIO_CHECK(f, members.Done());
+    SCENARIO_CHECK(f, answers == std::vector<std::string>(count, "closed"));
+    const std::string text = FileBytes(PathOf(&sized));
+    for (const char* kept : {"return size() == 0;", "return 2 * x;", "return 7;"})
+      if (text.find(kept) == std::string::npos) f.push_back(std::string("lost: ") + kept);
+    SCENARIO_CHECK(f, text.find("abstract int size();") != std::string::npos);
+    for (const MessageBoxRequest& box : g_boxes->Boxes()) f.push_back("said: " + box.text);
+  });
   std::filesystem::remove_all(dir);
 }

@@ -1,7 +1,8 @@
 // Members given in the program's own members dialog and its data-member and method dialogs: a
 // data member may not take the name of a field the class's file declares already (an association
 // role or another data member), and a method whose return type is changed later gets the body of
-// its new type while its body is still the one the program wrote. The files compile.
+// its new type while its body is still the one the program wrote; a method's modifiers, parameters
+// and return type follow Java's rules for it in its class. The files compile.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,8 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/Data.h"
+#include "model/classmodel/Function.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Relationship.h"
 #include "model/util/Geometry.h"
 #include "platform/MessageBox.h"
@@ -296,6 +299,211 @@ TEST(MemberNameRoleTest, APastedDataMemberTakesNoNameJavaRefuses) {
         std::filesystem::create_directories(dir + "/classes");
         SCENARIO_CHECK(f, Javac({PathOf(&order), PathOf(&item)}, dir + "/classes") == 0);
         if (!f.empty()) f.push_back(text);
+      },
+      dir);
+  std::filesystem::remove_all(dir);
+}
+
+// A method of an interface ticked static in the method dialog: Java takes it only with a body, so
+// it is written public static with one, not abstract. The file compiles.
+TEST(MemberNameRoleTest, AStaticMethodOfAnInterfaceGetsABody) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("staticiface");
+  std::string made;
+  RunInMembersDialog(
+      "staticiface",
+      [](TSlate& slate, CClass& shape, CClass&, Failures& f) {
+        shape.HandleCommand(&slate, CClass::kCmConvertToInterface);
+        SCENARIO_CHECK(f, shape.IsInterface());
+      },
+      [&](TFeatureDialog& members, CClass&, Failures& f) {
+        WhenShown create([&] {
+          auto* dialog = ShownDialog<MethodDialog>();
+          if (dialog == nullptr) return false;
+          SetFieldText(dialog, MethodDialog::kIdType, "int");
+          SetCheck(dialog, MethodDialog::kIdStatic, true);
+          made = TryConfirm(*g_boxes, dialog, MethodDialog::kIdName, "count");
+          if (made != "closed") Press(dialog, kIdCancel);
+          return true;
+        });
+        Press(&members, TFeatureDialog::kIdNewMethod);
+        SCENARIO_CHECK(f, create.Done() && made == "closed");
+      },
+      [&](CClass& shape, CClass&, Failures& f) {
+        const std::string text = FileBytes(PathOf(&shape));
+        SCENARIO_CHECK(f, text.find("interface Class0") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("public static int count() {") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("abstract int count") == std::string::npos);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(&shape)}, dir + "/classes") == 0);
+        if (!f.empty()) f.push_back(text);
+      },
+      dir);
+  std::filesystem::remove_all(dir);
+}
+
+// Parameters and a constructor's return type typed into the method dialog are read as javac reads
+// them: a parameter with a sign no name takes, a default value, a keyword for a name or nothing
+// after a comma, and a return type for a constructor, keep the dialog open with the rule; what
+// Java takes is written and compiles.
+TEST(MemberNameRoleTest, AMethodsParametersAndAConstructorsReturnTypeFollowJava) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("parameters");
+  const std::vector<std::string> parameters = {"double x\u2014y",
+                                               "int a = 5, String s",
+                                               "int class,",
+                                               "int n,",
+                                               "int x, int x",
+                                               "int... xs, int n",
+                                               "double x, java.util.List<String> names"};
+  std::vector<std::string> methodAnswers, constructorAnswers;
+  RunInMembersDialog(
+      "parameters", [](TSlate&, CClass&, CClass&, Failures&) {},
+      [&](TFeatureDialog& members, CClass&, Failures& f) {
+        for (bool constructor : {false, true}) {
+          WhenShown kind([&] {
+            auto* dialog = ShownDialog<wxSingleChoiceDialog>();
+            if (dialog == nullptr) return false;
+            dialog->SetSelection(constructor ? 1 : 0);
+            Press(dialog, wxID_OK);
+            return true;
+          });
+          WhenShown create([&] {
+            auto* dialog = ShownDialog<MethodDialog>();
+            if (dialog == nullptr) return false;
+            if (constructor) {
+              constructorAnswers = AttemptNames(dialog, MethodDialog::kIdType, {"int", "<T>"});
+            } else {
+              SetFieldText(dialog, MethodDialog::kIdName, "area");
+              SetFieldText(dialog, MethodDialog::kIdType, "double");
+              methodAnswers = AttemptNames(dialog, MethodDialog::kIdParameters, parameters);
+            }
+            return true;
+          });
+          Press(&members, TFeatureDialog::kIdNewMethod);
+          SCENARIO_CHECK(f, kind.Done() && create.Done());
+        }
+      },
+      [&](CClass& cls, CClass&, Failures& f) {
+        const std::string form = JavaRules::kParameterNotJava;
+        const std::vector<std::string> expected = {form + "\"double x\u2014y\"",
+                                                   form + "\"int a = 5\"",
+                                                   form + "\"int class\"",
+                                                   form + "\"\"",
+                                                   std::string(JavaRules::kParameterTwice) + "x",
+                                                   JavaRules::kParameterVarargs,
+                                                   "closed"};
+        SCENARIO_CHECK(f, methodAnswers == expected);
+        SCENARIO_CHECK(f, (constructorAnswers == std::vector<std::string>{JavaRules::kConstructorType, "closed"}));
+        const std::string text = FileBytes(PathOf(&cls));
+        SCENARIO_CHECK(f, text.find("double area(double x, java.util.List<String> names) {") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("public <T> Class0() {") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("int Class0(") == std::string::npos);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(&cls)}, dir + "/classes") == 0);
+        if (!f.empty()) {
+          for (const std::string& answer : methodAnswers) f.push_back("method: " + answer);
+          for (const std::string& answer : constructorAnswers) f.push_back("constructor: " + answer);
+          f.push_back(text);
+        }
+      },
+      dir);
+  std::filesystem::remove_all(dir);
+}
+
+// Methods pasted into an interface from the member clipboard (a file anyone may write): a static
+// one keeps its body, an abstract one is public, and what Java refuses in an interface or in any
+// class (a constructor, a synchronized method, a default value, an abstract static method) is
+// refused with the rule and never reaches the file. The file compiles.
+TEST(MemberNameRoleTest, AMethodPastedIntoAnInterfaceFollowsJava) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("pastemethod");
+  struct Case {
+    const char* name;
+    int32_t kind;
+    bool isStatic;
+    int modifierKind;
+    uint16_t javaModifiers;
+    const char* parameters;
+    std::string said;  // the refusal, empty when the method joins
+  };
+  const Case cases[] = {
+      {"twice", kKindMethod, true, kModifierNormal, 0, "int x", ""},
+      {"size", kKindMethod, false, kModifierNormal, 0, "", ""},
+      {"Class0", kKindConstructor, false, kModifierNormal, 0, "", JavaRules::kInterfaceConstructor},
+      {"lock", kKindMethod, false, kModifierNormal, 1, "", JavaRules::kInterfaceMethod},
+      {"scale", kKindMethod, false, kModifierAbstract, 0, "int a = 5",
+       std::string(JavaRules::kParameterNotJava) + "\"int a = 5\""},
+      {"goto", kKindMethod, false, kModifierAbstract, 0, "", JavaRules::kNameNotJava},
+  };
+  std::vector<std::string> said;
+  RunInMembersDialog(
+      "pastemethod",
+      [](TSlate& slate, CClass& shape, CClass&, Failures& f) {
+        shape.HandleCommand(&slate, CClass::kCmConvertToInterface);
+        SCENARIO_CHECK(f, shape.IsInterface());
+      },
+      [&](TFeatureDialog& members, CClass&, Failures& f) {
+        CClass carrier(nullptr, "Carrier", Rect{0, 0, 10, 10});
+        for (const Case& c : cases) {
+          Function carried(&carrier, c.kind == kKindConstructor ? "no type" : "int", c.name, c.parameters, "", c.kind,
+                           c.isStatic, false, false, true, false, false, kAccessProtected, "");
+          carried.SetModifierKind(c.modifierKind);
+          carried.SetJavaModifiers(c.javaModifiers);
+          SCENARIO_CHECK(f, WriteMemberClipboard(MemberClipboardKind::Methods, {&carried}));
+          g_boxes->Clear();
+          Press(&members, TFeatureDialog::kIdPasteMethods);
+          said.push_back(g_boxes->Count() == 0 ? "" : g_boxes->Last().text);
+        }
+      },
+      [&](CClass& shape, CClass&, Failures& f) {
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+          if (i >= said.size() || said[i] != cases[i].said)
+            f.push_back(std::string("pasting '") + cases[i].name + "' said: " + (i < said.size() ? said[i] : "-"));
+        SCENARIO_CHECK(f, shape.GetMethods()->size() == 2);
+        const std::string text = FileBytes(PathOf(&shape));
+        SCENARIO_CHECK(f, text.find("public static int twice(int x)\r\n{") != std::string::npos);
+        SCENARIO_CHECK(f, text.find("public abstract int size();") != std::string::npos);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(&shape)}, dir + "/classes") == 0);
+        if (!f.empty()) f.push_back(text);
+      },
+      dir);
+  std::filesystem::remove_all(dir);
+}
+
+// A data member's type typed into its dialog is read as javac reads it: a name after the type, a
+// type argument list left open or a path keeps the dialog open with the rule. The file compiles.
+TEST(MemberNameRoleTest, ADataMembersTypeIsReadAsJavaReadsIt) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("datatype");
+  std::vector<std::string> answers;
+  RunInMembersDialog(
+      "datatype", [](TSlate&, CClass&, CClass&, Failures&) {},
+      [&](TFeatureDialog& members, CClass&, Failures& f) {
+        WhenShown create([&] {
+          auto* dialog = ShownDialog<DataDialog>();
+          if (dialog == nullptr) return false;
+          SetFieldText(dialog, DataDialog::kIdName, "names");
+          g_boxes->Script(MbAnswer::No);  // no getter and setter
+          answers = AttemptNames(dialog, DataDialog::kIdType,
+                                 {"int x", "java.util.List<String", "C:\\users\\ada", "java.util.List<String>"});
+          return true;
+        });
+        Press(&members, TFeatureDialog::kIdNewData);
+        SCENARIO_CHECK(f, create.Done());
+      },
+      [&](CClass& cls, CClass&, Failures& f) {
+        SCENARIO_CHECK(f, answers == (std::vector<std::string>{JavaRules::kTypeNotJava, JavaRules::kTypeNotJava,
+                                                               JavaRules::kTypeNotJava, "closed"}));
+        const std::string text = FileBytes(PathOf(&cls));
+        SCENARIO_CHECK(f, text.find("java.util.List<String> names;") != std::string::npos);
+        std::filesystem::create_directories(dir + "/classes");
+        SCENARIO_CHECK(f, Javac({PathOf(&cls)}, dir + "/classes") == 0);
+        if (!f.empty()) {
+          for (const std::string& answer : answers) f.push_back("said: " + answer);
+          f.push_back(text);
+        }
       },
       dir);
   std::filesystem::remove_all(dir);

@@ -137,7 +137,8 @@ TEST_F(MemberPropertiesDialogsTest, MethodDialogStoresOnOkAndCancelKeepsTheRecor
       EXPECT_EQ(LayoutProblems(&dialog), std::vector<std::string>());
       SetText(&dialog, MethodDialog::kIdName, "perimeter");
       SetText(&dialog, MethodDialog::kIdParameters, "");
-      SetChoice(&dialog, MethodDialog::kIdModifier, 1);
+      // Final and synchronized: Java takes no abstract method that is synchronized.
+      SetChoice(&dialog, MethodDialog::kIdModifier, 2);
       SetChoice(&dialog, MethodDialog::kIdAccess, 3);
       SetCheck(&dialog, MethodDialog::kIdSynchronized, true);
       SetCheck(&dialog, MethodDialog::kIdShownInIcon, false);
@@ -149,7 +150,7 @@ TEST_F(MemberPropertiesDialogsTest, MethodDialogStoresOnOkAndCancelKeepsTheRecor
   EXPECT_EQ(d.returnType, "double");
   EXPECT_EQ(d.parameters, "");
   EXPECT_EQ(d.exceptions, "IOException");
-  EXPECT_EQ(d.modifierKind, 1);
+  EXPECT_EQ(d.modifierKind, 2);
   EXPECT_EQ(d.access, 3);
   EXPECT_TRUE(d.isSynchronized);
   EXPECT_FALSE(d.shownInIcon);

@@ -1,7 +1,7 @@
-// Writes codegen/java/JavaIdentifierTable.inc: the code points Java takes in an identifier, as
+// Writes model/classmodel/JavaIdentifierTable.inc: the code points Java takes in an identifier, as
 // ranges, so that the name checks judge a name as javac does without a JDK at build time.
 // Run it again with a newer JDK when the Java version the written files target moves on:
-//   java tools/javanames/JavaIdentifierTable.java > codegen/java/JavaIdentifierTable.inc
+//   java tools/javanames/JavaIdentifierTable.java > model/classmodel/JavaIdentifierTable.inc
 // A character Java ignores inside an identifier (controls, format characters such as U+200B or
 // U+00AD) is left out: javac drops it silently, so a name holding one is never what it looks like.
 public class JavaIdentifierTable {

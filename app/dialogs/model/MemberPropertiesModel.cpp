@@ -3,6 +3,7 @@
 
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/util/TextUtil.h"
 
 namespace MemberPropertiesModel {
@@ -54,6 +55,20 @@ std::string CheckDataType(const std::string& type) {
 
 std::string CheckDataInitialValue(const std::string& initialValue, const DataDialogData& record) {
   return record.interfaceMember && IsBlank(initialValue) ? kInterfaceValueMissing : std::string();
+}
+
+std::string CheckDataJavaType(const std::string& type, const DataDialogData& record) {
+  return type == record.type || JavaRules::IsType(type) ? std::string() : JavaRules::kTypeNotJava;
+}
+
+std::pair<std::string, MethodField> CheckMethodDeclaration(const MethodDialogData& entered,
+                                                           const MethodDialogData& record) {
+  const std::string refusal = CheckMethodDialogData(entered, record);
+  if (refusal.empty()) return {refusal, MethodField::None};
+  if (refusal == JavaRules::kConstructorType || refusal == JavaRules::kReturnTypeNotJava)
+    return {refusal, MethodField::Type};
+  if (refusal == JavaRules::CheckParameters(entered.parameters)) return {refusal, MethodField::Parameters};
+  return {refusal, MethodField::Modifiers};
 }
 
 std::string CheckMethodType(const std::string& returnType, const std::string& enteredName, bool isStatic,

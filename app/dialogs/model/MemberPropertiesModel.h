@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <utility>
+
+#include "model/classmodel/JavaRules.h"
 
 struct DataDialogData;
 struct MethodDialogData;
@@ -17,8 +20,7 @@ constexpr const char* kDataNameTaken = "No duplicate data members";
 // %s: the class's name.
 constexpr const char* kDataNameIsRole =
     "The class %s already has an association role of this name: please give the data member a name of its own";
-constexpr const char* kNameNotJava =
-    "The name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
+constexpr const char* kNameNotJava = JavaRules::kNameNotJava;
 
 // Empty when the name entered for the data member of the record may stand, else the message
 // that says why not. A new or changed name must be a Java identifier (its blanks become
@@ -37,4 +39,15 @@ std::string CheckDataInitialValue(const std::string& initialValue, const DataDia
 // (as CheckMethodName takes one) has one.
 std::string CheckMethodType(const std::string& returnType, const std::string& enteredName, bool isStatic,
                             const MethodDialogData& record);
+
+// A data member's type as Java reads it (a type the member has already stands as it is).
+std::string CheckDataJavaType(const std::string& type, const DataDialogData& record);
+
+enum class MethodField { None, Type, Parameters, Modifiers };
+// Empty (and MethodField::None) when Java takes the method entered (the record with the
+// controls' values) in its class as the writer will write it: which modifiers it may have there,
+// its return type (none for a constructor) and its parameters. Else the message naming the rule
+// and the field it concerns.
+std::pair<std::string, MethodField> CheckMethodDeclaration(const MethodDialogData& entered,
+                                                           const MethodDialogData& record);
 }  // namespace MemberPropertiesModel

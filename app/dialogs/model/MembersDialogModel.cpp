@@ -15,6 +15,7 @@
 #include "model/classmodel/ClassModelState.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
@@ -277,6 +278,7 @@ std::string MembersDialogModel::CheckPastedData(const Data& member) const {
   record.roleNames = RoleNamesOf(cls_);
   std::string refusal = MemberPropertiesModel::CheckDataName(name, record);
   if (refusal.empty()) refusal = MemberPropertiesModel::CheckDataType(member.GetType());
+  if (refusal.empty()) refusal = JavaRules::CheckMember(&cls_, JavaRules::DeclarationOf(member));
   return refusal;
 }
 
@@ -286,7 +288,14 @@ void MembersDialogModel::PasteMethods() {
   for (auto& owned : read) {
     auto* method = static_cast<Function*>(owned.get());
     method->SetOwnerClass(&cls_);
-    if (cls_.IsInterface()) method->SetModifierKind(kModifierAbstract);
+    if (cls_.IsInterface()) JavaRules::ApplyInterfaceForm(*method);
+    // The clipboard is a file anyone may write, and its method may come from an interface or a
+    // class of another kind: it must make a method Java takes here.
+    if (const std::string refusal = JavaRules::CheckMember(&cls_, JavaRules::DeclarationOf(*method));
+        !refusal.empty()) {
+      ReportMessage(kLevelError, refusal.c_str());
+      continue;
+    }
     // The writer puts the carried body into the file and drops it.
     if (!AddMethodMember(method, kNoDuplicateFunctions)) continue;
     owned.release();

@@ -305,6 +305,14 @@ TEST_F(ClassBehaviour, ConversionsBetweenClassAndInterface) {
   EXPECT_FALSE(cls->ConvertToInterface()) << "a method that is not abstract prevents it";
   cls->GetMethods()->Flush();
   AddMethod(cls, "run", kModifierAbstract);
+  // A superclass kept from the source (a library class no link names) stays a superclass.
+  CClass::SourceDeclaration source;
+  source.extends = {"Thread"};
+  cls->SetSourceDeclaration(source);
+  boxes.Clear();
+  EXPECT_FALSE(cls->ConvertToInterface());
+  EXPECT_EQ(boxes.Last().text, "A extends Thread. An interface can extend only interfaces.");
+  cls->SetSourceDeclaration({});
   cls->HandleClassCommand(nullptr, CClass::kCmConvertToInterface);
   EXPECT_TRUE(cls->IsInterface());
   EXPECT_EQ(cls->GetModifierKind(), kModifierAbstract);

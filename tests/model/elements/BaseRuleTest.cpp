@@ -58,4 +58,17 @@ TEST_F(RelationshipTest, AClassExtendsOneClassAndAnInterfaceOnlyInterfaces) {
   }
 }
 
+TEST_F(RelationshipTest, AFinalClassIsExtendedByNoClass) {
+  CClass* sub = Class("Sub", {0, 0, 200, 100});
+  CClass* leaf = Class("Leaf", {300, 0, 500, 100});
+  leaf->SetModifierKind(kModifierFinal);
+  boxes.Clear();
+  EXPECT_EQ(Inherit(sub, leaf), nullptr);
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Last().text, "A final class cannot be extended");
+  EXPECT_EQ(leaf->GetAttachedCount(), 0);
+  leaf->SetModifierKind(kModifierNormal);
+  EXPECT_NE(Inherit(sub, leaf), nullptr);
+}
+
 }  // namespace

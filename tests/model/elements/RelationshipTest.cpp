@@ -7,6 +7,7 @@
 #include "model/seams/ModelServices.h"
 #include "model/elements/ContextMenu.h"
 #include "model/projectseams/ProjectSeams.h"
+#include "model/classmodel/JavaRules.h"
 #include "tests/model/elements/RelationshipTestSupport.h"
 
 namespace {
@@ -226,10 +227,11 @@ TEST_F(RelationshipTest, InheritanceLinksAndTheirRefusals) {
   struct Answer : LinkDialogs {
     DialogResult EnterText(const std::string& t, const std::string& p, std::string& text, std::size_t max) override {
       title = t + "|" + p + "|" + text + "|" + std::to_string(max);
-      text = "T";
+      text = typed;
       return DialogResult::Ok;
     }
     std::string title;
+    std::string typed = "T";
   } answer;
   ScopedModelServices scoped;
   scoped->linkDialogs = &answer;
@@ -239,6 +241,17 @@ TEST_F(RelationshipTest, InheritanceLinksAndTheirRefusals) {
   pet->SetFlags(kClassFlagInterface | kClassFlagTemplate);
   EXPECT_EQ(toPet->EditTemplateArgs(), "T");
   EXPECT_EQ(answer.title, "Pet|Enter template parameters for base class||99");
+  // They are written into the extends clause: what Java refuses there is refused, the old kept.
+  for (const char* refused : {"int", "T,", "Map<String"}) {
+    answer.typed = refused;
+    boxes.Clear();
+    EXPECT_EQ(toPet->EditTemplateArgs(), "T") << refused;
+    EXPECT_EQ(boxes.Last().text, JavaRules::kTypeArgumentsNotJava) << refused;
+  }
+  answer.typed = "";
+  EXPECT_EQ(toPet->EditTemplateArgs(), "") << "no arguments: the raw type";
+  answer.typed = "T";
+  EXPECT_EQ(toPet->EditTemplateArgs(), "T");
   scoped.Restore();
   pet->SetFlags(kClassFlagInterface);
   std::string text;

@@ -1,0 +1,498 @@
+// Java's declaration rules: identifiers, types and parameters read as javac reads them, and the
+// modifiers a class or member may have where it stands.
+#include "model/classmodel/JavaRules.h"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <vector>
+
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
+#include "model/classmodel/Feature.h"
+#include "model/classmodel/Function.h"
+#include "model/classmodel/Relationship.h"
+#include "platform/StringTable.h"
+
+namespace {
+const char* const kJavaKeywords[] = {
+    "abstract",  "assert",   "boolean",  "break",    "byte",    "case",         "catch",     "char",       "class",
+    "const",     "continue", "default",  "do",       "double",  "else",         "enum",      "extends",    "final",
+    "finally",   "float",    "for",      "goto",     "if",      "implements",   "import",    "instanceof", "int",
+    "interface", "long",     "native",   "new",      "package", "private",      "protected", "public",     "return",
+    "short",     "static",   "strictfp", "super",    "switch",  "synchronized", "this",      "throw",      "throws",
+    "transient", "try",      "void",     "volatile", "while",   "true",         "false",     "null",       "_"};
+// Java takes these as identifiers, but not as the name of a class or interface.
+const char* const kRestrictedTypeNames[] = {"var", "yield", "record", "sealed", "permits"};
+
+#include "model/classmodel/JavaIdentifierTable.inc"
+
+// The code point that starts at text[i], i moved past it; false for bytes that are no UTF-8 (a
+// stray continuation byte, a sequence cut short, an overlong form, a surrogate, beyond U+10FFFF).
+bool NextCodePoint(const std::string& text, std::size_t& i, char32_t& out) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+  if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) return false;
+  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return false;
+    c = (c << 6) | (next & 0x3F);
+  }
+  static const char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  i += static_cast<std::size_t>(extra) + 1;
+  out = c;
+  return true;
+}
+
+// Where c stands in a Java identifier: 0 nowhere, 1 after the first character, 2 anywhere.
+int IdentifierRole(char32_t c) {
+  const JavaIdentifierRange* end = std::end(kJavaIdentifierRanges);
+  const JavaIdentifierRange* range = std::upper_bound(
+      std::begin(kJavaIdentifierRanges), end, c, [](char32_t v, const JavaIdentifierRange& r) { return v < r.first; });
+  if (range == std::begin(kJavaIdentifierRanges) || c > (--range)->last) return 0;
+  return range->start ? 2 : 1;
+}
+}  // namespace
+
+bool IsJavaIdentifier(const std::string& name, JavaNameUse use) {
+  if (name.empty()) return false;
+  // Judged by code point as javac reads the file: letters of every script, digits, connectors
+  // such as '_', currency symbols; a dash, a no-break space or a superscript digit is none of them.
+  for (std::size_t i = 0; i < name.size();) {
+    const bool first = i == 0;
+    char32_t c = 0;
+    if (!NextCodePoint(name, i, c)) return false;
+    if (IdentifierRole(c) < (first ? 2 : 1)) return false;
+  }
+  for (const char* word : kJavaKeywords)
+    if (name == word) return false;
+  if (use == JavaNameUse::Type)
+    for (const char* word : kRestrictedTypeNames)
+      if (name == word) return false;
+  return true;
+}
+
+bool IsJavaPackageName(const std::string& package) {
+  std::string part;
+  for (std::size_t i = 0; i <= package.size(); ++i) {
+    if (i < package.size() && package[i] != '.' && package[i] != '/' && package[i] != '\\') {
+      part += package[i];
+      continue;
+    }
+    if (!IsJavaIdentifier(part) && !(package.empty() && part.empty())) return false;
+    part.clear();
+  }
+  return !IsJavaPlatformPackage(package);
+}
+
+bool IsJavaPlatformPackage(const std::string& package) {
+  return package.compare(0, 4, "java") == 0 &&
+         (package.size() == 4 || package[4] == '.' || package[4] == '/' || package[4] == '\\');
+}
+
+namespace JavaRules {
+namespace {
+
+// A piece of declaration text: a word (identifier or keyword), a sign, or the end.
+struct Piece {
+  enum Kind { Word, Sign, End } kind;
+  std::string text;
+};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+// The text in pieces as javac reads them; false on anything a declaration cannot hold (a
+// backslash, which javac would read as a Unicode escape, a character Java ignores or refuses).
+// An annotation's arguments are one piece "()" however they run.
+bool Split(const std::string& text, std::vector<Piece>& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (IsSpace(c)) {
+      ++i;
+      continue;
+    }
+    if (text.compare(i, 2, "/*") == 0) {
+      const std::size_t end = text.find("*/", i + 2);
+      if (end == std::string::npos) return false;
+      i = end + 2;
+      continue;
+    }
+    if (text.compare(i, 2, "//") == 0) {
+      i = text.find('\n', i);
+      if (i == std::string::npos) i = text.size();
+      continue;
+    }
+    if (text.compare(i, 3, "...") == 0) {
+      out.push_back({Piece::Sign, "..."});
+      i += 3;
+      continue;
+    }
+    if (c == '(') {
+      int depth = 0;
+      char quote = 0;
+      for (; i < text.size(); ++i) {
+        const char d = text[i];
+        if (quote != 0) {
+          if (d == '\\')
+            ++i;
+          else if (d == quote)
+            quote = 0;
+        } else if (d == '"' || d == '\'') {
+          quote = d;
+        } else if (d == '(') {
+          ++depth;
+        } else if (d == ')' && --depth == 0) {
+          break;
+        }
+      }
+      if (i >= text.size()) return false;
+      ++i;
+      out.push_back({Piece::Sign, "()"});
+      continue;
+    }
+    if (std::string("<>,.[]?@&=").find(c) != std::string::npos) {
+      out.push_back({Piece::Sign, std::string(1, c)});
+      ++i;
+      continue;
+    }
+    const std::size_t begin = i;
+    for (bool first = true; i < text.size(); first = false) {
+      std::size_t next = i;
+      char32_t code = 0;
+      if (!NextCodePoint(text, next, code)) return false;
+      const int role = IdentifierRole(code);
+      if (role == 0) break;
+      if (first && role < 2) return false;
+      i = next;
+    }
+    if (i == begin) return false;
+    out.push_back({Piece::Word, text.substr(begin, i - begin)});
+  }
+  out.push_back({Piece::End, std::string()});
+  return true;
+}
+
+bool IsPrimitive(const std::string& word) {
+  static const char* const kPrimitives[] = {"boolean", "byte", "char", "short", "int", "long", "float", "double"};
+  return std::any_of(std::begin(kPrimitives), std::end(kPrimitives), [&](const char* p) { return word == p; });
+}
+
+// A recursive reading of the Java type grammar over the pieces.
+class Reader {
+public:
+  explicit Reader(const std::vector<Piece>& pieces) : pieces_(pieces) {}
+
+  bool AtEnd() const { return Peek().kind == Piece::End; }
+  bool IsSign(const char* sign) const { return Peek().kind == Piece::Sign && Peek().text == sign; }
+  bool IsWord(const char* word) const { return Peek().kind == Piece::Word && Peek().text == word; }
+  bool Take(const char* sign) {
+    if (!IsSign(sign) && !IsWord(sign)) return false;
+    ++at_;
+    return true;
+  }
+  bool Name(std::string* name = nullptr) {
+    if (Peek().kind != Piece::Word || !IsJavaIdentifier(Peek().text)) return false;
+    if (name != nullptr) *name = Peek().text;
+    ++at_;
+    return true;
+  }
+  bool Annotations() {
+    while (Take("@")) {
+      if (!Name()) return false;
+      while (Take("."))
+        if (!Name()) return false;
+      Take("()");
+    }
+    return true;
+  }
+  bool Dims() {
+    for (;;) {
+      const std::size_t mark = at_;
+      if (!Annotations()) return false;
+      if (!Take("[")) {
+        at_ = mark;
+        return !IsSign("@");
+      }
+      if (!Take("]")) return false;
+    }
+  }
+  bool Type() {
+    if (!Annotations()) return false;
+    if (Peek().kind == Piece::Word && IsPrimitive(Peek().text)) {
+      ++at_;
+    } else {
+      if (!Name() || !TypeArguments()) return false;
+      while (Take(".")) {
+        if (!Annotations() || !Name() || !TypeArguments()) return false;
+      }
+    }
+    return Dims();
+  }
+  bool TypeParameters() {
+    if (!Take("<")) return false;
+    do {
+      if (!Annotations() || !Name()) return false;
+      if (Take("extends")) {
+        do {
+          if (!Type()) return false;
+        } while (Take("&"));
+      }
+    } while (Take(","));
+    return Take(">");
+  }
+
+private:
+  const Piece& Peek() const { return pieces_[std::min(at_, pieces_.size() - 1)]; }
+  bool TypeArguments() {
+    if (!Take("<")) return true;
+    do {
+      if (!Annotations()) return false;
+      if (Take("?")) {
+        if ((Take("extends") || Take("super")) && !ReferenceType()) return false;
+      } else if (!ReferenceType()) {
+        return false;
+      }
+    } while (Take(","));
+    return Take(">");
+  }
+
+  // A type argument or bound: a primitive type only as an array's element.
+  bool ReferenceType() {
+    const std::size_t start = at_;
+    if (!Annotations()) return false;
+    const bool primitive = Peek().kind == Piece::Word && IsPrimitive(Peek().text);
+    at_ = start;
+    if (!Type()) return false;
+    return !primitive || pieces_[at_ - 1].text == "]";
+  }
+
+  const std::vector<Piece>& pieces_;
+  std::size_t at_ = 0;
+};
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r\n"), end = text.find_last_not_of(" \t\r\n");
+  return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+}
+
+// The parameter texts between the commas outside brackets and annotation arguments.
+std::vector<std::string> SplitParameters(const std::string& text) {
+  std::vector<std::string> parts(1);
+  int depth = 0;
+  for (char c : text) {
+    if (c == '<' || c == '(' || c == '[') ++depth;
+    if ((c == '>' || c == ')' || c == ']') && depth > 0) --depth;
+    if (c == ',' && depth == 0) {
+      parts.emplace_back();
+      continue;
+    }
+    parts.back() += c;
+  }
+  return parts;
+}
+
+constexpr const char* kNoType = "no type";  // what a constructor keeps as its type
+
+// A default method of an interface keeps the word in its type text, as the import reads it.
+bool OpensWithDefault(const std::string& type) {
+  std::vector<Piece> pieces;
+  return Split(type, pieces) && pieces.front().kind == Piece::Word && pieces.front().text == "default";
+}
+std::string WithoutDefault(const std::string& type) {
+  const std::size_t at = type.find("default");
+  return OpensWithDefault(type) ? type.substr(at + 7) : type;
+}
+
+}  // namespace
+
+bool IsType(const std::string& text, bool allowVoid) {
+  std::vector<Piece> pieces;
+  if (!Split(text, pieces)) return false;
+  Reader reader(pieces);
+  if (allowVoid && reader.Take("void")) return reader.AtEnd();
+  return reader.Type() && reader.AtEnd();
+}
+
+bool IsResultType(const std::string& text) {
+  std::vector<Piece> pieces;
+  if (!Split(text, pieces)) return false;
+  Reader reader(pieces);
+  if (reader.IsSign("<") && !reader.TypeParameters()) return false;
+  if (reader.Take("void")) return reader.AtEnd();
+  return reader.Type() && reader.AtEnd();
+}
+
+bool IsTypeParametersOnly(const std::string& text) {
+  std::vector<Piece> pieces;
+  if (!Split(text, pieces)) return false;
+  Reader reader(pieces);
+  return reader.AtEnd() || (reader.TypeParameters() && reader.AtEnd());
+}
+
+bool IsTypeParameterList(const std::string& text) { return !IsBlank(text) && IsTypeParametersOnly("<" + text + ">"); }
+
+bool IsTypeArgumentList(const std::string& text) { return !IsBlank(text) && IsType("T<" + text + ">"); }
+
+std::string CheckParameters(const std::string& text) {
+  if (IsBlank(text)) return std::string();
+  const std::vector<std::string> parts = SplitParameters(text);
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string refused = kParameterNotJava + ("\"" + Trimmed(parts[i]) + "\"");
+    std::vector<Piece> pieces;
+    if (!Split(parts[i], pieces)) return refused;
+    Reader reader(pieces);
+    // Annotations and final, in any order, before the type.
+    for (;;) {
+      if (reader.IsSign("@")) {
+        if (!reader.Annotations()) return refused;
+      } else if (!reader.Take("final")) {
+        break;
+      }
+    }
+    if (!reader.Type()) return refused;
+    const bool varargs = reader.Take("...");
+    std::string name;
+    if (!reader.Name(&name)) return refused;
+    if (!varargs && !reader.Dims()) return refused;
+    if (!reader.AtEnd()) return refused;
+    if (varargs && i + 1 < parts.size()) return kParameterVarargs;
+    if (!names.insert(name).second) return kParameterTwice + name;
+  }
+  return std::string();
+}
+
+InterfaceMethodForm InterfaceFormOf(bool isStatic, uint16_t access, const std::string& type) {
+  const bool isPrivate = access == kAccessPrivate;
+  const bool hasBody = isStatic || isPrivate || OpensWithDefault(type);
+  return {isPrivate ? kAccessPrivate : kAccessPublic, hasBody ? kModifierNormal : kModifierAbstract};
+}
+
+void ApplyInterfaceForm(Function& method) {
+  const InterfaceMethodForm form = InterfaceFormOf(method.IsStatic(), method.GetAccess(), method.GetType());
+  method.SetAccess(form.access);
+  method.SetModifierKind(form.modifierKind);
+}
+
+void ApplyInterfaceForm(MemberDeclaration& member) {
+  if (member.kind == MemberDeclaration::Kind::Method) {
+    const InterfaceMethodForm form = InterfaceFormOf(member.isStatic, member.access, member.type);
+    member.access = form.access;
+    member.modifierKind = form.modifierKind;
+    return;
+  }
+  member.access = kAccessPublic;
+  if (member.kind == MemberDeclaration::Kind::Field) member.isStatic = true;
+}
+
+MemberDeclaration DeclarationOf(const Function& method) {
+  using Kind = MemberDeclaration::Kind;
+  MemberDeclaration member;
+  const std::string name = method.GetName() != nullptr ? method.GetName() : "";
+  member.kind = method.GetKind() == kKindConstructor         ? Kind::Constructor
+                : method.IsStatic() && name == "static init" ? Kind::Initializer
+                                                             : Kind::Method;
+  member.access = method.GetAccess();
+  member.isStatic = method.IsStatic();
+  member.modifierKind = method.GetModifierKind();
+  member.isSynchronized = (method.GetJavaModifiers() & 1) != 0;
+  member.isNative = (method.GetJavaModifiers() & 2) != 0;
+  // A constructor's type text holds its type parameters, if any.
+  member.type = member.kind == Kind::Constructor ? method.Feature::GetType() : method.GetType();
+  member.parameters = method.GetParameters();
+  member.name = name;
+  member.checkName = member.kind == Kind::Method;
+  return member;
+}
+
+MemberDeclaration DeclarationOf(const Data& field) {
+  MemberDeclaration member;
+  member.kind = MemberDeclaration::Kind::Field;
+  member.access = field.GetAccess();
+  member.isStatic = field.IsStatic();
+  member.modifierKind = field.IsConst() ? kModifierFinal : kModifierNormal;
+  member.type = field.GetType();
+  member.name = field.GetName() != nullptr ? field.GetName() : "";
+  member.checkName = true;
+  return member;
+}
+
+std::string CheckMember(const CClass* owner, const MemberDeclaration& entered) {
+  using Kind = MemberDeclaration::Kind;
+  const bool inInterface = owner != nullptr && owner->IsInterface();
+  MemberDeclaration member = entered;
+  if (inInterface) {
+    if (member.kind == Kind::Constructor) return kInterfaceConstructor;
+    if (member.kind == Kind::Initializer) return kInterfaceInitializer;
+    if (member.kind == Kind::Method &&
+        (member.modifierKind == kModifierFinal || member.isSynchronized || member.isNative))
+      return kInterfaceMethod;
+    ApplyInterfaceForm(member);
+  }
+  if (member.checkName && !IsJavaIdentifier(member.name)) return kNameNotJava;
+  switch (member.kind) {
+    case Kind::Field:
+      if (member.checkType && !IsType(member.type)) return kTypeNotJava;
+      return std::string();
+    case Kind::Initializer:
+      return std::string();
+    case Kind::Constructor:
+      if (member.checkType && !IsBlank(member.type) && Trimmed(member.type) != kNoType &&
+          !IsTypeParametersOnly(member.type))
+        return kConstructorType;
+      break;
+    case Kind::Method:
+      if (member.modifierKind == kModifierAbstract) {
+        if (member.isStatic || member.access == kAccessPrivate || member.isSynchronized || member.isNative)
+          return kAbstractMethod;
+        if (owner != nullptr && !inInterface && owner->GetModifierKind() == kModifierFinal)
+          return kFinalClassAbstractMethod;
+      }
+      if (member.checkType && !IsResultType(inInterface ? WithoutDefault(member.type) : member.type))
+        return kReturnTypeNotJava;
+      break;
+  }
+  return member.checkParameters ? CheckParameters(member.parameters) : std::string();
+}
+
+std::string CheckClassHeader(const CClass& cls, uint16_t access, int modifierKind, bool isInterface) {
+  if (access == kAccessProtected || access == kAccessPrivate) return kTopLevelAccess;
+  if (isInterface) return modifierKind == kModifierFinal ? kInterfaceNotFinal : std::string();
+  if (modifierKind == kModifierFinal) {
+    const std::vector<CClass*> subclasses = cls.GetSubclasses();
+    if (!subclasses.empty()) return kFinalHasSubclass + subclasses.front()->GetNameText();
+  }
+  if (modifierKind != kModifierAbstract && cls.HasAbstractMethod()) return kAbstractMethodsNeedAbstractClass;
+  return std::string();
+}
+
+std::string CheckBase(const CClass& sub, const CClass* base, const BaseClassRef* ignoring) {
+  // The string table's texts of the refusals the class dialog and the drawn links have always given.
+  constexpr int kStringAlreadyInherits = 22, kStringCyclicInheritance = 23, kStringOneSuperclass = 25;
+  switch (sub.CheckNewBase(base, ignoring)) {
+    case CClass::BaseVerdict::Itself:
+      return "A class can not extend or inherit from itself";
+    case CClass::BaseVerdict::AlreadyDirect:
+      return LoadResourceString(kStringAlreadyInherits);
+    case CClass::BaseVerdict::Cyclic:
+      return LoadResourceString(kStringCyclicInheritance);
+    case CClass::BaseVerdict::SecondClass:
+      // Java gives a class one superclass; interfaces it implements as many as it likes.
+      return LoadResourceString(kStringOneSuperclass);
+    case CClass::BaseVerdict::InterfaceExtendsClass:
+      return kInterfaceExtendsClass;
+    case CClass::BaseVerdict::NoBase:
+      return std::string();
+    case CClass::BaseVerdict::Allowed:
+      break;
+  }
+  if (!base->IsInterface() && base->GetModifierKind() == kModifierFinal) return kExtendsFinal;
+  return std::string();
+}
+
+}  // namespace JavaRules

@@ -1,0 +1,131 @@
+// Java's rules for the declarations the writers write: names, types and formal parameters read as
+// javac reads them, and which modifiers a class or a member may have in its context. Every path
+// that changes the model asks here first, so that a declaration javac refuses is never written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class BaseClassRef;
+class CClass;
+class Data;
+class Function;
+
+// What a name typed for the model must be to stand in Java text as written. javac refuses the
+// others, so every name check of the dialogs goes through here.
+enum class JavaNameUse { Member, Type };
+// A Java identifier in UTF-8: a character Java lets start one (a letter of any script, '_', '$'
+// or another currency symbol or connector), then also digits and combining marks; not a keyword,
+// not true, false or null, not "_" alone. Text that is no UTF-8 and the characters Java would
+// silently drop from a name (controls, format characters such as U+200B) are refused. A type's
+// name is also none of the words Java keeps from naming types (var, yield, record, sealed, permits).
+bool IsJavaIdentifier(const std::string& name, JavaNameUse use = JavaNameUse::Member);
+// A package as the dialogs take it: Java identifiers separated by ".", "/" or "\"; empty (no
+// package) passes. The packages of the Java platform itself (IsJavaPlatformPackage) do not.
+bool IsJavaPackageName(const std::string& package);
+// "java" or a package below it, whichever separator: Java keeps those for its own classes.
+bool IsJavaPlatformPackage(const std::string& package);
+
+namespace JavaRules {
+
+constexpr const char* kNameNotJava =
+    "The name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and not a Java keyword";
+constexpr const char* kTypeNotJava =
+    "The type must be a Java type, such as int, String, int[] or java.util.List<String>";
+constexpr const char* kReturnTypeNotJava =
+    "The return type must be void or a Java type, such as int, String, int[] or java.util.List<String>, after the "
+    "method's type parameters if it has any, such as <T> T";
+constexpr const char* kTypeParametersNotJava =
+    "The type parameters must be Java type variables separated by commas, each with its bounds if any, such as T "
+    "or K extends Comparable<K>, V";
+constexpr const char* kTypeArgumentsNotJava =
+    "The type arguments must be Java types separated by commas, such as String or java.util.List<Integer>";
+constexpr const char* kConstructorType =
+    "A constructor has no return type: leave Return Type empty (it may hold only the constructor's type parameters, "
+    "such as <T>)";
+// Followed by the parameter, in quotes.
+constexpr const char* kParameterNotJava =
+    "Each parameter must be a Java type followed by a name that is a Java identifier and no keyword, such as int "
+    "count, separated by commas; Java takes no default value for a parameter: ";
+constexpr const char* kParameterVarargs = "Only the last parameter may take a variable number of arguments (...)";
+// Followed by the name.
+constexpr const char* kParameterTwice = "Two parameters have the same name: ";
+constexpr const char* kAbstractMethod =
+    "An abstract method has no body: it cannot also be static, private, synchronized or native";
+constexpr const char* kInterfaceMethod =
+    "A method of an interface cannot be final, synchronized or native";
+constexpr const char* kInterfaceConstructor = "An interface has no constructors";
+constexpr const char* kInterfaceInitializer = "An interface has no static initializers";
+constexpr const char* kFinalClassAbstractMethod =
+    "A final class cannot hold an abstract method: make the class abstract or give the method a body";
+constexpr const char* kTopLevelAccess =
+    "A class or interface of its own file is public or package: it cannot be protected or private";
+constexpr const char* kAbstractMethodsNeedAbstractClass =
+    "The class holds abstract methods: it must stay abstract, or give them bodies first";
+// Followed by the subclass's name.
+constexpr const char* kFinalHasSubclass = "A final class cannot be extended, and this class is extended by ";
+constexpr const char* kInterfaceExtendsClass = "An interface can extend only interfaces";
+constexpr const char* kExtendsFinal = "A final class cannot be extended";
+constexpr const char* kInterfaceNotFinal = "An interface cannot be final";
+
+// A type where a field or parameter declares one: annotations, then a primitive type or a
+// (qualified) class name with type arguments, then array brackets. void only where allowVoid.
+bool IsType(const std::string& text, bool allowVoid = false);
+// Empty when text is a formal parameter list Java takes (each parameter: annotations and final,
+// a type, "..." for the last one, a name; no default value, no keyword, no name twice), else the
+// message naming the rule. Empty text is no parameters.
+std::string CheckParameters(const std::string& text);
+// A method's result type: type parameters (such as "<T extends Number>") may come first; then
+// void or a type. A constructor's may hold nothing but the type parameters.
+bool IsResultType(const std::string& text);
+bool IsTypeParametersOnly(const std::string& text);
+// The parameters of a generic class as the class dialog takes them (without the angle brackets),
+// and the arguments given to a generic base in an extends clause.
+bool IsTypeParameterList(const std::string& text);
+bool IsTypeArgumentList(const std::string& text);
+
+// A member as the writer will write it.
+struct MemberDeclaration {
+  enum class Kind { Field, Method, Constructor, Initializer };
+  Kind kind = Kind::Method;
+  uint16_t access = 1;  // kAccessPublic
+  bool isStatic = false;
+  int modifierKind = 0;  // kModifierNormal, kModifierAbstract, kModifierFinal
+  bool isSynchronized = false;
+  bool isNative = false;
+  // A method's result type (a constructor's holds its type parameters at most); a field's type.
+  std::string type;
+  std::string parameters;
+  // The name of a field or method, checked when checkName is set (the dialogs check it first).
+  std::string name;
+  bool checkName = false;
+  // Check the texts, not only the modifiers: a text the member already has stands as it is.
+  bool checkType = true;
+  bool checkParameters = true;
+};
+// The declaration a member of the model makes, every text to be checked: for members that come
+// from outside the dialogs (the member clipboard, a file).
+MemberDeclaration DeclarationOf(const Function& method);
+MemberDeclaration DeclarationOf(const Data& field);
+// The form Java 17 gives a method of an interface, which the writer writes: private or public;
+// with a body when it is static, private or default (its type text opens with "default"), else
+// abstract.
+struct InterfaceMethodForm {
+  uint16_t access;
+  int modifierKind;
+};
+InterfaceMethodForm InterfaceFormOf(bool isStatic, uint16_t access, const std::string& type);
+// Gives a member proposed for an interface, or a method of one, that form (a field: public static).
+void ApplyInterfaceForm(MemberDeclaration& member);
+void ApplyInterfaceForm(Function& method);
+// Empty when Java takes the member in the owner (a class or an interface; null: a class), else
+// the message naming the rule.
+std::string CheckMember(const CClass* owner, const MemberDeclaration& member);
+
+// The class's own header as proposed: its access (of its own file), abstract or final, kind.
+std::string CheckClassHeader(const CClass& cls, uint16_t access, int modifierKind, bool isInterface);
+// Empty when sub may extend or implement base (none of the refusals of CClass::CheckNewBase, and
+// base is no final class), else the message naming the rule.
+std::string CheckBase(const CClass& sub, const CClass* base, const BaseClassRef* ignoring = nullptr);
+
+}  // namespace JavaRules

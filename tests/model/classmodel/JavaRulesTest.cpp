@@ -1,0 +1,220 @@
+// Java's declaration rules: types, result types and parameter lists as javac reads them, and the
+// modifiers a member or a class may have in its context.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/Function.h"
+#include "model/classmodel/JavaRules.h"
+
+namespace {
+
+std::unique_ptr<CClass> MakeClass(const char* name, bool isInterface, int modifierKind = kModifierNormal) {
+  auto cls = std::make_unique<CClass>(nullptr, name, Rect{0, 0, 10, 10});
+  cls->SetAttributes(nullptr, name, "", "", "", modifierKind == kModifierAbstract, false, false, "", "", isInterface,
+                     "");
+  cls->SetModifierKind(modifierKind);
+  return cls;
+}
+
+}  // namespace
+
+TEST(JavaRulesTest, TypesAreReadAsJavaReadsThem) {
+  struct Case {
+    const char* text;
+    bool type;    // a field's or parameter's type
+    bool result;  // a method's result type
+  };
+  const Case cases[] = {
+      {"int", true, true},
+      {"java.util.Map<String, java.util.List<int[]>>", true, true},
+      {"List<? extends Number>", true, true},
+      {"@Deprecated(since = \"1.2\") String", true, true},
+      {"String @NonNull []", true, true},
+      {"byte[][]", true, true},
+      {"gr\u00f6\u00dfe.\u4e2d", true, true},
+      {"void", false, true},
+      {"<T extends Comparable<T>> T", false, true},
+      {"<K, V> java.util.Map<K, V>", false, true},
+      {"", false, false},
+      {"int x", false, false},
+      {"class", false, false},
+      {"List<>", false, false},
+      {"Map<String,", false, false},
+      {"a\u2014b", false, false},
+      {"C:\\users\\ada", false, false},
+      {"A\\u0042", false, false},
+      {"int*", false, false},
+      {"String /* open", false, false},
+      {"Zero\u200bWidth", false, false},
+      {"<T>", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JavaRules::IsType(c.text), c.type) << c.text;
+    EXPECT_EQ(JavaRules::IsResultType(c.text), c.result) << c.text;
+  }
+  EXPECT_TRUE(JavaRules::IsType("void", true));
+  EXPECT_TRUE(JavaRules::IsTypeParametersOnly("<T extends Number & Runnable>"));
+  EXPECT_TRUE(JavaRules::IsTypeParametersOnly(""));
+  EXPECT_FALSE(JavaRules::IsTypeParametersOnly("int"));
+  // A generic class's parameters, and the arguments a base is given, without their brackets.
+  EXPECT_TRUE(JavaRules::IsTypeParameterList("T extends Number"));
+  EXPECT_TRUE(JavaRules::IsTypeParameterList("K extends Comparable<K>, V"));
+  EXPECT_FALSE(JavaRules::IsTypeParameterList("T extends"));
+  EXPECT_FALSE(JavaRules::IsTypeParameterList("int"));
+  EXPECT_FALSE(JavaRules::IsTypeParameterList(""));
+  EXPECT_TRUE(JavaRules::IsTypeArgumentList("String, java.util.List<? super Integer>"));
+  EXPECT_FALSE(JavaRules::IsTypeArgumentList("String,"));
+  EXPECT_FALSE(JavaRules::IsTypeArgumentList("int"));
+}
+
+TEST(JavaRulesTest, EachParameterIsATypeAndAName) {
+  const std::string form = JavaRules::kParameterNotJava;
+  struct Case {
+    const char* text;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"  ", ""},
+      {"int a, String b", ""},
+      {"final @Deprecated java.util.Map<String, Integer> map, int... rest", ""},
+      {"int matrix[][], char[] c", ""},
+      {"double \u00e9t\u00e9, String $s_1", ""},
+      {"double x\u2014y", form + "\"double x\u2014y\""},
+      {"int a = 5, String s", form + "\"int a = 5\""},
+      {"int class,", form + "\"int class\""},
+      {"int n,", form + "\"\""},
+      {"int", form + "\"int\""},
+      {"String", form + "\"String\""},
+      {"int a b", form + "\"int a b\""},
+      {"String C:\\users", form + "\"String C:\\users\""},
+      {"int... xs, int n", JavaRules::kParameterVarargs},
+      {"int x, long x", std::string(JavaRules::kParameterTwice) + "x"},
+      {"int... xs[]", form + "\"int... xs[]\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JavaRules::CheckParameters(c.text), c.refusal) << c.text;
+}
+
+TEST(JavaRulesTest, AMembersModifiersFollowItsClassOrInterface) {
+  using Kind = JavaRules::MemberDeclaration::Kind;
+  auto cls = MakeClass("Shape", false);
+  auto finalClass = MakeClass("Leaf", false, kModifierFinal);
+  auto iface = MakeClass("Pump", true, kModifierAbstract);
+  struct Case {
+    const CClass* owner;
+    Kind kind;
+    uint16_t access;
+    bool isStatic;
+    int modifierKind;
+    bool isSynchronized, isNative;
+    const char* type;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {cls.get(), Kind::Method, kAccessPublic, true, kModifierFinal, true, true, "int", ""},
+      {cls.get(), Kind::Method, kAccessProtected, false, kModifierAbstract, false, false, "int", ""},
+      {cls.get(), Kind::Method, kAccessPublic, true, kModifierAbstract, false, false, "int",
+       JavaRules::kAbstractMethod},
+      {cls.get(), Kind::Method, kAccessPrivate, false, kModifierAbstract, false, false, "int",
+       JavaRules::kAbstractMethod},
+      {cls.get(), Kind::Method, kAccessPublic, false, kModifierAbstract, true, false, "int",
+       JavaRules::kAbstractMethod},
+      {cls.get(), Kind::Method, kAccessPublic, false, kModifierAbstract, false, true, "int",
+       JavaRules::kAbstractMethod},
+      {finalClass.get(), Kind::Method, kAccessPublic, false, kModifierAbstract, false, false, "int",
+       JavaRules::kFinalClassAbstractMethod},
+      {cls.get(), Kind::Method, kAccessPublic, false, kModifierNormal, false, false, "", JavaRules::kReturnTypeNotJava},
+      // In an interface a method is abstract unless static, and then has a body.
+      {iface.get(), Kind::Method, kAccessPublic, true, kModifierAbstract, false, false, "int", ""},
+      {iface.get(), Kind::Method, kAccessPrivate, false, kModifierNormal, false, false, "int", ""},
+      {iface.get(), Kind::Method, kAccessPublic, false, kModifierNormal, false, false, "default int", ""},
+      {cls.get(), Kind::Method, kAccessPublic, false, kModifierNormal, false, false, "default int",
+       JavaRules::kReturnTypeNotJava},
+      {iface.get(), Kind::Method, kAccessPublic, false, kModifierFinal, false, false, "int",
+       JavaRules::kInterfaceMethod},
+      {iface.get(), Kind::Method, kAccessPublic, true, kModifierNormal, true, false, "int",
+       JavaRules::kInterfaceMethod},
+      {iface.get(), Kind::Method, kAccessPublic, false, kModifierAbstract, false, true, "int",
+       JavaRules::kInterfaceMethod},
+      {iface.get(), Kind::Constructor, kAccessPublic, false, 0, false, false, "", JavaRules::kInterfaceConstructor},
+      {iface.get(), Kind::Initializer, kAccessPublic, true, 0, false, false, "", JavaRules::kInterfaceInitializer},
+      // A constructor keeps at most its type parameters where a method has its result type.
+      {cls.get(), Kind::Constructor, kAccessPublic, false, 0, false, false, "int", JavaRules::kConstructorType},
+      {cls.get(), Kind::Constructor, kAccessPublic, false, 0, false, false, "no type", ""},
+      {cls.get(), Kind::Constructor, kAccessPublic, false, 0, false, false, "<T>", ""},
+      {cls.get(), Kind::Constructor, kAccessPublic, false, 0, false, false, "", ""},
+      {cls.get(), Kind::Field, kAccessPrivate, true, 0, false, false, "java.util.List<String>", ""},
+      {cls.get(), Kind::Field, kAccessPrivate, true, 0, false, false, "void", JavaRules::kTypeNotJava},
+      {iface.get(), Kind::Field, kAccessPrivate, false, 0, false, false, "int", ""},
+  };
+  for (const Case& c : cases) {
+    JavaRules::MemberDeclaration member;
+    member.kind = c.kind;
+    member.access = c.access;
+    member.isStatic = c.isStatic;
+    member.modifierKind = c.modifierKind;
+    member.isSynchronized = c.isSynchronized;
+    member.isNative = c.isNative;
+    member.type = c.type;
+    EXPECT_EQ(JavaRules::CheckMember(c.owner, member), c.refusal)
+        << c.owner->GetNameText() << " " << static_cast<int>(c.kind) << " " << c.type;
+  }
+  // The parameters are checked with the method unless they stand as they were.
+  JavaRules::MemberDeclaration method;
+  method.type = "void";
+  method.parameters = "int a = 5";
+  EXPECT_NE(JavaRules::CheckMember(cls.get(), method), "");
+  method.checkParameters = false;
+  EXPECT_EQ(JavaRules::CheckMember(cls.get(), method), "");
+}
+
+TEST(JavaRulesTest, AnInterfaceMethodHasABodyWhenStaticPrivateOrDefault) {
+  struct Case {
+    bool isStatic;
+    uint16_t access;
+    const char* type;
+    uint16_t formAccess;
+    int formKind;
+  };
+  const Case cases[] = {
+      {false, kAccessProtected, "int", kAccessPublic, kModifierAbstract},
+      {true, kAccessPackage, "int", kAccessPublic, kModifierNormal},
+      {false, kAccessPrivate, "int", kAccessPrivate, kModifierNormal},
+      {false, kAccessPublic, "default int", kAccessPublic, kModifierNormal},
+      {false, kAccessPublic, "defaults", kAccessPublic, kModifierAbstract},
+  };
+  for (const Case& c : cases) {
+    const JavaRules::InterfaceMethodForm form = JavaRules::InterfaceFormOf(c.isStatic, c.access, c.type);
+    EXPECT_EQ(form.access, c.formAccess) << c.type;
+    EXPECT_EQ(form.modifierKind, c.formKind) << c.type;
+  }
+}
+
+TEST(JavaRulesTest, AClassHeaderFollowsItsMembersAndItsFile) {
+  auto shape = MakeClass("Shape", false);
+  EXPECT_EQ(JavaRules::CheckClassHeader(*shape, kAccessPublic, kModifierFinal, false), "");
+  EXPECT_EQ(JavaRules::CheckClassHeader(*shape, kAccessPackage, kModifierNormal, false), "");
+  EXPECT_EQ(JavaRules::CheckClassHeader(*shape, kAccessPrivate, kModifierNormal, false), JavaRules::kTopLevelAccess);
+  EXPECT_EQ(JavaRules::CheckClassHeader(*shape, kAccessProtected, kModifierNormal, true), JavaRules::kTopLevelAccess);
+  EXPECT_EQ(JavaRules::CheckClassHeader(*shape, kAccessPublic, kModifierFinal, true), JavaRules::kInterfaceNotFinal);
+  auto* area = new Function(shape.get(), "double", "area", "", "", kKindMethod, false, false, false, true, false, true,
+                            kAccessPublic, nullptr);
+  shape->AddMethod(area);
+  EXPECT_EQ(JavaRules::CheckClassHeader(*shape, kAccessPublic, kModifierAbstract, false), "");
+  EXPECT_EQ(JavaRules::CheckClassHeader(*shape, kAccessPublic, kModifierNormal, false),
+            JavaRules::kAbstractMethodsNeedAbstractClass);
+  EXPECT_EQ(JavaRules::CheckClassHeader(*shape, kAccessPublic, kModifierFinal, false),
+            JavaRules::kAbstractMethodsNeedAbstractClass);
+
+  // A final class is extended by no class.
+  auto leaf = MakeClass("Leaf", false, kModifierFinal);
+  auto sub = MakeClass("Sub", false);
+  auto pump = MakeClass("Pump", true);
+  EXPECT_EQ(JavaRules::CheckBase(*sub, leaf.get()), JavaRules::kExtendsFinal);
+  EXPECT_EQ(JavaRules::CheckBase(*sub, pump.get()), "");
+  EXPECT_EQ(JavaRules::CheckBase(*pump, sub.get()), JavaRules::kInterfaceExtendsClass);
+  EXPECT_EQ(JavaRules::CheckBase(*sub, sub.get()), "A class can not extend or inherit from itself");
+}
