@@ -473,7 +473,9 @@ std::string CheckClassHeader(const CClass& cls, uint16_t access, int modifierKin
 
 std::string CheckBase(const CClass& sub, const CClass* base, const BaseClassRef* ignoring) {
   // The string table's texts of the refusals the class dialog and the drawn links have always given.
-  constexpr int kStringAlreadyInherits = 22, kStringCyclicInheritance = 23, kStringOneSuperclass = 25;
+  constexpr int kStringAlreadyInherits = 22;
+  constexpr int kStringCyclicInheritance = 23;
+  constexpr int kStringOneSuperclass = 25;
   switch (sub.CheckNewBase(base, ignoring)) {
     case CClass::BaseVerdict::Itself:
       return "A class can not extend or inherit from itself";

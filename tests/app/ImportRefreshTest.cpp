@@ -359,7 +359,9 @@ TEST(ImportRefreshTest, ADestinationFolderWithADotIsRefusedNotSplitIntoTwoPackag
   EXPECT_FALSE(fs::exists(p.folder + "/my"));
   EXPECT_TRUE(fs::is_empty(p.folder + "/my.lib"));
   EXPECT_TRUE(fs::exists(p.folder + "/dials/Dial.java"));
-  if (JavaAvailable()) EXPECT_EQ(Javac({p.folder + "/dials/Dial.java"}, p.dir + "/classes"), 0);
+  if (JavaAvailable()) {
+    EXPECT_EQ(Javac({p.folder + "/dials/Dial.java"}, p.dir + "/classes"), 0);
+  }
   EXPECT_NE(ReadBytes(p.folder + "/import.log").find("the destination folder \"my.lib\" is no package name"),
             std::string::npos);
 }
