@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Builds Tessary and runs every test twice: first the whole program under AddressSanitizer and
-# UndefinedBehaviorSanitizer (libraries, programs, display-free, GUI and acceptance tests), then
-# the optimised build that scripts/run.sh starts. GUI tests run under a virtual display.
+# Builds Tessary and runs every test of two trees: the whole program under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan: libraries, programs, display-free, GUI and acceptance
+# tests) and the optimised build that scripts/run.sh starts (build). GUI tests run under a virtual
+# display. The sanitizer tree, whose tests take longest, is built first and its tests run while the
+# optimised tree builds and tests; each tree's longest test, the acceptance walk, starts first.
+# Each part's start and end is a line "test.sh: <time> <part> start|end", for scripts/ci_bench.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
 
-# TESSARY_JOBS: how many compilers and tests run at once (default: one per processor).
+stamp() { echo "test.sh: $(date -u +%H:%M:%S) $*"; }
+
+stamp "packages start"
+bash scripts/deps.sh
+stamp "packages end"
+
+# TESSARY_JOBS: how many compilers and tests run at once, in each tree (default: one per processor).
 jobs=${TESSARY_JOBS:-$(nproc)}
 # -noreset: an X server resets when its last client leaves and drops connections made meanwhile;
 # with one test program after another that made a test's display start fail now and then.
@@ -28,11 +36,12 @@ if [ "${CI:-}" = true ] || { command -v Xvfb && command -v openbox; } >/dev/null
 fi
 
 # The tests' time factor (tests/support/TestTime.h): every wait of a test, every limit of a child
-# and of the walk, grows with it. Each test program follows the load itself as its waits start;
-# this measures it once more just before each tree's tests (after its build, so that work started
-# meanwhile is seen) for ctest's own limits and as the least factor: 1 on an idle machine, plus one
-# for each processor's worth of load (the larger of the 1-minute load average and the processes
-# running now, which show work just started); the sanitizer tree runs about three times slower.
+# and of the walk, grows with it. Each test program follows the load itself as its waits start, and
+# ctest's own limits take the factor as ctest starts (tests/TestLimits.cmake); this measures it
+# once more just before each tree's tests (after its build, so that work started meanwhile is
+# seen) as the least factor: 1 on an idle machine, plus one for each processor's worth of load (the
+# larger of the 1-minute load average and the processes running now, which show work just
+# started); the sanitizer tree runs about three times slower.
 # TESSARY_TEST_TIME_SCALE, when set, is taken as the optimised tree's factor instead, and tripled
 # for the sanitizer tree.
 cpus=$(nproc)
@@ -50,20 +59,30 @@ time_factor() {  # $1: the build's own factor
 TESSARY_TEST_TIME_SCALE_SET=${TESSARY_TEST_TIME_SCALE:-}
 unset TESSARY_TEST_TIME_SCALE
 
-# Builds a tree and runs its tests. $1: the build folder, $2: the build's own factor, then the
-# configure options.
-build_and_test() {
-  local tree=$1 own=$2
-  shift 2
-  cmake -S . -B "$tree" "$@"
-  cmake --build "$tree" -j"$jobs"
-  TESSARY_TEST_TIME_SCALE=$(time_factor "$own")
-  export TESSARY_TEST_TIME_SCALE
-  echo "the tests' time factor for $tree: $TESSARY_TEST_TIME_SCALE"
-  # Configured again: ctest's own limits (tests/CMakeLists.txt) take the factor just measured.
-  cmake -S . -B "$tree" "$@" > /dev/null
-  (cd "$tree" && "${display[@]}" ctest --output-on-failure -j"$jobs")
-  unset TESSARY_TEST_TIME_SCALE
+# Configures and builds a tree. $1: the build folder, then the configure options.
+build() {
+  local tree=$1
+  shift
+  stamp "$tree configure start"
+  cmake -S . -B "$tree" "$@" || return
+  stamp "$tree configure end"
+  stamp "$tree build start"
+  cmake --build "$tree" -j"$jobs" || return
+  stamp "$tree build end"
+}
+
+# Runs a tree's tests, each line of their output marked with the tree, and keeps the output in
+# $tree/ctest.log. $1: the build folder, $2: the build's own factor.
+run_tests() {
+  local tree=$1 factor status codes
+  factor=$(time_factor "$2")
+  echo "the tests' time factor for $tree: $factor"
+  stamp "$tree tests start"
+  (cd "$tree" && TESSARY_TEST_TIME_SCALE=$factor "${display[@]}" ctest --output-on-failure -j"$jobs") 2>&1 |
+    tee "$tree/ctest.log" | sed -u "s/^/[$tree] /" && codes=("${PIPESTATUS[@]}") || codes=("${PIPESTATUS[@]}")
+  status=${codes[0]}
+  stamp "$tree tests end (status $status)"
+  return "$status"
 }
 
 # A walk killed on the way (SIGKILL at ctest's limit) leaves files with the immutable attribute in
@@ -80,5 +99,24 @@ for dir in /tmp/tessary-acceptance-*; do
   rm -rf "$dir" || true
 done
 
-build_and_test build-asan 3 -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_BENCH=OFF
-build_and_test build 1 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The sanitizer tree's tests run in the background while the optimised tree builds and tests.
+build build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_BENCH=OFF
+run_tests build-asan 3 &
+asan_tests=$!
+status=0
+if build build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+  run_tests build 1 || status=$?
+else
+  status=$?
+  echo "the optimised tree did not build"
+fi
+asan_status=0
+wait "$asan_tests" || asan_status=$?
+
+# Each tree's closing lines (the counts, the failed tests, the times by label) once more, together.
+for tree in build-asan build; do
+  [ -f "$tree/ctest.log" ] || continue
+  echo "== the tests of $tree"
+  sed -n '/tests passed\|tests failed/,$p' "$tree/ctest.log"
+done
+[ "$status" -eq 0 ] && [ "$asan_status" -eq 0 ]

@@ -310,6 +310,10 @@ struct FaultSink {
   } else                      \
     return FaultSink() = FaultCheck(f, __FILE__, __LINE__, #cond).stream()
 
+// Longer than the double-click interval (400 ms), which the X server's event times measure: a click
+// this long after another is a click of its own.
+constexpr int kPastDoubleClickMs = 800;
+
 // The walk: one program, one project, steps in order. A step that finds the program gone starts it
 // again on the saved project, so that one crash does not hide the faults of the later steps.
 class Session : public ::testing::Test {
@@ -977,8 +981,9 @@ TEST_F(Session, Step01_StartsAndTheSplashClosesByItself) {
   ASSERT_TRUE(StartRun({}));
   TopWindow f;
   ASSERT_TRUE(app->Frame(f)) << "windows: " << x->Titles();
-  // The splash goes away on its own, without a click on it.
-  EXPECT_SOUND("splash", x->WaitFor([&] { return x->Windows().size() == 1; }, 12s)) << "still open: " << x->Titles();
+  // The splash comes a while after the main window, not always at once, and goes away on its own,
+  // without a click on it.
+  EXPECT_SOUND("splash", AwaitTheSplash()) << "still open: " << x->Titles();
   CloseStrayWindows();
 }
 
@@ -1292,7 +1297,7 @@ TEST_F(Session, Step09_MovingAClassAndALinkSegment) {
   const Rect orderBar = icons["Order"];
   const int gx = orderBar.x + orderBar.width / 2, gy = orderBar.y + 30;
   x->Click(gx, gy);
-  x->Settle(800);  // longer than a double click takes
+  x->Pause(kPastDoubleClickMs);
   x->Drag(gx, gy, gx + 80, gy + 60);
   x->Settle(500);
   // It lands where the pointer let go, on the slate's grid.
@@ -1327,7 +1332,7 @@ TEST_F(Session, Step09_MovingAClassAndALinkSegment) {
     int lx = 0, ly = 0;
     link.Nearest((link.ax + link.bx) / 2, (link.ay + link.by) / 2, &lx, &ly);
     x->Click(lx, ly);
-    x->Settle(800);  // longer than a double click takes
+    x->Pause(kPastDoubleClickMs);
     x->Drag(lx, ly, lx, ly + 90);
     x->Settle(500);
     // A click on the empty slate lets go of the link, whose selection marks cover its ends.
@@ -1361,7 +1366,7 @@ TEST_F(Session, Step09_MovingAClassAndALinkSegment) {
   // leaves nothing behind: where it was only the slate shows, and no other class keeps its marks.
   const Rect itemBar = icons["Item"], productBar = icons["Product"];
   x->Click(productBar.x + productBar.width / 2, productBar.y + 30);
-  x->Settle(800);  // longer than a double click takes
+  x->Pause(kPastDoubleClickMs);
   Shot was = x->Grab();
   Rect itemWas;
   ASSERT_TRUE(BoxOf(was, "Item", itemWas)) << "no Item on the slate";
@@ -2540,7 +2545,7 @@ TEST_F(Session, Step21_ReadOnlyProjectAsksOnceOnExit) {
   // A change, then Exit.
   Rect product = icons["Product"];
   x->Click(product.x + product.width / 2, product.y + 30);
-  x->Settle(800);  // longer than a double click takes
+  x->Pause(kPastDoubleClickMs);
   x->Drag(product.x + product.width / 2, product.y + 30, product.x + product.width / 2 + 40, product.y + 30);
   x->Settle(300);
   app->Menu({"alt+f", "x"});

@@ -74,6 +74,7 @@ bool Tessary::Start(const fs::path& dir, const fs::path& home, const std::vector
     execv(program.c_str(), cargs.data());
     _exit(127);
   }
+  x_.Watch(pid_);
   status_ = -1;
   killed_ = false;
   ++runs_;
@@ -146,6 +147,13 @@ void Tessary::Menu(const std::vector<std::string>& keys) {
   }
 }
 
+namespace {
+
+// Longer than the toolkit waits before it opens the submenu of an item under the pointer (225 ms).
+constexpr int kSubmenuDelayMs = 300;
+
+}  // namespace
+
 bool Tessary::OpenContextMenu(int x, int y, std::string& why) {
   x_.Click(x, y, 3);
   if (!x_.WaitFor([&] { return x_.PopupOpen(); }, std::chrono::seconds(5))) {
@@ -157,6 +165,7 @@ bool Tessary::OpenContextMenu(int x, int y, std::string& why) {
   // menu: wait until no more pop-ups come, and step back from an open submenu to the menu itself.
   int popups = x_.PopupCount();
   for (int i = 0; i < 10; ++i) {
+    x_.Pause(kSubmenuDelayMs);  // by the clock: the program is quiet while it waits
     x_.Settle(300);
     int now = x_.PopupCount();
     if (now == popups && i > 0) break;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -294,9 +295,15 @@ bool XDisplay::Activate(const TopWindow& w) {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(dpy_, DefaultRootWindow(dpy_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   Sync();
-  bool ok = WaitFor([&] { return Active() == w.id; }, std::chrono::seconds(5));
+  // A window under a modal one of its own is not made active: the window manager activates the
+  // modal window instead, which answers the request as well.
+  WaitFor([&] {
+    const Window now = Active();
+    Window owner = 0;
+    return now == w.id || (now != 0 && XGetTransientForHint(dpy_, now, &owner) && owner == w.id);
+  }, std::chrono::seconds(5));
   Settle(150);
-  return ok;
+  return Active() == w.id;
 }
 
 void XDisplay::Close(const TopWindow& w) {
@@ -364,6 +371,7 @@ void XDisplay::Key(const std::string& combo) {
   XTestFakeKeyEvent(dpy_, key, False, 0);
   for (auto it = mods.rbegin(); it != mods.rend(); ++it) XTestFakeKeyEvent(dpy_, *it, False, 0);
   Sync();
+  keySent_ = true;
   Sleep(60);
 }
 
@@ -461,6 +469,7 @@ void XDisplay::Type(const std::string& text) {
     XTestFakeKeyEvent(dpy_, key, False, 0);
     if (shift) XTestFakeKeyEvent(dpy_, shiftKey, False, 0);
     Sync();
+    keySent_ = true;
     Sleep(15);
   }
   Sleep(60);
@@ -472,9 +481,26 @@ void XDisplay::Move(int x, int y) {
   Sleep(30);
 }
 
+void XDisplay::Press(int x, int y, int button) {
+  // A press at the place of the last one, within the double-click interval (the toolkit's 400 ms,
+  // by the X server's clock), would make a double click of two clicks: it waits the interval out.
+  constexpr auto kDoubleClick = std::chrono::milliseconds(500);
+  constexpr int kDoubleClickDistance = 8;
+  const auto since = Clock::now() - lastPress_;
+  if (button == lastButton_ && std::abs(x - lastX_) <= kDoubleClickDistance &&
+      std::abs(y - lastY_) <= kDoubleClickDistance && since < kDoubleClick)
+    std::this_thread::sleep_for(kDoubleClick - since);
+  XTestFakeButtonEvent(dpy_, button, True, 0);
+  Sync();
+  lastPress_ = Clock::now();
+  lastButton_ = button;
+  lastX_ = x;
+  lastY_ = y;
+}
+
 void XDisplay::Click(int x, int y, int button) {
   Move(x, y);
-  XTestFakeButtonEvent(dpy_, button, True, 0);
+  Press(x, y, button);
   Sync();
   Sleep(40);
   XTestFakeButtonEvent(dpy_, button, False, 0);
@@ -484,19 +510,20 @@ void XDisplay::Click(int x, int y, int button) {
 
 void XDisplay::DoubleClick(int x, int y) {
   Move(x, y);
-  for (int i = 0; i < 2; ++i) {
-    XTestFakeButtonEvent(dpy_, 1, True, 0);
-    XTestFakeButtonEvent(dpy_, 1, False, 0);
-    Sync();
-    Sleep(40);
-  }
-  Sleep(150);
+  Press(x, y, 1);
+  XTestFakeButtonEvent(dpy_, 1, False, 0);
+  Sync();
+  Sleep(40);
+  XTestFakeButtonEvent(dpy_, 1, True, 0);
+  XTestFakeButtonEvent(dpy_, 1, False, 0);
+  Sync();
+  lastButton_ = 0;  // a press after these two starts a click of its own
+  Sleep(190);
 }
 
 void XDisplay::Drag(int x1, int y1, int x2, int y2, int button) {
   Move(x1, y1);
-  XTestFakeButtonEvent(dpy_, button, True, 0);
-  Sync();
+  Press(x1, y1, button);
   Sleep(80);
   const int steps = 12;
   for (int i = 1; i <= steps; ++i) {
@@ -588,7 +615,74 @@ std::vector<std::pair<int, int>> XDisplay::PopupMenuItems(std::chrono::milliseco
 
 unsigned XDisplay::PixelAt(int x, int y) { return Grab().At(x, y); }
 
-void XDisplay::Settle(int ms) { Sleep(test_time::ScaledMs(ms)); }
+namespace {
+
+// How much the processes have run so far (their threads' processor time), and whether a thread of
+// theirs runs, waits to run or waits for the disk now. A process that is gone counts as quiet.
+struct Activity {
+  unsigned long long work = 0;
+  bool running = false;
+  bool operator==(const Activity&) const = default;
+};
+
+Activity ActivityOf(const std::vector<int>& pids) {
+  Activity a;
+  for (int pid : pids) {
+    if (pid <= 0) continue;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+      // Nanoseconds on a processor, where the kernel keeps them; the clock ticks of stat besides.
+      std::ifstream schedstat(task.path() / "schedstat");
+      unsigned long long ns = 0;
+      if (schedstat >> ns) a.work += ns;
+      std::ifstream statFile(task.path() / "stat");
+      std::string stat;
+      std::getline(statFile, stat);
+      const std::size_t name = stat.rfind(')');  // the command's name may hold anything
+      if (name == std::string::npos) continue;
+      std::istringstream fields(stat.substr(name + 1));
+      std::string field;
+      for (int i = 3; fields >> field; ++i) {
+        if (i == 3 && (field == "R" || field == "D")) a.running = true;
+        if (i == 14 || i == 15) a.work += std::strtoull(field.c_str(), nullptr, 10);
+        if (i == 15) break;
+      }
+    }
+  }
+  return a;
+}
+
+}  // namespace
+
+void XDisplay::Watch(int pid) { watched_ = pid; }
+
+void XDisplay::Settle(int ms) {
+  // What the program does in answer to a gesture it does through the X server and the window
+  // manager, and it has no timers of its own but the splash's: once all three have used no
+  // processor time, and none has waited to run, for a while, it is done. After a key the while is
+  // longer than the toolkit's own timer takes: a button pressed by a key (Return, Space, its
+  // mnemonic) clicks 250 ms later. A busy machine makes the quiet come later, not sooner, as the
+  // processes then wait to run.
+  constexpr auto kLook = std::chrono::milliseconds(25);
+  const auto quietFor = std::chrono::milliseconds(keySent_ ? 300 : 100);
+  Sync();
+  const auto until = Clock::now() + test_time::Scaled(std::chrono::milliseconds(ms));
+  const std::vector<int> pids{watched_, xvfbPid_, wmPid_};
+  Activity last = ActivityOf(pids);
+  auto quietSince = Clock::now();
+  while (Clock::now() < until && Clock::now() - quietSince < quietFor) {
+    std::this_thread::sleep_for(kLook);
+    const Activity now = ActivityOf(pids);
+    if (!(now == last) || now.running) quietSince = Clock::now();
+    last = now;
+  }
+  if (Clock::now() - quietSince >= quietFor) keySent_ = false;
+}
+
+void XDisplay::Pause(int ms) {
+  Sync();
+  Sleep(ms);
+}
 
 bool XDisplay::WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
   // Each limit grows with the tests' time factor (a sanitizer build, a busy machine), so that a

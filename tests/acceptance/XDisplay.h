@@ -94,13 +94,20 @@ public:
   Shot Grab();
   unsigned PixelAt(int x, int y);
 
-  // Lets the program react: waits ms while nothing is checked.
+  // Lets the program react: waits until the program (see Watch), the X server and the window
+  // manager have gone quiet, at most ms times the tests' time factor.
   void Settle(int ms = 300);
+  // Waits ms of real time, whatever the load: for the X server's and the toolkit's own timing, such
+  // as the double-click interval or a submenu's delay, which go by the clock.
+  void Pause(int ms);
+  // The program whose reactions Settle waits for (its process id; -1: none).
+  void Watch(int pid);
   // Waits until pred holds or timeout passes.
   bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 private:
   void Sync();
+  void Press(int x, int y, int button);
   Rect ClientRect(Window w);
   std::string Title(Window w);
 
@@ -108,6 +115,11 @@ private:
   std::string name_;
   int xvfbPid_ = -1;
   int wmPid_ = -1;
+  int watched_ = -1;
+  bool keySent_ = false;  // a key went since the program was last seen quiet after one
+  // The last button pressed (0: none that a press could join into a double click), where and when.
+  int lastButton_ = 0, lastX_ = 0, lastY_ = 0;
+  std::chrono::steady_clock::time_point lastPress_;
 };
 
 }  // namespace acceptance
