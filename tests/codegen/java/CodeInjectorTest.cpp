@@ -135,11 +135,11 @@ TEST_F(InjectorTest, CustomProxyPlacesTheFourTextsAroundTheCall) {
 TEST_F(InjectorTest, ProxyWithoutBaseClassWritesTheWarningLines) {
   CClass* lone = MakeClass("Lone");
   const std::string lines =
-      "\n!! Proxy requires an interface to implement !!"
-      "\n!! The class 'Lone' has a proxy code injector but does not extend or "
-      "\n!! implement another class or interace from which to obtain a list of abstract methods to be "
-      "\n!! overridden by the injected proxy code."
-      "\n!! Please create an 'extends' or 'implements' relationship for this class and try again.";
+      "\n// !! Proxy requires an interface to implement !!"
+      "\n// !! The class 'Lone' has a proxy code injector but does not extend or "
+      "\n// !! implement another class or interace from which to obtain a list of abstract methods to be "
+      "\n// !! overridden by the injected proxy code."
+      "\n// !! Please create an 'extends' or 'implements' relationship for this class and try again.";
   TxnManagerProxyCodeInjector txn;
   CustomProxyCodeInjector custom;
   for (ProxyCodeInjector* proxy : std::initializer_list<ProxyCodeInjector*>{&txn, &custom}) {
