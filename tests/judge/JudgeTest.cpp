@@ -10,6 +10,7 @@
 // the figures are appended to).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +45,8 @@ int IntFromEnvironment(const char* name, int fallback) {
   return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : fallback;
 }
 
-// The error without where it was found: the same fault at another line or file is the same.
+// The error without where it was found and without the names in it: the same fault at another
+// line, file or name is the same.
 std::string Signature(const std::string& error) {
   std::string e = error;
   const std::size_t java = e.find(".java:");
@@ -52,8 +54,28 @@ std::string Signature(const std::string& error) {
     const std::size_t after = e.find(": ", java + 6);
     if (after != std::string::npos) e = e.substr(after + 2);
   }
-  const std::size_t bar = e.find(" | ");
-  return bar == std::string::npos ? e : e.substr(0, bar);
+  // The message and, for a missing symbol, the symbol's kind.
+  std::string parts;
+  std::stringstream in(e);
+  std::string part;
+  for (int i = 0; std::getline(in, part, '|') && i < 2; ++i)
+    if (i == 0 || part.find("symbol:") != std::string::npos) parts += part + "|";
+  std::string out, word;
+  auto flush = [&] {
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    out += plain || word.empty() ? word : "X";
+    word.clear();
+  };
+  for (char c : parts) {
+    if (c == ' ' || c == '|' || c == ',' || c == '(' || c == ')' || c == ':') {
+      flush();
+      out += c;
+    } else {
+      word += c;
+    }
+  }
+  flush();
+  return out;
 }
 
 class Judge {
