@@ -111,9 +111,11 @@ public:
   }
 
   // The shortest sequence found that still ends in the same error (steps dropped while it does).
-  std::vector<Step> Shrink(std::vector<Step> steps, const std::string& signature, int budget) {
+  // A campaign stops shrinking at stopBy, so that it ends near its time.
+  std::vector<Step> Shrink(std::vector<Step> steps, const std::string& signature, int budget,
+                           std::chrono::steady_clock::time_point stopBy) {
     auto fails = [&](const std::vector<Step>& candidate) {
-      if (budget-- <= 0) return false;
+      if (budget-- <= 0 || std::chrono::steady_clock::now() > stopBy) return false;
       const WalkOutcome o = Run(candidate);
       return o.failedStep >= 0 && Signature(o.firstError) == signature;
     };
@@ -181,7 +183,9 @@ TEST(JudgeTest, RandomUserStepsWriteJavaThatCompiles) {
     }
     firstOfSignature[signature] = std::to_string(seed);
     std::vector<Step> prefix(steps.begin(), steps.begin() + o.failedStep + 1);
-    const std::vector<Step> shrunk = judge.Shrink(prefix, signature, minutes > 0 ? 40 : 60);
+    const std::vector<Step> shrunk = judge.Shrink(prefix, signature, minutes > 0 ? 40 : 60,
+                                                 minutes > 0 ? end + std::chrono::minutes(2)
+                                                             : std::chrono::steady_clock::time_point::max());
     const WalkOutcome replay = judge.Run(shrunk);
     std::string report = "seed " + std::to_string(seed) + " [" + area + "]: javac refused the Java after step " +
                          std::to_string(o.failedStep) + ": " + o.firstError + "\nshortest steps found (" +

@@ -74,32 +74,32 @@ const std::vector<std::string> kClassNames = {"Book",   "Loan",      "Member",  
 const std::vector<std::string> kMemberNames = {"count", "name",   "total", "x",    "\xC3\xA9t\xC3\xA9", "gro\xC3\x9F",
                                                "\xE5\x80\xBC", "$id", "_hidden", "value2", "go", "size", "items",
                                                "isOpen", "a$b"};
-const std::vector<std::string> kPackages = {"",         "org.lend.model", "org.lend",    "p\xC3\xA9" "k",
-                                            "a.b.c",    "org.lend.model", "fixture",     "class.x",
-                                            "a..b",     " org.x ",        "org.lend.\xE4\xB8\xAD", "java.lang"};
+const std::vector<std::string> kPackages = {"",      "org.lend.model", "org.lend", "p\xC3\xA9" "k",    "a.b.c", "fixture",
+                                            "class.x", "a..b",   " org.x ", "org.lend.\xE4\xB8\xAD", "java.lang"};
 const std::vector<std::string> kPrimitiveTypes = {"int", "long",   "double", "boolean", "char",
                                                   "byte", "short", "float",  "String",  "int[]"};
 const std::vector<std::string> kLibraryTypes = {"java.util.List<String>", "java.util.Map<String, Integer>",
                                                 "java.util.Date", "java.util.Set<Long>", "java.util.UUID"};
-const std::vector<std::string> kTypeParameters = {"T", "T extends Number", "K, V", "T extends Comparable<T>",
-                                                  "E", "T extends", "T,", "class", "T extends Number & Runnable"};
+const std::vector<std::string> kTypeParameters = {"T",         "T extends Number", "K, V", "T extends Comparable<T>",
+                                                  "E",         "T extends",        "T,",   "class",
+                                                  "T extends Number & Runnable"};
 const std::vector<std::string> kParameters = {"",
                                               "int a",
                                               "int a, String b",
-                                              "double x\xE2\x80\x94y",
-                                              "int a = 5, String s",
-                                              "int class,",
                                               "java.util.List<String> items",
                                               "final int n",
                                               "int... xs",
                                               "String s /* c */",
-                                              "int a, int a",
                                               "long \xC3\xA9t\xC3\xA9",
+                                              "double x\xE2\x80\x94y",
+                                              "int a = 5, String s",
+                                              "int class,",
+                                              "int a, int a",
                                               "int",
                                               "String */ x",
                                               "char c\nint d"};
-const std::vector<std::string> kExceptions = {"", "", "", "Exception", "java.io.IOException", "RuntimeException, Exception",
-                                              "int"};
+const std::vector<std::string> kExceptions = {"",      "",    "", "Exception", "java.io.IOException",
+                                              "RuntimeException, Exception", "int"};
 // An initial value that fits the type typed with it (a value of another type is the user's own
 // mistake): none often, and texts that are hard to write into a file.
 std::string InitialValueFor(std::mt19937& rng, const std::string& type) {
@@ -126,23 +126,42 @@ std::string InitialValueFor(std::mt19937& rng, const std::string& type) {
   return fits[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(fits.size()) - 1)(rng))];
 }
 const std::vector<std::string> kDescriptions = {"A plain description.",
+                                                "caf\xC3\xA9 stra\xC3\x9F" "e \xE4\xB8\xAD",
+                                                "",
+                                                "\"quoted\" and 'single'",
                                                 "Ends a comment */ and goes on",
                                                 "C:\\users\\ada",
                                                 "\\u000a class Evil {}",
                                                 "two\nlines\r\nand more",
-                                                "caf\xC3\xA9 stra\xC3\x9F" "e \xE4\xB8\xAD",
                                                 "/* nested */",
-                                                "",
                                                 "// line comment",
                                                 "ends with a backslash \\",
-                                                "\"quoted\" and 'single'",
                                                 "@deprecated tag"};
-const std::vector<std::string> kDiagramNames = {"Core",         "Loans",         "Plan */ B",  "C:\\users\\ada",
-                                                "two\nlines",   "\xE4\xB8\xAD\xE6\x96\x87", "Admin", "\\u002a/",
-                                                "Plain name", ""};
+const std::vector<std::string> kDiagramNames = {"Core",       "Loans",         "Admin",   "Plain name",
+                                                "\xE4\xB8\xAD\xE6\x96\x87", "Plan */ B", "C:\\users\\ada", "two\nlines",
+                                                "\\u002a/", ""};
 
+// TESSARY_JUDGE_PLAIN: only texts Java takes where they go (the tables' first entries), so that
+// a campaign gets further into the steps past the faults that odd texts find at once.
+bool PlainTexts() {
+  static const bool plain = std::getenv("TESSARY_JUDGE_PLAIN") != nullptr;
+  return plain;
+}
+// How many of each table's first entries are plain.
+std::size_t PlainCount(const std::vector<std::string>& table) {
+  if (&table == &kPackages) return 6;
+  if (&table == &kTypeParameters || &table == &kDiagramNames) return 5;
+  if (&table == &kParameters) return 8;
+  if (&table == &kExceptions) return 6;
+  if (&table == &kDescriptions) return 4;
+  return table.size();
+}
+const std::string& Typed(Rng& rng, const std::vector<std::string>& table) {
+  if (!PlainTexts()) return PickOf(rng, table);
+  return table[static_cast<std::size_t>(Pick(rng, static_cast<int>(PlainCount(table))))];
+}
 std::string TextFrom(Rng& rng, const std::vector<std::string>& table, double odd = 0.25) {
-  return Chance(rng, odd) ? PickOf(rng, kOddTexts) : PickOf(rng, table);
+  return !PlainTexts() && Chance(rng, odd) ? PickOf(rng, kOddTexts) : Typed(rng, table);
 }
 
 // Records every message box and answers it from the step's random choices.
@@ -370,7 +389,7 @@ struct Walk {
       return "int";
     }
     if (!forData && Chance(rng, 0.5)) return "void";
-    return PickOf(rng, kOddTexts);
+    return PlainTexts() ? "long" : PickOf(rng, kOddTexts);
   }
 
   // The class dialog: a new class gets a name at once, an existing one sometimes.
@@ -386,7 +405,7 @@ struct Walk {
         SetText(d, ClassDialog::kIdName, TextFrom(r, kClassNames, 0.2));
       if (!package.empty() || (name.empty() && Chance(r, 0.3)))
         SetText(d, ClassDialog::kIdPackage, package.empty() ? TextFrom(r, kPackages, 0.1) : package);
-      if (Chance(r, 0.4)) SetText(d, ClassDialog::kIdDescription, PickOf(r, kDescriptions));
+      if (Chance(r, 0.4)) SetText(d, ClassDialog::kIdDescription, Typed(r, kDescriptions));
       std::set<int> skip = {ClassDialog::kIdKeepBefore, ClassDialog::kIdKeepWithin};
       if (keepLibrary) skip.insert(ClassDialog::kIdLibrary);
       if (!keepLibrary && !fresh && Chance(r, 0.1)) skip.insert(ClassDialog::kIdLibrary);
@@ -413,7 +432,7 @@ struct Walk {
       }
       if (retyped || Chance(r, 0.3))
         SetText(d, DataDialog::kIdInitialValue, InitialValueFor(r, GetText(d, DataDialog::kIdType)));
-      if (Chance(r, 0.3)) SetText(d, DataDialog::kIdDescription, PickOf(r, kDescriptions));
+      if (Chance(r, 0.3)) SetText(d, DataDialog::kIdDescription, Typed(r, kDescriptions));
       RandomizeOptions(d, r, {}, 0.3);
       note += " data " + GetText(d, DataDialog::kIdType) + " " + GetText(d, DataDialog::kIdName) + " = " +
               GetText(d, DataDialog::kIdInitialValue);
@@ -428,9 +447,9 @@ struct Walk {
       if (dynamic_cast<MethodDialog*>(&d) == nullptr) return DialogRobot::Ok(d);
       if (fresh || Chance(r, 0.3)) SetText(d, MethodDialog::kIdName, TextFrom(r, kMemberNames, 0.15));
       if (fresh || Chance(r, 0.3)) SetText(d, MethodDialog::kIdType, TypeText(r, false));
-      if (fresh || Chance(r, 0.4)) SetText(d, MethodDialog::kIdParameters, PickOf(r, kParameters));
-      if (Chance(r, 0.3)) SetText(d, MethodDialog::kIdExceptions, PickOf(r, kExceptions));
-      if (Chance(r, 0.3)) SetText(d, MethodDialog::kIdDescription, PickOf(r, kDescriptions));
+      if (fresh || Chance(r, 0.4)) SetText(d, MethodDialog::kIdParameters, Typed(r, kParameters));
+      if (Chance(r, 0.3)) SetText(d, MethodDialog::kIdExceptions, Typed(r, kExceptions));
+      if (Chance(r, 0.3)) SetText(d, MethodDialog::kIdDescription, Typed(r, kDescriptions));
       RandomizeOptions(d, r, {}, 0.3);
       note += " method " + GetText(d, MethodDialog::kIdType) + " " + GetText(d, MethodDialog::kIdName) + "(" +
               GetText(d, MethodDialog::kIdParameters) + ")";
@@ -716,10 +735,10 @@ struct Walk {
         const uint32_t seed = rng();
         robot.Queue([this, seed](wxDialog& d) {
           Rng r(seed);
-          if (Chance(r, 0.7)) SetText(d, TDiagramPropertiesDialog::kIdName, PickOf(r, kDiagramNames));
-          if (Chance(r, 0.5)) SetText(d, TDiagramPropertiesDialog::kIdDescription, PickOf(r, kDescriptions));
-          if (Chance(r, 0.4)) SetText(d, TDiagramPropertiesDialog::kIdAnalyst, PickOf(r, kDescriptions));
-          if (Chance(r, 0.3)) SetText(d, TDiagramPropertiesDialog::kIdNotes, PickOf(r, kDescriptions));
+          if (Chance(r, 0.7)) SetText(d, TDiagramPropertiesDialog::kIdName, Typed(r, kDiagramNames));
+          if (Chance(r, 0.5)) SetText(d, TDiagramPropertiesDialog::kIdDescription, Typed(r, kDescriptions));
+          if (Chance(r, 0.4)) SetText(d, TDiagramPropertiesDialog::kIdAnalyst, Typed(r, kDescriptions));
+          if (Chance(r, 0.3)) SetText(d, TDiagramPropertiesDialog::kIdNotes, Typed(r, kDescriptions));
           if (Chance(r, 0.2)) SetText(d, TDiagramPropertiesDialog::kIdPackage, TextFrom(r, kPackages, 0.1));
           note += " name=" + GetText(d, TDiagramPropertiesDialog::kIdName);
           return DialogRobot::Ok(d);
@@ -734,6 +753,16 @@ struct Walk {
         note += " " + ref->GetFileName();
         frame.GetController()->SetCurrentDiagram(ref, true);
         RemoveNewDiagramHint(Slate());
+        break;
+      }
+      case StepKind::PersistenceOptions: {
+        const uint32_t seed = rng();
+        robot.Queue([seed](wxDialog& d) {
+          Rng r(seed);
+          RandomizeOptions(d, r, {}, 0.5);
+          return DialogRobot::Ok(d);
+        });
+        ChooseMenu(frame, cmd::PersistenceOptions);
         break;
       }
       case StepKind::Resynchronize:
@@ -756,9 +785,12 @@ struct Walk {
     boxes.rng = nullptr;
   }
 
-  // The project's Java files, in a stable order.
+  // The project's Java files, in a stable order, and the libraries a user's class path would hold
+  // for the code the injectors write.
   std::vector<std::string> JavaFiles() {
     std::vector<std::string> files;
+    if (!HasProjectJava()) return files;
+    files.push_back(std::string(TESSARY_JUDGE_LIBRARY) + "/org/apache/log4j/Logger.java");
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(projectDir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
@@ -767,9 +799,20 @@ struct Walk {
     return files;
   }
 
+  bool HasProjectJava() {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(projectDir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file() && it->path().extension() == ".java") return true;
+    return false;
+  }
+
   // Whether javac's error is the user's own text: a type the walk typed that a later step
   // renamed, moved or deleted.
   bool Excused(const std::string& error) {
+    // A proxy injector delegates to the class of the association its user names "impl" (as the
+    // injector's description asks): without one its calls name nothing.
+    if (error.find("symbol:   variable impl") != std::string::npos) return true;
     static const std::regex symbol("cannot find symbol.*symbol: +class ([^ |]+)");
     std::smatch m;
     if (!std::regex_search(error, m, symbol)) return false;
@@ -843,7 +886,7 @@ const char* StepName(StepKind kind) {
   static const char* names[] = {"NewClass",      "NewInterface", "ShareClass", "ClassProperties", "NewDataMember",
                                 "NewMethod",     "EditMember",   "CutMember",  "CopyPasteMember", "Convert",
                                 "Link",          "EndProperties", "DeleteLink", "DeleteClass",    "Injector",
-                                "DiagramProperties", "SwitchDiagram", "Resynchronize", "SaveReopen"};
+                                "DiagramProperties", "SwitchDiagram", "PersistenceOptions", "Resynchronize", "SaveReopen"};
   const int i = static_cast<int>(kind);
   return i >= 0 && i < static_cast<int>(StepKind::kCount) ? names[i] : "?";
 }
@@ -856,7 +899,7 @@ std::string DescribeSteps(const std::vector<Step>& steps) {
 
 std::vector<Step> MakeSteps(uint64_t seed, int count) {
   // How often each step comes: members and classes most, the heavy ones less.
-  static const int weights[] = {6, 3, 4, 6, 8, 8, 5, 2, 3, 3, 6, 3, 2, 2, 2, 2, 4, 2, 2};
+  static const int weights[] = {6, 3, 4, 6, 8, 8, 5, 2, 3, 3, 6, 3, 2, 2, 2, 2, 4, 2, 2, 2};
   static_assert(sizeof weights / sizeof weights[0] == static_cast<int>(StepKind::kCount));
   std::mt19937_64 rng(seed);
   std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
@@ -929,14 +972,17 @@ WalkOutcome DecodeOutcome(const std::string& text) {
 
 std::string ClassifyError(const std::string& e) {
   auto has = [&](const char* t) { return e.find(t) != std::string::npos; };
-  if (has("cannot find symbol") || has("does not exist")) return "imports and names (item 3/4)";
   if (has("class, interface, enum, or record expected") || has("unclosed comment") || has("illegal unicode escape") ||
-      has("illegal character") || has("unclosed string"))
+      has("illegal character") || has("unclosed string") || has("unclosed character"))
     return "typed text (item 2)";
-  if (has("should be declared in a file named") || has("duplicate class")) return "one file per class (item 4)";
+  if (has("symbol: variable") || has("symbol:   variable") || has("should be declared in a file named") ||
+      has("duplicate class"))
+    return "one file per class (item 4)";
+  if (has("cannot find symbol") || has("does not exist")) return "imports (item 3)";
   if (has("modifier") || has("missing method body") || has("abstract") || has("interface") ||
-      has("invalid method declaration") || has("cannot inherit") || has("<identifier> expected") ||
-      has("cyclic inheritance") || has("final"))
+      has("invalid method declaration") || has("cannot inherit") || has("expected") || has("cyclic inheritance") ||
+      has("final") || has("missing return statement") || has("already defined") || has("keyword") ||
+      has("not initialized") || has("cannot be referenced from a static context"))
     return "declaration rules (item 1)";
   return "other";
 }

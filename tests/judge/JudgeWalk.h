@@ -27,6 +27,7 @@ enum class StepKind : int {
   Injector,
   DiagramProperties,
   SwitchDiagram,
+  PersistenceOptions,
   Resynchronize,
   SaveReopen,
   kCount
