@@ -203,8 +203,9 @@ bool LoggerCodeInjector::GenerateCode(CClass* cls, int sectionKind, std::ostream
     return true;
   }
   if (sectionKind == 3) {
-    out << "\nprivate static Logger logger = Logger.getLogger(" << (cls ? cls->GetNameText() : std::string())
-        << ".class);";
+    // An interface's fields are public, static and final without a word, and private ones are refused.
+    out << "\n" << (cls && cls->IsInterface() ? "" : "private static ") << "Logger logger = Logger.getLogger("
+        << (cls ? cls->GetNameText() : std::string()) << ".class);";
     return true;
   }
   return false;

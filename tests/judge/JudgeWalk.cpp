@@ -790,7 +790,7 @@ struct Walk {
   std::vector<std::string> JavaFiles() {
     std::vector<std::string> files;
     if (!HasProjectJava()) return files;
-    files.push_back(std::string(TESSARY_JUDGE_LIBRARY) + "/org/apache/log4j/Logger.java");
+    files.push_back(std::string(TESSARY_TEST_DATA) + "/library/org/apache/log4j/Logger.java");
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(projectDir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))

@@ -67,6 +67,11 @@ TEST_F(InjectorTest, LoggerWritesItsImportAndFieldUnderTheBanner) {
     EXPECT_EQ(Injected(logger, cls, kind, &written), "") << kind;
     EXPECT_FALSE(written);
   }
+  // An interface's field is public and static without a word, and may not be private.
+  CClass* port = MakeClass("Port");
+  ASSERT_TRUE(port->ConvertToInterface());
+  EXPECT_EQ(Injected(logger, port, 3),
+            Banner("Log4J Logging Support") + "\nLogger logger = Logger.getLogger(Port.class);");
 
   // In the file: after the imports of the heading, and in the Fields section.
   cls->SetCodeInjector(std::make_unique<LoggerCodeInjector>());
