@@ -765,6 +765,33 @@ struct Walk {
         ChooseMenu(frame, cmd::PersistenceOptions);
         break;
       }
+      case StepKind::ImportFile: {
+        // A file the project wrote for a class this diagram does not show, read back in through an
+        // import specification, as a user brings a class of another diagram over.
+        std::vector<std::string> candidates;
+        for (const std::string& f : JavaFiles()) {
+          const std::filesystem::path path(f);
+          // A destination names a package folder: the default package has none.
+          if (f.rfind(projectDir + "/", 0) != 0 || path.parent_path() == projectDir) continue;
+          if (Slate().FindClassIcon(path.stem().string()) == nullptr) candidates.push_back(f);
+        }
+        if (candidates.empty()) break;
+        const std::filesystem::path file(PickOf(rng, candidates));
+        const std::string name = file.stem().string();
+        const std::string package =
+            std::filesystem::relative(file.parent_path(), projectDir).generic_string();
+        const std::string source = projectDir + "/../import-" + std::to_string(step.seed);
+        std::filesystem::create_directories(source);
+        std::filesystem::copy_file(file, source + "/" + name + ".java",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const std::string spec = source + "/run.imp";
+        std::ofstream(spec) << name << " " << source << " " << package << " UTO\n";
+        note += " " + name + " into " + package;
+        frame.DialogHooks().chooseImportSpec = [spec](bool save) { return save ? std::string() : spec; };
+        ChooseMenu(frame, cmd::ImportUsingSpec);
+        frame.DialogHooks().chooseImportSpec = nullptr;
+        break;
+      }
       case StepKind::Resynchronize:
         ChooseMenu(frame, Chance(rng, 0.5) ? cmd::ResyncAll : cmd::ResyncProject);
         break;
@@ -886,7 +913,7 @@ const char* StepName(StepKind kind) {
   static const char* names[] = {"NewClass",      "NewInterface", "ShareClass", "ClassProperties", "NewDataMember",
                                 "NewMethod",     "EditMember",   "CutMember",  "CopyPasteMember", "Convert",
                                 "Link",          "EndProperties", "DeleteLink", "DeleteClass",    "Injector",
-                                "DiagramProperties", "SwitchDiagram", "PersistenceOptions", "Resynchronize", "SaveReopen"};
+                                "DiagramProperties", "SwitchDiagram", "PersistenceOptions", "ImportFile", "Resynchronize", "SaveReopen"};
   const int i = static_cast<int>(kind);
   return i >= 0 && i < static_cast<int>(StepKind::kCount) ? names[i] : "?";
 }
@@ -899,7 +926,7 @@ std::string DescribeSteps(const std::vector<Step>& steps) {
 
 std::vector<Step> MakeSteps(uint64_t seed, int count) {
   // How often each step comes: members and classes most, the heavy ones less.
-  static const int weights[] = {6, 3, 4, 6, 8, 8, 5, 2, 3, 3, 6, 3, 2, 2, 2, 2, 4, 2, 2, 2};
+  static const int weights[] = {6, 3, 4, 6, 8, 8, 5, 2, 3, 3, 6, 3, 2, 2, 2, 2, 4, 2, 2, 2, 2};
   static_assert(sizeof weights / sizeof weights[0] == static_cast<int>(StepKind::kCount));
   std::mt19937_64 rng(seed);
   std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));

@@ -28,6 +28,7 @@ enum class StepKind : int {
   DiagramProperties,
   SwitchDiagram,
   PersistenceOptions,
+  ImportFile,  // a file the project wrote, read back in
   Resynchronize,
   SaveReopen,
   kCount
