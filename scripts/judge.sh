@@ -3,13 +3,13 @@
 # program, javac after each, for a number of minutes in the optimised tree. Prints the figures
 # (sequences, steps, javac runs, failures by area) and writes every failure, with its seed and the
 # shortest sequence of steps found, to build/judge-report.txt.
-# Usage: scripts/judge.sh [minutes, default 30] [steps per sequence, default 40] [plain]
+# Usage: scripts/judge.sh [minutes, default 30] [steps per sequence, default 50] [plain]
 #   plain: only texts Java takes where they go, so that the walk gets past what odd texts find.
 # A failure is replayed with TESSARY_JUDGE_SEEDS=<seed> (and TESSARY_JUDGE_TRACE=1 to follow it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-30}"
-steps="${2:-40}"
+steps="${2:-50}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j4 --target judge_tests
 report="$PWD/build/judge-report.txt"

@@ -36,7 +36,9 @@ std::vector<uint64_t> SeedsFromEnvironment() {
     while (std::getline(s, item, ','))
       if (!item.empty()) seeds.push_back(std::stoull(item));
   }
-  if (seeds.empty()) seeds = {11, 23, 37, 41, 59, 67};
+  // The fixed seeds: about three minutes unloaded while they all pass.
+  if (seeds.empty())
+    for (uint64_t seed = 1; seed <= 30; ++seed) seeds.push_back(seed);
   return seeds;
 }
 
@@ -151,7 +153,7 @@ TEST(JudgeTest, RandomUserStepsWriteJavaThatCompiles) {
   JavacClient javac(TESSARY_JAVACSERVER_DIR);
   if (!javac.Ready()) GTEST_SKIP() << "java could not run the compiler";
   Judge judge(javac);
-  const int stepCount = IntFromEnvironment("TESSARY_JUDGE_STEPS", 40);
+  const int stepCount = IntFromEnvironment("TESSARY_JUDGE_STEPS", 50);
   const int minutes = IntFromEnvironment("TESSARY_JUDGE_MINUTES", 0);
   std::vector<uint64_t> seeds = SeedsFromEnvironment();
   std::mt19937_64 seedSource(std::random_device{}());
@@ -183,7 +185,7 @@ TEST(JudgeTest, RandomUserStepsWriteJavaThatCompiles) {
     }
     firstOfSignature[signature] = std::to_string(seed);
     std::vector<Step> prefix(steps.begin(), steps.begin() + o.failedStep + 1);
-    const std::vector<Step> shrunk = judge.Shrink(prefix, signature, minutes > 0 ? 40 : 60,
+    const std::vector<Step> shrunk = judge.Shrink(prefix, signature, 40,
                                                  minutes > 0 ? end + std::chrono::minutes(2)
                                                              : std::chrono::steady_clock::time_point::max());
     const WalkOutcome replay = judge.Run(shrunk);
