@@ -506,32 +506,42 @@ struct Walk {
     return false;
   }
 
-  // A left press on from, moves and a release on to, as the slate window gets them.
-  void Drag(Point from, Point to) {
+  // A mouse event of the left button at a slate point, as the slate window gets it.
+  void SendMouse(wxEventType type, Point logical, bool down) {
     TSlate& slate = Slate();
-    auto send = [&](wxEventType type, Point logical, bool down) {
-      const Point p = slate.ToDevice(logical);
-      wxMouseEvent e(type);
-      e.SetEventObject(&slate);
-      e.SetPosition(wxPoint(p.x, p.y));
-      e.m_leftDown = down;
-      slate.GetEventHandler()->ProcessEvent(e);
-    };
-    send(wxEVT_LEFT_DOWN, from, true);
+    const Point p = slate.ToDevice(logical);
+    wxMouseEvent e(type);
+    e.SetEventObject(&slate);
+    e.SetPosition(wxPoint(p.x, p.y));
+    e.m_leftDown = down;
+    slate.GetEventHandler()->ProcessEvent(e);
+  }
+  // A left press on from, moves and a release on to.
+  void Drag(Point from, Point to) {
+    SendMouse(wxEVT_LEFT_DOWN, from, true);
     for (int i = 1; i <= 4; ++i)
-      send(wxEVT_MOTION, Point{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4}, true);
-    send(wxEVT_LEFT_UP, to, false);
+      SendMouse(wxEVT_MOTION, Point{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4}, true);
+    SendMouse(wxEVT_LEFT_UP, to, false);
   }
   void Click(Point at) {
-    TSlate& slate = Slate();
-    const Point p = slate.ToDevice(at);
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-      wxMouseEvent e(type);
-      e.SetEventObject(&slate);
-      e.SetPosition(wxPoint(p.x, p.y));
-      e.m_leftDown = type == wxEVT_LEFT_DOWN;
-      slate.GetEventHandler()->ProcessEvent(e);
-    }
+    SendMouse(wxEVT_LEFT_DOWN, at, true);
+    SendMouse(wxEVT_LEFT_UP, at, false);
+  }
+
+  // A member row of a class on show: false when the class chosen has none on the side chosen.
+  struct MemberChoice {
+    CClass* cls = nullptr;
+    bool data = false;
+    int row = 0;
+  };
+  bool PickMember(Rng& rng, const std::vector<CClass*>& classes, MemberChoice& m) {
+    if (classes.empty()) return false;
+    m.cls = PickOf(rng, classes);
+    m.data = Chance(rng, 0.5);
+    const int rows = static_cast<int>(m.data ? m.cls->GetDataMembers()->size() : m.cls->GetMethods()->size());
+    if (rows == 0) return false;
+    m.row = Pick(rng, rows);
+    return true;
   }
 
   void Run(const Step& step) {
@@ -601,12 +611,11 @@ struct Walk {
         break;
       }
       case StepKind::EditMember: {
-        CClass* c = anyClass();
-        if (c == nullptr) break;
-        const bool data = Chance(rng, 0.5);
-        const int rows = static_cast<int>(data ? c->GetDataMembers()->size() : c->GetMethods()->size());
-        if (rows == 0) break;
-        const int row = Pick(rng, rows);
+        MemberChoice m;
+        if (!PickMember(rng, classes, m)) break;
+        CClass* c = m.cls;
+        const bool data = m.data;
+        const int row = m.row;
         bool keep = false;
         if (data) {
           Data* member = (*c->GetDataMembers())[static_cast<std::size_t>(row)];
@@ -623,12 +632,11 @@ struct Walk {
       }
       case StepKind::CutMember:
       case StepKind::CopyPasteMember: {
-        CClass* c = anyClass();
-        if (c == nullptr) break;
-        const bool data = Chance(rng, 0.5);
-        const int rows = static_cast<int>(data ? c->GetDataMembers()->size() : c->GetMethods()->size());
-        if (rows == 0) break;
-        const int row = Pick(rng, rows);
+        MemberChoice m;
+        if (!PickMember(rng, classes, m)) break;
+        CClass* c = m.cls;
+        const bool data = m.data;
+        const int row = m.row;
         const bool cut = step.kind == StepKind::CutMember || Chance(rng, 0.3);
         note += std::string(cut ? " cut " : " copy ") + (data ? "data" : "method") + " row " + std::to_string(row) +
                 " of " + c->GetName();
