@@ -7,7 +7,10 @@
 // Environment: TESSARY_JUDGE_SEEDS (comma-separated seeds; default the fixed ones below),
 // TESSARY_JUDGE_STEPS (steps per sequence), TESSARY_JUDGE_MINUTES (a campaign: random seeds until
 // the time is up, every failure recorded and the campaign going on), TESSARY_JUDGE_REPORT (a file
-// the figures are appended to).
+// the figures are appended to), TESSARY_JUDGE_PLAIN (only texts Java takes where they go),
+// TESSARY_JUDGE_TRACE (each step on the error output), TESSARY_JUDGE_KEEP (the projects stay),
+// TESSARY_JUDGE_REPLAY (the steps of a report, "NewClass/4087489549 Link/1218054560", instead of
+// a seed's).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,7 +111,8 @@ public:
     ++sequences;
     steps_ += o.stepsRun;
     javacRuns += o.javacRuns;
-    std::filesystem::remove_all(dir);
+    // TESSARY_JUDGE_KEEP: the project stays for a look (the last run's is the one named).
+    if (std::getenv("TESSARY_JUDGE_KEEP") == nullptr) std::filesystem::remove_all(dir);
     return o;
   }
 
@@ -170,7 +174,8 @@ TEST(JudgeTest, RandomUserStepsWriteJavaThatCompiles) {
       if (i >= seeds.size()) break;
       seed = seeds[i];
     }
-    const std::vector<Step> steps = MakeSteps(seed, stepCount);
+    const char* replay = std::getenv("TESSARY_JUDGE_REPLAY");
+    const std::vector<Step> steps = replay != nullptr ? ParseSteps(replay) : MakeSteps(seed, stepCount);
     const WalkOutcome o = judge.Run(steps);
     if (!o.trouble.empty()) troubles.push_back("seed " + std::to_string(seed) + ": " + o.trouble);
     if (o.failedStep < 0) continue;
@@ -188,12 +193,12 @@ TEST(JudgeTest, RandomUserStepsWriteJavaThatCompiles) {
     const std::vector<Step> shrunk = judge.Shrink(prefix, signature, 40,
                                                  minutes > 0 ? end + std::chrono::minutes(2)
                                                              : std::chrono::steady_clock::time_point::max());
-    const WalkOutcome replay = judge.Run(shrunk);
+    const WalkOutcome again = judge.Run(shrunk);
     std::string report = "seed " + std::to_string(seed) + " [" + area + "]: javac refused the Java after step " +
                          std::to_string(o.failedStep) + ": " + o.firstError + "\nshortest steps found (" +
                          std::to_string(shrunk.size()) + "): " + DescribeSteps(shrunk) + "\n";
-    for (const std::string& l : replay.failedStep >= 0 ? replay.log : o.log) report += "  " + l + "\n";
-    report += (replay.failedStep >= 0 ? replay.errors : o.errors).substr(0, 6000);
+    for (const std::string& l : again.failedStep >= 0 ? again.log : o.log) report += "  " + l + "\n";
+    report += (again.failedStep >= 0 ? again.errors : o.errors).substr(0, 6000);
     failures.push_back(report);
   }
   std::string figures = "judge: " + std::to_string(judge.sequences) + " sequences, " + std::to_string(judge.steps_) +

@@ -6,7 +6,9 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <cctype>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <regex>
@@ -413,6 +415,8 @@ struct Walk {
       if (auto* t = dynamic_cast<wxCheckBox*>(d.FindWindow(ClassDialog::kIdTemplate)); t && t->GetValue())
         SetText(d, ClassDialog::kIdTemplateParams, TextFrom(r, kTypeParameters, 0.1));
       note += " name=" + GetText(d, ClassDialog::kIdName) + " package=" + GetText(d, ClassDialog::kIdPackage);
+      if (auto* library = dynamic_cast<wxCheckBox*>(d.FindWindow(ClassDialog::kIdLibrary)); library && library->GetValue())
+        note += " non managed";
       return DialogRobot::Ok(d);
     };
   }
@@ -788,7 +792,8 @@ struct Walk {
         const std::string name = file.stem().string();
         const std::string package =
             std::filesystem::relative(file.parent_path(), projectDir).generic_string();
-        const std::string source = projectDir + "/../import-" + std::to_string(step.seed);
+        const std::string source =
+            std::filesystem::path(projectDir).parent_path().string() + "/import-" + std::to_string(step.seed);
         std::filesystem::create_directories(source);
         std::filesystem::copy_file(file, source + "/" + name + ".java",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -820,12 +825,76 @@ struct Walk {
     boxes.rng = nullptr;
   }
 
-  // The project's Java files, in a stable order, and the libraries a user's class path would hold
-  // for the code the injectors write.
+  // Whether a name is one Java takes for a type or a package part (roughly: letters, digits, _ and
+  // $, not a digit first, no keyword): the others cannot be stood in for.
+  static bool PlainJavaName(const std::string& n) {
+    static const std::set<std::string> keywords = {
+        "abstract", "assert", "boolean", "break", "byte", "case", "catch", "char", "class", "const", "continue",
+        "default", "do", "double", "else", "enum", "extends", "final", "finally", "float", "for", "goto", "if",
+        "implements", "import", "instanceof", "int", "interface", "long", "native", "new", "package", "private",
+        "protected", "public", "return", "short", "static", "strictfp", "super", "switch", "synchronized", "this",
+        "throw", "throws", "transient", "try", "void", "volatile", "while", "true", "false", "null", "_", "var",
+        "record", "yield", "sealed", "permits"};
+    if (n.empty() || keywords.count(n) || (n[0] >= '0' && n[0] <= '9')) return false;
+    for (unsigned char c : n)
+      if (!(std::isalnum(c) || c == '_' || c == '$' || c >= 0x80)) return false;
+    // Identifier-ignorable and look-alike characters: left to javac in the project's own files.
+    return n.find("\xC2\xAD") == std::string::npos && n.find("\xE2\x80") == std::string::npos;
+  }
+
+  // A class the project does not manage stands for one of the user's libraries (its file is not
+  // the tool's to write): javac gets an empty class or interface of its name in its package, as
+  // the user's class path would give the real one.
+  std::vector<std::string> LibraryStandIns() {
+    std::vector<std::string> files;
+    std::set<std::pair<std::string, std::string>> managed, wanted;
+    std::map<std::pair<std::string, std::string>, CClass*> unmanaged;
+    std::vector<CClass*> all = Classes();
+    for (CClass* c : OtherClasses()) all.push_back(c);
+    for (CClass* c : all) {
+      std::string package = c->GetPackage();
+      std::replace(package.begin(), package.end(), '/', '.');
+      std::replace(package.begin(), package.end(), '\\', '.');
+      const auto key = std::make_pair(package, c->GetName());
+      if (c->IsLibraryClass())
+        unmanaged[key] = c;
+      else
+        managed.insert(key);
+    }
+    const std::string root = std::filesystem::path(projectDir).parent_path().string() + "/library-stand-ins";
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    for (const auto& [key, c] : unmanaged) {
+      if (managed.count(key) || !PlainJavaName(key.second)) continue;
+      std::string dir = root;
+      bool plain = true;
+      std::stringstream parts(key.first);
+      std::string part;
+      while (std::getline(parts, part, '.')) {
+        if (part.empty()) continue;
+        plain = plain && PlainJavaName(part);
+        dir += "/" + part;
+      }
+      if (!plain) continue;
+      std::filesystem::create_directories(dir, ec);
+      const std::string file = dir + "/" + key.second + ".java";
+      std::ofstream out(file, std::ios::binary);
+      if (!key.first.empty()) out << "package " << key.first << ";\n";
+      out << "public " << (c->IsInterface() ? "interface " : "class ") << key.second;
+      if (c->IsTemplate() && !c->GetTemplateParameters().empty()) out << "<" << c->GetTemplateParameters() << ">";
+      out << " {}\n";
+      files.push_back(file);
+    }
+    return files;
+  }
+
+  // The project's Java files, in a stable order, and the libraries a user's class path would hold:
+  // the one the logging injector's code uses, and the classes the project does not manage.
   std::vector<std::string> JavaFiles() {
     std::vector<std::string> files;
     if (!HasProjectJava()) return files;
     files.push_back(std::string(TESSARY_TEST_DATA) + "/library/org/apache/log4j/Logger.java");
+    for (const std::string& f : LibraryStandIns()) files.push_back(f);
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(projectDir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
@@ -887,31 +956,42 @@ struct Walk {
       std::replace(line.begin(), line.end(), '\r', ' ');
       out.log.push_back(line);
       if (trace_) std::fprintf(stderr, "judge: %s\n", line.c_str());
-      const std::vector<std::string> files = JavaFiles();
-      if (files.empty()) continue;
-      std::vector<std::string> errors;
-      ++out.javacRuns;
-      if (!javac.Compile(files, errors)) {
-        out.trouble = "the compiler did not answer";
-        return;
-      }
-      std::vector<std::string> real;
-      for (const std::string& e : errors)
-        if (!Excused(e)) real.push_back(e);
-      if (!real.empty()) {
-        out.failedStep = static_cast<int>(i);
-        out.firstError = real.front();
-        for (const std::string& e : real) out.errors += e + "\n";
-        out.errors += "--- the files:\n";
-        for (const std::string& f : files) {
-          std::ifstream in(f, std::ios::binary);
-          std::stringstream s;
-          s << in.rdbuf();
-          out.errors += "=== " + f + "\n" + s.str() + "\n";
-        }
-        return;
-      }
+      // The Java as the step left it, and, after a step the program accepted, as the program's own
+      // regeneration of the whole project writes it.
+      if (!Judged(i, "")) return;
+      if (!accepted) continue;
+      ChooseMenu(frame, cmd::ResyncProject);
+      if (!Judged(i, " (after the project's regeneration)")) return;
     }
+  }
+
+  // Compiles the project's Java; false when the walk ends here (javac refused it, or did not
+  // answer).
+  bool Judged(std::size_t step, const std::string& when) {
+    const std::vector<std::string> files = JavaFiles();
+    if (files.empty()) return true;
+    std::vector<std::string> errors;
+    ++out.javacRuns;
+    if (!javac.Compile(files, errors)) {
+      out.trouble = "the compiler did not answer";
+      return false;
+    }
+    std::vector<std::string> real;
+    for (const std::string& e : errors)
+      if (!Excused(e)) real.push_back(e);
+    if (real.empty()) return true;
+    out.failedStep = static_cast<int>(step);
+    out.firstError = real.front();
+    out.log.push_back("javac refused it" + when);
+    for (const std::string& e : real) out.errors += e + "\n";
+    out.errors += "--- the files:\n";
+    for (const std::string& f : files) {
+      std::ifstream in(f, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      out.errors += "=== " + f + "\n" + text.str() + "\n";
+    }
+    return false;
   }
 };
 
@@ -930,6 +1010,20 @@ std::string DescribeSteps(const std::vector<Step>& steps) {
   std::string s;
   for (const Step& step : steps) s += std::string(StepName(step.kind)) + "/" + std::to_string(step.seed) + " ";
   return s;
+}
+
+std::vector<Step> ParseSteps(const std::string& text) {
+  std::vector<Step> steps;
+  std::istringstream in(text);
+  std::string item;
+  while (in >> item) {
+    const std::size_t slash = item.find('/');
+    if (slash == std::string::npos) continue;
+    for (int k = 0; k < static_cast<int>(StepKind::kCount); ++k)
+      if (item.compare(0, slash, StepName(static_cast<StepKind>(k))) == 0)
+        steps.push_back(Step{static_cast<StepKind>(k), static_cast<uint32_t>(std::stoul(item.substr(slash + 1)))});
+  }
+  return steps;
 }
 
 std::vector<Step> MakeSteps(uint64_t seed, int count) {

@@ -41,6 +41,8 @@ struct Step {
 
 const char* StepName(StepKind kind);
 std::string DescribeSteps(const std::vector<Step>& steps);
+// Steps as DescribeSteps writes them ("NewClass/4087489549 Link/1218054560").
+std::vector<Step> ParseSteps(const std::string& text);
 std::vector<Step> MakeSteps(uint64_t seed, int count);
 
 // What one run of a sequence inside the program found.
