@@ -27,6 +27,7 @@
 #include "app/AppHarness.h"
 #include "judge/JavacClient.h"
 #include "judge/JudgeWalk.h"
+#include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
 
 namespace {
@@ -105,7 +106,8 @@ public:
           const WalkOutcome o = RunWalk(app, project, steps, javac);
           std::ofstream(outcomeFile, std::ios::binary) << EncodeOutcome(o);
         },
-        nullptr, 60 + 10 * static_cast<int>(steps.size()));
+        // Whatever the program asks while it closes after the walk is answered without a window.
+        [] { new MessageBoxRecorder; }, 60 + 10 * static_cast<int>(steps.size()));
     WalkOutcome o = DecodeOutcome(FileBytes(outcomeFile));
     if (!r.finished || r.exitCode != 0) o.trouble += " the program: " + r.failures;
     ++sequences;
