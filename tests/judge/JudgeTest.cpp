@@ -29,6 +29,7 @@
 #include "judge/JudgeWalk.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
+#include "support/TestTime.h"
 
 namespace {
 
@@ -164,6 +165,9 @@ TEST(JudgeTest, RandomUserStepsWriteJavaThatCompiles) {
   std::vector<uint64_t> seeds = SeedsFromEnvironment();
   std::mt19937_64 seedSource(std::random_device{}());
   const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(minutes);
+  // The fixed seeds' shrinking, which only makes the report shorter, ends where ctest's limit would
+  // come near: the faults found after that are reported with the steps that found them.
+  const auto shrinkBy = std::chrono::steady_clock::now() + test_time::Scaled(std::chrono::minutes(12));
   std::map<std::string, int> byArea;
   std::map<std::string, std::string> firstOfSignature;
   std::vector<std::string> failures, troubles;
@@ -192,9 +196,7 @@ TEST(JudgeTest, RandomUserStepsWriteJavaThatCompiles) {
     }
     firstOfSignature[signature] = std::to_string(seed);
     std::vector<Step> prefix(steps.begin(), steps.begin() + o.failedStep + 1);
-    const std::vector<Step> shrunk = judge.Shrink(prefix, signature, 40,
-                                                 minutes > 0 ? end + std::chrono::minutes(2)
-                                                             : std::chrono::steady_clock::time_point::max());
+    const std::vector<Step> shrunk = judge.Shrink(prefix, signature, 40, minutes > 0 ? end + std::chrono::minutes(2) : shrinkBy);
     const WalkOutcome again = judge.Run(shrunk);
     std::string report = "seed " + std::to_string(seed) + " [" + area + "]: javac refused the Java after step " +
                          std::to_string(o.failedStep) + ": " + o.firstError + "\nshortest steps found (" +
