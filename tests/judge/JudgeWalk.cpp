@@ -876,6 +876,11 @@ struct Walk {
         dir += "/" + part;
       }
       if (!plain) continue;
+      // A class made non managed keeps the file it had: that file is what javac sees of it.
+      std::string own = projectDir + "/";
+      for (char ch : key.first) own += ch == '.' ? '/' : ch;
+      if (!key.first.empty()) own += "/";
+      if (std::filesystem::exists(own + key.second + ".java", ec)) continue;
       std::filesystem::create_directories(dir, ec);
       const std::string file = dir + "/" + key.second + ".java";
       std::ofstream out(file, std::ios::binary);
