@@ -883,11 +883,11 @@ struct Walk {
       if (std::filesystem::exists(own + key.second + ".java", ec)) continue;
       std::filesystem::create_directories(dir, ec);
       const std::string file = dir + "/" + key.second + ".java";
-      std::ofstream out(file, std::ios::binary);
-      if (!key.first.empty()) out << "package " << key.first << ";\n";
-      out << "public " << (c->IsInterface() ? "interface " : "class ") << key.second;
-      if (c->IsTemplate() && !c->GetTemplateParameters().empty()) out << "<" << c->GetTemplateParameters() << ">";
-      out << " {}\n";
+      std::ofstream stub(file, std::ios::binary);
+      if (!key.first.empty()) stub << "package " << key.first << ";\n";
+      stub << "public " << (c->IsInterface() ? "interface " : "class ") << key.second;
+      if (c->IsTemplate() && !c->GetTemplateParameters().empty()) stub << "<" << c->GetTemplateParameters() << ">";
+      stub << " {}\n";
       files.push_back(file);
     }
     return files;
