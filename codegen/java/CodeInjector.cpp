@@ -43,12 +43,14 @@ bool ProxyCodeInjector::GenerateCode(CClass* cls, int sectionKind, std::ostream&
   if (sectionKind != 1 && sectionKind != 3) return false;
   CClass* implemented = GetImplementedClass(cls);
   if (implemented == nullptr) {
-    out << "\n!! Proxy requires an interface to implement !!"
-        << "\n!! The class '" << (cls ? cls->GetNameText() : std::string())
+    // The warning stands in the file where the proxy would go, as comments: the file must still
+    // compile while the class has no base to delegate to.
+    out << "\n// !! Proxy requires an interface to implement !!"
+        << "\n// !! The class '" << (cls ? cls->GetNameText() : std::string())
         << "' has a proxy code injector but does not extend or "
-        << "\n!! implement another class or interace from which to obtain a list of abstract methods to be "
-        << "\n!! overridden by the injected proxy code."
-        << "\n!! Please create an 'extends' or 'implements' relationship for this class and try again.";
+        << "\n// !! implement another class or interace from which to obtain a list of abstract methods to be "
+        << "\n// !! overridden by the injected proxy code."
+        << "\n// !! Please create an 'extends' or 'implements' relationship for this class and try again.";
     return true;
   }
   if (sectionKind == 1) return GenerateHeadingCode(cls, sectionKind, out);
@@ -201,8 +203,9 @@ bool LoggerCodeInjector::GenerateCode(CClass* cls, int sectionKind, std::ostream
     return true;
   }
   if (sectionKind == 3) {
-    out << "\nprivate static Logger logger = Logger.getLogger(" << (cls ? cls->GetNameText() : std::string())
-        << ".class);";
+    // An interface's fields are public, static and final without a word, and private ones are refused.
+    out << "\n" << (cls && cls->IsInterface() ? "" : "private static ") << "Logger logger = Logger.getLogger("
+        << (cls ? cls->GetNameText() : std::string()) << ".class);";
     return true;
   }
   return false;

@@ -67,6 +67,11 @@ TEST_F(InjectorTest, LoggerWritesItsImportAndFieldUnderTheBanner) {
     EXPECT_EQ(Injected(logger, cls, kind, &written), "") << kind;
     EXPECT_FALSE(written);
   }
+  // An interface's field is public and static without a word, and may not be private.
+  CClass* port = MakeClass("Port");
+  ASSERT_TRUE(port->ConvertToInterface());
+  EXPECT_EQ(Injected(logger, port, 3),
+            Banner("Log4J Logging Support") + "\nLogger logger = Logger.getLogger(Port.class);");
 
   // In the file: after the imports of the heading, and in the Fields section.
   cls->SetCodeInjector(std::make_unique<LoggerCodeInjector>());
@@ -135,11 +140,11 @@ TEST_F(InjectorTest, CustomProxyPlacesTheFourTextsAroundTheCall) {
 TEST_F(InjectorTest, ProxyWithoutBaseClassWritesTheWarningLines) {
   CClass* lone = MakeClass("Lone");
   const std::string lines =
-      "\n!! Proxy requires an interface to implement !!"
-      "\n!! The class 'Lone' has a proxy code injector but does not extend or "
-      "\n!! implement another class or interace from which to obtain a list of abstract methods to be "
-      "\n!! overridden by the injected proxy code."
-      "\n!! Please create an 'extends' or 'implements' relationship for this class and try again.";
+      "\n// !! Proxy requires an interface to implement !!"
+      "\n// !! The class 'Lone' has a proxy code injector but does not extend or "
+      "\n// !! implement another class or interace from which to obtain a list of abstract methods to be "
+      "\n// !! overridden by the injected proxy code."
+      "\n// !! Please create an 'extends' or 'implements' relationship for this class and try again.";
   TxnManagerProxyCodeInjector txn;
   CustomProxyCodeInjector custom;
   for (ProxyCodeInjector* proxy : std::initializer_list<ProxyCodeInjector*>{&txn, &custom}) {
