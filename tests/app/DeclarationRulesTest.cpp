@@ -1,0 +1,102 @@
+// Declarations the program writes from what a user sets in its own dialogs follow Java's rules for
+// their context: a final data member given accessors gets its getter only (no method may assign
+// it), and the written files compile.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/checkbox.h>
+
+#include "AppHarness.h"
+#include "app/TSplash.h"
+#include "app/ToodApp.h"
+#include "app/ToodFrame.h"
+#include "app/dialogs/DialogBases.h"
+#include "app/dialogs/MemberPropertiesDialogs.h"
+#include "app/dialogs/MembersDialog.h"
+#include "app/slate/TSlate.h"
+#include "codegen/java/ClassPE.h"
+#include "codegen/java/JavaTestSupport.h"
+#include "model/classmodel/CClass.h"
+#include "platform/MessageBox.h"
+#include "support/ProjectFixture.h"
+
+namespace {
+
+MessageBoxRecorder* g_boxes = nullptr;
+
+void Tick(wxWindow* dialog, int id, bool on) {
+  auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
+  if (box == nullptr) return;
+  box->SetValue(on);
+  wxCommandEvent event(wxEVT_CHECKBOX, id);
+  event.SetEventObject(box);
+  event.SetInt(on ? 1 : 0);
+  box->GetEventHandler()->ProcessEvent(event);
+}
+
+void ExpectPassed(const ScenarioResult& r) {
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+}
+
+}  // namespace
+
+TEST(DeclarationRulesTest, AFinalDataMemberGivenAccessorsGetsItsGetterOnly) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("finalaccess");
+  const std::string config = dir + "/config";
+  const std::string folder = dir + "/work";
+  const std::string project = BuildFixtureProject(folder, config, {{"core.qdm", "Core", 1}}, "core.qdm");
+  // The scenario runs in a child process: what it wrote is read from the disk.
+  const std::string path = folder + "/fixture/Class0.java";
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        CClass* cls = slate->FindClassIcon("Class0");
+        SCENARIO_CHECK(f, cls != nullptr);
+        if (cls == nullptr) return;
+        std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
+        writer->CreateFile();
+        SCENARIO_CHECK(f, writer->GetFilePath() == path);
+        WhenShown data([&] {
+          auto* dialog = ShownDialog<DataDialog>();
+          if (dialog == nullptr) return false;
+          SetFieldText(dialog, DataDialog::kIdType, "int");
+          SetFieldText(dialog, DataDialog::kIdName, "limit");
+          SetFieldText(dialog, DataDialog::kIdInitialValue, "5");
+          Tick(dialog, DataDialog::kIdFinal, true);
+          g_boxes->Script(MbAnswer::Yes);  // the getter and setter
+          Press(dialog, kIdOk);
+          return true;
+        });
+        WhenShown members([&] {
+          auto* dialog = ShownDialog<TFeatureDialog>();
+          if (dialog == nullptr || ShownDialog<DataDialog>() != nullptr) return false;
+          Press(dialog, TFeatureDialog::kIdNewData);
+          Press(dialog, kIdOk);
+          return true;
+        });
+        SCENARIO_CHECK(f, cls->HandleCommand(slate, CClass::kCmClassMembers));
+        SCENARIO_CHECK(f, members.Done() && data.Done());
+        SCENARIO_CHECK(f, cls->GetDataMembers()->size() == 1);
+        SCENARIO_CHECK(f, cls->GetMethods()->size() == 1);
+      },
+      [] { g_boxes = new MessageBoxRecorder; }, 90);
+  ExpectPassed(r);
+  const std::string text = ReadBytes(path);
+  EXPECT_NE(text.find("final int limit = 5;"), std::string::npos) << text;
+  EXPECT_NE(text.find("getLimit()"), std::string::npos) << text;
+  EXPECT_EQ(text.find("setLimit("), std::string::npos) << text;
+  std::filesystem::create_directories(dir + "/classes");
+  EXPECT_EQ(Javac({path}, dir + "/classes"), 0) << text;
+  std::filesystem::remove_all(dir);
+}
