@@ -398,3 +398,46 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingOntoAFileAnotherDiagramsClassManagesI
   ExpectClean(r);
   std::filesystem::remove_all(dir);
 }
+
+// Core manages Book and its fields; Loans holds an empty icon of Book that manages the same file.
+// Turning Loans' Book into an interface from its context command is refused with a message: the
+// file would become an interface holding Core's fields. The file stays as it was and compiles.
+TEST(ClassFilesAcrossDiagramsTest, AKindChangeOnOneIconOfAClassThatAnotherDiagramManagesIsRefused) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("classfiles");
+  const std::string config = dir + "/config";
+  const std::string project = BuildFixtureProject(
+      dir + "/work", config,
+      {{"core.qdm", "Core", 1, 30, 30, {"org\\lend\\model"}}, {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
+      "core.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+        CClass* book = MakeBook(*slate);
+        SCENARIO_CHECK(f, book != nullptr);
+        if (book == nullptr) return;
+        const std::string path = PathOf(book);
+        const std::string before = FileBytes(path);
+        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+        RemoveNewDiagramHint(*slate);
+        CClass* icon = slate->FindClassIcon("Class0");
+        SCENARIO_CHECK(f, icon != nullptr);
+        if (icon == nullptr) return;
+        icon->SetName("Book");
+        SCENARIO_CHECK(f, PathOf(icon) == path);
+        g_boxes->Clear();
+        icon->HandleCommand(slate, CClass::kCmConvertToInterface);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, SawBoxWith("manages this class's source file"));
+        SCENARIO_CHECK(f, !icon->IsInterface());
+        SCENARIO_CHECK(f, FileBytes(path) == before);
+        SCENARIO_CHECK(f, Compiles({path}, dir, f));
+      },
+      InstallRecorder, 90);
+  ExpectClean(r);
+  std::filesystem::remove_all(dir);
+}
