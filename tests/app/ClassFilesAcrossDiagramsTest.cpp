@@ -46,12 +46,6 @@ void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
 
 std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
 
-// The scenario ran to its end without a failed check.
-void ExpectClean(const ScenarioResult& r) {
-  EXPECT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0) << r.failures;
-  EXPECT_EQ(r.failures, "");
-}
 
 // Shows the diagram listed under fileName, as choosing it in the diagram list does.
 bool ShowDiagram(ToodFrame* frame, const std::string& fileName) {
@@ -165,7 +159,7 @@ TEST(ClassFilesAcrossDiagramsTest, AnImportStaysWhileAMemberNamesItsClass) {
         SCENARIO_CHECK(f, Compiles(files, dir, f));
       },
       InstallRecorder, 90);
-  ExpectClean(r);
+  ExpectPassed(r);
   std::filesystem::remove_all(dir);
 }
 
@@ -276,7 +270,7 @@ TEST(ClassFilesAcrossDiagramsTest, UntickingNonManagedOnASecondIconOfAClassKeeps
           SCENARIO_CHECK(f, Compiles({path}, dir, f));
         },
         InstallRecorder, 90);
-    ExpectClean(r);
+    ExpectPassed(r);
     std::filesystem::remove_all(dir);
   }
 }
@@ -353,7 +347,7 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
             SCENARIO_CHECK(f, Compiles(files, dir, f));
           },
           InstallRecorder, 90);
-      ExpectClean(r);
+      ExpectPassed(r);
       std::filesystem::remove_all(dir);
     }
 }
@@ -395,7 +389,7 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingOntoAFileAnotherDiagramsClassManagesI
         SCENARIO_CHECK(f, Compiles({path, loanPath}, dir, f));
       },
       InstallRecorder, 90);
-  ExpectClean(r);
+  ExpectPassed(r);
   std::filesystem::remove_all(dir);
 }
 
@@ -438,6 +432,6 @@ TEST(ClassFilesAcrossDiagramsTest, AKindChangeOnOneIconOfAClassThatAnotherDiagra
         SCENARIO_CHECK(f, Compiles({path}, dir, f));
       },
       InstallRecorder, 90);
-  ExpectClean(r);
+  ExpectPassed(r);
   std::filesystem::remove_all(dir);
 }

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/checkbox.h>
-
 #include "AppHarness.h"
 #include "app/TSplash.h"
 #include "app/ToodApp.h"
@@ -28,22 +26,6 @@
 namespace {
 
 MessageBoxRecorder* g_boxes = nullptr;
-
-void Tick(wxWindow* dialog, int id, bool on) {
-  auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
-  if (box == nullptr) return;
-  box->SetValue(on);
-  wxCommandEvent event(wxEVT_CHECKBOX, id);
-  event.SetEventObject(box);
-  event.SetInt(on ? 1 : 0);
-  box->GetEventHandler()->ProcessEvent(event);
-}
-
-void ExpectPassed(const ScenarioResult& r) {
-  EXPECT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0) << r.failures;
-  EXPECT_EQ(r.failures, "");
-}
 
 }  // namespace
 
