@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/choicdlg.h>
+
 #include "AppHarness.h"
 #include "app/TSplash.h"
 #include "app/ToodApp.h"
@@ -20,6 +22,7 @@
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaTestSupport.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/JavaRules.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
 
@@ -78,6 +81,75 @@ TEST(DeclarationRulesTest, AFinalDataMemberGivenAccessorsGetsItsGetterOnly) {
   EXPECT_NE(text.find("final int limit = 5;"), std::string::npos) << text;
   EXPECT_NE(text.find("getLimit()"), std::string::npos) << text;
   EXPECT_EQ(text.find("setLimit("), std::string::npos) << text;
+  std::filesystem::create_directories(dir + "/classes");
+  EXPECT_EQ(Javac({path}, dir + "/classes"), 0) << text;
+  std::filesystem::remove_all(dir);
+}
+
+// A method's Exceptions field holding what Java cannot throw (a primitive, an array, a
+// parameterized type) keeps the method dialog open with the rule; class names are taken, and the
+// file compiles.
+TEST(DeclarationRulesTest, AMethodThrowsOnlyClassNames) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("throws");
+  const std::string config = dir + "/config";
+  const std::string folder = dir + "/work";
+  const std::string project = BuildFixtureProject(folder, config, {{"core.qdm", "Core", 1}}, "core.qdm");
+  const std::string path = folder + "/fixture/Class0.java";
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        CClass* cls = slate->FindClassIcon("Class0");
+        SCENARIO_CHECK(f, cls != nullptr);
+        if (cls == nullptr) return;
+        std::unique_ptr<ClassPE>(ClassPE::Create(cls))->CreateFile();
+        std::vector<std::string> answers;
+        WhenShown method([&] {
+          auto* dialog = ShownDialog<MethodDialog>();
+          if (dialog == nullptr) return false;
+          SetFieldText(dialog, MethodDialog::kIdName, "load");
+          for (const char* thrown : {"int", "java.io.IOException[]", "java.util.List<String>", "Exception,",
+                                     "java.io.IOException, IllegalStateException"}) {
+            SetFieldText(dialog, MethodDialog::kIdExceptions, thrown);
+            const std::size_t before = g_boxes->Count();
+            Press(dialog, kIdOk);
+            if (!dialog->IsModal()) {
+              answers.push_back("closed");
+              return true;
+            }
+            answers.push_back(g_boxes->Count() > before ? g_boxes->Last().text : "no message");
+          }
+          Press(dialog, kIdCancel);
+          return true;
+        });
+        WhenShown kind([&] {
+          auto* dialog = ShownDialog<wxSingleChoiceDialog>();
+          if (dialog == nullptr) return false;
+          Press(dialog, wxID_OK);  // "General"
+          return true;
+        });
+        WhenShown members([&] {
+          auto* dialog = ShownDialog<TFeatureDialog>();
+          if (dialog == nullptr || ShownDialog<MethodDialog>() != nullptr) return false;
+          Press(dialog, TFeatureDialog::kIdNewMethod);
+          Press(dialog, kIdOk);
+          return true;
+        });
+        SCENARIO_CHECK(f, cls->HandleCommand(slate, CClass::kCmClassMembers));
+        SCENARIO_CHECK(f, members.Done() && kind.Done() && method.Done());
+        std::vector<std::string> expected(4, JavaRules::kExceptionsNotJava);
+        expected.push_back("closed");
+        SCENARIO_CHECK(f, answers == expected);
+        if (answers != expected)
+          for (const std::string& a : answers) f.push_back(a);
+      },
+      [] { g_boxes = new MessageBoxRecorder; }, 90);
+  ExpectPassed(r);
+  const std::string text = ReadBytes(path);
+  EXPECT_NE(text.find("throws java.io.IOException, IllegalStateException"), std::string::npos) << text;
   std::filesystem::create_directories(dir + "/classes");
   EXPECT_EQ(Javac({path}, dir + "/classes"), 0) << text;
   std::filesystem::remove_all(dir);
