@@ -182,6 +182,7 @@ bool MethodDialog::StoreControls() {
   entered.name = name;
   entered.returnType = returnType;
   entered.parameters = ClipText(GetItemText(kIdParameters), kParameterChars);
+  entered.exceptions = ClipText(GetItemText(kIdExceptions), kParameterChars);
   entered.access = Selected(this, kIdAccess, data_.access);
   entered.modifierKind = Selected(this, kIdModifier, data_.modifierKind);
   entered.isStatic = isStatic;
@@ -193,6 +194,7 @@ bool MethodDialog::StoreControls() {
     ReportMessage(kLevelError, refusal.c_str());
     FindWindow(field == MethodField::Type         ? kIdType
                : field == MethodField::Parameters ? kIdParameters
+               : field == MethodField::Exceptions ? kIdExceptions
                                                   : kIdModifier)
         ->SetFocus();
     return false;

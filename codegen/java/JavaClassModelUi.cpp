@@ -14,6 +14,7 @@
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
 
 DialogResult JavaClassModelUi::EditMemberProperties(Feature& member, wxWindow* parent, int mode) {
   if (auto* data = dynamic_cast<Data*>(&member)) return DataPE::GetInstance(data)->RunDialog(parent, *data, mode);
@@ -63,6 +64,12 @@ void JavaClassModelUi::UpdateGeneralization(CClass& cls) {
 }
 
 bool JavaClassModelUi::IsNewClassPending() { return ::IsNewClassPending(); }
+
+bool JavaClassModelUi::IsFileWrittenByAnotherIcon(CClass& cls) {
+  if (!cls.IsCodeManaged()) return false;
+  std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
+  return writer->IsFileWrittenByAnotherClass(GetCurrentClassDiagram());
+}
 
 std::unique_ptr<Pobject> JavaClassModelUi::MakeCodeInjector(int kind) {
   switch (kind) {

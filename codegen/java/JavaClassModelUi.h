@@ -18,6 +18,7 @@ public:
   void EditKeepSection(CClass& cls, const std::string& section) override;
   void UpdateGeneralization(CClass& cls) override;
   bool IsNewClassPending() override;
+  bool IsFileWrittenByAnotherIcon(CClass& cls) override;
   // The three code injectors: made by kind, told apart, configured through their own dialogs.
   std::unique_ptr<Pobject> MakeCodeInjector(int kind) override;
   int GetCodeInjectorKind(Pobject* injector) override;

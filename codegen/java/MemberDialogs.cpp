@@ -67,6 +67,8 @@ std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodD
   member.parameters = entered.parameters;
   member.checkType = record.constructor || entered.returnType != record.returnType;
   member.checkParameters = entered.parameters != record.parameters;
+  member.exceptions = entered.exceptions;
+  member.checkExceptions = entered.exceptions != record.exceptions;
   return JavaRules::CheckMember(record.owner, member);
 }
 

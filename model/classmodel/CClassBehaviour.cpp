@@ -223,6 +223,17 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
       return 0;
     case kCmConvertToInterface:
     case kCmConvertToClass:
+      // One file holds one kind: changed from this icon alone, the file would be rewritten as the
+      // new kind with what the other icons gave it as the old one (fields in an interface, methods
+      // without bodies in a class).
+      if (ui.IsFileWrittenByAnotherIcon(*this)) {
+        ShowMessageBox("Another class icon (the same class on another diagram) manages this class's source file. "
+                       "Make it a non managing class icon first, so that the file follows this one.",
+                       command == kCmConvertToInterface ? "Cannot convert this class to an interface class"
+                                                        : "Cannot convert this class to an implementation class",
+                       MbIcon::Exclamation);
+        return 0;
+      }
       if (command == kCmConvertToInterface ? ConvertToInterface() : ConvertToClass()) {
         relayout();
         // The clauses kept from the files name the bases under the keywords of the old kind

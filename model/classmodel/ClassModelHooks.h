@@ -119,6 +119,8 @@ public:
   virtual bool IsAssociation(const Icon& link);
   // Whether a class made on the slate still waits for its first file.
   virtual bool IsNewClassPending() { return false; }
+  // Whether another managed class icon (the same class on another diagram) writes the class's file.
+  virtual bool IsFileWrittenByAnotherIcon(CClass& /*cls*/) { return false; }
 };
 
 // The installed ones (ModelServices); a missing one fails loudly.

@@ -338,6 +338,16 @@ bool IsTypeParameterList(const std::string& text) { return !IsBlank(text) && IsT
 
 bool IsTypeArgumentList(const std::string& text) { return !IsBlank(text) && IsType("T<" + text + ">"); }
 
+bool IsExceptionList(const std::string& text) {
+  if (IsBlank(text)) return true;
+  for (const std::string& part : SplitParameters(text)) {
+    std::vector<Piece> pieces;
+    if (!Split(part, pieces) || pieces.front().kind != Piece::Word || IsPrimitive(pieces.front().text)) return false;
+    if (part.find_first_of("<[") != std::string::npos || !IsType(part)) return false;
+  }
+  return true;
+}
+
 std::string CheckParameters(const std::string& text) {
   if (IsBlank(text)) return std::string();
   const std::vector<std::string> parts = SplitParameters(text);
@@ -405,6 +415,7 @@ MemberDeclaration DeclarationOf(const Function& method) {
   // A constructor's type text holds its type parameters, if any.
   member.type = member.kind == Kind::Constructor ? method.Feature::GetType() : method.GetType();
   member.parameters = method.GetParameters();
+  member.exceptions = method.GetText() != nullptr ? method.GetText() : "";
   member.name = name;
   member.checkName = member.kind == Kind::Method;
   return member;
@@ -457,6 +468,7 @@ std::string CheckMember(const CClass* owner, const MemberDeclaration& entered) {
         return kReturnTypeNotJava;
       break;
   }
+  if (member.checkExceptions && !IsExceptionList(member.exceptions)) return kExceptionsNotJava;
   return member.checkParameters ? CheckParameters(member.parameters) : std::string();
 }
 

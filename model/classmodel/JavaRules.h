@@ -48,6 +48,8 @@ constexpr const char* kParameterNotJava =
     "Each parameter must be a Java type followed by a name that is a Java identifier and no keyword, such as int "
     "count, separated by commas; Java takes no default value for a parameter: ";
 constexpr const char* kParameterVarargs = "Only the last parameter may take a variable number of arguments (...)";
+constexpr const char* kExceptionsNotJava =
+    "The exceptions must be class names separated by commas, such as java.io.IOException or IllegalStateException";
 // Followed by the name.
 constexpr const char* kParameterTwice = "Two parameters have the same name: ";
 constexpr const char* kAbstractMethod =
@@ -75,6 +77,9 @@ bool IsType(const std::string& text, bool allowVoid = false);
 // a type, "..." for the last one, a name; no default value, no keyword, no name twice), else the
 // message naming the rule. Empty text is no parameters.
 std::string CheckParameters(const std::string& text);
+// A throws clause's list without the word: class names separated by commas (no primitive, array
+// or parameterized type, which Java cannot throw). Empty text throws nothing.
+bool IsExceptionList(const std::string& text);
 // A method's result type: type parameters (such as "<T extends Number>") may come first; then
 // void or a type. A constructor's may hold nothing but the type parameters.
 bool IsResultType(const std::string& text);
@@ -96,12 +101,15 @@ struct MemberDeclaration {
   // A method's result type (a constructor's holds its type parameters at most); a field's type.
   std::string type;
   std::string parameters;
+  // What a method or constructor throws, as its dialog's Exceptions field holds it.
+  std::string exceptions;
   // The name of a field or method, checked when checkName is set (the dialogs check it first).
   std::string name;
   bool checkName = false;
   // Check the texts, not only the modifiers: a text the member already has stands as it is.
   bool checkType = true;
   bool checkParameters = true;
+  bool checkExceptions = true;
 };
 // The declaration a member of the model makes, every text to be checked: for members that come
 // from outside the dialogs (the member clipboard, a file).

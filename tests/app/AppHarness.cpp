@@ -1,6 +1,8 @@
 // The child-process harness of the application tests.
 #include "AppHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -245,6 +247,22 @@ void SetChoice(wxWindow* dialog, int id, int index) {
 
 void SetFieldText(wxWindow* dialog, int id, const std::string& text) {
   if (auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))) edit->SetValue(wxString::FromUTF8(text));
+}
+
+void ExpectPassed(const ScenarioResult& r) {
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+}
+
+void Tick(wxWindow* dialog, int id, bool on) {
+  auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
+  if (box == nullptr) return;
+  box->SetValue(on);
+  wxCommandEvent event(wxEVT_CHECKBOX, id);
+  event.SetEventObject(box);
+  event.SetInt(on ? 1 : 0);
+  box->GetEventHandler()->ProcessEvent(event);
 }
 
 void RemoveNewDiagramHint(TSlate& slate) {

@@ -24,6 +24,9 @@ struct ScenarioResult {
 
 using Failures = std::vector<std::string>;
 
+// The scenario ran to its end without a failed check (gtest expectations).
+void ExpectPassed(const ScenarioResult& r);
+
 // Starts ToodApp with args (the program name is added), TESSARY_CONFIG_DIR = configDir and
 // XDG_RUNTIME_DIR = configDir/run (the query service's socket is the scenario's own),
 // lets it run, calls body, closes the main window, runs the shutdown and ends the child.
@@ -62,6 +65,9 @@ void SetCheck(wxWindow* dialog, int id, bool value);
 void SetChoice(wxWindow* dialog, int id, int index);
 // Puts text into the dialog's text field id, as typing it over the old text does.
 void SetFieldText(wxWindow* dialog, int id, const std::string& text);
+// Ticks or clears the dialog's check box id as a click does: its value, then the event its
+// handlers hear.
+void Tick(wxWindow* dialog, int id, bool on);
 // Puts text into field id and presses OK: "closed" when the dialog closed, else the last message
 // the recorder saw meanwhile ("no message" for none).
 std::string TryConfirm(MessageBoxRecorder& boxes, wxDialog* dialog, int id, const std::string& text);

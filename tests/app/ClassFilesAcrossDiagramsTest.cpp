@@ -46,12 +46,6 @@ void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
 
 std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
 
-// The scenario ran to its end without a failed check.
-void ExpectClean(const ScenarioResult& r) {
-  EXPECT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0) << r.failures;
-  EXPECT_EQ(r.failures, "");
-}
 
 // Shows the diagram listed under fileName, as choosing it in the diagram list does.
 bool ShowDiagram(ToodFrame* frame, const std::string& fileName) {
@@ -165,7 +159,7 @@ TEST(ClassFilesAcrossDiagramsTest, AnImportStaysWhileAMemberNamesItsClass) {
         SCENARIO_CHECK(f, Compiles(files, dir, f));
       },
       InstallRecorder, 90);
-  ExpectClean(r);
+  ExpectPassed(r);
   std::filesystem::remove_all(dir);
 }
 
@@ -276,7 +270,7 @@ TEST(ClassFilesAcrossDiagramsTest, UntickingNonManagedOnASecondIconOfAClassKeeps
           SCENARIO_CHECK(f, Compiles({path}, dir, f));
         },
         InstallRecorder, 90);
-    ExpectClean(r);
+    ExpectPassed(r);
     std::filesystem::remove_all(dir);
   }
 }
@@ -353,7 +347,7 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
             SCENARIO_CHECK(f, Compiles(files, dir, f));
           },
           InstallRecorder, 90);
-      ExpectClean(r);
+      ExpectPassed(r);
       std::filesystem::remove_all(dir);
     }
 }
@@ -395,6 +389,49 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingOntoAFileAnotherDiagramsClassManagesI
         SCENARIO_CHECK(f, Compiles({path, loanPath}, dir, f));
       },
       InstallRecorder, 90);
-  ExpectClean(r);
+  ExpectPassed(r);
+  std::filesystem::remove_all(dir);
+}
+
+// Core manages Book and its fields; Loans holds an empty icon of Book that manages the same file.
+// Turning Loans' Book into an interface from its context command is refused with a message: the
+// file would become an interface holding Core's fields. The file stays as it was and compiles.
+TEST(ClassFilesAcrossDiagramsTest, AKindChangeOnOneIconOfAClassThatAnotherDiagramManagesIsRefused) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("classfiles");
+  const std::string config = dir + "/config";
+  const std::string project = BuildFixtureProject(
+      dir + "/work", config,
+      {{"core.qdm", "Core", 1, 30, 30, {"org\\lend\\model"}}, {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
+      "core.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+        CClass* book = MakeBook(*slate);
+        SCENARIO_CHECK(f, book != nullptr);
+        if (book == nullptr) return;
+        const std::string path = PathOf(book);
+        const std::string before = FileBytes(path);
+        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+        RemoveNewDiagramHint(*slate);
+        CClass* icon = slate->FindClassIcon("Class0");
+        SCENARIO_CHECK(f, icon != nullptr);
+        if (icon == nullptr) return;
+        icon->SetName("Book");
+        SCENARIO_CHECK(f, PathOf(icon) == path);
+        g_boxes->Clear();
+        icon->HandleCommand(slate, CClass::kCmConvertToInterface);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, SawBoxWith("manages this class's source file"));
+        SCENARIO_CHECK(f, !icon->IsInterface());
+        SCENARIO_CHECK(f, FileBytes(path) == before);
+        SCENARIO_CHECK(f, Compiles({path}, dir, f));
+      },
+      InstallRecorder, 90);
+  ExpectPassed(r);
   std::filesystem::remove_all(dir);
 }

@@ -36,16 +36,6 @@ MessageBoxRecorder* g_boxes = nullptr;
 
 std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
 
-// Ticks a check box as a click does: its value, then the event its handlers hear.
-void Tick(wxWindow* dialog, int id, bool on) {
-  auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
-  if (box == nullptr) return;
-  box->SetValue(on);
-  wxCommandEvent event(wxEVT_CHECKBOX, id);
-  event.SetEventObject(box);
-  event.SetInt(on ? 1 : 0);
-  box->GetEventHandler()->ProcessEvent(event);
-}
 
 // Every Java file below folder, compiled together: javac's exit status.
 int CompileAll(const std::string& folder, const std::string& classes) {
@@ -98,11 +88,6 @@ bool TypeAndConfirm(ToodFrame& frame, int command, const std::vector<std::pair<i
   return closed;
 }
 
-void ExpectPassed(const ScenarioResult& r) {
-  EXPECT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0) << r.failures;
-  EXPECT_EQ(r.failures, "");
-}
 
 }  // namespace
 

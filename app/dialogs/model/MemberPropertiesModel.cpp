@@ -68,6 +68,7 @@ std::pair<std::string, MethodField> CheckMethodDeclaration(const MethodDialogDat
   if (refusal == JavaRules::kConstructorType || refusal == JavaRules::kReturnTypeNotJava)
     return {refusal, MethodField::Type};
   if (refusal == JavaRules::CheckParameters(entered.parameters)) return {refusal, MethodField::Parameters};
+  if (refusal == JavaRules::kExceptionsNotJava) return {refusal, MethodField::Exceptions};
   return {refusal, MethodField::Modifiers};
 }
 

@@ -43,7 +43,7 @@ std::string CheckMethodType(const std::string& returnType, const std::string& en
 // A data member's type as Java reads it (a type the member has already stands as it is).
 std::string CheckDataJavaType(const std::string& type, const DataDialogData& record);
 
-enum class MethodField { None, Type, Parameters, Modifiers };
+enum class MethodField { None, Type, Parameters, Exceptions, Modifiers };
 // Empty (and MethodField::None) when Java takes the method entered (the record with the
 // controls' values) in its class as the writer will write it: which modifiers it may have there,
 // its return type (none for a constructor) and its parameters. Else the message naming the rule

@@ -152,6 +152,8 @@ void MembersDialogModel::OfferGetterAndSetter(Data& member) {
   };
   for (Accessor& accessor : accessors) {
     Function* method = accessor.method.get();
+    // Java lets no method assign a final field: it gets its getter only.
+    if (member.IsConst() && &accessor == &accessors[1]) continue;
     bool added = false;
     {
       NewMethodScope pending;

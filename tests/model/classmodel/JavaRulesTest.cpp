@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Function.h"
@@ -96,6 +97,22 @@ TEST(JavaRulesTest, EachParameterIsATypeAndAName) {
       {"int... xs[]", form + "\"int... xs[]\""},
   };
   for (const Case& c : cases) EXPECT_EQ(JavaRules::CheckParameters(c.text), c.refusal) << c.text;
+}
+
+TEST(JavaRulesTest, AMethodThrowsClassNamesOnly) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},
+      {"java.io.IOException, IllegalStateException", true},
+      {"E", true},
+      {"int", false},
+      {"void", false},
+      {"Exception[]", false},
+      {"java.util.List<String>", false},
+      {"Exception,", false},
+      {"Exception e", false},
+      {"class", false},
+  };
+  for (const auto& [text, taken] : cases) EXPECT_EQ(JavaRules::IsExceptionList(text), taken) << text;
 }
 
 TEST(JavaRulesTest, AMembersModifiersFollowItsClassOrInterface) {
