@@ -46,7 +46,6 @@ void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
 
 std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
 
-
 // Shows the diagram listed under fileName, as choosing it in the diagram list does.
 bool ShowDiagram(ToodFrame* frame, const std::string& fileName) {
   ProjectUiController* controller = frame->GetController();
@@ -354,8 +353,10 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
 
 // Core manages Book; on Loans a class of Book's package renamed to Book is refused with a message
 // (whatever is answered to overwriting): Book.java keeps its fields, the class its old name.
-TEST(ClassFilesAcrossDiagramsTest, RenamingOntoAFileAnotherDiagramsClassManagesIsRefused) {
-  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+namespace {
+
+// Runs a scenario on a project of two diagrams, Core and Loans, of one package, with Core shown.
+void RunOnCoreAndLoans(const std::function<void(ToodFrame*, TSlate&, const std::string&, Failures&)>& scenario) {
   const std::string dir = MakeTestDirectory("classfiles");
   const std::string config = dir + "/config";
   const std::string project = BuildFixtureProject(
@@ -364,33 +365,42 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingOntoAFileAnotherDiagramsClassManagesI
       "core.qdm");
   ScenarioResult r = RunAppScenario(
       {project}, config,
-      [&dir](ToodApp& app, Failures& f) {
+      [&dir, &scenario](ToodApp& app, Failures& f) {
         ToodFrame* frame = app.GetFrame();
-        TSlate* slate = frame->GetSlate();
         if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
         SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
-        CClass* book = MakeBook(*slate);
-        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
-        RemoveNewDiagramHint(*slate);
-        CClass* loan = MakeClass(*slate, "Class0", "Loan", "org\\lend\\model");
-        SCENARIO_CHECK(f, book != nullptr && loan != nullptr);
-        if (book == nullptr || loan == nullptr) return;
-        const std::string path = PathOf(book), loanPath = PathOf(loan);
-        const std::string before = FileBytes(path);
-        g_boxes->Clear();
-        for (int i = 0; i < 3; ++i) g_boxes->Script(MbAnswer::Yes);
-        SCENARIO_CHECK(f, OnClassDialog(frame, loan, cmd::ClassDetails,
-                                        [](wxDialog& d) { SetFieldText(&d, ClassDialog::kIdName, "Book"); }));
-        PumpEvents(50);
-        SCENARIO_CHECK(f, SawBoxWith("is managed by another class icon"));
-        SCENARIO_CHECK(f, loan->GetNameText() == "Loan");
-        SCENARIO_CHECK(f, FileBytes(path) == before);
-        SCENARIO_CHECK(f, FileBytes(loanPath).find("class Loan") != std::string::npos);
-        SCENARIO_CHECK(f, Compiles({path, loanPath}, dir, f));
+        scenario(frame, *frame->GetSlate(), dir, f);
       },
       InstallRecorder, 90);
   ExpectPassed(r);
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+TEST(ClassFilesAcrossDiagramsTest, RenamingOntoAFileAnotherDiagramsClassManagesIsRefused) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  RunOnCoreAndLoans([](ToodFrame* frame, TSlate& slateRef, const std::string& dir, Failures& f) {
+    TSlate* slate = &slateRef;
+    CClass* book = MakeBook(*slate);
+    SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+    RemoveNewDiagramHint(*slate);
+    CClass* loan = MakeClass(*slate, "Class0", "Loan", "org\\lend\\model");
+    SCENARIO_CHECK(f, book != nullptr && loan != nullptr);
+    if (book == nullptr || loan == nullptr) return;
+    const std::string path = PathOf(book), loanPath = PathOf(loan);
+    const std::string before = FileBytes(path);
+    g_boxes->Clear();
+    for (int i = 0; i < 3; ++i) g_boxes->Script(MbAnswer::Yes);
+    SCENARIO_CHECK(f, OnClassDialog(frame, loan, cmd::ClassDetails,
+                                    [](wxDialog& d) { SetFieldText(&d, ClassDialog::kIdName, "Book"); }));
+    PumpEvents(50);
+    SCENARIO_CHECK(f, SawBoxWith("is managed by another class icon"));
+    SCENARIO_CHECK(f, loan->GetNameText() == "Loan");
+    SCENARIO_CHECK(f, FileBytes(path) == before);
+    SCENARIO_CHECK(f, FileBytes(loanPath).find("class Loan") != std::string::npos);
+    SCENARIO_CHECK(f, Compiles({path, loanPath}, dir, f));
+  });
 }
 
 // Core manages Book and its fields; Loans holds an empty icon of Book that manages the same file.
@@ -398,40 +408,26 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingOntoAFileAnotherDiagramsClassManagesI
 // file would become an interface holding Core's fields. The file stays as it was and compiles.
 TEST(ClassFilesAcrossDiagramsTest, AKindChangeOnOneIconOfAClassThatAnotherDiagramManagesIsRefused) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
-  const std::string dir = MakeTestDirectory("classfiles");
-  const std::string config = dir + "/config";
-  const std::string project = BuildFixtureProject(
-      dir + "/work", config,
-      {{"core.qdm", "Core", 1, 30, 30, {"org\\lend\\model"}}, {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
-      "core.qdm");
-  ScenarioResult r = RunAppScenario(
-      {project}, config,
-      [&dir](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
-        TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
-        CClass* book = MakeBook(*slate);
-        SCENARIO_CHECK(f, book != nullptr);
-        if (book == nullptr) return;
-        const std::string path = PathOf(book);
-        const std::string before = FileBytes(path);
-        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
-        RemoveNewDiagramHint(*slate);
-        CClass* icon = slate->FindClassIcon("Class0");
-        SCENARIO_CHECK(f, icon != nullptr);
-        if (icon == nullptr) return;
-        icon->SetName("Book");
-        SCENARIO_CHECK(f, PathOf(icon) == path);
-        g_boxes->Clear();
-        icon->HandleCommand(slate, CClass::kCmConvertToInterface);
-        PumpEvents(50);
-        SCENARIO_CHECK(f, SawBoxWith("manages this class's source file"));
-        SCENARIO_CHECK(f, !icon->IsInterface());
-        SCENARIO_CHECK(f, FileBytes(path) == before);
-        SCENARIO_CHECK(f, Compiles({path}, dir, f));
-      },
-      InstallRecorder, 90);
-  ExpectPassed(r);
-  std::filesystem::remove_all(dir);
+  RunOnCoreAndLoans([](ToodFrame* frame, TSlate& slateRef, const std::string& dir, Failures& f) {
+    TSlate* slate = &slateRef;
+    CClass* book = MakeBook(*slate);
+    SCENARIO_CHECK(f, book != nullptr);
+    if (book == nullptr) return;
+    const std::string path = PathOf(book);
+    const std::string before = FileBytes(path);
+    SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+    RemoveNewDiagramHint(*slate);
+    CClass* icon = slate->FindClassIcon("Class0");
+    SCENARIO_CHECK(f, icon != nullptr);
+    if (icon == nullptr) return;
+    icon->SetName("Book");
+    SCENARIO_CHECK(f, PathOf(icon) == path);
+    g_boxes->Clear();
+    icon->HandleCommand(slate, CClass::kCmConvertToInterface);
+    PumpEvents(50);
+    SCENARIO_CHECK(f, SawBoxWith("manages this class's source file"));
+    SCENARIO_CHECK(f, !icon->IsInterface());
+    SCENARIO_CHECK(f, FileBytes(path) == before);
+    SCENARIO_CHECK(f, Compiles({path}, dir, f));
+  });
 }
