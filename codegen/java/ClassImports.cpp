@@ -10,6 +10,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
@@ -41,21 +42,6 @@ std::string WithoutComments(const std::string& text) {
     }
   }
   return out;
-}
-
-// Splits at the commas outside angle brackets and parentheses.
-std::vector<std::string> SplitTopLevel(const std::string& text) {
-  std::vector<std::string> parts(1);
-  int depth = 0;
-  for (char c : text) {
-    if (c == '<' || c == '(') ++depth;
-    if ((c == '>' || c == ')') && depth > 0) --depth;
-    if (c == ',' && depth == 0)
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  return parts;
 }
 
 bool IsWordAt(const std::string& text, std::size_t at, const char* word) {
@@ -128,7 +114,7 @@ void CollectTypeNames(const std::string& typeText, std::set<std::string>& names)
 }
 
 void CollectParameterTypeNames(const std::string& parameters, std::set<std::string>& names) {
-  for (std::string parameter : SplitTopLevel(WithoutComments(parameters))) {
+  for (std::string parameter : JavaRules::SplitParameters(WithoutComments(parameters))) {
     // The last word is the parameter's name (with any [] after it).
     while (!parameter.empty() && (parameter.back() == ' ' || parameter.back() == '\t' || parameter.back() == ']' ||
                                   parameter.back() == '[' || parameter.back() == '\r' || parameter.back() == '\n'))
@@ -147,7 +133,7 @@ std::set<std::string> TypeNamesUsedBy(const CClass& cls) {
   std::set<std::string> names;
   if (cls.IsTemplate()) {
     // The bounds of the type parameters; the parameters themselves are no classes to import.
-    for (const std::string& p : SplitTopLevel(cls.GetTemplateParameters())) {
+    for (const std::string& p : JavaRules::SplitParameters(cls.GetTemplateParameters())) {
       std::size_t at = p.find_first_not_of(" \t\r\n");
       if (at == std::string::npos) continue;
       std::size_t end = at;
@@ -278,7 +264,7 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
   // name is not what the code means, and javac refuses it outright when that class is not public.
   std::set<std::string> declared = TypesDeclaredIn(oldText);
   if (cls.IsTemplate())
-    for (const std::string& p : SplitTopLevel(cls.GetTemplateParameters())) {
+    for (const std::string& p : JavaRules::SplitParameters(cls.GetTemplateParameters())) {
       std::size_t at = p.find_first_not_of(" \t\r\n");
       if (at == std::string::npos) continue;
       std::size_t end = at;

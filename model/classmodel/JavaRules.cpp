@@ -280,6 +280,20 @@ std::string Trimmed(const std::string& text) {
   return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
 }
 
+constexpr const char* kNoType = "no type";  // what a constructor keeps as its type
+
+// A default method of an interface keeps the word in its type text, as the import reads it.
+bool OpensWithDefault(const std::string& type) {
+  std::vector<Piece> pieces;
+  return Split(type, pieces) && pieces.front().kind == Piece::Word && pieces.front().text == "default";
+}
+std::string WithoutDefault(const std::string& type) {
+  const std::size_t at = type.find("default");
+  return OpensWithDefault(type) ? type.substr(at + 7) : type;
+}
+
+}  // namespace
+
 // The parameter texts between the commas outside brackets and annotation arguments.
 std::vector<std::string> SplitParameters(const std::string& text) {
   std::vector<std::string> parts(1);
@@ -295,20 +309,6 @@ std::vector<std::string> SplitParameters(const std::string& text) {
   }
   return parts;
 }
-
-constexpr const char* kNoType = "no type";  // what a constructor keeps as its type
-
-// A default method of an interface keeps the word in its type text, as the import reads it.
-bool OpensWithDefault(const std::string& type) {
-  std::vector<Piece> pieces;
-  return Split(type, pieces) && pieces.front().kind == Piece::Word && pieces.front().text == "default";
-}
-std::string WithoutDefault(const std::string& type) {
-  const std::size_t at = type.find("default");
-  return OpensWithDefault(type) ? type.substr(at + 7) : type;
-}
-
-}  // namespace
 
 bool IsType(const std::string& text, bool allowVoid) {
   std::vector<Piece> pieces;

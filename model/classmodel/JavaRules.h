@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class BaseClassRef;
 class CClass;
@@ -77,6 +78,9 @@ bool IsType(const std::string& text, bool allowVoid = false);
 // a type, "..." for the last one, a name; no default value, no keyword, no name twice), else the
 // message naming the rule. Empty text is no parameters.
 std::string CheckParameters(const std::string& text);
+// The texts between the commas outside brackets (<>, (), []): a parameter list's parameters, a
+// type parameter or argument list's entries.
+std::vector<std::string> SplitParameters(const std::string& text);
 // A throws clause's list without the word: class names separated by commas (no primitive, array
 // or parameterized type, which Java cannot throw). Empty text throws nothing.
 bool IsExceptionList(const std::string& text);
