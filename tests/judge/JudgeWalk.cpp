@@ -333,6 +333,8 @@ struct Walk {
   // Class names the walk typed as types, and names that a rename, move or delete took away: a
   // type still naming one of those is the user's own text.
   std::set<std::string> typedTypes, retired;
+  // Names in the odd texts the walk typed as types (see NoteOddType).
+  std::set<std::string> oddTypeNames;
   std::string note;  // what the step did, for the log
   // TESSARY_JUDGE_TRACE: each step on the error output as it goes.
   const bool trace_ = std::getenv("TESSARY_JUDGE_TRACE") != nullptr;
@@ -391,7 +393,23 @@ struct Walk {
       return "int";
     }
     if (!forData && Chance(rng, 0.5)) return "void";
-    return PlainTexts() ? "long" : PickOf(rng, kOddTexts);
+    if (PlainTexts()) return "long";
+    const std::string odd = PickOf(rng, kOddTexts);
+    NoteOddType(odd);
+    return odd;
+  }
+  // The names in an odd text typed as a type: one the dialog takes as a Java type names a class or
+  // package no step made, which is the user's text (the walk's member types are the model's).
+  void NoteOddType(const std::string& text) {
+    std::string word;
+    for (char ch : text + " ") {
+      if (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '$' || (ch & 0x80)) {
+        word += ch;
+      } else {
+        if (!word.empty()) oddTypeNames.insert(word);
+        word.clear();
+      }
+    }
   }
 
   // The class dialog: a new class gets a name at once, an existing one sometimes.
@@ -444,17 +462,19 @@ struct Walk {
     };
   }
 
-  DialogRobot::Script MethodDialogScript(Rng& rng, bool fresh) {
+  // accessor: a getter or setter the program wrote, whose body is then the user's: the walk keeps
+  // its name, result, parameters and instance-ness, which that body relies on.
+  DialogRobot::Script MethodDialogScript(Rng& rng, bool fresh, bool accessor = false) {
     const uint32_t seed = rng();
-    return [this, seed, fresh](wxDialog& d) {
+    return [this, seed, fresh, accessor](wxDialog& d) {
       Rng r(seed);
       if (dynamic_cast<MethodDialog*>(&d) == nullptr) return DialogRobot::Ok(d);
-      if (fresh || Chance(r, 0.3)) SetText(d, MethodDialog::kIdName, TextFrom(r, kMemberNames, 0.15));
-      if (fresh || Chance(r, 0.3)) SetText(d, MethodDialog::kIdType, TypeText(r, false));
-      if (fresh || Chance(r, 0.4)) SetText(d, MethodDialog::kIdParameters, Typed(r, kParameters));
+      if (!accessor && (fresh || Chance(r, 0.3))) SetText(d, MethodDialog::kIdName, TextFrom(r, kMemberNames, 0.15));
+      if (!accessor && (fresh || Chance(r, 0.3))) SetText(d, MethodDialog::kIdType, TypeText(r, false));
+      if (!accessor && (fresh || Chance(r, 0.4))) SetText(d, MethodDialog::kIdParameters, Typed(r, kParameters));
       if (Chance(r, 0.3)) SetText(d, MethodDialog::kIdExceptions, Typed(r, kExceptions));
       if (Chance(r, 0.3)) SetText(d, MethodDialog::kIdDescription, Typed(r, kDescriptions));
-      RandomizeOptions(d, r, {}, 0.3);
+      RandomizeOptions(d, r, accessor ? std::set<int>{MethodDialog::kIdStatic} : std::set<int>{}, 0.3);
       note += " method " + GetText(d, MethodDialog::kIdType) + " " + GetText(d, MethodDialog::kIdName) + "(" +
               GetText(d, MethodDialog::kIdParameters) + ")";
       return DialogRobot::Ok(d);
@@ -501,6 +521,13 @@ struct Walk {
     list->GetEventHandler()->ProcessEvent(e);
   }
 
+  // Whether a method is named as the program names a field's getter or setter.
+  static bool IsAccessor(CClass& cls, const std::string& method) {
+    for (Data* d : *cls.GetDataMembers())
+      for (const char* p : {"get", "set", "is"})
+        if (method == p + Capital(d->GetName())) return true;
+    return false;
+  }
   static bool HasAccessors(CClass& cls, const std::string& field) {
     for (Function* f : *cls.GetMethods()) {
       const std::string n = f->GetName();
@@ -624,9 +651,11 @@ struct Walk {
         if (data) {
           Data* member = (*c->GetDataMembers())[static_cast<std::size_t>(row)];
           keep = HasAccessors(*c, member->GetName());
+        } else {
+          keep = IsAccessor(*c, (*c->GetMethods())[static_cast<std::size_t>(row)]->GetName());
         }
         note += std::string(" ") + (data ? "data" : "method") + " row " + std::to_string(row) + " of " + c->GetName();
-        auto script = data ? DataDialogScript(rng, false, keep) : MethodDialogScript(rng, false);
+        auto script = data ? DataDialogScript(rng, false, keep) : MethodDialogScript(rng, false, keep);
         WithMembers(*c, [&](TFeatureDialog& d) {
           SelectRow(d, data ? MemberListSide::DataMembers : MemberListSide::Methods, row);
           robot.Queue(script);
@@ -922,11 +951,22 @@ struct Walk {
     // A proxy injector delegates to the class of the association its user names "impl" (as the
     // injector's description asks): without one its calls name nothing.
     if (error.find("symbol:   variable impl") != std::string::npos) return true;
+    // A blank final field is the constructors' to assign, in bodies the walk does not write.
+    if (error.find("might not have been initialized") != std::string::npos) return true;
+    static const std::regex package("package ([^ |]+) does not exist");
     static const std::regex symbol("cannot find symbol.*symbol: +class ([^ |]+)");
     std::smatch m;
+    if (std::regex_search(error, m, package)) return oddTypeNames.count(std::string(m[1]).substr(0, std::string(m[1]).find('.'))) != 0;
     if (!std::regex_search(error, m, symbol)) return false;
     const std::string name = m[1];
+    if (oddTypeNames.count(name) != 0 && !ModelHasClass(name)) return true;
     return typedTypes.count(name) != 0 && retired.count(name) != 0;
+  }
+
+  bool ModelHasClass(const std::string& name) {
+    std::vector<CClass*> all = Classes();
+    for (CClass* c : OtherClasses()) all.push_back(c);
+    return std::any_of(all.begin(), all.end(), [&](CClass* c) { return c->GetName() == name; });
   }
 
   void Go(const std::vector<Step>& steps) {
