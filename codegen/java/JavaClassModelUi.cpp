@@ -66,7 +66,7 @@ void JavaClassModelUi::UpdateGeneralization(CClass& cls) {
 bool JavaClassModelUi::IsNewClassPending() { return ::IsNewClassPending(); }
 
 bool JavaClassModelUi::IsFileWrittenByAnotherIcon(CClass& cls) {
-  if (!cls.IsCodeManaged()) return false;
+  // Asked of a non managing icon too: its kind is the one of the file another icon writes.
   std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
   return writer->IsFileWrittenByAnotherClass(GetCurrentClassDiagram());
 }

@@ -403,12 +403,14 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingOntoAFileAnotherDiagramsClassManagesI
   });
 }
 
-// Core manages Book and its fields; Loans holds an empty icon of Book that manages the same file.
-// Turning Loans' Book into an interface from its context command is refused with a message: the
-// file would become an interface holding Core's fields. The file stays as it was and compiles.
+// Core manages Book and its fields; Loans holds an empty icon of Book that manages the same file,
+// or one that does not manage it. Turning Loans' Book into an interface from its context command is
+// refused with a message: the file would become an interface holding Core's fields, or the other
+// classes would take Book for the interface the file is not. The file stays as it was and compiles.
 TEST(ClassFilesAcrossDiagramsTest, AKindChangeOnOneIconOfAClassThatAnotherDiagramManagesIsRefused) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
-  RunOnCoreAndLoans([](ToodFrame* frame, TSlate& slateRef, const std::string& dir, Failures& f) {
+  for (const bool managing : {true, false})
+  RunOnCoreAndLoans([managing](ToodFrame* frame, TSlate& slateRef, const std::string& dir, Failures& f) {
     TSlate* slate = &slateRef;
     CClass* book = MakeBook(*slate);
     SCENARIO_CHECK(f, book != nullptr);
@@ -421,6 +423,7 @@ TEST(ClassFilesAcrossDiagramsTest, AKindChangeOnOneIconOfAClassThatAnotherDiagra
     SCENARIO_CHECK(f, icon != nullptr);
     if (icon == nullptr) return;
     icon->SetName("Book");
+    icon->SetLibraryClass(!managing);
     SCENARIO_CHECK(f, PathOf(icon) == path);
     g_boxes->Clear();
     icon->HandleCommand(slate, CClass::kCmConvertToInterface);
