@@ -306,6 +306,10 @@ class ReferenceDialogTest : public JavaWriterTest {
 protected:
   void SetUp() override {
     JavaWriterTest::SetUp();
+    // The mapping files go to the working directory, as the program's go to the project's: the
+    // test's own one, not the one the tests run in.
+    previousDir = std::filesystem::current_path();
+    std::filesystem::current_path(project.dir);
     RegisterModelClasses();
     RegisterCodegenClasses();
     config = std::make_unique<ScopedEnv>("TESSARY_CONFIG_DIR", project.dir + "/config");
@@ -322,8 +326,10 @@ protected:
     SetCurrentClassDiagram(nullptr);
     modelSeams.Restore();
     config.reset();
+    std::filesystem::current_path(previousDir);
     JavaWriterTest::TearDown();
   }
+  std::filesystem::path previousDir;
   CClass* Add(const char* name, Rect r) {
     auto* cls = new CClass(nullptr, name, r);
     diagram.AddIcon(cls);
