@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <wx/checkbox.h>
+#include <wx/choicdlg.h>
 
 #include "AppHarness.h"
 #include "app/TSplash.h"
@@ -21,6 +22,8 @@
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/DialogBases.h"
+#include "app/dialogs/MemberPropertiesDialogs.h"
+#include "app/dialogs/MembersDialog.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
@@ -430,4 +433,93 @@ TEST(ClassFilesAcrossDiagramsTest, AKindChangeOnOneIconOfAClassThatAnotherDiagra
     SCENARIO_CHECK(f, FileBytes(path) == before);
     SCENARIO_CHECK(f, Compiles({path}, dir, f));
   });
+}
+
+namespace {
+
+// Adds a member to cls through its members dialog, filling the member's own dialog with fill.
+template <class MemberDialog>
+bool AddMemberThroughDialog(TSlate& slate, CClass* cls, int newButton, const std::function<void(wxDialog&)>& fill) {
+  WhenShown member([&] {
+    auto* dialog = ShownDialog<MemberDialog>();
+    if (dialog == nullptr) return false;
+    fill(*dialog);
+    Press(dialog, kIdOk);
+    return true;
+  });
+  // A new method's kind is asked first: "General".
+  WhenShown kind([&] {
+    auto* dialog = ShownDialog<wxSingleChoiceDialog>();
+    if (dialog == nullptr) return false;
+    Press(dialog, wxID_OK);
+    return true;
+  });
+  WhenShown members([&] {
+    auto* dialog = ShownDialog<TFeatureDialog>();
+    if (dialog == nullptr || ShownDialog<MemberDialog>() != nullptr || ShownDialog<wxSingleChoiceDialog>() != nullptr)
+      return false;
+    Press(dialog, newButton);
+    Press(dialog, kIdOk);
+    return true;
+  });
+  return cls->HandleCommand(&slate, CClass::kCmClassMembers) && members.Done() && member.Done();
+}
+
+}  // namespace
+
+// Core and Loans both manage Class0. A member added on Core's icon, then Loans shown and the whole
+// project resynchronized (which writes the file from every diagram's icon): the file keeps the
+// member, Loans' icon holds it too, and the file compiles.
+TEST(ClassFilesAcrossDiagramsTest, AMemberAddedOnOneDiagramStaysWhenTheProjectIsResynchronized) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  struct Case {
+    const char* name;
+    std::function<bool(TSlate&, CClass*)> add;
+    const char* written;  // a text the file holds afterwards
+  };
+  const std::vector<Case> cases = {
+      {"field with accessors",
+       [](TSlate& slate, CClass* cls) {
+         return AddMemberThroughDialog<DataDialog>(slate, cls, TFeatureDialog::kIdNewData, [](wxDialog& d) {
+           SetFieldText(&d, DataDialog::kIdType, "int");
+           SetFieldText(&d, DataDialog::kIdName, "pages");
+           g_boxes->Script(MbAnswer::Yes);  // the getter and setter
+         });
+       },
+       "private int pages;"},
+      {"abstract method",
+       [](TSlate& slate, CClass* cls) {
+         return AddMemberThroughDialog<MethodDialog>(slate, cls, TFeatureDialog::kIdNewMethod, [](wxDialog& d) {
+           SetFieldText(&d, MethodDialog::kIdName, "area");
+           SetFieldText(&d, MethodDialog::kIdType, "double");
+           SetChoice(&d, MethodDialog::kIdModifier, kModifierAbstract);
+         });
+       },
+       "abstract double area();"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOnCoreAndLoans([&c](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+      CClass* core = slate.FindClassIcon("Class0");
+      SCENARIO_CHECK(f, core != nullptr);
+      if (core == nullptr) return;
+      std::unique_ptr<ClassPE>(ClassPE::Create(core))->CreateFile();
+      const std::string path = PathOf(core);
+      SCENARIO_CHECK(f, c.add(slate, core));
+      SCENARIO_CHECK(f, FileBytes(path).find(c.written) != std::string::npos);
+
+      SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+      CClass* loans = slate.FindClassIcon("Class0");
+      SCENARIO_CHECK(f, loans != nullptr && loans != core);
+      if (loans == nullptr) return;
+      ChooseMenu(*frame, cmd::ResyncProject);
+      PumpEvents(50);
+      SCENARIO_CHECK(f, SawBoxWith("have been resynchronized"));
+      SCENARIO_CHECK(f, loans->GetDataMembers()->size() == core->GetDataMembers()->size());
+      SCENARIO_CHECK(f, loans->GetMethods()->size() == core->GetMethods()->size());
+      SCENARIO_CHECK(f, loans->GetModifierKind() == core->GetModifierKind());
+      SCENARIO_CHECK(f, FileBytes(path).find(c.written) != std::string::npos);
+      SCENARIO_CHECK(f, Compiles({path}, dir, f));
+    });
+  }
 }
