@@ -523,3 +523,48 @@ TEST(ClassFilesAcrossDiagramsTest, AMemberAddedOnOneDiagramStaysWhenTheProjectIs
     });
   }
 }
+
+// Core manages Class0 of org.lend.model extending Class1 of org.lend through a link; Loans holds
+// Class0 without Class1 or the link. Resynchronizing the project writes the file from Loans' icon
+// too, which takes the base from the file's old declaration: its import stays, and it compiles.
+TEST(ClassFilesAcrossDiagramsTest, ABaseKeptFromTheOldDeclarationKeepsItsImport) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("classfiles");
+  const std::string config = dir + "/config";
+  const std::string project = BuildFixtureProject(dir + "/work", config,
+                                                  {{"core.qdm", "Core", 2, 30, 30, {"org\\lend\\model", "org\\lend"}},
+                                                   {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
+                                                  "core.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+        CClass* derived = slate->FindClassIcon("Class0");
+        CClass* base = slate->FindClassIcon("Class1");
+        SCENARIO_CHECK(f, derived != nullptr && base != nullptr);
+        if (derived == nullptr || base == nullptr) return;
+        for (CClass* c : {derived, base}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+        BaseClassRef* link = derived->AddBaseClass(base, 1, false).release();
+        SCENARIO_CHECK(f, link != nullptr);
+        if (link == nullptr) return;
+        slate->AddIcon(link);
+        std::unique_ptr<ClassPE>(ClassPE::Create(derived))->RegenerateFile();
+        const std::vector<std::string> files = {PathOf(derived), PathOf(base)};
+        const std::string line = "import org.lend.Class1;";
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
+
+        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+        ChooseMenu(*frame, cmd::ResyncProject);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, SawBoxWith("have been resynchronized"));
+        SCENARIO_CHECK(f, FileBytes(files[0]).find("extends Class1") != std::string::npos);
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+      },
+      InstallRecorder, 90);
+  ExpectPassed(r);
+  std::filesystem::remove_all(dir);
+}
