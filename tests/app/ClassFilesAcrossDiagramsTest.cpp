@@ -4,6 +4,7 @@
 // strips, moves or overwrites behind the other's back. Every file is compiled with javac.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -563,6 +564,83 @@ TEST(ClassFilesAcrossDiagramsTest, ABaseKeptFromTheOldDeclarationKeepsItsImport)
         SCENARIO_CHECK(f, FileBytes(files[0]).find("extends Class1") != std::string::npos);
         SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
         SCENARIO_CHECK(f, Compiles(files, dir, f));
+      },
+      InstallRecorder, 90);
+  ExpectPassed(r);
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The members of a class as lines "type name(parameters)", sorted, for comparing two icons (the
+// order of the methods is the list's, which the file's need not be).
+std::vector<std::string> MemberLines(const CClass& cls) {
+  std::vector<std::string> lines;
+  for (Data* d : *cls.GetDataMembers()) lines.push_back(std::string(d->GetType()) + " " + d->GetName());
+  for (Function* m : *cls.GetMethods())
+    lines.push_back(std::string(m->GetType()) + " " + m->GetName() + "(" + m->GetParameters() + ")");
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+}  // namespace
+
+// Core manages Class1 of org.lend, given a field with accessors; Loans does not show it. The file
+// the project wrote for it, imported on Loans through an import specification, gives Loans an icon
+// of Class1 holding what Core's holds, and resynchronizing the project leaves a file that compiles.
+TEST(ClassFilesAcrossDiagramsTest, AClassFileImportedOnASecondDiagramGivesIconsAlike) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("classfiles");
+  const std::string config = dir + "/config";
+  const std::string project = BuildFixtureProject(dir + "/work", config,
+                                                  {{"core.qdm", "Core", 2, 30, 30, {"org\\lend\\model", "org\\lend"}},
+                                                   {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
+                                                  "core.qdm");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&dir](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+        CClass* core = slate->FindClassIcon("Class1");
+        SCENARIO_CHECK(f, core != nullptr);
+        if (core == nullptr) return;
+        std::unique_ptr<ClassPE>(ClassPE::Create(core))->CreateFile();
+        SCENARIO_CHECK(f, AddMemberThroughDialog<DataDialog>(*slate, core, TFeatureDialog::kIdNewData, [](wxDialog& d) {
+          SetFieldText(&d, DataDialog::kIdType, "int");
+          SetFieldText(&d, DataDialog::kIdName, "pages");
+          g_boxes->Script(MbAnswer::Yes);  // the getter and setter
+        }));
+        const std::string path = PathOf(core);
+        const std::vector<std::string> held = MemberLines(*core);
+        SCENARIO_CHECK(f, held.size() == 3);
+
+        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+        const std::string source = dir + "/import";
+        std::filesystem::create_directories(source);
+        std::filesystem::copy_file(path, source + "/Class1.java");
+        const std::string spec = source + "/run.imp";
+        std::ofstream(spec) << "Class1 " << source << " org/lend UTO\n";
+        frame->DialogHooks().chooseImportSpec = [spec](bool save) { return save ? std::string() : spec; };
+        ChooseMenu(*frame, cmd::ImportUsingSpec);
+        frame->DialogHooks().chooseImportSpec = nullptr;
+        PumpEvents(50);
+        CClass* loans = slate->FindClassIcon("Class1");
+        SCENARIO_CHECK(f, loans != nullptr && loans != core);
+        if (loans == nullptr) return;
+        SCENARIO_CHECK(f, PathOf(loans) == path);
+        SCENARIO_CHECK(f, MemberLines(*loans) == held);
+        SCENARIO_CHECK(f, MemberLines(*core) == held);
+        SCENARIO_CHECK(f, Compiles({path}, dir, f));
+
+        ChooseMenu(*frame, cmd::ResyncProject);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, MemberLines(*loans) == MemberLines(*core));
+        SCENARIO_CHECK(f, FileBytes(path).find("private int pages;") != std::string::npos);
+        SCENARIO_CHECK(f, Compiles({path}, dir, f));
+        if (MemberLines(*loans) != held)
+          for (const std::string& line : MemberLines(*loans)) f.push_back("Loans: " + line);
       },
       InstallRecorder, 90);
   ExpectPassed(r);
