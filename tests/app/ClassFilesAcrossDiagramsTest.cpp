@@ -37,6 +37,7 @@
 #include "model/controller/ProjectUiController.h"
 #include "model/elements/IconManager.h"
 #include "model/project/Diagram.h"
+#include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
 #include "model/util/Geometry.h"
@@ -468,6 +469,34 @@ bool AddMemberThroughDialog(TSlate& slate, CClass* cls, int newButton, const std
 
 }  // namespace
 
+namespace {
+
+struct StoredClass {
+  bool found = false;
+  std::size_t members = 0;
+  int modifierKind = -1;
+};
+
+// The class of that name on the diagram listed under fileName, as its file holds it now.
+StoredClass StoredClassOf(ToodFrame* frame, const std::string& fileName, const std::string& name) {
+  StoredClass out;
+  auto* project = dynamic_cast<ModelRepository*>(frame->GetController()->GetCurrentProject());
+  auto* ref = project != nullptr ? dynamic_cast<ClassDiagramRef*>(project->FindDiagramByFileName(fileName)) : nullptr;
+  if (ref == nullptr) return out;
+  std::string bytes = FileBytes(ref->GetFilePath());
+  const DiagramReadResult read = ReadDiagramBytes(std::move(bytes), !IsBinaryDiagramPath(fileName), fileName, true);
+  if (read.diagram == nullptr) return out;
+  for (Icon* icon : *read.diagram->GetIcons())
+    if (auto* cls = dynamic_cast<CClass*>(icon); cls != nullptr && cls->GetNameText() == name) {
+      out.found = true;
+      out.members = cls->GetDataMembers()->size() + cls->GetMethods()->size();
+      out.modifierKind = cls->GetModifierKind();
+    }
+  return out;
+}
+
+}  // namespace
+
 // Core and Loans both manage Class0. A member added on Core's icon, then Loans shown and the whole
 // project resynchronized (which writes the file from every diagram's icon): the file keeps the
 // member, Loans' icon holds it too, and the file compiles.
@@ -508,6 +537,11 @@ TEST(ClassFilesAcrossDiagramsTest, AMemberAddedOnOneDiagramStaysWhenTheProjectIs
       const std::string path = PathOf(core);
       SCENARIO_CHECK(f, c.add(slate, core));
       SCENARIO_CHECK(f, FileBytes(path).find(c.written) != std::string::npos);
+      // Loans, never shown yet, is stored with the member too: whichever diagram is opened first
+      // later writes the same file.
+      const StoredClass stored = StoredClassOf(frame, "loans.qdm", "Class0");
+      SCENARIO_CHECK(f, stored.found && stored.members == core->GetDataMembers()->size() + core->GetMethods()->size() &&
+                            stored.modifierKind == core->GetModifierKind());
 
       SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
       CClass* loans = slate.FindClassIcon("Class0");
