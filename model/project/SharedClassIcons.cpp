@@ -160,6 +160,7 @@ void SpreadClassContents(const CClass& from) {
   ModelRepository* project = CurrentRepository();
   if (project == nullptr || project->GetDiagrams() == nullptr) return;
   g_spreading = true;
+  bool repaint = false;
   // A copy of the list: reading a diagram in never changes it, but the loop must not depend on that.
   std::vector<DiagramRef*> refs(project->GetDiagrams()->begin(), project->GetDiagrams()->end());
   for (DiagramRef* ref : refs) {
@@ -185,8 +186,11 @@ void SpreadClassContents(const CClass& from) {
     if (HoldsIcon(diagram, &from)) continue;
     for (CClass* other : IconsOfClass(diagram, from)) changed |= TakeClassContents(*other, from);
     if (changed) classRef->Save();
+    repaint |= changed;
   }
   g_spreading = false;
+  // An icon on show may have taken new members.
+  if (repaint) GetSlateAccess().Invalidate();
 }
 
 bool CatchUpClassContents(DiagramProject* project, ClassDiagram& fresh) {

@@ -360,14 +360,17 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
 // (whatever is answered to overwriting): Book.java keeps its fields, the class its old name.
 namespace {
 
-// Runs a scenario on a project of two diagrams, Core and Loans, of one package, with Core shown.
-void RunOnCoreAndLoans(const std::function<void(ToodFrame*, TSlate&, const std::string&, Failures&)>& scenario) {
+// Runs a scenario on a project of two diagrams, Core (a class of each of corePackages) and Loans
+// (Class0 of org.lend.model), with Core shown.
+void RunOnCoreAndLoans(const std::function<void(ToodFrame*, TSlate&, const std::string&, Failures&)>& scenario,
+                       const std::vector<std::string>& corePackages = {"org\\lend\\model"}) {
   const std::string dir = MakeTestDirectory("classfiles");
   const std::string config = dir + "/config";
-  const std::string project = BuildFixtureProject(
-      dir + "/work", config,
-      {{"core.qdm", "Core", 1, 30, 30, {"org\\lend\\model"}}, {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
-      "core.qdm");
+  const std::string project = BuildFixtureProject(dir + "/work", config,
+                                                  {{"core.qdm", "Core", static_cast<int>(corePackages.size()), 30, 30,
+                                                    corePackages},
+                                                   {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
+                                                  "core.qdm");
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [&dir, &scenario](ToodApp& app, Failures& f) {
@@ -564,28 +567,17 @@ TEST(ClassFilesAcrossDiagramsTest, AMemberAddedOnOneDiagramStaysWhenTheProjectIs
 // too, which takes the base from the file's old declaration: its import stays, and it compiles.
 TEST(ClassFilesAcrossDiagramsTest, ABaseKeptFromTheOldDeclarationKeepsItsImport) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
-  const std::string dir = MakeTestDirectory("classfiles");
-  const std::string config = dir + "/config";
-  const std::string project = BuildFixtureProject(dir + "/work", config,
-                                                  {{"core.qdm", "Core", 2, 30, 30, {"org\\lend\\model", "org\\lend"}},
-                                                   {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
-                                                  "core.qdm");
-  ScenarioResult r = RunAppScenario(
-      {project}, config,
-      [&dir](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
-        TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
-        CClass* derived = slate->FindClassIcon("Class0");
-        CClass* base = slate->FindClassIcon("Class1");
+  RunOnCoreAndLoans(
+      [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+        CClass* derived = slate.FindClassIcon("Class0");
+        CClass* base = slate.FindClassIcon("Class1");
         SCENARIO_CHECK(f, derived != nullptr && base != nullptr);
         if (derived == nullptr || base == nullptr) return;
         for (CClass* c : {derived, base}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
         BaseClassRef* link = derived->AddBaseClass(base, 1, false).release();
         SCENARIO_CHECK(f, link != nullptr);
         if (link == nullptr) return;
-        slate->AddIcon(link);
+        slate.AddIcon(link);
         std::unique_ptr<ClassPE>(ClassPE::Create(derived))->RegenerateFile();
         const std::vector<std::string> files = {PathOf(derived), PathOf(base)};
         const std::string line = "import org.lend.Class1;";
@@ -599,9 +591,7 @@ TEST(ClassFilesAcrossDiagramsTest, ABaseKeptFromTheOldDeclarationKeepsItsImport)
         SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
         SCENARIO_CHECK(f, Compiles(files, dir, f));
       },
-      InstallRecorder, 90);
-  ExpectPassed(r);
-  std::filesystem::remove_all(dir);
+      {"org\\lend\\model", "org\\lend"});
 }
 
 namespace {
@@ -624,24 +614,13 @@ std::vector<std::string> MemberLines(const CClass& cls) {
 // of Class1 holding what Core's holds, and resynchronizing the project leaves a file that compiles.
 TEST(ClassFilesAcrossDiagramsTest, AClassFileImportedOnASecondDiagramGivesIconsAlike) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
-  const std::string dir = MakeTestDirectory("classfiles");
-  const std::string config = dir + "/config";
-  const std::string project = BuildFixtureProject(dir + "/work", config,
-                                                  {{"core.qdm", "Core", 2, 30, 30, {"org\\lend\\model", "org\\lend"}},
-                                                   {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
-                                                  "core.qdm");
-  ScenarioResult r = RunAppScenario(
-      {project}, config,
-      [&dir](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
-        TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
-        CClass* core = slate->FindClassIcon("Class1");
+  RunOnCoreAndLoans(
+      [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+        CClass* core = slate.FindClassIcon("Class1");
         SCENARIO_CHECK(f, core != nullptr);
         if (core == nullptr) return;
         std::unique_ptr<ClassPE>(ClassPE::Create(core))->CreateFile();
-        SCENARIO_CHECK(f, AddMemberThroughDialog<DataDialog>(*slate, core, TFeatureDialog::kIdNewData, [](wxDialog& d) {
+        SCENARIO_CHECK(f, AddMemberThroughDialog<DataDialog>(slate, core, TFeatureDialog::kIdNewData, [](wxDialog& d) {
           SetFieldText(&d, DataDialog::kIdType, "int");
           SetFieldText(&d, DataDialog::kIdName, "pages");
           g_boxes->Script(MbAnswer::Yes);  // the getter and setter
@@ -660,7 +639,7 @@ TEST(ClassFilesAcrossDiagramsTest, AClassFileImportedOnASecondDiagramGivesIconsA
         ChooseMenu(*frame, cmd::ImportUsingSpec);
         frame->DialogHooks().chooseImportSpec = nullptr;
         PumpEvents(50);
-        CClass* loans = slate->FindClassIcon("Class1");
+        CClass* loans = slate.FindClassIcon("Class1");
         SCENARIO_CHECK(f, loans != nullptr && loans != core);
         if (loans == nullptr) return;
         SCENARIO_CHECK(f, PathOf(loans) == path);
@@ -676,7 +655,5 @@ TEST(ClassFilesAcrossDiagramsTest, AClassFileImportedOnASecondDiagramGivesIconsA
         if (MemberLines(*loans) != held)
           for (const std::string& line : MemberLines(*loans)) f.push_back("Loans: " + line);
       },
-      InstallRecorder, 90);
-  ExpectPassed(r);
-  std::filesystem::remove_all(dir);
+      {"org\\lend\\model", "org\\lend"});
 }
