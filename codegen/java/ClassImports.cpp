@@ -141,6 +141,14 @@ std::set<std::string> TypeNamesUsedBy(const CClass& cls) {
       CollectTypeNames(p.substr(end), names);
     }
   }
+  // Bases the declaration names only as source text (no link of this icon names them).
+  const CClass::SourceDeclaration& source = cls.GetSourceDeclaration();
+  for (const auto* clause : {&source.extends, &source.implements})
+    for (const std::string& entry : *clause) {
+      std::string type;
+      CClass::SplitClauseEntry(entry, nullptr, &type, nullptr);
+      CollectTypeNames(type, names);
+    }
   if (DataArray* members = cls.GetDataMembers())
     for (std::size_t i = 0; i < members->size(); ++i)
       if (Data* d = (*members)[i]) CollectTypeNames(d->GetType(), names);

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "codegen/source/Token.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/project/SharedClassIcons.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
 #include "model/util/TextUtil.h"
@@ -188,7 +190,10 @@ bool ClassPE::CommitModification() {
   std::string backup = GetFilePath(true);
   std::string oldBytes;
   bool haveOld = ReadFileAsWritten(path, oldBytes);
-  if (haveOld && TextModeFromDisk(oldBytes) == text) return true;  // unchanged: not touched
+  if (haveOld && TextModeFromDisk(oldBytes) == text) {
+    SpreadClassContents(*class_);
+    return true;  // unchanged: not touched
+  }
   if (!WaitUntilFileWritable(path.c_str())) return false;
   // A file that is only queued in the open write batch (the import's) was made by this batch:
   // there is no earlier version to keep.
@@ -199,7 +204,10 @@ bool ClassPE::CommitModification() {
     // in place.
     if (!MakeBackup(path, backup, oldBytes)) ReportResourceMessage(kLevelError, 32);
   }
-  return WriteSucceeded(WriteFileIfChanged(path, TextModeToDisk(text)));
+  if (!WriteSucceeded(WriteFileIfChanged(path, TextModeToDisk(text)))) return false;
+  // The other diagrams' icons of the class write this file too: they take what it was written from.
+  SpreadClassContents(*class_);
+  return true;
 }
 
 void ClassPE::CancelModification() {
@@ -341,6 +349,13 @@ void ClassPEj::WriteHeading() {
     imports << base->GetNameText() << ';';
   }
   WriteInheritedImports(imports, class_);
+  // A base the old declaration names only as text is written again, and needs its import: that
+  // text is read before the imports are chosen.
+  if (const std::size_t cls = oldText_.find("-[Class]-"); cls != std::string::npos) {
+    const std::size_t start = cls + std::strlen("-[Class]-");
+    const std::size_t within = oldText_.find("-[KeepWithinClass]-", start);
+    RecoverSourceDeclaration(oldText_.substr(start, within == std::string::npos ? std::string::npos : within - start));
+  }
   // The classes the members name need their imports whether or not a link names them too.
   std::string oldHeading, ownSections;
   SplitOldHeading(oldText_, oldHeading, ownSections);

@@ -12,6 +12,7 @@
 #include "model/project/DiagramFile.h"
 #include "model/project/ModelRepository.h"
 #include "model/project/ProjectVisitors.h"
+#include "model/project/SharedClassIcons.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/projectseams/ProjectState.h"
 #include "model/util/FileUtil.h"
@@ -183,6 +184,9 @@ Diagram* ClassDiagramRef::Load() {
     seenTime_ = t;
     loadStatus_ = DiagramLoadStatus::Loaded;
     ReplaceDiagram(std::move(result.diagram));
+    // An icon of a class that a diagram in memory holds too may have been saved before that
+    // class changed there: it takes the class as it is now, before it can write its file.
+    if (auto* fresh = GetClassDiagram()) CatchUpClassContents(project_, *fresh);
     return diagram_.get();
   }
   // The file is there but cannot be read: the project keeps its reference and the file stays

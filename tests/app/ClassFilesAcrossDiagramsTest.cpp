@@ -4,6 +4,7 @@
 // strips, moves or overwrites behind the other's back. Every file is compiled with javac.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <wx/checkbox.h>
+#include <wx/choicdlg.h>
 
 #include "AppHarness.h"
 #include "app/TSplash.h"
@@ -21,6 +23,8 @@
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/DialogBases.h"
+#include "app/dialogs/MemberPropertiesDialogs.h"
+#include "app/dialogs/MembersDialog.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
@@ -33,6 +37,7 @@
 #include "model/controller/ProjectUiController.h"
 #include "model/elements/IconManager.h"
 #include "model/project/Diagram.h"
+#include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
 #include "model/util/Geometry.h"
@@ -355,14 +360,17 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
 // (whatever is answered to overwriting): Book.java keeps its fields, the class its old name.
 namespace {
 
-// Runs a scenario on a project of two diagrams, Core and Loans, of one package, with Core shown.
-void RunOnCoreAndLoans(const std::function<void(ToodFrame*, TSlate&, const std::string&, Failures&)>& scenario) {
+// Runs a scenario on a project of two diagrams, Core (a class of each of corePackages) and Loans
+// (Class0 of org.lend.model), with Core shown.
+void RunOnCoreAndLoans(const std::function<void(ToodFrame*, TSlate&, const std::string&, Failures&)>& scenario,
+                       const std::vector<std::string>& corePackages = {"org\\lend\\model"}) {
   const std::string dir = MakeTestDirectory("classfiles");
   const std::string config = dir + "/config";
-  const std::string project = BuildFixtureProject(
-      dir + "/work", config,
-      {{"core.qdm", "Core", 1, 30, 30, {"org\\lend\\model"}}, {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
-      "core.qdm");
+  const std::string project = BuildFixtureProject(dir + "/work", config,
+                                                  {{"core.qdm", "Core", static_cast<int>(corePackages.size()), 30, 30,
+                                                    corePackages},
+                                                   {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
+                                                  "core.qdm");
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [&dir, &scenario](ToodApp& app, Failures& f) {
@@ -433,4 +441,222 @@ TEST(ClassFilesAcrossDiagramsTest, AKindChangeOnOneIconOfAClassThatAnotherDiagra
     SCENARIO_CHECK(f, FileBytes(path) == before);
     SCENARIO_CHECK(f, Compiles({path}, dir, f));
   });
+}
+
+namespace {
+
+// Adds a member to cls through its members dialog, filling the member's own dialog with fill.
+template <class MemberDialog>
+bool AddMemberThroughDialog(TSlate& slate, CClass* cls, int newButton, const std::function<void(wxDialog&)>& fill) {
+  WhenShown member([&] {
+    auto* dialog = ShownDialog<MemberDialog>();
+    if (dialog == nullptr) return false;
+    fill(*dialog);
+    Press(dialog, kIdOk);
+    return true;
+  });
+  // A new method's kind is asked first: "General".
+  WhenShown kind([&] {
+    auto* dialog = ShownDialog<wxSingleChoiceDialog>();
+    if (dialog == nullptr) return false;
+    Press(dialog, wxID_OK);
+    return true;
+  });
+  WhenShown members([&] {
+    auto* dialog = ShownDialog<TFeatureDialog>();
+    if (dialog == nullptr || ShownDialog<MemberDialog>() != nullptr || ShownDialog<wxSingleChoiceDialog>() != nullptr)
+      return false;
+    Press(dialog, newButton);
+    Press(dialog, kIdOk);
+    return true;
+  });
+  return cls->HandleCommand(&slate, CClass::kCmClassMembers) && members.Done() && member.Done();
+}
+
+}  // namespace
+
+namespace {
+
+struct StoredClass {
+  bool found = false;
+  std::size_t members = 0;
+  int modifierKind = -1;
+};
+
+// The class of that name on the diagram listed under fileName, as its file holds it now.
+StoredClass StoredClassOf(ToodFrame* frame, const std::string& fileName, const std::string& name) {
+  StoredClass out;
+  auto* project = dynamic_cast<ModelRepository*>(frame->GetController()->GetCurrentProject());
+  auto* ref = project != nullptr ? dynamic_cast<ClassDiagramRef*>(project->FindDiagramByFileName(fileName)) : nullptr;
+  if (ref == nullptr) return out;
+  std::string bytes = FileBytes(ref->GetFilePath());
+  const DiagramReadResult read = ReadDiagramBytes(std::move(bytes), !IsBinaryDiagramPath(fileName), fileName, true);
+  if (read.diagram == nullptr) return out;
+  for (Icon* icon : *read.diagram->GetIcons())
+    if (auto* cls = dynamic_cast<CClass*>(icon); cls != nullptr && cls->GetNameText() == name) {
+      out.found = true;
+      out.members = cls->GetDataMembers()->size() + cls->GetMethods()->size();
+      out.modifierKind = cls->GetModifierKind();
+    }
+  return out;
+}
+
+}  // namespace
+
+// Core and Loans both manage Class0. A member added on Core's icon, then Loans shown and the whole
+// project resynchronized (which writes the file from every diagram's icon): the file keeps the
+// member, Loans' icon holds it too, and the file compiles.
+TEST(ClassFilesAcrossDiagramsTest, AMemberAddedOnOneDiagramStaysWhenTheProjectIsResynchronized) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  struct Case {
+    const char* name;
+    std::function<bool(TSlate&, CClass*)> add;
+    const char* written;  // a text the file holds afterwards
+  };
+  const std::vector<Case> cases = {
+      {"field with accessors",
+       [](TSlate& slate, CClass* cls) {
+         return AddMemberThroughDialog<DataDialog>(slate, cls, TFeatureDialog::kIdNewData, [](wxDialog& d) {
+           SetFieldText(&d, DataDialog::kIdType, "int");
+           SetFieldText(&d, DataDialog::kIdName, "pages");
+           g_boxes->Script(MbAnswer::Yes);  // the getter and setter
+         });
+       },
+       "private int pages;"},
+      {"abstract method",
+       [](TSlate& slate, CClass* cls) {
+         return AddMemberThroughDialog<MethodDialog>(slate, cls, TFeatureDialog::kIdNewMethod, [](wxDialog& d) {
+           SetFieldText(&d, MethodDialog::kIdName, "area");
+           SetFieldText(&d, MethodDialog::kIdType, "double");
+           SetChoice(&d, MethodDialog::kIdModifier, kModifierAbstract);
+         });
+       },
+       "abstract double area();"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOnCoreAndLoans([&c](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+      CClass* core = slate.FindClassIcon("Class0");
+      SCENARIO_CHECK(f, core != nullptr);
+      if (core == nullptr) return;
+      std::unique_ptr<ClassPE>(ClassPE::Create(core))->CreateFile();
+      const std::string path = PathOf(core);
+      SCENARIO_CHECK(f, c.add(slate, core));
+      SCENARIO_CHECK(f, FileBytes(path).find(c.written) != std::string::npos);
+      // Loans, never shown yet, is stored with the member too: whichever diagram is opened first
+      // later writes the same file.
+      const StoredClass stored = StoredClassOf(frame, "loans.qdm", "Class0");
+      SCENARIO_CHECK(f, stored.found && stored.members == core->GetDataMembers()->size() + core->GetMethods()->size() &&
+                            stored.modifierKind == core->GetModifierKind());
+
+      SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+      CClass* loans = slate.FindClassIcon("Class0");
+      SCENARIO_CHECK(f, loans != nullptr && loans != core);
+      if (loans == nullptr) return;
+      ChooseMenu(*frame, cmd::ResyncProject);
+      PumpEvents(50);
+      SCENARIO_CHECK(f, SawBoxWith("have been resynchronized"));
+      SCENARIO_CHECK(f, loans->GetDataMembers()->size() == core->GetDataMembers()->size());
+      SCENARIO_CHECK(f, loans->GetMethods()->size() == core->GetMethods()->size());
+      SCENARIO_CHECK(f, loans->GetModifierKind() == core->GetModifierKind());
+      SCENARIO_CHECK(f, FileBytes(path).find(c.written) != std::string::npos);
+      SCENARIO_CHECK(f, Compiles({path}, dir, f));
+    });
+  }
+}
+
+// Core manages Class0 of org.lend.model extending Class1 of org.lend through a link; Loans holds
+// Class0 without Class1 or the link. Resynchronizing the project writes the file from Loans' icon
+// too, which takes the base from the file's old declaration: its import stays, and it compiles.
+TEST(ClassFilesAcrossDiagramsTest, ABaseKeptFromTheOldDeclarationKeepsItsImport) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  RunOnCoreAndLoans(
+      [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+        CClass* derived = slate.FindClassIcon("Class0");
+        CClass* base = slate.FindClassIcon("Class1");
+        SCENARIO_CHECK(f, derived != nullptr && base != nullptr);
+        if (derived == nullptr || base == nullptr) return;
+        for (CClass* c : {derived, base}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+        BaseClassRef* link = derived->AddBaseClass(base, 1, false).release();
+        SCENARIO_CHECK(f, link != nullptr);
+        if (link == nullptr) return;
+        slate.AddIcon(link);
+        std::unique_ptr<ClassPE>(ClassPE::Create(derived))->RegenerateFile();
+        const std::vector<std::string> files = {PathOf(derived), PathOf(base)};
+        const std::string line = "import org.lend.Class1;";
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
+
+        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+        ChooseMenu(*frame, cmd::ResyncProject);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, SawBoxWith("have been resynchronized"));
+        SCENARIO_CHECK(f, FileBytes(files[0]).find("extends Class1") != std::string::npos);
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+      },
+      {"org\\lend\\model", "org\\lend"});
+}
+
+namespace {
+
+// The members of a class as lines "type name(parameters)", sorted, for comparing two icons (the
+// order of the methods is the list's, which the file's need not be).
+std::vector<std::string> MemberLines(const CClass& cls) {
+  std::vector<std::string> lines;
+  for (Data* d : *cls.GetDataMembers()) lines.push_back(std::string(d->GetType()) + " " + d->GetName());
+  for (Function* m : *cls.GetMethods())
+    lines.push_back(std::string(m->GetType()) + " " + m->GetName() + "(" + m->GetParameters() + ")");
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+}  // namespace
+
+// Core manages Class1 of org.lend, given a field with accessors; Loans does not show it. The file
+// the project wrote for it, imported on Loans through an import specification, gives Loans an icon
+// of Class1 holding what Core's holds, and resynchronizing the project leaves a file that compiles.
+TEST(ClassFilesAcrossDiagramsTest, AClassFileImportedOnASecondDiagramGivesIconsAlike) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  RunOnCoreAndLoans(
+      [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+        CClass* core = slate.FindClassIcon("Class1");
+        SCENARIO_CHECK(f, core != nullptr);
+        if (core == nullptr) return;
+        std::unique_ptr<ClassPE>(ClassPE::Create(core))->CreateFile();
+        SCENARIO_CHECK(f, AddMemberThroughDialog<DataDialog>(slate, core, TFeatureDialog::kIdNewData, [](wxDialog& d) {
+          SetFieldText(&d, DataDialog::kIdType, "int");
+          SetFieldText(&d, DataDialog::kIdName, "pages");
+          g_boxes->Script(MbAnswer::Yes);  // the getter and setter
+        }));
+        const std::string path = PathOf(core);
+        const std::vector<std::string> held = MemberLines(*core);
+        SCENARIO_CHECK(f, held.size() == 3);
+
+        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+        const std::string source = dir + "/import";
+        std::filesystem::create_directories(source);
+        std::filesystem::copy_file(path, source + "/Class1.java");
+        const std::string spec = source + "/run.imp";
+        std::ofstream(spec) << "Class1 " << source << " org/lend UTO\n";
+        frame->DialogHooks().chooseImportSpec = [spec](bool save) { return save ? std::string() : spec; };
+        ChooseMenu(*frame, cmd::ImportUsingSpec);
+        frame->DialogHooks().chooseImportSpec = nullptr;
+        PumpEvents(50);
+        CClass* loans = slate.FindClassIcon("Class1");
+        SCENARIO_CHECK(f, loans != nullptr && loans != core);
+        if (loans == nullptr) return;
+        SCENARIO_CHECK(f, PathOf(loans) == path);
+        SCENARIO_CHECK(f, MemberLines(*loans) == held);
+        SCENARIO_CHECK(f, MemberLines(*core) == held);
+        SCENARIO_CHECK(f, Compiles({path}, dir, f));
+
+        ChooseMenu(*frame, cmd::ResyncProject);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, MemberLines(*loans) == MemberLines(*core));
+        SCENARIO_CHECK(f, FileBytes(path).find("private int pages;") != std::string::npos);
+        SCENARIO_CHECK(f, Compiles({path}, dir, f));
+        if (MemberLines(*loans) != held)
+          for (const std::string& line : MemberLines(*loans)) f.push_back("Loans: " + line);
+      },
+      {"org\\lend\\model", "org\\lend"});
 }

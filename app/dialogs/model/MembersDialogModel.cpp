@@ -19,6 +19,7 @@
 #include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
+#include "model/project/SharedClassIcons.h"
 #include "model/projectseams/ProjectState.h"
 #include "model/util/ReportMessage.h"
 #include "platform/MessageBox.h"
@@ -82,6 +83,9 @@ void MembersDialogModel::AfterDataChange() {
 void MembersDialogModel::AfterMethodChange() {
   cls_.SyncPhaseWithMembers(false);
   cls_.UpdateAbstractState(parent_);
+  // A method's text leaves the file before the method leaves the class: the class's icons on the
+  // other diagrams take the class as it is now.
+  SpreadClassContents(cls_);
   GetClassModelUi().RecalcLayout(cls_);
   iconStale_ = true;
   changed_ = true;
