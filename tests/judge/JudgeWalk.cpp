@@ -670,7 +670,17 @@ struct Walk {
         CClass* c = m.cls;
         const bool data = m.data;
         const int row = m.row;
-        const bool cut = step.kind == StepKind::CutMember || Chance(rng, 0.3);
+        bool cut = step.kind == StepKind::CutMember || Chance(rng, 0.3);
+        // Accessors are the user's methods, their bodies naming the field: the walk takes neither
+        // the field from under them nor them away from it.
+        if (data ? HasAccessors(*c, (*c->GetDataMembers())[static_cast<std::size_t>(row)]->GetName())
+                 : IsAccessor(*c, (*c->GetMethods())[static_cast<std::size_t>(row)]->GetName())) {
+          if (!data || step.kind == StepKind::CutMember) {
+            note += " (an accessor or its field: left)";
+            break;
+          }
+          cut = false;
+        }
         note += std::string(cut ? " cut " : " copy ") + (data ? "data" : "method") + " row " + std::to_string(row) +
                 " of " + c->GetName();
         WithMembers(*c, [&](TFeatureDialog& d) {
