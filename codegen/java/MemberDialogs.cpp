@@ -41,10 +41,11 @@ std::set<std::string> OtherDataNamesOf(const Data& data) {
 }
 bool IsInterfaceMember(Feature& member) { return member.GetOwnerClass() && member.GetOwnerClass()->IsInterface(); }
 // A static method without a name: the writer writes it as a static initializer.
-bool IsStaticInitializer(Function& method) {
-  return method.IsStatic() && std::string(method.GetName()) == "static init";
-}
+bool IsStaticInitializer(Function& method) { return JavaRules::IsStaticInitializer(method); }
 void MakeInterfaceMethod(Function& method) { JavaRules::ApplyInterfaceForm(method); }
+constexpr const char* kNativeLosesBody =
+    "A native method has no body, and this method's body holds code: move the code elsewhere and empty the body "
+    "first, or leave the method not native";
 }  // namespace
 
 std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodDialogData& record) {
@@ -103,7 +104,13 @@ DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
   field.kind = JavaRules::MemberDeclaration::Kind::Field;
   field.type = d.type;
   field.checkType = d.type != data.GetType();
-  if (const std::string refusal = JavaRules::CheckMember(data.GetOwnerClass(), field); !refusal.empty()) {
+  field.isStatic = d.isStatic;
+  field.modifierKind = d.isFinal ? kModifierFinal : kModifierNormal;
+  field.hasInitialValue = d.initialValue.find_first_not_of(" \t") != std::string::npos;
+  std::string refusal = JavaRules::CheckMember(data.GetOwnerClass(), field);
+  if (refusal.empty() && d.isFinal && !data.IsConst() && data.GetOwnerClass() != nullptr)
+    refusal = JavaRules::CheckFinalFieldSetter(*data.GetOwnerClass(), d.name);
+  if (!refusal.empty()) {
     ReportMessage(kLevelError, refusal.c_str());
     return DialogResult::Cancel;
   }
@@ -184,6 +191,12 @@ DialogResult MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
       AddMemberChangeFlags(kChangedAbstract);
       std::unique_ptr<MethodPEj> writer(MethodPEj::Create(&method));
       writer->UpdatePrototype();
+    } else if (d.isNative && (method.GetJavaModifiers() & 2) == 0 && !IsNewMethodPending() &&
+               d.modifierKind != kModifierAbstract && !method.IsAbstract() &&
+               !MethodPEj::Create(&method)->HoldsWrittenBodyOnly()) {
+      // A native method has no body: one the developer wrote is not thrown away unasked.
+      ReportMessage(kLevelError, kNativeLosesBody);
+      continue;  // the dialog opens again with the entered values
     }
     break;
   }

@@ -414,7 +414,7 @@ bool MethodPEj::Removed() {
   }
   in.Discard(true);
   std::ostream* saved = in.SetOutput(nullptr);
-  bool ok = method_->IsAbstract() || ReadBody(in);
+  bool ok = HasNoBody() || ReadBody(in);
   in.SetOutput(saved);
   if (ok)
     writer->CommitModification();
@@ -437,12 +437,34 @@ bool MethodPEj::UpdateSignature(const MethodSignature& old) {
   std::ostream& out = writer->NewText();
   out << "\n\n\n";
   WritePrototype(out, true);
-  if ((GetMemberChangeMask() & kChangedAbstract) && !method_->IsAbstract())
+  // The declaration and the body go together as Java takes them: a method that gains a body
+  // (no longer abstract or native) gets the written one, one that loses it (made native or
+  // abstract) leaves none behind its ";".
+  const bool hadBody = !EndsWithSemicolon(*old.GetTokens());
+  // Made abstract in its dialog: the body left the file with the old prototype already.
+  const bool bodyTaken = (GetMemberChangeMask() & kChangedAbstract) && method_->IsAbstract();
+  if (!HasNoBody() && !hadBody) {
     out << EmptyBodyText();
-  else if (old.GetType() != GetTypeText() && !HasNoBody() && !EndsWithSemicolon(*old.GetTokens()))
+  } else if (HasNoBody() && hadBody && !bodyTaken) {
+    std::ostream* saved = in.SetOutput(nullptr);
+    const bool read = ReadBody(in);
+    in.SetOutput(saved);
+    if (!read) {
+      writer->CancelModification();
+      return false;
+    }
+  } else if (old.GetType() != GetTypeText() && !HasNoBody() && hadBody) {
     RenewWrittenBody(in, out, old);
+  }
   writer->CommitModification();
   return false;
+}
+
+bool MethodPEj::HoldsWrittenBodyOnly() {
+  std::string body;
+  if (!GetBody(body)) return true;
+  const std::string shape = CodeShape(body);
+  return shape == "{}" || shape == CodeShape(EmptyBodyText());
 }
 
 void MethodPEj::RenewWrittenBody(SourceAccess& in, std::ostream& out, const MethodSignature& old) {

@@ -150,6 +150,9 @@ public:
   std::string GetTypeText() const override;
   // Abstract and native methods end with ";".
   bool HasNoBody() const;
+  // Whether the file holds no body of the method a developer wrote: none, an empty one, or the
+  // one the writer gives it. Such a body may go without a word when the method loses it.
+  bool HoldsWrittenBodyOnly();
   void WriteName(std::ostream& out) override;
 
 private:
