@@ -43,9 +43,6 @@ bool IsInterfaceMember(Feature& member) { return member.GetOwnerClass() && membe
 // A static method without a name: the writer writes it as a static initializer.
 bool IsStaticInitializer(Function& method) { return JavaRules::IsStaticInitializer(method); }
 void MakeInterfaceMethod(Function& method) { JavaRules::ApplyInterfaceForm(method); }
-constexpr const char* kNativeLosesBody =
-    "A native method has no body, and this method's body holds code: move the code elsewhere and empty the body "
-    "first, or leave the method not native";
 }  // namespace
 
 std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodDialogData& record) {
@@ -70,6 +67,9 @@ std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodD
   member.checkParameters = entered.parameters != record.parameters;
   member.exceptions = entered.exceptions;
   member.checkExceptions = entered.exceptions != record.exceptions;
+  // A native method has no body: one its developer wrote is not thrown away unasked.
+  if (entered.isNative && !record.isNative && record.bodyHoldsCode && entered.modifierKind != kModifierAbstract)
+    return kNativeLosesBody;
   return JavaRules::CheckMember(record.owner, member);
 }
 
@@ -165,6 +165,8 @@ DialogResult MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
   d.parameters = method.GetParameters();
   d.exceptions = method.GetText();
   d.owner = method.GetOwnerClass();
+  d.bodyHoldsCode = !constructor && !d.isNative && !method.IsAbstract() && !IsNewMethodPending() &&
+                    !MethodPEj::Create(&method)->HoldsWrittenBodyOnly();
   const MethodDialogData opened = d;
 
   for (;;) {
@@ -191,12 +193,6 @@ DialogResult MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
       AddMemberChangeFlags(kChangedAbstract);
       std::unique_ptr<MethodPEj> writer(MethodPEj::Create(&method));
       writer->UpdatePrototype();
-    } else if (d.isNative && (method.GetJavaModifiers() & 2) == 0 && !IsNewMethodPending() &&
-               d.modifierKind != kModifierAbstract && !method.IsAbstract() &&
-               !MethodPEj::Create(&method)->HoldsWrittenBodyOnly()) {
-      // A native method has no body: one the developer wrote is not thrown away unasked.
-      ReportMessage(kLevelError, kNativeLosesBody);
-      continue;  // the dialog opens again with the entered values
     }
     break;
   }

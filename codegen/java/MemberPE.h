@@ -210,6 +210,11 @@ std::string MakeArgumentList(const std::string& parameters);
 // Copies the parameter text without default values and double-quoted texts.
 void WriteParametersWithoutDefaults(std::ostream& out, const char* parameters);
 
+// Why a method whose body holds its developer's code is not made native.
+constexpr const char* kNativeLosesBody =
+    "A native method has no body, and this method's body holds code: move the code elsewhere and empty the body "
+    "first, or leave the method not native";
+
 // Member change mask bits the member dialogs record (with the model's overridable and abstract).
 constexpr int kChangedName = 1;
 constexpr int kChangedType = 2;

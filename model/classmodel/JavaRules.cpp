@@ -514,6 +514,10 @@ std::string CheckBase(const CClass& sub, const CClass* base, const BaseClassRef*
   return std::string();
 }
 
+// ----- Class names
+
+bool HidesJavaPackage(const std::string& className) { return className == "java" || className == "javax"; }
+
 // ----- Final data members
 
 namespace {

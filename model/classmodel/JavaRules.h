@@ -142,6 +142,14 @@ std::string CheckClassHeader(const CClass& cls, uint16_t access, int modifierKin
 // base is no final class), else the message naming the rule.
 std::string CheckBase(const CClass& sub, const CClass* base, const BaseClassRef* ignoring = nullptr);
 
+// ----- Class names
+
+constexpr const char* kClassNameHidesPackage =
+    "A class cannot be named java or javax: the name would hide Java's own packages (java.util, java.io...) from "
+    "every class of its package, and the files of those classes name them";
+// Whether a class of that name hides a package the written files name from its own package.
+bool HidesJavaPackage(const std::string& className);
+
 // ----- Final data members: Java takes one only where something gives it its value.
 
 constexpr const char* kBlankFinalField =
