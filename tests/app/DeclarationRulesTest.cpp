@@ -102,15 +102,14 @@ std::string Through(TFeatureDialog& members, int id, const std::function<void(T&
 // Selects the row of the member named name, as a click on it does.
 void SelectMember(TFeatureDialog& members, MemberListSide side, const std::string& name) {
   int row = -1;
-  if (side == MemberListSide::DataMembers) {
-    auto& list = members.GetModel().GetDataList().GetMembers();
+  auto find = [&](auto& list) {
     for (std::size_t i = 0; i < list.size(); ++i)
       if (name == list.At(i)->GetName()) row = static_cast<int>(i);
-  } else {
-    auto& list = members.GetModel().GetMethodList().GetMembers();
-    for (std::size_t i = 0; i < list.size(); ++i)
-      if (name == list.At(i)->GetName()) row = static_cast<int>(i);
-  }
+  };
+  if (side == MemberListSide::DataMembers)
+    find(members.GetModel().GetDataList().GetMembers());
+  else
+    find(members.GetModel().GetMethodList().GetMembers());
   UserOrderedLister* lister = members.GetList(side);
   lister->SetSelection(row);
   wxCommandEvent e(wxEVT_LISTBOX, lister->GetId());
