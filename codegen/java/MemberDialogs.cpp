@@ -165,8 +165,9 @@ DialogResult MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
   d.parameters = method.GetParameters();
   d.exceptions = method.GetText();
   d.owner = method.GetOwnerClass();
-  d.bodyHoldsCode = !constructor && !d.isNative && !method.IsAbstract() && !IsNewMethodPending() &&
-                    !MethodPEj::Create(&method)->HoldsWrittenBodyOnly();
+  // An interface's methods are never native.
+  d.bodyHoldsCode = !constructor && !IsInterfaceMember(method) && !d.isNative && !method.IsAbstract() &&
+                    !IsNewMethodPending() && !MethodPEj::Create(&method)->HoldsWrittenBodyOnly();
   const MethodDialogData opened = d;
 
   for (;;) {

@@ -461,10 +461,25 @@ bool MethodPEj::UpdateSignature(const MethodSignature& old) {
 }
 
 bool MethodPEj::HoldsWrittenBodyOnly() {
-  std::string body;
-  if (!GetBody(body)) return true;
-  const std::string shape = CodeShape(body);
-  return shape == "{}" || shape == CodeShape(EmptyBodyText());
+  CClass* cls = method_ != nullptr ? method_->GetOwnerClass() : nullptr;
+  if (cls == nullptr || !cls->IsCodeManaged() || HasNoBody()) return true;
+  // Only asked, as a dialog opens: a file out of step tells nothing here (the change that follows
+  // reports it), and the file is not touched.
+  std::unique_ptr<ClassPE> writer = OpenBehindMethods(cls, GetAccessMode(), kLevelNote);
+  if (!writer) return true;
+  SourceAccess& in = *writer->GetTokenizer();
+  std::ostringstream body;
+  bool read = false;
+  std::unique_ptr<TokenArray> prototype = TokenizePrototype(false);
+  if (SkipToPrototype(in, *prototype) == 0) {
+    in.Discard(true);
+    std::ostream* saved = in.SetOutput(&body);
+    read = ReadBody(in);
+    in.SetOutput(saved);
+  }
+  writer->CancelModification();
+  const std::string shape = CodeShape(body.str());
+  return !read || shape == "{}" || shape == CodeShape(EmptyBodyText());
 }
 
 void MethodPEj::RenewWrittenBody(SourceAccess& in, std::ostream& out, const MethodSignature& old) {
