@@ -107,7 +107,10 @@ bool DataDialog::StoreControls() {
       {MemberPropertiesModel::CheckDataName(name, data_), kIdName},
       {MemberPropertiesModel::CheckDataType(type), kIdType},
       {MemberPropertiesModel::CheckDataJavaType(type, data_), kIdType},
-      {MemberPropertiesModel::CheckDataInitialValue(initialValue, data_), kIdInitialValue}};
+      {MemberPropertiesModel::CheckDataInitialValue(initialValue, data_), kIdInitialValue},
+      {MemberPropertiesModel::CheckDataFinal(name, initialValue, Checked(this, kIdStatic), Checked(this, kIdFinal),
+                                             data_),
+       kIdFinal}};
   for (const auto& [refusal, field] : checks) {
     if (refusal.empty()) continue;
     ReportMessage(kLevelError, refusal.c_str());

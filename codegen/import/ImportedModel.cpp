@@ -18,6 +18,7 @@
 #include "codegen/source/SourceAccess.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/project/Diagram.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/projectseams/ProjectState.h"
@@ -410,14 +411,12 @@ std::string QualifiedName(const std::string& package, const std::string& name) {
   return key.empty() ? name : key + "." + name;
 }
 
-// Refuses the declared class: it is not made, and nothing of its file is written. A further
-// class of a file stays in its file's text.
-bool RefuseCaseTwin(const std::string& name, const CClass& twin) {
+// Refuses the declared class, saying why: it is not made, and nothing of its file is written. A
+// further class of a file stays in its file's text.
+bool RefuseImportedClass(const std::string& name, const std::string& why) {
   ImportState& s = GetImportState();
   const std::string text = "Class \"" + QualifiedName(s.destinationDirectory, name) + "\" of file \"" +
-                           s.sourcePath + "\" was not imported: the model holds class \"" +
-                           QualifiedName(twin.GetPackage(), twin.GetNameText()) +
-                           "\", whose package and name differ from it only in case, and would take the two for one.";
+                           s.sourcePath + "\" was not imported: " + why;
   LogImportWarning(text + "\n");
   ReportMessage(kLevelError, text.c_str());
   if (s.firstClass == nullptr) {
@@ -441,7 +440,12 @@ bool DeclareImportedClass(bool isDeclaration, const char* name, const char*, con
       // A nested class stays text; nothing of a refused file enters the model.
       ok = false;
     } else if (CClass* twin = CaseTwinOf(name ? name : "", s.destinationDirectory)) {
-      ok = RefuseCaseTwin(name ? name : "", *twin);
+      ok = RefuseImportedClass(name ? name : "",
+                               "the model holds class \"" + QualifiedName(twin->GetPackage(), twin->GetNameText()) +
+                                   "\", whose package and name differ from it only in case, and would take the two "
+                                   "for one.");
+    } else if (JavaRules::HidesJavaPackage(name ? name : "")) {
+      ok = RefuseImportedClass(name, std::string(JavaRules::kClassNameHidesPackage) + ".");
     } else {
       std::size_t end = 0;
       std::string pending = TakePending();

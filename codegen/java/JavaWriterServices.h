@@ -131,6 +131,9 @@ struct MethodDialogData {
   std::string exceptions;
   // The class the method is in (null: none yet): Java's rules for it depend on its kind.
   const CClass* owner = nullptr;
+  // The method's body in its file holds code its developer wrote, which making it native would
+  // throw away.
+  bool bodyHoldsCode = false;
 };
 
 // Empty when Java takes the method that the dialog's entered values describe in its class, else

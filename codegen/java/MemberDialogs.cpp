@@ -41,9 +41,7 @@ std::set<std::string> OtherDataNamesOf(const Data& data) {
 }
 bool IsInterfaceMember(Feature& member) { return member.GetOwnerClass() && member.GetOwnerClass()->IsInterface(); }
 // A static method without a name: the writer writes it as a static initializer.
-bool IsStaticInitializer(Function& method) {
-  return method.IsStatic() && std::string(method.GetName()) == "static init";
-}
+bool IsStaticInitializer(Function& method) { return JavaRules::IsStaticInitializer(method); }
 void MakeInterfaceMethod(Function& method) { JavaRules::ApplyInterfaceForm(method); }
 }  // namespace
 
@@ -69,6 +67,9 @@ std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodD
   member.checkParameters = entered.parameters != record.parameters;
   member.exceptions = entered.exceptions;
   member.checkExceptions = entered.exceptions != record.exceptions;
+  // A native method has no body: one its developer wrote is not thrown away unasked.
+  if (entered.isNative && !record.isNative && record.bodyHoldsCode && entered.modifierKind != kModifierAbstract)
+    return kNativeLosesBody;
   return JavaRules::CheckMember(record.owner, member);
 }
 
@@ -103,7 +104,13 @@ DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
   field.kind = JavaRules::MemberDeclaration::Kind::Field;
   field.type = d.type;
   field.checkType = d.type != data.GetType();
-  if (const std::string refusal = JavaRules::CheckMember(data.GetOwnerClass(), field); !refusal.empty()) {
+  field.isStatic = d.isStatic;
+  field.modifierKind = d.isFinal ? kModifierFinal : kModifierNormal;
+  field.hasInitialValue = d.initialValue.find_first_not_of(" \t") != std::string::npos;
+  std::string refusal = JavaRules::CheckMember(data.GetOwnerClass(), field);
+  if (refusal.empty() && d.isFinal && !data.IsConst() && data.GetOwnerClass() != nullptr)
+    refusal = JavaRules::CheckFinalFieldSetter(*data.GetOwnerClass(), d.name);
+  if (!refusal.empty()) {
     ReportMessage(kLevelError, refusal.c_str());
     return DialogResult::Cancel;
   }
@@ -158,6 +165,9 @@ DialogResult MethodPE::RunDialog(wxWindow* parent, Function& method, int) {
   d.parameters = method.GetParameters();
   d.exceptions = method.GetText();
   d.owner = method.GetOwnerClass();
+  // An interface's methods are never native.
+  d.bodyHoldsCode = !constructor && !IsInterfaceMember(method) && !d.isNative && !method.IsAbstract() &&
+                    !IsNewMethodPending() && !MethodPEj::Create(&method)->HoldsWrittenBodyOnly();
   const MethodDialogData opened = d;
 
   for (;;) {

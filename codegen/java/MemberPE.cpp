@@ -414,7 +414,7 @@ bool MethodPEj::Removed() {
   }
   in.Discard(true);
   std::ostream* saved = in.SetOutput(nullptr);
-  bool ok = method_->IsAbstract() || ReadBody(in);
+  bool ok = HasNoBody() || ReadBody(in);
   in.SetOutput(saved);
   if (ok)
     writer->CommitModification();
@@ -437,12 +437,49 @@ bool MethodPEj::UpdateSignature(const MethodSignature& old) {
   std::ostream& out = writer->NewText();
   out << "\n\n\n";
   WritePrototype(out, true);
-  if ((GetMemberChangeMask() & kChangedAbstract) && !method_->IsAbstract())
+  // The declaration and the body go together as Java takes them: a method that gains a body
+  // (no longer abstract or native) gets the written one, one that loses it (made native or
+  // abstract) leaves none behind its ";".
+  const bool hadBody = !EndsWithSemicolon(*old.GetTokens());
+  // Made abstract in its dialog: the body left the file with the old prototype already.
+  const bool bodyTaken = (GetMemberChangeMask() & kChangedAbstract) && method_->IsAbstract();
+  if (!HasNoBody() && !hadBody) {
     out << EmptyBodyText();
-  else if (old.GetType() != GetTypeText() && !HasNoBody() && !EndsWithSemicolon(*old.GetTokens()))
+  } else if (HasNoBody() && hadBody && !bodyTaken) {
+    std::ostream* saved = in.SetOutput(nullptr);
+    const bool read = ReadBody(in);
+    in.SetOutput(saved);
+    if (!read) {
+      writer->CancelModification();
+      return false;
+    }
+  } else if (old.GetType() != GetTypeText() && !HasNoBody() && hadBody) {
     RenewWrittenBody(in, out, old);
+  }
   writer->CommitModification();
   return false;
+}
+
+bool MethodPEj::HoldsWrittenBodyOnly() {
+  CClass* cls = method_ != nullptr ? method_->GetOwnerClass() : nullptr;
+  if (cls == nullptr || !cls->IsCodeManaged() || HasNoBody()) return true;
+  // Only asked, as a dialog opens: a file out of step tells nothing here (the change that follows
+  // reports it), and the file is not touched.
+  std::unique_ptr<ClassPE> writer = OpenBehindMethods(cls, GetAccessMode(), kLevelNote);
+  if (!writer) return true;
+  SourceAccess& in = *writer->GetTokenizer();
+  std::ostringstream body;
+  bool read = false;
+  std::unique_ptr<TokenArray> prototype = TokenizePrototype(false);
+  if (SkipToPrototype(in, *prototype) == 0) {
+    in.Discard(true);
+    std::ostream* saved = in.SetOutput(&body);
+    read = ReadBody(in);
+    in.SetOutput(saved);
+  }
+  writer->CancelModification();
+  const std::string shape = CodeShape(body.str());
+  return !read || shape == "{}" || shape == CodeShape(EmptyBodyText());
 }
 
 void MethodPEj::RenewWrittenBody(SourceAccess& in, std::ostream& out, const MethodSignature& old) {

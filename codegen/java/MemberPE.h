@@ -150,6 +150,9 @@ public:
   std::string GetTypeText() const override;
   // Abstract and native methods end with ";".
   bool HasNoBody() const;
+  // Whether the file holds no body of the method a developer wrote: none, an empty one, or the
+  // one the writer gives it. Such a body may go without a word when the method loses it.
+  bool HoldsWrittenBodyOnly();
   void WriteName(std::ostream& out) override;
 
 private:
@@ -206,6 +209,11 @@ std::string MakeArgumentList(Function& method);
 std::string MakeArgumentList(const std::string& parameters);
 // Copies the parameter text without default values and double-quoted texts.
 void WriteParametersWithoutDefaults(std::ostream& out, const char* parameters);
+
+// Why a method whose body holds its developer's code is not made native.
+constexpr const char* kNativeLosesBody =
+    "A native method has no body, and this method's body holds code: move the code elsewhere and empty the body "
+    "first, or leave the method not native";
 
 // Member change mask bits the member dialogs record (with the model's overridable and abstract).
 constexpr int kChangedName = 1;

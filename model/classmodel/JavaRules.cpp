@@ -3,6 +3,7 @@
 #include "model/classmodel/JavaRules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <set>
 #include <vector>
@@ -193,8 +194,8 @@ public:
     ++at_;
     return true;
   }
-  bool Name(std::string* name = nullptr) {
-    if (Peek().kind != Piece::Word || !IsJavaIdentifier(Peek().text)) return false;
+  bool Name(std::string* name = nullptr, JavaNameUse use = JavaNameUse::Member) {
+    if (Peek().kind != Piece::Word || !IsJavaIdentifier(Peek().text, use)) return false;
     if (name != nullptr) *name = Peek().text;
     ++at_;
     return true;
@@ -224,9 +225,10 @@ public:
     if (Peek().kind == Piece::Word && IsPrimitive(Peek().text)) {
       ++at_;
     } else {
-      if (!Name() || !TypeArguments()) return false;
+      // javac takes none of the restricted words (var, record, sealed...) as a type's name.
+      if (!TypeName() || !TypeArguments()) return false;
       while (Take(".")) {
-        if (!Annotations() || !Name() || !TypeArguments()) return false;
+        if (!Annotations() || !TypeName() || !TypeArguments()) return false;
       }
     }
     return Dims();
@@ -234,7 +236,7 @@ public:
   bool TypeParameters() {
     if (!Take("<")) return false;
     do {
-      if (!Annotations() || !Name()) return false;
+      if (!Annotations() || !TypeName()) return false;
       if (Take("extends")) {
         do {
           if (!Type()) return false;
@@ -246,6 +248,7 @@ public:
 
 private:
   const Piece& Peek() const { return pieces_[std::min(at_, pieces_.size() - 1)]; }
+  bool TypeName() { return Name(nullptr, JavaNameUse::Type); }
   bool TypeArguments() {
     if (!Take("<")) return true;
     do {
@@ -428,6 +431,7 @@ MemberDeclaration DeclarationOf(const Data& field) {
   member.isStatic = field.IsStatic();
   member.modifierKind = field.IsConst() ? kModifierFinal : kModifierNormal;
   member.type = field.GetType();
+  member.hasInitialValue = !IsBlank(field.GetInitialValue());
   member.name = field.GetName() != nullptr ? field.GetName() : "";
   member.checkName = true;
   return member;
@@ -449,7 +453,8 @@ std::string CheckMember(const CClass* owner, const MemberDeclaration& entered) {
   switch (member.kind) {
     case Kind::Field:
       if (member.checkType && !IsType(member.type)) return kTypeNotJava;
-      return std::string();
+      return CheckFieldValue(owner, member.isStatic, member.modifierKind == kModifierFinal || inInterface,
+                             member.hasInitialValue);
     case Kind::Initializer:
       return std::string();
     case Kind::Constructor:
@@ -506,6 +511,73 @@ std::string CheckBase(const CClass& sub, const CClass* base, const BaseClassRef*
       break;
   }
   if (!base->IsInterface() && base->GetModifierKind() == kModifierFinal) return kExtendsFinal;
+  return std::string();
+}
+
+// ----- Class names
+
+bool HidesJavaPackage(const std::string& className) { return className == "java" || className == "javax"; }
+
+// ----- Final data members
+
+namespace {
+bool HasMethod(const CClass& owner, const Function* leaving, bool (*kind)(const Function&)) {
+  const FunctionArray* methods = owner.GetMethods();
+  if (methods == nullptr) return false;
+  return std::any_of(methods->begin(), methods->end(),
+                     [&](const Function* m) { return m != nullptr && m != leaving && kind(*m); });
+}
+}  // namespace
+
+bool IsConstructor(const Function& method) { return method.GetKind() == kKindConstructor; }
+
+bool IsStaticInitializer(const Function& method) {
+  return !IsConstructor(method) && method.IsStatic() && method.GetName() != nullptr &&
+         std::string(method.GetName()) == "static init";
+}
+
+std::string CheckFieldValue(const CClass* owner, bool isStatic, bool isFinal, bool hasInitialValue) {
+  if (hasInitialValue) return std::string();
+  if (owner != nullptr && owner->IsInterface()) return kInterfaceFieldValue;
+  if (!isFinal) return std::string();
+  // A blank final is left to the developer's constructor or initializer body; with none, javac
+  // sees it never assigned.
+  if (isStatic)
+    return owner != nullptr && HasMethod(*owner, nullptr, IsStaticInitializer) ? std::string()
+                                                                               : kBlankStaticFinalField;
+  return owner != nullptr && HasMethod(*owner, nullptr, IsConstructor) ? std::string() : kBlankFinalField;
+}
+
+std::string SetterNameOf(const std::string& fieldName) {
+  std::string capitalized = fieldName;
+  if (!capitalized.empty()) capitalized[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capitalized[0])));
+  return "set" + capitalized;
+}
+
+std::string CheckFinalFieldSetter(const CClass& owner, const std::string& fieldName) {
+  const std::string setter = SetterNameOf(fieldName);
+  const auto isSetter = [&](const Function& m) {
+    return !IsConstructor(m) && m.GetName() != nullptr && setter == m.GetName();
+  };
+  const FunctionArray* methods = owner.GetMethods();
+  if (methods == nullptr) return std::string();
+  const bool found =
+      std::any_of(methods->begin(), methods->end(), [&](const Function* m) { return m != nullptr && isSetter(*m); });
+  return found ? kFinalFieldSetter + setter : std::string();
+}
+
+std::string CheckRemovingMethod(const CClass& owner, const Function& method) {
+  const bool constructor = IsConstructor(method);
+  if (!constructor && !IsStaticInitializer(method)) return std::string();
+  if (HasMethod(owner, &method, constructor ? IsConstructor : IsStaticInitializer)) return std::string();
+  const DataArray* fields = owner.GetDataMembers();
+  if (fields == nullptr) return std::string();
+  for (const Data* field : *fields) {
+    if (field == nullptr || !field->IsConst() || field->IsStatic() == constructor || !IsBlank(field->GetInitialValue()))
+      continue;
+    return (constructor ? kLastConstructor : kLastStaticInitializer) +
+           std::string(field->GetName() != nullptr ? field->GetName() : "");
+  }
   return std::string();
 }
 

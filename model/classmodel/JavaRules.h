@@ -114,6 +114,8 @@ struct MemberDeclaration {
   bool checkType = true;
   bool checkParameters = true;
   bool checkExceptions = true;
+  // Whether a field is given a value where it is declared.
+  bool hasInitialValue = true;
 };
 // The declaration a member of the model makes, every text to be checked: for members that come
 // from outside the dialogs (the member clipboard, a file).
@@ -139,5 +141,50 @@ std::string CheckClassHeader(const CClass& cls, uint16_t access, int modifierKin
 // Empty when sub may extend or implement base (none of the refusals of CClass::CheckNewBase, and
 // base is no final class), else the message naming the rule.
 std::string CheckBase(const CClass& sub, const CClass* base, const BaseClassRef* ignoring = nullptr);
+
+// ----- Class names
+
+constexpr const char* kClassNameHidesPackage =
+    "A class cannot be named java or javax: the name would hide Java's own packages (java.util, java.io...) from "
+    "every class of its package, and the files of those classes name them";
+// Whether a class of that name hides a package the written files name from its own package.
+bool HidesJavaPackage(const std::string& className);
+
+// ----- Final data members: Java takes one only where something gives it its value.
+
+constexpr const char* kBlankFinalField =
+    "A final data member without an initial value must be assigned by the class's constructors: give it an initial "
+    "value, or add a constructor to the class first and assign the member in its body";
+constexpr const char* kBlankStaticFinalField =
+    "A static final data member without an initial value must be assigned by a static initializer: give it an "
+    "initial value, or add a static initializer to the class first and assign the member in it";
+constexpr const char* kInterfaceFieldValue =
+    "A data member of an interface is a constant and must have an initial value";
+// Followed by the setter's name.
+constexpr const char* kFinalFieldSetter =
+    "A final data member cannot be assigned by a method, and the class has the member's setter: remove the setter "
+    "first, ";
+// Followed by the member's name.
+constexpr const char* kLastConstructor =
+    "The class's constructors assign its final data members that have no initial value: give them initial values "
+    "first, or keep a constructor. Such a member: ";
+constexpr const char* kLastStaticInitializer =
+    "A static initializer assigns the class's static final data members that have no initial value: give them "
+    "initial values first, or keep a static initializer. Such a member: ";
+
+bool IsConstructor(const Function& method);
+// A static method without a name of its own: the writer writes it as a static initializer.
+bool IsStaticInitializer(const Function& method);
+// Empty when Java takes a field of these modifiers, with or without its initial value, in owner
+// (null: a class of its own, which has no constructor yet): a final one without a value needs a
+// constructor (static: a static initializer) to assign it; an interface's field has a value.
+std::string CheckFieldValue(const CClass* owner, bool isStatic, bool isFinal, bool hasInitialValue);
+// The accessor the program offers to assign a data member of that name.
+std::string SetterNameOf(const std::string& fieldName);
+// Empty when a data member of that name may be final in owner: no setter of the class assigns it.
+std::string CheckFinalFieldSetter(const CClass& owner, const std::string& fieldName);
+// Empty when method may leave owner: the last constructor or static initializer stays while a
+// final data member without a value needs it.
+std::string CheckRemovingMethod(const CClass& owner, const Function& method);
 
 }  // namespace JavaRules

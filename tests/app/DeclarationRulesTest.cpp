@@ -19,10 +19,13 @@
 #include "app/dialogs/DialogBases.h"
 #include "app/dialogs/MemberPropertiesDialogs.h"
 #include "app/dialogs/MembersDialog.h"
+#include "app/dialogs/DragListBox.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaTestSupport.h"
+#include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/Function.h"
 #include "model/classmodel/JavaRules.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
@@ -62,7 +65,185 @@ std::string RunOnClass0(const std::string& name, const std::function<void(TSlate
   return text;
 }
 
+// Presses OK of a member dialog: "closed" when it closed, else the message it gave (then it is
+// cancelled).
+std::string Confirm(wxDialog& dialog) {
+  const std::size_t before = g_boxes->Count();
+  Press(&dialog, kIdOk);
+  if (!dialog.IsModal()) return "closed";
+  const std::string message = g_boxes->Count() > before ? g_boxes->Last().text : "no message";
+  Press(&dialog, kIdCancel);
+  return message;
+}
+
+// Presses button id of the members dialog; the data or method dialog it opens gets fill, then
+// Confirm. A new method is a general one, or a constructor.
+template <class T>
+std::string Through(TFeatureDialog& members, int id, const std::function<void(T&)>& fill, bool constructor = false) {
+  std::string answer = "not shown";
+  WhenShown kind([&] {
+    auto* dialog = ShownDialog<wxSingleChoiceDialog>();
+    if (dialog == nullptr) return false;
+    dialog->SetSelection(constructor ? 1 : 0);
+    Press(dialog, wxID_OK);
+    return true;
+  });
+  WhenShown member([&] {
+    T* dialog = ShownDialog<T>();
+    if (dialog == nullptr) return false;
+    fill(*dialog);
+    answer = Confirm(*dialog);
+    return true;
+  });
+  Press(&members, id);
+  return answer;
+}
+
+// Selects the row of the member named name, as a click on it does.
+void SelectMember(TFeatureDialog& members, MemberListSide side, const std::string& name) {
+  int row = -1;
+  auto find = [&](auto& list) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (name == list.At(i)->GetName()) row = static_cast<int>(i);
+  };
+  if (side == MemberListSide::DataMembers)
+    find(members.GetModel().GetDataList().GetMembers());
+  else
+    find(members.GetModel().GetMethodList().GetMembers());
+  UserOrderedLister* lister = members.GetList(side);
+  lister->SetSelection(row);
+  wxCommandEvent e(wxEVT_LISTBOX, lister->GetId());
+  e.SetEventObject(lister);
+  e.SetInt(row);
+  lister->GetEventHandler()->ProcessEvent(e);
+}
+
+// Runs script on Class0's members dialog, then closes it.
+void OnMembers(TSlate& slate, CClass* cls, Failures& f, const std::function<void(TFeatureDialog&)>& script) {
+  bool ran = false;
+  WhenShown members([&] {
+    auto* dialog = ShownDialog<TFeatureDialog>();
+    if (dialog == nullptr) return false;
+    script(*dialog);
+    Press(dialog, kIdOk);
+    ran = true;
+    return true;
+  });
+  SCENARIO_CHECK(f, cls->HandleCommand(&slate, CClass::kCmClassMembers));
+  SCENARIO_CHECK(f, ran);
+}
+
+std::function<void(DataDialog&)> DataFields(const char* type, const char* name, const char* value, bool isStatic,
+                                            bool isFinal) {
+  return [=](DataDialog& d) {
+    SetFieldText(&d, DataDialog::kIdType, type);
+    SetFieldText(&d, DataDialog::kIdName, name);
+    SetFieldText(&d, DataDialog::kIdInitialValue, value);
+    Tick(&d, DataDialog::kIdStatic, isStatic);
+    Tick(&d, DataDialog::kIdFinal, isFinal);
+  };
+}
+
+std::function<void(MethodDialog&)> MethodFields(const char* type, const char* name) {
+  return [=](MethodDialog& d) {
+    SetFieldText(&d, MethodDialog::kIdType, type);
+    SetFieldText(&d, MethodDialog::kIdName, name);
+  };
+}
+
+std::function<void(MethodDialog&)> Native(bool on) {
+  return [=](MethodDialog& d) { Tick(&d, MethodDialog::kIdNative, on); };
+}
+
+void Check(Failures& f, const std::vector<std::string>& answers, const std::vector<std::string>& expected) {
+  SCENARIO_CHECK(f, answers == expected);
+  if (answers != expected)
+    for (const std::string& a : answers) f.push_back("answer: " + a);
+}
+
 }  // namespace
+
+// A final data member without an initial value is taken once the class has a constructor to
+// assign it (static: a static initializer), and that constructor then stays while it is needed.
+TEST(DeclarationRulesTest, AFinalDataMemberWithoutAValueWaitsForWhatAssignsIt) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string text = RunOnClass0("blankfinal", [](TSlate& slate, CClass* cls, Failures& f) {
+    std::vector<std::string> answers;
+    OnMembers(slate, cls, f, [&](TFeatureDialog& d) {
+      using F = TFeatureDialog;
+      answers.push_back(Through<DataDialog>(d, F::kIdNewData, DataFields("short", "x", "", false, true)));
+      answers.push_back(Through<DataDialog>(d, F::kIdNewData, DataFields("long", "y", "", true, true)));
+      answers.push_back(Through<MethodDialog>(d, F::kIdNewMethod, [](MethodDialog&) {}, true));
+      g_boxes->Script(MbAnswer::No);  // no accessors
+      answers.push_back(Through<DataDialog>(d, F::kIdNewData, DataFields("short", "x", "", false, true)));
+      answers.push_back(Through<DataDialog>(d, F::kIdNewData, DataFields("long", "y", "", true, true)));
+      // The constructor assigns x, as its developer writes it.
+      Function* constructor = nullptr;
+      for (Function* m : *cls->GetMethods())
+        if (m->GetKind() == kKindConstructor) constructor = m;
+      SCENARIO_CHECK(f, constructor != nullptr);
+      if (constructor == nullptr) return;
+      MethodPE::Create(constructor)->EditBody(&d, "{\n    x = 1;\n}");
+      const std::size_t before = g_boxes->Count();
+      SelectMember(d, MemberListSide::Methods, constructor->GetName());
+      Press(&d, F::kIdCutMethod);
+      answers.push_back(g_boxes->Count() > before ? g_boxes->Last().text : "cut");
+    });
+    Check(f, answers,
+          {JavaRules::kBlankFinalField, JavaRules::kBlankStaticFinalField, "closed", "closed",
+           JavaRules::kBlankStaticFinalField, std::string(JavaRules::kLastConstructor) + "x"});
+    SCENARIO_CHECK(f, cls->GetDataMembers()->size() == 1);
+  });
+  EXPECT_NE(text.find("short x;"), std::string::npos) << text;
+  EXPECT_NE(text.find("Class0()"), std::string::npos) << text;
+}
+
+// A data member whose setter the class has is not made final: the setter assigns it.
+TEST(DeclarationRulesTest, ADataMemberWithASetterIsNotMadeFinal) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string text = RunOnClass0("finalsetter", [](TSlate& slate, CClass* cls, Failures& f) {
+    std::vector<std::string> answers;
+    OnMembers(slate, cls, f, [&](TFeatureDialog& d) {
+      g_boxes->Script(MbAnswer::Yes);  // the getter and setter
+      answers.push_back(Through<DataDialog>(d, TFeatureDialog::kIdNewData, DataFields("int", "a$b", "0", false, false)));
+      SelectMember(d, MemberListSide::DataMembers, "a$b");
+      answers.push_back(Through<DataDialog>(d, TFeatureDialog::kIdDataProperties,
+                                            [](DataDialog& dd) { Tick(&dd, DataDialog::kIdFinal, true); }));
+    });
+    Check(f, answers, {"closed", std::string(JavaRules::kFinalFieldSetter) + "setA$b"});
+    SCENARIO_CHECK(f, cls->GetMethods()->size() == 2);
+  });
+  const std::size_t field = text.find("int a$b = 0;");
+  ASSERT_NE(field, std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.rfind('\n', field), field - text.rfind('\n', field)).find("final"), std::string::npos)
+      << text;
+}
+
+// A method made native keeps no body behind its ";" (a body its developer wrote keeps the dialog
+// open), and one no longer native gets a body that returns its result again.
+TEST(DeclarationRulesTest, AMethodsBodyFollowsItsNativeFlag) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string text = RunOnClass0("native", [](TSlate& slate, CClass* cls, Failures& f) {
+    std::vector<std::string> answers;
+    OnMembers(slate, cls, f, [&](TFeatureDialog& d) {
+      using F = TFeatureDialog;
+      for (const char* name : {"count", "size", "total"})
+        answers.push_back(Through<MethodDialog>(d, F::kIdNewMethod, MethodFields("int", name)));
+      for (Function* m : *cls->GetMethods())
+        if (std::string(m->GetName()) == "total") MethodPE::Create(m)->EditBody(&d, "{\n    return 7;\n}");
+      for (const char* name : {"count", "size", "total"}) {
+        SelectMember(d, MemberListSide::Methods, name);
+        answers.push_back(Through<MethodDialog>(d, F::kIdMethodProperties, Native(true)));
+      }
+      SelectMember(d, MemberListSide::Methods, "count");
+      answers.push_back(Through<MethodDialog>(d, F::kIdMethodProperties, Native(false)));
+    });
+    Check(f, answers, {"closed", "closed", "closed", "closed", "closed", kNativeLosesBody, "closed"});
+  });
+  EXPECT_NE(text.find("native int size();"), std::string::npos) << text;
+  EXPECT_NE(text.find("return 7;"), std::string::npos) << text;
+  EXPECT_NE(text.find("public int count()"), std::string::npos) << text;
+}
 
 TEST(DeclarationRulesTest, AFinalDataMemberGivenAccessorsGetsItsGetterOnly) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";

@@ -79,6 +79,11 @@ TEST(ClassDialogModelTest, NameChecks) {
   for (const char* good : {"Lives9", "Foo_Bar", "Foo Bar", "$Proxy", "Gr\u00f6\u00dfe"})
     EXPECT_EQ(CheckName(good, "Mine", onDiagram), NameCheck::Ok) << good;
   EXPECT_EQ(CheckName("Foo-Bar", "Foo-Bar", onDiagram), NameCheck::Ok);
+  // A class so named hides java.util and the rest from its package's files.
+  for (const char* hiding : {"java", "javax"})
+    EXPECT_EQ(CheckName(hiding, "Mine", onDiagram), NameCheck::HidesPackage) << hiding;
+  for (const char* good : {"Java", "javafx", "java_"}) EXPECT_EQ(CheckName(good, "Mine", onDiagram), NameCheck::Ok);
+  EXPECT_STREQ(ClassDialogModel::Message(NameCheck::HidesPackage), JavaRules::kClassNameHidesPackage);
   EXPECT_STREQ(ClassDialogModel::Message(NameCheck::NotJava),
                "The class name must be a Java identifier: letters, digits, _ and $, not beginning with a digit and "
                "not a Java keyword");

@@ -4,6 +4,7 @@
 #include "app/dialogs/model/DialogText.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/util/TextUtil.h"
 
 namespace ClassDialogModel {
@@ -17,6 +18,7 @@ NameCheck CheckName(const std::string& entered, const std::string& current,
   std::string stored = entered;
   ReplaceSpacesWithUnderscores(stored);
   if (!IsJavaIdentifier(stored, JavaNameUse::Type)) return NameCheck::NotJava;
+  if (JavaRules::HidesJavaPackage(stored)) return NameCheck::HidesPackage;
   if (onDiagram && onDiagram(entered)) return NameCheck::Duplicate;
   return NameCheck::Ok;
 }
@@ -31,6 +33,8 @@ const char* Message(NameCheck check) {
       return kNameMissing;
     case NameCheck::NotJava:
       return kNameNotJava;
+    case NameCheck::HidesPackage:
+      return JavaRules::kClassNameHidesPackage;
     default:
       return "";
   }

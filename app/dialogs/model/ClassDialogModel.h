@@ -23,11 +23,12 @@ constexpr std::size_t kPackageSize = 301;
 constexpr std::size_t kDescriptionSize = 7001;
 constexpr std::size_t kNumberSize = 8;
 
-enum class NameCheck { Ok, DefaultName, Duplicate, Empty, NotJava };
+enum class NameCheck { Ok, DefaultName, Duplicate, Empty, NotJava, HidesPackage };
 
 // entered against the class's current name; onDiagram tells whether a class of a name is on
 // the current diagram. A new or changed name must be a Java identifier (its blanks become
-// underscores when it is stored); the current name stands as it is.
+// underscores when it is stored) and no name that hides the packages of Java's own classes; the
+// current name stands as it is.
 NameCheck CheckName(const std::string& entered, const std::string& current,
                     const std::function<bool(const std::string&)>& onDiagram);
 // The message of a failed check (empty for Ok).

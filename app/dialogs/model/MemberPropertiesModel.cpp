@@ -57,6 +57,15 @@ std::string CheckDataInitialValue(const std::string& initialValue, const DataDia
   return record.interfaceMember && IsBlank(initialValue) ? kInterfaceValueMissing : std::string();
 }
 
+std::string CheckDataFinal(const std::string& enteredName, const std::string& initialValue, bool isStatic,
+                           bool isFinal, const DataDialogData& record) {
+  std::string refusal = JavaRules::CheckFieldValue(record.owner, isStatic, isFinal, !IsBlank(initialValue));
+  const std::string name = Stored(enteredName);
+  if (refusal.empty() && isFinal && record.owner != nullptr && (!record.isFinal || name != record.name))
+    refusal = JavaRules::CheckFinalFieldSetter(*record.owner, name);
+  return refusal;
+}
+
 std::string CheckDataJavaType(const std::string& type, const DataDialogData& record) {
   return type == record.type || JavaRules::IsType(type) ? std::string() : JavaRules::kTypeNotJava;
 }

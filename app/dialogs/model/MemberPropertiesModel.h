@@ -14,8 +14,7 @@ constexpr const char* kDataNameMissing = "The data member must have a name";
 constexpr const char* kMethodNameMissing = "The method must have a name";
 constexpr const char* kDataTypeMissing = "The data member must have a type";
 constexpr const char* kMethodTypeMissing = "The method must have a return type (void when it returns nothing)";
-constexpr const char* kInterfaceValueMissing =
-    "A data member of an interface is a constant and must have an initial value";
+constexpr const char* kInterfaceValueMissing = JavaRules::kInterfaceFieldValue;
 constexpr const char* kDataNameTaken = "No duplicate data members";
 // %s: the class's name.
 constexpr const char* kDataNameIsRole =
@@ -39,6 +38,12 @@ std::string CheckDataInitialValue(const std::string& initialValue, const DataDia
 // (as CheckMethodName takes one) has one.
 std::string CheckMethodType(const std::string& returnType, const std::string& enteredName, bool isStatic,
                             const MethodDialogData& record);
+
+// The final box and the initial value entered for a data member, as Java takes them in its class:
+// a final member without a value needs a constructor (static: a static initializer) to assign
+// it, and a member made final (or renamed while final) has no setter in the class to assign it.
+std::string CheckDataFinal(const std::string& enteredName, const std::string& initialValue, bool isStatic,
+                           bool isFinal, const DataDialogData& record);
 
 // A data member's type as Java reads it (a type the member has already stands as it is).
 std::string CheckDataJavaType(const std::string& type, const DataDialogData& record);

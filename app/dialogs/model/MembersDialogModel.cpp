@@ -219,6 +219,11 @@ void MembersDialogModel::Cut(MemberListSide side) {
     ReportResourceMessage(kLevelError, kStringStreamingMethod);
     return;
   }
+  // A final data member without a value is assigned in the last constructor or initializer.
+  if (const std::string refusal = JavaRules::CheckRemovingMethod(cls_, *method); !refusal.empty()) {
+    ReportMessage(kLevelError, refusal.c_str());
+    return;
+  }
   if (!WriteMemberClipboard(MemberClipboardKind::Methods, {method})) return;
   // The writer finds the method's text by its prototype, so it goes before the member does.
   MethodPE::GetInstance(method)->Removed();
@@ -285,6 +290,7 @@ std::string MembersDialogModel::CheckPastedData(const Data& member) const {
   std::string refusal = MemberPropertiesModel::CheckDataName(name, record);
   if (refusal.empty()) refusal = MemberPropertiesModel::CheckDataType(member.GetType());
   if (refusal.empty()) refusal = JavaRules::CheckMember(&cls_, JavaRules::DeclarationOf(member));
+  if (refusal.empty() && member.IsConst()) refusal = JavaRules::CheckFinalFieldSetter(cls_, name);
   return refusal;
 }
 

@@ -12,6 +12,7 @@
 #include "ImportTestUtil.h"
 #include "codegen/import/ImportState.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/project/Diagram.h"
 #include "model/projectseams/ProjectSeams.h"
 
@@ -175,6 +176,27 @@ TEST_F(ImportNamesTest, AClassWhoseNameDiffersOnlyInCaseIsRefusedAndItsFileLeftA
                             [refused](const std::string& w) { return w.find(refused) != std::string::npos; }),
               1);
   }
+  CompileAndRun({"a/Sum.java"});
+}
+
+// A class named java (or javax) would hide Java's own packages from the files of its package:
+// the import leaves it out, with a box and a line in import.log that name it and say why; the
+// class beside it, whose file names java.util, is imported and compiles.
+TEST_F(ImportNamesTest, AClassNamedJavaIsRefused) {
+  fs::create_directories(dir_ + "/a");
+  WriteFile("src/a/java.java", "package a;\n\npublic class java {\n    int n;\n}\n");
+  WriteFile("src/a/Sum.java", "package a;\n\npublic class Sum {\n    java.util.List<String> names;\n}\n");
+  RunSpec("java src/a a UTO\nSum src/a a UTO\n");
+  EXPECT_TRUE(Classes("java").empty());
+  EXPECT_EQ(Classes("Sum").size(), 1u);
+  EXPECT_FALSE(Exists("a/java.java"));
+  const std::string log = ReadFile("import.log");
+  EXPECT_NE(log.find("\"a.java\""), std::string::npos) << log;
+  EXPECT_NE(log.find(JavaRules::kClassNameHidesPackage), std::string::npos) << log;
+  const std::vector<std::string> warnings = Warnings();
+  EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                          [](const std::string& w) { return w.find("\"a.java\"") != std::string::npos; }),
+            1);
   CompileAndRun({"a/Sum.java"});
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/JavaRules.h"
 
@@ -51,6 +52,14 @@ TEST(JavaRulesTest, TypesAreReadAsJavaReadsThem) {
       {"String /* open", false, false},
       {"Zero\u200bWidth", false, false},
       {"<T>", false, false},
+      // Words javac keeps from naming a type, wherever a type stands.
+      {"sealed", false, false},
+      {"var[]", false, false},
+      {"java.util.List<record>", false, false},
+      {"Map<String, permits>", false, false},
+      {"<yield> java.util.List<yield>", false, false},
+      {"non-sealed", false, false},
+      {"Sealed", true, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(JavaRules::IsType(c.text), c.type) << c.text;
@@ -66,6 +75,10 @@ TEST(JavaRulesTest, TypesAreReadAsJavaReadsThem) {
   EXPECT_FALSE(JavaRules::IsTypeParameterList("T extends"));
   EXPECT_FALSE(JavaRules::IsTypeParameterList("int"));
   EXPECT_FALSE(JavaRules::IsTypeParameterList(""));
+  EXPECT_FALSE(JavaRules::IsTypeParameterList("yield"));
+  EXPECT_FALSE(JavaRules::IsTypeParameterList("T, var"));
+  EXPECT_FALSE(JavaRules::IsTypeParameterList("T extends record"));
+  EXPECT_FALSE(JavaRules::IsTypeArgumentList("sealed"));
   EXPECT_TRUE(JavaRules::IsTypeArgumentList("String, java.util.List<? super Integer>"));
   EXPECT_FALSE(JavaRules::IsTypeArgumentList("String,"));
   EXPECT_FALSE(JavaRules::IsTypeArgumentList("int"));
@@ -95,6 +108,9 @@ TEST(JavaRulesTest, EachParameterIsATypeAndAName) {
       {"int... xs, int n", JavaRules::kParameterVarargs},
       {"int x, long x", std::string(JavaRules::kParameterTwice) + "x"},
       {"int... xs[]", form + "\"int... xs[]\""},
+      // A restricted word names a parameter, never its type.
+      {"int record, String var", ""},
+      {"record r", form + "\"record r\""},
   };
   for (const Case& c : cases) EXPECT_EQ(JavaRules::CheckParameters(c.text), c.refusal) << c.text;
 }
@@ -234,4 +250,85 @@ TEST(JavaRulesTest, AClassHeaderFollowsItsMembersAndItsFile) {
   EXPECT_EQ(JavaRules::CheckBase(*sub, pump.get()), "");
   EXPECT_EQ(JavaRules::CheckBase(*pump, sub.get()), JavaRules::kInterfaceExtendsClass);
   EXPECT_EQ(JavaRules::CheckBase(*sub, sub.get()), "A class can not extend or inherit from itself");
+}
+
+namespace {
+// A class holding what a blank final field may need: a constructor, a static initializer, the
+// setter of a field named "limit".
+std::unique_ptr<CClass> ClassWith(const char* name, bool constructor, bool initializer, bool setter) {
+  auto cls = MakeClass(name, false);
+  if (constructor) cls->AddMethod(new FConstructor(cls.get()));
+  if (initializer)
+    cls->AddMethod(new Function(cls.get(), "void", "static init", "", "", kKindMethod, true, false, false, true, false,
+                                false, kAccessPublic, nullptr));
+  if (setter)
+    cls->AddMethod(new Function(cls.get(), "void", "setLimit", "int limit", "", kKindMethod, false, false, false, true,
+                                false, false, kAccessPublic, nullptr));
+  return cls;
+}
+}  // namespace
+
+TEST(JavaRulesTest, AFinalFieldWithoutAValueNeedsWhatAssignsIt) {
+  auto bare = ClassWith("Bare", false, false, false);
+  auto built = ClassWith("Built", true, false, false);
+  auto initialized = ClassWith("Initialized", false, true, false);
+  auto iface = MakeClass("Pump", true, kModifierAbstract);
+  struct Case {
+    const CClass* owner;
+    bool isStatic, isFinal, hasValue;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {bare.get(), false, true, false, JavaRules::kBlankFinalField},
+      {bare.get(), true, true, false, JavaRules::kBlankStaticFinalField},
+      {bare.get(), false, true, true, ""},
+      {bare.get(), false, false, false, ""},
+      {nullptr, false, true, false, JavaRules::kBlankFinalField},
+      {built.get(), false, true, false, ""},
+      {built.get(), true, true, false, JavaRules::kBlankStaticFinalField},
+      {initialized.get(), true, true, false, ""},
+      {initialized.get(), false, true, false, JavaRules::kBlankFinalField},
+      {iface.get(), false, false, false, JavaRules::kInterfaceFieldValue},
+      {iface.get(), true, true, true, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string owner = c.owner != nullptr ? c.owner->GetNameText() : "none";
+    EXPECT_EQ(JavaRules::CheckFieldValue(c.owner, c.isStatic, c.isFinal, c.hasValue), c.refusal)
+        << owner << " static " << c.isStatic << " final " << c.isFinal << " value " << c.hasValue;
+    // The same for a field proposed from outside the dialogs (the clipboard).
+    JavaRules::MemberDeclaration field;
+    field.kind = JavaRules::MemberDeclaration::Kind::Field;
+    field.type = "int";
+    field.isStatic = c.isStatic;
+    field.modifierKind = c.isFinal ? kModifierFinal : kModifierNormal;
+    field.hasInitialValue = c.hasValue;
+    EXPECT_EQ(JavaRules::CheckMember(c.owner, field), c.refusal) << owner;
+  }
+  Data pasted(bare.get(), "int", "limit", "", false, true, kAccessPrivate, "");
+  EXPECT_EQ(JavaRules::CheckMember(bare.get(), JavaRules::DeclarationOf(pasted)), JavaRules::kBlankFinalField);
+}
+
+TEST(JavaRulesTest, WhatAssignsAFinalFieldStaysAndNoSetterAssignsIt) {
+  auto cls = ClassWith("Counter", true, true, true);
+  const std::string setter = std::string(JavaRules::kFinalFieldSetter) + "setLimit";
+  EXPECT_EQ(JavaRules::SetterNameOf("a$b"), "setA$b");
+  EXPECT_EQ(JavaRules::CheckFinalFieldSetter(*cls, "limit"), setter);
+  EXPECT_EQ(JavaRules::CheckFinalFieldSetter(*cls, "size"), "");
+
+  Function* constructor = (*cls->GetMethods())[0];
+  Function* initializer = (*cls->GetMethods())[1];
+  Function* setLimit = (*cls->GetMethods())[2];
+  // Nothing needs them while every final field has its value.
+  cls->AddDataMember(new Data(cls.get(), "int", "limit", "", false, true, kAccessPrivate, "5"));
+  cls->AddDataMember(new Data(cls.get(), "int", "count", "", true, true, kAccessPrivate, "1"));
+  for (Function* m : {constructor, initializer, setLimit}) EXPECT_EQ(JavaRules::CheckRemovingMethod(*cls, *m), "");
+  cls->AddDataMember(new Data(cls.get(), "int", "size", "", false, true, kAccessPrivate, ""));
+  cls->AddDataMember(new Data(cls.get(), "int", "total", "", true, true, kAccessPrivate, ""));
+  EXPECT_EQ(JavaRules::CheckRemovingMethod(*cls, *constructor), std::string(JavaRules::kLastConstructor) + "size");
+  EXPECT_EQ(JavaRules::CheckRemovingMethod(*cls, *initializer),
+            std::string(JavaRules::kLastStaticInitializer) + "total");
+  EXPECT_EQ(JavaRules::CheckRemovingMethod(*cls, *setLimit), "");
+  // A second constructor may go.
+  cls->AddMethod(new FConstructor(cls.get()));
+  EXPECT_EQ(JavaRules::CheckRemovingMethod(*cls, *constructor), "");
 }
