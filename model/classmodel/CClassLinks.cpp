@@ -187,7 +187,9 @@ bool CClass::RefuseKindChange(const char* caption) const {
 }
 
 std::unique_ptr<BaseClassRef> CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag) {
-  const std::string refusal = base != nullptr ? JavaRules::CheckBase(*this, base) : std::string("no base");
+  std::string refusal = base != nullptr ? JavaRules::CheckBase(*this, base) : std::string("no base");
+  // The subclass's file names the base: Java must let it see the base from its package.
+  if (refusal.empty()) refusal = JavaRules::CheckBaseUse(*this, *base);
   if (!refusal.empty()) {
     if (base != nullptr) ReportMessage(kLevelError, refusal.c_str());
     drawn.Detach(this);
