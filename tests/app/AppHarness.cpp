@@ -17,10 +17,12 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/choicdlg.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -32,6 +34,7 @@
 #include "model/elements/IconManager.h"
 #include "model/elements/TextBase.h"
 #include "platform/MessageBox.h"
+#include "support/RealPointer.h"
 #include "support/TestTime.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -282,4 +285,31 @@ std::string TryConfirm(MessageBoxRecorder& boxes, wxDialog* dialog, int id, cons
   Press(dialog, kIdOk);
   if (!dialog->IsModal()) return "closed";
   return boxes.Count() > before ? boxes.Last().text : "no message";
+}
+
+bool ChooseRelationshipEntry(RealPointer& mouse, const std::string& entry) {
+  auto* dialog = ShownDialog<wxSingleChoiceDialog>();
+  if (dialog == nullptr) return false;
+  auto clickOn = [&mouse](wxWindow* w, wxPoint at) {
+    mouse.MoveTo(w, at);
+    mouse.Click();
+  };
+  PumpPointerEvents(150);
+  wxListBox* list = nullptr;
+  for (wxWindow* child : dialog->GetChildren())
+    if (auto* l = dynamic_cast<wxListBox*>(child)) list = l;
+  if (list != nullptr) {
+    const int row = list->FindString(wxString::FromUTF8(entry), true);
+    list->EnsureVisible(row);
+    PumpPointerEvents(100);
+    const wxSize size = list->GetClientSize();
+    for (int y = 0; y < size.y; ++y)
+      if (list->HitTest(wxPoint(size.x / 2, y)) == row) {
+        clickOn(list, wxPoint(size.x / 2, y + 4));
+        break;
+      }
+  }
+  if (wxWindow* ok = dialog->FindWindow(wxID_OK))
+    clickOn(ok, wxPoint(ok->GetClientSize().x / 2, ok->GetClientSize().y / 2));
+  return true;
 }

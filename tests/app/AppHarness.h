@@ -104,3 +104,8 @@ T* ShownDialog() {
     if (auto* d = dynamic_cast<T*>(w); d != nullptr && d->IsShown() && d->IsModal()) return d;
   return nullptr;
 }
+
+class RealPointer;
+// Answers the shown "Type of relationship" dialog with the user's mouse: a click on the entry's
+// row, then on OK. False while no such dialog is shown.
+bool ChooseRelationshipEntry(RealPointer& mouse, const std::string& entry);
