@@ -3,19 +3,16 @@
 // related classes, removing the file, and editing or replacing one Keep section.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <iterator>
-#include <map>
-#include <set>
 #include <sstream>
 #include <string>
 
-#include "codegen/java/ClassImports.h"
 #include "codegen/java/ClassPE.h"
+#include "codegen/java/ClassUses.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
@@ -50,69 +47,6 @@ void ShowPathBox(const char* text, const std::string& path, MbIcon icon) {
   ShowMessageBox(request);
 }
 
-// Every class of the class diagrams in memory, the one on show first.
-std::vector<CClass*> ClassesInMemory() {
-  std::vector<CClass*> classes;
-  auto add = [&classes](ClassDiagram* diagram) {
-    if (diagram == nullptr || diagram->GetIcons() == nullptr) return;
-    for (Icon* icon : *diagram->GetIcons())
-      if (auto* c = dynamic_cast<CClass*>(icon)) classes.push_back(c);
-  };
-  ClassDiagram* shown = GetCurrentClassDiagram();
-  add(shown);
-  if (auto* project = dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()))
-    if (DiagramRefArray* refs = project->GetDiagrams())
-      for (DiagramRef* ref : *refs)
-        if (auto* classRef = dynamic_cast<ClassDiagramRef*>(ref))
-          if (ClassDiagram* loaded = classRef->GetClassDiagram(); loaded != nullptr && loaded != shown) add(loaded);
-  return classes;
-}
-
-// Empty when cls, given package (as Java names it) and access, can still be seen by every class
-// that names it, and sees every class it names: through links (on any diagram that holds it) and
-// through the types of members. Else the rule and the two classes.
-std::string CheckClassUses(const CClass& cls, const std::string& package, uint16_t access) {
-  const std::vector<CClass*> all = ClassesInMemory();
-  std::vector<const CClass*> twins{&cls};
-  for (const CClass* c : all)
-    if (c != &cls && c->GetNameText() == cls.GetNameText() && c->GetPackage() == cls.GetPackage()) twins.push_back(c);
-  auto isTwin = [&](const CClass* c) { return std::find(twins.begin(), twins.end(), c) != twins.end(); };
-  auto named = [](const CClass& user, const std::string& name) {
-    const std::set<std::string> names = TypeNamesUsedBy(user);
-    return names.count(name) != 0;
-  };
-  auto report = [](const std::string& rule, const CClass& user, const CClass& used) {
-    return rule + " (" + user.GetNameText() + " uses " + used.GetNameText() + ")";
-  };
-  std::vector<CClass*> users, used;
-  for (const CClass* twin : twins) {
-    for (CClass* c : JavaRules::ClassesUsingThroughLinks(*twin)) users.push_back(c);
-    for (CClass* c : JavaRules::ClassesUsedThroughLinks(*twin)) used.push_back(c);
-  }
-  // By simple name, as the imports resolve them: a name two classes share is left alone.
-  std::map<std::string, std::vector<CClass*>> byName;
-  for (CClass* c : all) byName[c->GetNameText()].push_back(c);
-  const std::set<std::string> ownNames = TypeNamesUsedBy(cls);
-  for (CClass* c : all) {
-    if (isTwin(c)) continue;
-    const std::vector<CClass*>& same = byName[c->GetNameText()];
-    const bool unique = std::all_of(same.begin(), same.end(), [&](const CClass* o) {
-      return o->GetPackage() == c->GetPackage();
-    });
-    if (unique && ownNames.count(c->GetNameText()) != 0) used.push_back(c);
-    if (byName[cls.GetNameText()].size() == twins.size() && named(*c, cls.GetNameText())) users.push_back(c);
-  }
-  for (CClass* user : users)
-    if (!isTwin(user))
-      if (std::string rule = JavaRules::CheckClassUse(JavaRules::JavaPackageOf(*user), package, access); !rule.empty())
-        return report(rule, *user, cls);
-  for (CClass* other : used)
-    if (!isTwin(other))
-      if (std::string rule = JavaRules::CheckClassUse(package, JavaRules::JavaPackageOf(*other), other->GetAccess());
-          !rule.empty())
-        return report(rule, cls, *other);
-  return std::string();
-}
 }  // namespace
 
 std::string CheckClassDialogData(const CClass& cls, const ClassDialogData& entered) {

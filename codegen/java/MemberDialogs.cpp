@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "codegen/java/ClassUses.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
@@ -69,7 +70,10 @@ std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodD
   member.checkParameters = entered.parameters != record.parameters;
   member.exceptions = entered.exceptions;
   member.checkExceptions = entered.exceptions != record.exceptions;
-  return JavaRules::CheckMember(record.owner, member);
+  if (std::string refusal = JavaRules::CheckMember(record.owner, member); !refusal.empty()) return refusal;
+  // The model classes the method names must be ones its class's package sees.
+  return CheckTypeUses(record.owner, member.checkType ? entered.returnType : std::string(),
+                       member.checkParameters ? entered.parameters : std::string());
 }
 
 DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
@@ -103,7 +107,9 @@ DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
   field.kind = JavaRules::MemberDeclaration::Kind::Field;
   field.type = d.type;
   field.checkType = d.type != data.GetType();
-  if (const std::string refusal = JavaRules::CheckMember(data.GetOwnerClass(), field); !refusal.empty()) {
+  std::string refusal = JavaRules::CheckMember(data.GetOwnerClass(), field);
+  if (refusal.empty() && field.checkType) refusal = CheckTypeUses(data.GetOwnerClass(), d.type);
+  if (!refusal.empty()) {
     ReportMessage(kLevelError, refusal.c_str());
     return DialogResult::Cancel;
   }

@@ -528,7 +528,10 @@ std::string JavaPackageOf(const CClass& cls) {
 std::string CheckClassUse(const CClass& user, const CClass& used) {
   if (&user == &used) return std::string();
   const std::string rule = CheckClassUse(JavaPackageOf(user), JavaPackageOf(used), used.GetAccess());
-  if (rule.empty()) return rule;
+  return rule.empty() ? rule : WithClassUse(rule, user, used);
+}
+
+std::string WithClassUse(const std::string& rule, const CClass& user, const CClass& used) {
   return rule + " (" + user.GetNameText() + " uses " + used.GetNameText() + ")";
 }
 

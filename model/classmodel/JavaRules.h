@@ -154,6 +154,8 @@ std::string CheckClassUse(const std::string& userPackage, const std::string& use
 std::string JavaPackageOf(const CClass& cls);
 // The rule, followed by the two classes ("user uses used"), when user may not name used.
 std::string CheckClassUse(const CClass& user, const CClass& used);
+// A rule CheckClassUse gave, followed by the two classes as above.
+std::string WithClassUse(const std::string& rule, const CClass& user, const CClass& used);
 // The classes whose files name cls through its links: the subclasses, and the classes that import
 // it for an association end (an end the holder navigates to, or an end an abstract or interface
 // base of theirs navigates to, whose imports they repeat).

@@ -13,12 +13,16 @@
 #include <string>
 #include <vector>
 
+#include <wx/choicdlg.h>
+
 #include "AppHarness.h"
 #include "app/TSplash.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/DialogBases.h"
+#include "app/dialogs/MemberPropertiesDialogs.h"
+#include "app/dialogs/MembersDialog.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
@@ -209,6 +213,71 @@ TEST(ClassVisibilityTest, DeletingAnAssociationTakesItsRolesOutOfBothFiles) {
           f.push_back("Class" + std::to_string(from) + " " + entry + " Class" + std::to_string(to) +
                       ": a role stays in " + k->GetNameText() + ":\n" + text);
       }
+    }
+  });
+}
+
+TEST(ClassVisibilityTest, AMemberTypedWithAClassItsPackageCannotSeeIsRefused) {
+  // Class1 has no package; Class2 is not public.
+  RunOnClasses("vismembers", {"org/lend", "", "org/lend/model"}, [](Desk& desk, Failures& f) {
+    desk.classes[2]->SetAccess(kAccessPackage);
+    std::unique_ptr<ClassPE>(ClassPE::Create(desk.classes[2]))->RegenerateFile();
+    CClass* cls = desk.classes[0];
+    const std::string nameless = Used(JavaRules::kUsesDefaultPackage, "Class0", "Class1");
+    const std::string hidden = Used(JavaRules::kUsesHiddenClass, "Class0", "Class2");
+    // Each text typed into the new member's field in turn, until the dialog closes.
+    struct Case {
+      bool method;
+      int field;
+      std::vector<std::string> typed;
+      std::vector<std::string> answers;
+    };
+    const Case cases[] = {
+        {false, DataDialog::kIdType, {"Class1", "java.util.List<Class2>", "Class2[]", "String"},
+         {nameless, hidden, hidden, "closed"}},
+        {true, MethodDialog::kIdType, {"Class1", "Class2", "void"}, {nameless, hidden, "closed"}},
+        {true, MethodDialog::kIdParameters, {"Class1 pump", "int n, Class2 tool", "int n"},
+         {nameless, hidden, "closed"}},
+    };
+    std::size_t fields = 0, methods = 0;
+    for (const Case& k : cases) {
+      std::vector<std::string> answers;
+      WhenShown member([&] {
+        wxDialog* dialog = k.method ? static_cast<wxDialog*>(ShownDialog<MethodDialog>())
+                                    : static_cast<wxDialog*>(ShownDialog<DataDialog>());
+        if (dialog == nullptr) return false;
+        SetFieldText(dialog, DataDialog::kIdName, k.method ? "make" : "part");
+        for (const std::string& text : k.typed) {
+          g_boxes->Script(MbAnswer::No);  // no getter and setter
+          answers.push_back(TryConfirm(*g_boxes, dialog, k.field, text));
+          if (answers.back() == "closed") return true;
+        }
+        Press(dialog, kIdCancel);
+        return true;
+      });
+      // A new method asks its kind first: "General".
+      WhenShown kind([&] {
+        auto* dialog = k.method ? ShownDialog<wxSingleChoiceDialog>() : nullptr;
+        if (dialog == nullptr) return !k.method;
+        Press(dialog, wxID_OK);
+        return true;
+      });
+      WhenShown members([&] {
+        auto* dialog = ShownDialog<TFeatureDialog>();
+        if (dialog == nullptr || ShownDialog<DataDialog>() != nullptr || ShownDialog<MethodDialog>() != nullptr)
+          return false;
+        Press(dialog, k.method ? TFeatureDialog::kIdNewMethod : TFeatureDialog::kIdNewData);
+        Press(dialog, kIdOk);
+        return true;
+      });
+      SCENARIO_CHECK(f, cls->HandleCommand(desk.slate, CClass::kCmClassMembers));
+      SCENARIO_CHECK(f, members.Done() && member.Done());
+      SCENARIO_CHECK(f, answers == k.answers);
+      ++(k.method ? methods : fields);
+      SCENARIO_CHECK(f, cls->GetDataMembers() != nullptr && cls->GetDataMembers()->size() == fields);
+      SCENARIO_CHECK(f, (cls->GetMethods() != nullptr ? cls->GetMethods()->size() : 0) == methods);
+      if (answers != k.answers)
+        for (const std::string& a : answers) f.push_back("said: " + a);
     }
   });
 }
