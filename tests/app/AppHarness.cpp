@@ -29,8 +29,11 @@
 
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/DialogBases.h"
+#include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
+#include "model/classmodel/CClass.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/TextBase.h"
 #include "platform/MessageBox.h"
@@ -312,4 +315,25 @@ bool ChooseRelationshipEntry(RealPointer& mouse, const std::string& entry) {
   if (wxWindow* ok = dialog->FindWindow(wxID_OK))
     clickOn(ok, wxPoint(ok->GetClientSize().x / 2, ok->GetClientSize().y / 2));
   return true;
+}
+
+std::vector<std::string> TryClassDialog(ToodFrame& frame, MessageBoxRecorder& boxes, CClass& cls, std::size_t tries,
+                                        const std::function<void(wxDialog*, std::size_t)>& fill) {
+  std::vector<std::string> answers;
+  WhenShown run([&] {
+    auto* dialog = ShownDialog<ClassDialog>();
+    if (dialog == nullptr) return false;
+    for (std::size_t i = 0; i < tries; ++i) {
+      fill(dialog, i);
+      answers.push_back(TryConfirm(boxes, dialog, ClassDialog::kIdName, cls.GetNameText()));
+      if (answers.back() == "closed") return true;
+    }
+    Press(dialog, kIdCancel);
+    return true;
+  });
+  GetSelection().ClearSelection();
+  GetSelection().SetSelected(&cls, true);
+  wxCommandEvent event(wxEVT_MENU, cmd::ClassDetails);
+  frame.GetEventHandler()->ProcessEvent(event);
+  return answers;
 }

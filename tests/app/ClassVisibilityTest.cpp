@@ -152,25 +152,10 @@ TEST(ClassVisibilityTest, TheClassDialogKeepsAClassVisibleToTheClassesThatNameIt
     // In the class dialog of cls: each (access, package) in turn until the dialog closes. Access:
     // public, protected, private, package.
     auto details = [&](CClass* cls, const std::vector<std::pair<int, std::string>>& picks) {
-      std::vector<std::string> answers;
-      WhenShown run([&] {
-        auto* dialog = ShownDialog<ClassDialog>();
-        if (dialog == nullptr) return false;
-        for (const auto& [access, package] : picks) {
-          SetChoice(dialog, ClassDialog::kIdAccess, access);
-          SetFieldText(dialog, ClassDialog::kIdPackage, package);
-          answers.push_back(TryConfirm(*g_boxes, dialog, ClassDialog::kIdName, cls->GetNameText()));
-          if (answers.back() == "closed") return true;
-        }
-        Press(dialog, kIdCancel);
-        return true;
+      return TryClassDialog(*desk.frame, *g_boxes, *cls, picks.size(), [&](wxDialog* dialog, std::size_t i) {
+        SetChoice(dialog, ClassDialog::kIdAccess, picks[i].first);
+        SetFieldText(dialog, ClassDialog::kIdPackage, picks[i].second);
       });
-      GetSelection().ClearSelection();
-      GetSelection().SetSelected(cls, true);
-      wxCommandEvent event(wxEVT_MENU, cmd::ClassDetails);
-      desk.frame->GetEventHandler()->ProcessEvent(event);
-      SCENARIO_CHECK(f, run.Done());
-      return answers;
     };
     CClass* holder = desk.classes[0];
     CClass* role = desk.classes[1];
