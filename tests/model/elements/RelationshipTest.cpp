@@ -117,9 +117,8 @@ TEST_F(RelationshipTest, TemplatesExpandEveryCode) {
   assoc->ExpandReferenceCode(warn, "%I", a, b, atB);
   EXPECT_NE(warn.str().find("\nimport Please specify a detachable a GUI/Model binding class"), std::string::npos);
 
-  // A class derived from "Subject" is released through destroy(). Subject stands in B's package:
-  // a class of a package cannot extend one of the default package.
-  CClass* subject = Class("Subject", {0, 900, 200, 1000}, "org\\parts");
+  // A class derived from "Subject" is released through destroy().
+  CClass* subject = Class("Subject", {0, 900, 200, 1000});
   ASSERT_NE(Inherit(b, subject), nullptr);
   std::ostringstream release;
   assoc->ExpandReferenceCode(release, "%d", a, b, atB);
