@@ -157,11 +157,14 @@ bool ClassDialog::StoreControls() {
   entered.modifierKind = Find<wxChoice>(this, kIdOverride)->GetSelection();
   entered.isTemplate = Find<wxCheckBox>(this, kIdTemplate)->GetValue();
   entered.templateParameters = GetItemText(kIdTemplateParams);
+  entered.package = GetItemText(kIdPackage);
   if (const std::string refusal = CheckClassDialogData(class_, entered); !refusal.empty()) {
     ReportMessage(kLevelError, refusal.c_str());
-    FindWindow(refusal == JavaRules::kTopLevelAccess           ? kIdAccess
-               : refusal == JavaRules::kTypeParametersNotJava ? kIdTemplateParams
-                                                              : kIdOverride)
+    auto names = [&refusal](const char* rule) { return refusal.rfind(rule, 0) == 0; };
+    FindWindow(refusal == JavaRules::kTopLevelAccess || names(JavaRules::kUsesHiddenClass) ? kIdAccess
+               : refusal == JavaRules::kTypeParametersNotJava                             ? kIdTemplateParams
+               : names(JavaRules::kUsesDefaultPackage)                                   ? kIdPackage
+                                                                                          : kIdOverride)
         ->SetFocus();
     return false;
   }

@@ -12,6 +12,7 @@
 
 #include "app/dialogs/model/DialogText.h"
 #include "app/dialogs/model/MemberPropertiesModel.h"
+#include "codegen/java/ClassUses.h"
 #include "model/classmodel/Data.h"
 #include "model/util/ReportMessage.h"
 
@@ -107,6 +108,7 @@ bool DataDialog::StoreControls() {
       {MemberPropertiesModel::CheckDataName(name, data_), kIdName},
       {MemberPropertiesModel::CheckDataType(type), kIdType},
       {MemberPropertiesModel::CheckDataJavaType(type, data_), kIdType},
+      {type != data_.type ? CheckTypeUses(data_.owner, type) : std::string(), kIdType},
       {MemberPropertiesModel::CheckDataInitialValue(initialValue, data_), kIdInitialValue},
       {MemberPropertiesModel::CheckDataFinal(name, initialValue, Checked(this, kIdStatic), Checked(this, kIdFinal),
                                              data_),

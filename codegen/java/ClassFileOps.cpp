@@ -12,6 +12,7 @@
 #include <string>
 
 #include "codegen/java/ClassPE.h"
+#include "codegen/java/ClassUses.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
@@ -45,6 +46,7 @@ void ShowPathBox(const char* text, const std::string& path, MbIcon icon) {
   request.taskModal = true;
   ShowMessageBox(request);
 }
+
 }  // namespace
 
 std::string CheckClassDialogData(const CClass& cls, const ClassDialogData& entered) {
@@ -54,7 +56,16 @@ std::string CheckClassDialogData(const CClass& cls, const ClassDialogData& enter
   if (entered.isTemplate && entered.templateParameters != cls.GetTemplateParameters() &&
       !JavaRules::IsTypeParameterList(entered.templateParameters))
     return JavaRules::kTypeParametersNotJava;
-  return JavaRules::CheckClassHeader(cls, access, kind, cls.IsInterface());
+  if (std::string rule = JavaRules::CheckClassHeader(cls, access, kind, cls.IsInterface()); !rule.empty()) return rule;
+  // The package and access must still let every class that names this one see it, and this one
+  // every class it names.
+  std::string package = entered.package;
+  ReplaceSpacesWithUnderscores(package);
+  std::string projectDir = GetJavaProjectContext().GetProjectDirectory();
+  if (projectDir.empty()) projectDir = GetClassModelContext().GetProjectDirectory();
+  const std::string proposed = package == PathToPackage(cls.GetPackage()) ? JavaRules::JavaPackageOf(cls)
+                                                                           : JavaPackageName(PackageToPath(package), projectDir);
+  return CheckClassUses(cls, proposed, access);
 }
 
 DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {

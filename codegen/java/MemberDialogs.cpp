@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "codegen/java/ClassUses.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
@@ -70,7 +71,10 @@ std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodD
   // A native method has no body: one its developer wrote is not thrown away unasked.
   if (entered.isNative && !record.isNative && record.bodyHoldsCode && entered.modifierKind != kModifierAbstract)
     return kNativeLosesBody;
-  return JavaRules::CheckMember(record.owner, member);
+  if (std::string refusal = JavaRules::CheckMember(record.owner, member); !refusal.empty()) return refusal;
+  // The model classes the method names must be ones its class's package sees.
+  return CheckTypeUses(record.owner, member.checkType ? entered.returnType : std::string(),
+                       member.checkParameters ? entered.parameters : std::string());
 }
 
 DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
@@ -110,6 +114,7 @@ DialogResult DataPE::RunDialog(wxWindow* parent, Data& data, int) {
   std::string refusal = JavaRules::CheckMember(data.GetOwnerClass(), field);
   if (refusal.empty() && d.isFinal && !data.IsConst() && data.GetOwnerClass() != nullptr)
     refusal = JavaRules::CheckFinalFieldSetter(*data.GetOwnerClass(), d.name);
+  if (refusal.empty() && field.checkType) refusal = CheckTypeUses(data.GetOwnerClass(), d.type);
   if (!refusal.empty()) {
     ReportMessage(kLevelError, refusal.c_str());
     return DialogResult::Cancel;

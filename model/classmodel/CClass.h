@@ -294,8 +294,12 @@ public:
   // Makes this class extend or implement base through a link made from a drawn chain that starts
   // here; refusals are reported and answer null with the chain detached from this class. The
   // caller owns the new link (a diagram takes it over); it is already among this class's links.
-  std::unique_ptr<BaseClassRef> AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag);
-  // The same from a temporary chain starting at the class's top left corner.
+  // seeing: also refused when this class's package cannot see the base (a link drawn by the user;
+  // the import takes the bases its source names).
+  std::unique_ptr<BaseClassRef> AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag,
+                                                 bool seeing = true);
+  // The same from a temporary chain starting at the class's top left corner, taking the base as
+  // the source or the program names it (no package check): for the import and the sample applet.
   std::unique_ptr<BaseClassRef> AddBaseClass(CClass* base, int kind, bool flag);
   // The first base that is persistent and not an interface, in base-link order.
   CClass* GetPersistentSuperclass() const;

@@ -186,8 +186,11 @@ bool CClass::RefuseKindChange(const char* caption) const {
   return true;
 }
 
-std::unique_ptr<BaseClassRef> CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag) {
-  const std::string refusal = base != nullptr ? JavaRules::CheckBase(*this, base) : std::string("no base");
+std::unique_ptr<BaseClassRef> CClass::AddBaseClassLink(LinkChain& drawn, CClass* base, int kind, bool flag,
+                                                       bool seeing) {
+  std::string refusal = base != nullptr ? JavaRules::CheckBase(*this, base) : std::string("no base");
+  // The subclass's file names the base: Java must let it see the base from its package.
+  if (refusal.empty() && seeing) refusal = JavaRules::CheckBaseUse(*this, *base);
   if (!refusal.empty()) {
     if (base != nullptr) ReportMessage(kLevelError, refusal.c_str());
     drawn.Detach(this);
@@ -208,7 +211,7 @@ std::unique_ptr<BaseClassRef> CClass::AddBaseClassLink(LinkChain& drawn, CClass*
 
 std::unique_ptr<BaseClassRef> CClass::AddBaseClass(CClass* base, int kind, bool flag) {
   LinkChain drawn(window_, this, rect_.left, rect_.top);
-  std::unique_ptr<BaseClassRef> link = AddBaseClassLink(drawn, base, kind, flag);
+  std::unique_ptr<BaseClassRef> link = AddBaseClassLink(drawn, base, kind, flag, false);
   // The temporary chain must not stay recorded on the class it started from.
   if (drawn.GetAttachedCount() > 0) drawn.Detach(nullptr);
   return link;

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Feature.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/Relationship.h"
+#include "model/util/FileUtil.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -578,6 +581,109 @@ std::string CheckRemovingMethod(const CClass& owner, const Function& method) {
     return (constructor ? kLastConstructor : kLastStaticInitializer) +
            std::string(field->GetName() != nullptr ? field->GetName() : "");
   }
+  return std::string();
+}
+
+// ---- Which classes a class may name ------------------------------------------------------------
+
+std::string CheckClassUse(const std::string& userPackage, const std::string& usedPackage, uint16_t usedAccess) {
+  // A class of the default package can be neither imported nor named by a qualified name.
+  if (usedPackage.empty()) return userPackage.empty() ? std::string() : kUsesDefaultPackage;
+  if (usedAccess != kAccessPublic && usedPackage != userPackage) return kUsesHiddenClass;
+  return std::string();
+}
+
+std::string JavaPackageOf(const CClass& cls) {
+  return JavaPackageName(cls.GetPackage(), GetClassModelContext().GetProjectDirectory());
+}
+
+std::string CheckClassUse(const CClass& user, const CClass& used) {
+  if (&user == &used) return std::string();
+  const std::string rule = CheckClassUse(JavaPackageOf(user), JavaPackageOf(used), used.GetAccess());
+  return rule.empty() ? rule : WithClassUse(rule, user, used);
+}
+
+std::string WithClassUse(const std::string& rule, const CClass& user, const CClass& used) {
+  return rule + " (" + user.GetNameText() + " uses " + used.GetNameText() + ")";
+}
+
+namespace {
+void AddOnce(std::vector<CClass*>& classes, CClass* cls) {
+  if (cls != nullptr && std::find(classes.begin(), classes.end(), cls) == classes.end()) classes.push_back(cls);
+}
+
+bool PassesImportsOn(const CClass& cls) { return cls.IsInterface() || cls.GetModifierKind() == kModifierAbstract; }
+
+// The association ends attached to cls whose import cls's own file writes (holding == true: the
+// class at the end, which cls navigates to), or whose import the class at the other end writes
+// for cls (holding == false: the class that navigates to cls).
+std::vector<CClass*> NavigationPartners(const CClass& cls, bool holding) {
+  std::vector<CClass*> partners;
+  for (Icon* icon : cls.GetAttachedIcons()) {
+    auto* association = icon != nullptr && icon->GetClassId() == AssociationChain::kClassId
+                            ? dynamic_cast<AssociationChain*>(icon)
+                            : nullptr;
+    if (association == nullptr) continue;
+    for (Icon* child : association->GetChildren()) {
+      auto* end = dynamic_cast<CardinalityAnchor*>(child);
+      if (end == nullptr || end->GetNavigability() == kNavNone) continue;
+      CClass* holder = association->GetClassAt(end, false);
+      CClass* named = association->GetClassAt(end, true);
+      if (holder == nullptr || named == nullptr || holder == named) continue;
+      if (holding && holder == &cls) AddOnce(partners, named);
+      if (!holding && named == &cls) AddOnce(partners, holder);
+    }
+  }
+  return partners;
+}
+}  // namespace
+
+std::vector<CClass*> ClassesRepeatingImportsOf(const CClass& holder) {
+  std::vector<CClass*> classes{const_cast<CClass*>(&holder)};
+  // Breadth first; each class once, so a damaged cycle of links ends the walk.
+  for (std::size_t i = 0; i < classes.size(); ++i)
+    if (PassesImportsOn(*classes[i]))
+      for (CClass* sub : classes[i]->GetSubclasses()) AddOnce(classes, sub);
+  return classes;
+}
+
+std::vector<CClass*> ClassesUsingThroughLinks(const CClass& cls) {
+  std::vector<CClass*> users;
+  for (CClass* sub : cls.GetSubclasses()) AddOnce(users, sub);
+  for (CClass* holder : NavigationPartners(cls, false))
+    for (CClass* repeating : ClassesRepeatingImportsOf(*holder)) AddOnce(users, repeating);
+  std::erase(users, &cls);
+  return users;
+}
+
+std::vector<CClass*> ClassesUsedThroughLinks(const CClass& cls) {
+  std::vector<CClass*> used;
+  for (CClass* base : cls.GetBaseClasses()) AddOnce(used, base);
+  // The association imports of cls and of the abstract and interface bases whose imports it repeats.
+  std::vector<const CClass*> writers{&cls};
+  for (std::size_t i = 0; i < writers.size(); ++i) {
+    for (CClass* named : NavigationPartners(*writers[i], true)) AddOnce(used, named);
+    for (CClass* base : writers[i]->GetBaseClasses())
+      if (PassesImportsOn(*base) && std::find(writers.begin(), writers.end(), base) == writers.end())
+        writers.push_back(base);
+  }
+  std::erase(used, const_cast<CClass*>(&cls));
+  return used;
+}
+
+std::string CheckRoleUse(const CClass& holder, const CClass& named) {
+  for (CClass* writer : ClassesRepeatingImportsOf(holder))
+    if (std::string rule = CheckClassUse(*writer, named); !rule.empty()) return rule;
+  return std::string();
+}
+
+std::string CheckBaseUse(const CClass& sub, const CClass& base) {
+  if (std::string rule = CheckClassUse(sub, base); !rule.empty()) return rule;
+  if (!PassesImportsOn(base)) return std::string();
+  const std::vector<CClass*> ownBases = base.GetBaseClasses();
+  for (CClass* named : ClassesUsedThroughLinks(base))
+    if (std::find(ownBases.begin(), ownBases.end(), named) == ownBases.end())
+      if (std::string rule = CheckRoleUse(sub, *named); !rule.empty()) return rule;
   return std::string();
 }
 

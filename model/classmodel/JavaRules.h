@@ -187,4 +187,37 @@ std::string CheckFinalFieldSetter(const CClass& owner, const std::string& fieldN
 // final data member without a value needs it.
 std::string CheckRemovingMethod(const CClass& owner, const Function& method);
 
+// ---- Which classes a class may name: the package and the access of the class it uses ----------
+
+constexpr const char* kUsesDefaultPackage =
+    "A class of a package cannot use a class of the default package (no package): Java has no name for it there";
+constexpr const char* kUsesHiddenClass =
+    "A class that is not public can be used only in its own package: make it public or put both classes in one "
+    "package";
+// Empty when a class of userPackage may name a class of usedPackage whose access is usedAccess
+// (packages as Java names them, "" for the default package), else the rule it breaks.
+std::string CheckClassUse(const std::string& userPackage, const std::string& usedPackage, uint16_t usedAccess);
+// The package line of the class's own file ("" for the default package).
+std::string JavaPackageOf(const CClass& cls);
+// The rule, followed by the two classes ("user uses used"), when user may not name used.
+std::string CheckClassUse(const CClass& user, const CClass& used);
+// A rule CheckClassUse gave, followed by the two classes as above.
+std::string WithClassUse(const std::string& rule, const CClass& user, const CClass& used);
+// The classes whose files name cls through its links: the subclasses, and the classes that import
+// it for an association end (an end the holder navigates to, or an end an abstract or interface
+// base of theirs navigates to, whose imports they repeat).
+std::vector<CClass*> ClassesUsingThroughLinks(const CClass& cls);
+// The classes that cls's file names through its links: its bases, and the classes at the ends
+// it (or an abstract or interface base of it) navigates to.
+std::vector<CClass*> ClassesUsedThroughLinks(const CClass& cls);
+// The classes whose files take the association imports of holder: holder, and its subclasses
+// below it while the class passed is abstract or an interface.
+std::vector<CClass*> ClassesRepeatingImportsOf(const CClass& holder);
+// Empty when holder may navigate to named (an association end's import and role): asked of every
+// class that repeats holder's imports. Else the rule, as CheckClassUse gives it.
+std::string CheckRoleUse(const CClass& holder, const CClass& named);
+// Empty when sub may extend or implement base: sub names base, and takes on the association
+// imports of an abstract or interface base.
+std::string CheckBaseUse(const CClass& sub, const CClass& base);
+
 }  // namespace JavaRules

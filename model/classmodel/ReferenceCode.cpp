@@ -42,7 +42,9 @@ void AssociationChain::WriteReferenceCode(std::ostream& out, CClass* forClass, i
     anchor = GetAnchor(0);
     other = source_;
   }
-  if (anchor == nullptr) return;
+  // An association half taken off (its other class gone first, while this one is rewritten) names
+  // no class: its role would be written without a type.
+  if (anchor == nullptr || other == nullptr) return;
   // An interface declares no role field nor its access methods, whatever a file or a kind change
   // left it holding: Java refuses instance state there.
   if (kind == kCodeMemberDeclaration && forClass != nullptr && forClass->IsInterface()) return;

@@ -302,6 +302,12 @@ std::unique_ptr<AssociationChain> AssociationChain::Make(SlateWindow* w, LinkCha
       ReportMessage(kLevelError, kInterfaceRoleDrawn);
       return nullptr;
     }
+    // The class that navigates to an end imports the end's class: Java must let it see that class.
+    if (ends[e].navigability != kNavNone && classes[e] != classes[1 - e])
+      if (const std::string rule = JavaRules::CheckRoleUse(*classes[1 - e], *classes[e]); !rule.empty()) {
+        ReportMessage(kLevelError, rule.c_str());
+        return nullptr;
+      }
   }
   return std::unique_ptr<AssociationChain>(new AssociationChain(w, drawn, source, target, kind, bidirectional));
 }

@@ -17,21 +17,27 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/choicdlg.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/DialogBases.h"
+#include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
+#include "model/classmodel/CClass.h"
 #include "model/elements/IconManager.h"
 #include "model/elements/TextBase.h"
 #include "platform/MessageBox.h"
+#include "support/RealPointer.h"
 #include "support/TestTime.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -282,4 +288,52 @@ std::string TryConfirm(MessageBoxRecorder& boxes, wxDialog* dialog, int id, cons
   Press(dialog, kIdOk);
   if (!dialog->IsModal()) return "closed";
   return boxes.Count() > before ? boxes.Last().text : "no message";
+}
+
+bool ChooseRelationshipEntry(RealPointer& mouse, const std::string& entry) {
+  auto* dialog = ShownDialog<wxSingleChoiceDialog>();
+  if (dialog == nullptr) return false;
+  auto clickOn = [&mouse](wxWindow* w, wxPoint at) {
+    mouse.MoveTo(w, at);
+    mouse.Click();
+  };
+  PumpPointerEvents(150);
+  wxListBox* list = nullptr;
+  for (wxWindow* child : dialog->GetChildren())
+    if (auto* l = dynamic_cast<wxListBox*>(child)) list = l;
+  if (list != nullptr) {
+    const int row = list->FindString(wxString::FromUTF8(entry), true);
+    list->EnsureVisible(row);
+    PumpPointerEvents(100);
+    const wxSize size = list->GetClientSize();
+    for (int y = 0; y < size.y; ++y)
+      if (list->HitTest(wxPoint(size.x / 2, y)) == row) {
+        clickOn(list, wxPoint(size.x / 2, y + 4));
+        break;
+      }
+  }
+  if (wxWindow* ok = dialog->FindWindow(wxID_OK))
+    clickOn(ok, wxPoint(ok->GetClientSize().x / 2, ok->GetClientSize().y / 2));
+  return true;
+}
+
+std::vector<std::string> TryClassDialog(ToodFrame& frame, MessageBoxRecorder& boxes, CClass& cls, std::size_t tries,
+                                        const std::function<void(wxDialog*, std::size_t)>& fill) {
+  std::vector<std::string> answers;
+  WhenShown run([&] {
+    auto* dialog = ShownDialog<ClassDialog>();
+    if (dialog == nullptr) return false;
+    for (std::size_t i = 0; i < tries; ++i) {
+      fill(dialog, i);
+      answers.push_back(TryConfirm(boxes, dialog, ClassDialog::kIdName, cls.GetNameText()));
+      if (answers.back() == "closed") return true;
+    }
+    Press(dialog, kIdCancel);
+    return true;
+  });
+  GetSelection().ClearSelection();
+  GetSelection().SetSelected(&cls, true);
+  wxCommandEvent event(wxEVT_MENU, cmd::ClassDetails);
+  frame.GetEventHandler()->ProcessEvent(event);
+  return answers;
 }

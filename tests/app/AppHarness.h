@@ -104,3 +104,15 @@ T* ShownDialog() {
     if (auto* d = dynamic_cast<T*>(w); d != nullptr && d->IsShown() && d->IsModal()) return d;
   return nullptr;
 }
+
+class RealPointer;
+// Answers the shown "Type of relationship" dialog with the user's mouse: a click on the entry's
+// row, then on OK. False while no such dialog is shown.
+bool ChooseRelationshipEntry(RealPointer& mouse, const std::string& entry);
+
+class CClass;
+// Opens the class dialog of cls with the frame's Class Details command; for each of tries picks,
+// fill(dialog, i) sets its fields, then OK is pressed, until the dialog closes (Cancel after the
+// last). Answers each OK's outcome as TryConfirm gives it; empty when the dialog never showed.
+std::vector<std::string> TryClassDialog(ToodFrame& frame, MessageBoxRecorder& boxes, CClass& cls, std::size_t tries,
+                                        const std::function<void(wxDialog*, std::size_t)>& fill);

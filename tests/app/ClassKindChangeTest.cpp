@@ -299,25 +299,10 @@ TEST(ClassKindChangeTest, AClassHeaderJavaRefusesKeepsTheClassDialogOpen) {
 
         // In the class dialog of cls: each (access, modifier) pick in turn until the dialog closes.
         auto details = [&](CClass* cls, const std::vector<std::pair<int, int>>& picks) {
-          std::vector<std::string> answers;
-          WhenShown run([&] {
-            auto* dialog = ShownDialog<ClassDialog>();
-            if (dialog == nullptr) return false;
-            for (const auto& [access, modifier] : picks) {
-              SetChoice(dialog, ClassDialog::kIdAccess, access);
-              SetChoice(dialog, ClassDialog::kIdOverride, modifier);
-              answers.push_back(TryConfirm(*g_boxes, dialog, ClassDialog::kIdName, cls->GetNameText()));
-              if (answers.back() == "closed") return true;
-            }
-            Press(dialog, kIdCancel);
-            return true;
+          return TryClassDialog(*frame, *g_boxes, *cls, picks.size(), [&](wxDialog* dialog, std::size_t i) {
+            SetChoice(dialog, ClassDialog::kIdAccess, picks[i].first);
+            SetChoice(dialog, ClassDialog::kIdOverride, picks[i].second);
           });
-          GetSelection().ClearSelection();
-          GetSelection().SetSelected(cls, true);
-          wxCommandEvent event(wxEVT_MENU, cmd::ClassDetails);
-          frame->GetEventHandler()->ProcessEvent(event);
-          SCENARIO_CHECK(f, run.Done());
-          return answers;
         };
         // Access: public, protected, private, package; modifier: normal, abstract, final.
         SCENARIO_CHECK(f,

@@ -12,8 +12,6 @@
 #include <string>
 
 #include <wx/choice.h>
-#include <wx/choicdlg.h>
-#include <wx/listbox.h>
 
 #include "AppHarness.h"
 #include "app/TSplash.h"
@@ -41,30 +39,6 @@ wxPoint Centre(wxWindow* w) { return wxPoint(w->GetClientSize().x / 2, w->GetCli
 void ClickOn(RealPointer& mouse, wxWindow* w, wxPoint at) {
   mouse.MoveTo(w, at);
   mouse.Click();
-}
-
-// Answers the shown relationship dialog with the user's mouse: a click on the entry's row, then
-// on OK.
-bool ChooseEntry(RealPointer& mouse, const std::string& entry) {
-  auto* dialog = ShownDialog<wxSingleChoiceDialog>();
-  if (dialog == nullptr) return false;
-  PumpPointerEvents(150);
-  wxListBox* list = nullptr;
-  for (wxWindow* child : dialog->GetChildren())
-    if (auto* l = dynamic_cast<wxListBox*>(child)) list = l;
-  if (list != nullptr) {
-    const int row = list->FindString(wxString::FromUTF8(entry), true);
-    list->EnsureVisible(row);
-    PumpPointerEvents(100);
-    const wxSize size = list->GetClientSize();
-    for (int y = 0; y < size.y; ++y)
-      if (list->HitTest(wxPoint(size.x / 2, y)) == row) {
-        ClickOn(mouse, list, wxPoint(size.x / 2, y + 4));
-        break;
-      }
-  }
-  if (wxWindow* ok = dialog->FindWindow(wxID_OK)) ClickOn(mouse, ok, Centre(ok));
-  return true;
 }
 
 }  // namespace
@@ -120,7 +94,7 @@ TEST(InterfaceRoleTest, AnAssociationThatWouldGiveAnInterfaceARoleIsRefusedAndTh
           const std::size_t failuresBefore = f.size();
           g_boxes->Clear();
           {
-            WhenShown answer([&] { return ChooseEntry(mouse, k.entry); });
+            WhenShown answer([&] { return ChooseRelationshipEntry(mouse, k.entry); });
             mouse.Drag(slate, strip(k.from), body(k.to));
             SCENARIO_CHECK(f, answer.Done());
           }

@@ -6,6 +6,7 @@
 
 #include "app/dialogs/model/MemberPropertiesModel.h"
 #include "codegen/java/ClassPE.h"
+#include "codegen/java/ClassUses.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberClipboard.h"
@@ -291,6 +292,7 @@ std::string MembersDialogModel::CheckPastedData(const Data& member) const {
   if (refusal.empty()) refusal = MemberPropertiesModel::CheckDataType(member.GetType());
   if (refusal.empty()) refusal = JavaRules::CheckMember(&cls_, JavaRules::DeclarationOf(member));
   if (refusal.empty() && member.IsConst()) refusal = JavaRules::CheckFinalFieldSetter(cls_, name);
+  if (refusal.empty()) refusal = CheckTypeUses(&cls_, member.GetType());
   return refusal;
 }
 
@@ -303,8 +305,9 @@ void MembersDialogModel::PasteMethods() {
     if (cls_.IsInterface()) JavaRules::ApplyInterfaceForm(*method);
     // The clipboard is a file anyone may write, and its method may come from an interface or a
     // class of another kind: it must make a method Java takes here.
-    if (const std::string refusal = JavaRules::CheckMember(&cls_, JavaRules::DeclarationOf(*method));
-        !refusal.empty()) {
+    std::string refusal = JavaRules::CheckMember(&cls_, JavaRules::DeclarationOf(*method));
+    if (refusal.empty()) refusal = CheckTypeUses(&cls_, method->GetType(), method->GetParameters());
+    if (!refusal.empty()) {
       ReportMessage(kLevelError, refusal.c_str());
       continue;
     }

@@ -8,6 +8,7 @@
 #include "codegen/java/JavaText.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Relationship.h"
 #include "model/project/Diagram.h"
 #include "model/project/OODBGenerator.h"
@@ -131,6 +132,10 @@ std::string ReferenceDetailsModel::CheckRole() const {
     std::string message = kInterfaceRoleChosen;
     return message.replace(message.find("%s"), 2, holder->GetNameText());
   }
+  // Made navigable, the end gives the holder an import of the end's own class.
+  CClass* named = association != nullptr ? association->GetClassAt(&end_, true) : nullptr;
+  if (holder != nullptr && named != nullptr && end_.GetNavigability() == kNavNone)
+    if (std::string rule = JavaRules::CheckRoleUse(*holder, *named); !rule.empty()) return rule;
   if (entered == end_.GetStoredRoleName() && end_.GetNavigability() != kNavNone) return std::string();
   if (!IsJavaIdentifier(entered)) return kRoleNotJava;
   if (holder == nullptr || FieldNamesOf(*holder, &end_).count(entered) == 0) return std::string();

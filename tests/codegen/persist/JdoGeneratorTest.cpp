@@ -114,7 +114,7 @@ TEST_F(JdoGeneratorTest, RelationshipFields) {
             "            <collection element-type=\"shop.LineItem\" dependent-element=\"true\"/>\n"
             "            <join />\n"
             "        </field>");
-  CClass* customer = Add("Customer", "", {0, 600, 300, 700});
+  CClass* customer = Add("Customer", "shop", {0, 600, 300, 700});
   AssociationChain* toCustomer = Associate(order, customer, kCardOne, "customer", 0xC0);
   EXPECT_EQ(Code(toCustomer, order, 35),
             "\n        <field name=\"customer\" persistence-modifier=\"persistent\">\n        </field>\n");

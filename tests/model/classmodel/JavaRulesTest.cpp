@@ -332,3 +332,41 @@ TEST(JavaRulesTest, WhatAssignsAFinalFieldStaysAndNoSetterAssignsIt) {
   cls->AddMethod(new FConstructor(cls.get()));
   EXPECT_EQ(JavaRules::CheckRemovingMethod(*cls, *constructor), "");
 }
+
+// A class names another (a role, an import, a base) only where Java lets it see that class: a class
+// of the default package from the default package alone, a class that is not public from its own
+// package alone.
+TEST(JavaRulesTest, AClassNamesOnlyClassesItsPackageSees) {
+  struct Case {
+    const char* user;
+    const char* used;
+    uint16_t access;
+    const char* rule;
+  };
+  const Case cases[] = {
+      {"org.lend", "org.lend.model", kAccessPublic, ""},
+      {"", "org.lend", kAccessPublic, ""},
+      {"", "", kAccessPackage, ""},
+      {"org.lend", "org.lend", kAccessPackage, ""},
+      {"org.lend", "", kAccessPublic, JavaRules::kUsesDefaultPackage},
+      {"org.lend", "", kAccessPackage, JavaRules::kUsesDefaultPackage},
+      {"org.lend", "org.lend.model", kAccessPackage, JavaRules::kUsesHiddenClass},
+      {"org.lend.model", "org.lend", kAccessPackage, JavaRules::kUsesHiddenClass},
+      {"", "org.lend", kAccessPackage, JavaRules::kUsesHiddenClass},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(JavaRules::CheckClassUse(c.user, c.used, c.access), c.rule) << c.user << " -> " << c.used;
+
+  // The classes' own packages, as their files' package lines give them.
+  auto pump = MakeClass("Pump", false);
+  auto tool = MakeClass("Tool", false);
+  tool->SetPackage("org/lend");
+  EXPECT_EQ(JavaRules::CheckClassUse(*tool, *pump),
+            std::string(JavaRules::kUsesDefaultPackage) + " (Tool uses Pump)");
+  EXPECT_EQ(JavaRules::CheckClassUse(*pump, *tool), "");
+  EXPECT_EQ(JavaRules::CheckBaseUse(*tool, *pump), std::string(JavaRules::kUsesDefaultPackage) + " (Tool uses Pump)");
+  tool->SetAccess(kAccessPackage);
+  EXPECT_EQ(JavaRules::CheckBaseUse(*pump, *tool), std::string(JavaRules::kUsesHiddenClass) + " (Pump uses Tool)");
+  pump->SetPackage("org/lend");
+  EXPECT_EQ(JavaRules::CheckBaseUse(*pump, *tool), "");
+}

@@ -1,0 +1,89 @@
+// Which model classes a class's file names, and whether its package lets it see them.
+#include "codegen/java/ClassUses.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "codegen/java/ClassImports.h"
+#include "model/classmodel/CClass.h"
+#include "model/classmodel/JavaRules.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/ModelRepository.h"
+#include "model/projectseams/ProjectSeams.h"
+#include "model/projectseams/ProjectState.h"
+
+namespace {
+// The class that a simple name means to the imports: the classes of that name, when they all
+// stand in one package (the same class on several diagrams); else none.
+const CClass* ClassNamed(const std::vector<CClass*>& all, const std::string& name) {
+  const CClass* found = nullptr;
+  for (const CClass* c : all) {
+    if (c->GetNameText() != name) continue;
+    if (found != nullptr && found->GetPackage() != c->GetPackage()) return nullptr;
+    found = c;
+  }
+  return found;
+}
+}  // namespace
+
+std::vector<CClass*> ClassesInMemory() {
+  std::vector<CClass*> classes;
+  auto add = [&classes](ClassDiagram* diagram) {
+    if (diagram == nullptr || diagram->GetIcons() == nullptr) return;
+    for (Icon* icon : *diagram->GetIcons())
+      if (auto* c = dynamic_cast<CClass*>(icon)) classes.push_back(c);
+  };
+  ClassDiagram* shown = GetCurrentClassDiagram();
+  add(shown);
+  if (auto* project = dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()))
+    if (DiagramRefArray* refs = project->GetDiagrams())
+      for (DiagramRef* ref : *refs)
+        if (auto* classRef = dynamic_cast<ClassDiagramRef*>(ref))
+          if (ClassDiagram* loaded = classRef->GetClassDiagram(); loaded != nullptr && loaded != shown) add(loaded);
+  return classes;
+}
+
+std::string CheckClassUses(const CClass& cls, const std::string& package, uint16_t access) {
+  const std::vector<CClass*> all = ClassesInMemory();
+  std::vector<const CClass*> twins{&cls};
+  for (const CClass* c : all)
+    if (c != &cls && c->GetNameText() == cls.GetNameText() && c->GetPackage() == cls.GetPackage()) twins.push_back(c);
+  auto isTwin = [&](const CClass* c) { return std::find(twins.begin(), twins.end(), c) != twins.end(); };
+  std::vector<const CClass*> users, used;
+  for (const CClass* twin : twins) {
+    for (CClass* c : JavaRules::ClassesUsingThroughLinks(*twin)) users.push_back(c);
+    for (CClass* c : JavaRules::ClassesUsedThroughLinks(*twin)) used.push_back(c);
+  }
+  // Members name classes by simple name, as the imports resolve them.
+  for (const std::string& name : TypeNamesUsedBy(cls))
+    if (const CClass* c = ClassNamed(all, name)) used.push_back(c);
+  if (ClassNamed(all, cls.GetNameText()) != nullptr)
+    for (const CClass* c : all)
+      if (!isTwin(c) && TypeNamesUsedBy(*c).count(cls.GetNameText()) != 0) users.push_back(c);
+  for (const CClass* user : users)
+    if (!isTwin(user))
+      if (std::string rule = JavaRules::CheckClassUse(JavaRules::JavaPackageOf(*user), package, access); !rule.empty())
+        return JavaRules::WithClassUse(rule, *user, cls);
+  for (const CClass* other : used)
+    if (!isTwin(other))
+      if (std::string rule = JavaRules::CheckClassUse(package, JavaRules::JavaPackageOf(*other), other->GetAccess());
+          !rule.empty())
+        return JavaRules::WithClassUse(rule, cls, *other);
+  return std::string();
+}
+
+std::string CheckTypeUses(const CClass* owner, const std::string& type, const std::string& parameters) {
+  if (owner == nullptr) return std::string();
+  std::set<std::string> names;
+  CollectTypeNames(type, names);
+  CollectParameterTypeNames(parameters, names);
+  names.erase(owner->GetNameText());
+  if (names.empty()) return std::string();
+  const std::vector<CClass*> all = ClassesInMemory();
+  for (const std::string& name : names)
+    if (const CClass* used = ClassNamed(all, name))
+      if (std::string rule = JavaRules::CheckClassUse(*owner, *used); !rule.empty()) return rule;
+  return std::string();
+}
