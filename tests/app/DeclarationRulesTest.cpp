@@ -37,12 +37,16 @@ MessageBoxRecorder* g_boxes = nullptr;
 // Runs body in the program on a project whose one diagram holds Class0 with its file written,
 // then compiles that file. Answers the file's text, read from the disk (the scenario runs in a
 // child process).
-std::string RunOnClass0(const std::string& name, const std::function<void(TSlate&, CClass*, Failures&)>& body) {
+// With a second class, Class1 of package org.lend has its file too, compiled beside.
+std::string RunOnClass0(const std::string& name, const std::function<void(TSlate&, CClass*, Failures&)>& body,
+                        bool withClass1 = false) {
   const std::string dir = MakeTestDirectory(name);
   const std::string config = dir + "/config";
   const std::string folder = dir + "/work";
-  const std::string project = BuildFixtureProject(folder, config, {{"core.qdm", "Core", 1}}, "core.qdm");
+  const std::string project = BuildFixtureProject(
+      folder, config, {{"core.qdm", "Core", withClass1 ? 2 : 1, 30, 30, {"fixture", "org.lend"}}}, "core.qdm");
   const std::string path = folder + "/fixture/Class0.java";
+  const std::string other = folder + "/org/lend/Class1.java";
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [&](ToodApp& app, Failures& f) {
@@ -54,13 +58,17 @@ std::string RunOnClass0(const std::string& name, const std::function<void(TSlate
         std::unique_ptr<ClassPE> writer(ClassPE::Create(cls));
         writer->CreateFile();
         SCENARIO_CHECK(f, writer->GetFilePath() == path);
+        if (CClass* second = withClass1 ? slate->FindClassIcon("Class1") : nullptr)
+          std::unique_ptr<ClassPE>(ClassPE::Create(second))->CreateFile();
         body(*slate, cls, f);
       },
       [] { g_boxes = new MessageBoxRecorder; }, 90);
   ExpectPassed(r);
   const std::string text = ReadBytes(path);
   std::filesystem::create_directories(dir + "/classes");
-  EXPECT_EQ(Javac({path}, dir + "/classes"), 0) << text;
+  std::vector<std::string> files{path};
+  if (withClass1) files.push_back(other);
+  EXPECT_EQ(Javac(files, dir + "/classes"), 0) << text;
   std::filesystem::remove_all(dir);
   return text;
 }
@@ -243,6 +251,29 @@ TEST(DeclarationRulesTest, AMethodsBodyFollowsItsNativeFlag) {
   EXPECT_NE(text.find("native int size();"), std::string::npos) << text;
   EXPECT_NE(text.find("return 7;"), std::string::npos) << text;
   EXPECT_NE(text.find("public int count()"), std::string::npos) << text;
+}
+
+// Methods typed with a class of another package, added and changed in the members dialog:
+// the file has the import when the dialog closes, with no regeneration asked for.
+TEST(DeclarationRulesTest, AMethodsTypesAreImportedWhenTheMembersDialogCloses) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string text = RunOnClass0(
+      "methodimports",
+      [](TSlate& slate, CClass* cls, Failures& f) {
+        std::vector<std::string> answers;
+        OnMembers(slate, cls, f, [&](TFeatureDialog& d) {
+          using F = TFeatureDialog;
+          answers.push_back(Through<MethodDialog>(d, F::kIdNewMethod, MethodFields("Class1", "next")));
+          answers.push_back(Through<MethodDialog>(d, F::kIdNewMethod, MethodFields("int", "size")));
+          SelectMember(d, MemberListSide::Methods, "size");
+          answers.push_back(Through<MethodDialog>(d, F::kIdMethodProperties, [](MethodDialog& m) {
+            SetFieldText(&m, MethodDialog::kIdParameters, "java.util.List<Class1> items");
+          }));
+        });
+        Check(f, answers, {"closed", "closed", "closed"});
+      },
+      true);
+  EXPECT_NE(text.find("import org.lend.Class1;"), std::string::npos) << text;
 }
 
 TEST(DeclarationRulesTest, AFinalDataMemberGivenAccessorsGetsItsGetterOnly) {

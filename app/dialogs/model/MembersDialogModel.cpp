@@ -89,7 +89,7 @@ void MembersDialogModel::AfterMethodChange() {
   SpreadClassContents(cls_);
   GetClassModelUi().RecalcLayout(cls_);
   iconStale_ = true;
-  changed_ = true;
+  changed_ = methodsChanged_ = true;
 }
 
 bool MembersDialogModel::AddData(Data* member, const char* refusal) {
@@ -370,12 +370,13 @@ bool MembersDialogModel::Reorder(MemberListSide side, int from, int to) {
 }
 
 DialogResult MembersDialogModel::Close() {
-  if (data_.IsChanged()) {
+  // The methods' texts are written into the file as they change; the imports their types need
+  // come with the rest of the file.
+  if (data_.IsChanged() || methods_.IsChanged() || methodsChanged_) {
     std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls_));
     writer->RegenerateFile();
     changed_ = iconStale_ = true;
   }
-  if (methods_.IsChanged()) changed_ = iconStale_ = true;
   cls_.SetDataListSelection(dataRow_);
   cls_.SetMethodListSelection(methodRow_);
   return changed_ ? DialogResult::Ok : DialogResult::Cancel;

@@ -86,5 +86,7 @@ private:
   int dataRow_ = -1;
   int methodRow_ = -1;
   bool changed_ = false;
+  // A method was added, changed or taken away: the file's imports follow at the close.
+  bool methodsChanged_ = false;
   bool iconStale_ = false;
 };
