@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codegen/java/ClassImports.h"
+#include "codegen/java/ClassUses.h"
 #include "codegen/java/CodeInjector.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
@@ -120,9 +121,20 @@ void ClassPE::CompareWith(const CClass& other, bool& nameChanged, bool& packageC
 }
 
 void ClassPE::RegenerateRelatedFiles() {
+  std::set<CClass*> done{class_};
   for (CClass* related : GetJavaProjectContext().GetRelatedClasses(*class_)) {
-    if (!related || related == class_) continue;
+    if (!related || !done.insert(related).second) continue;
     std::unique_ptr<ClassPE> writer(ClassPE::Create(related));
+    writer->RegenerateFile();
+  }
+  // A class whose members are typed with this one imports it by its package: the import follows
+  // the class that moved.
+  for (CClass* user : ClassesInMemory()) {
+    if (user == nullptr || !user->IsCodeManaged() || done.count(user) ||
+        TypeNamesUsedBy(*user).count(class_->GetNameText()) == 0)
+      continue;
+    done.insert(user);
+    std::unique_ptr<ClassPE> writer(ClassPE::Create(user));
     writer->RegenerateFile();
   }
 }

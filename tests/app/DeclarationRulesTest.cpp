@@ -16,6 +16,7 @@
 #include "app/TSplash.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
+#include "app/dialogs/ClassDialogs.h"
 #include "app/dialogs/DialogBases.h"
 #include "app/dialogs/MemberPropertiesDialogs.h"
 #include "app/dialogs/MembersDialog.h"
@@ -23,6 +24,7 @@
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaTestSupport.h"
+#include "codegen/java/JavaText.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Function.h"
@@ -39,14 +41,14 @@ MessageBoxRecorder* g_boxes = nullptr;
 // child process).
 // With a second class, Class1 of package org.lend has its file too, compiled beside.
 std::string RunOnClass0(const std::string& name, const std::function<void(TSlate&, CClass*, Failures&)>& body,
-                        bool withClass1 = false) {
+                        bool withClass1 = false, const std::string& class1File = "org/lend/Class1.java") {
   const std::string dir = MakeTestDirectory(name);
   const std::string config = dir + "/config";
   const std::string folder = dir + "/work";
   const std::string project = BuildFixtureProject(
       folder, config, {{"core.qdm", "Core", withClass1 ? 2 : 1, 30, 30, {"fixture", "org.lend"}}}, "core.qdm");
   const std::string path = folder + "/fixture/Class0.java";
-  const std::string other = folder + "/org/lend/Class1.java";
+  const std::string other = folder + "/" + class1File;
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [&](ToodApp& app, Failures& f) {
@@ -274,6 +276,39 @@ TEST(DeclarationRulesTest, AMethodsTypesAreImportedWhenTheMembersDialogCloses) {
       },
       true);
   EXPECT_NE(text.find("import org.lend.Class1;"), std::string::npos) << text;
+}
+
+// Class0's data member and method are typed with Class1; Class1 then moves to another package in
+// its class dialog: Class0's file imports it from there.
+TEST(DeclarationRulesTest, AnImportFollowsAClassMovedToAnotherPackage) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string text = RunOnClass0(
+      "moveimport",
+      [](TSlate& slate, CClass* cls, Failures& f) {
+        std::vector<std::string> answers;
+        OnMembers(slate, cls, f, [&](TFeatureDialog& d) {
+          using F = TFeatureDialog;
+          answers.push_back(Through<DataDialog>(d, F::kIdNewData, DataFields("Class1", "next", "", false, false)));
+          answers.push_back(Through<MethodDialog>(d, F::kIdNewMethod, MethodFields("Class1", "first")));
+        });
+        Check(f, answers, {"closed", "closed"});
+        CClass* moved = slate.FindClassIcon("Class1");
+        SCENARIO_CHECK(f, moved != nullptr);
+        if (moved == nullptr) return;
+        auto* frame = dynamic_cast<ToodFrame*>(wxGetTopLevelParent(&slate));
+        SCENARIO_CHECK(f, frame != nullptr);
+        if (frame == nullptr) return;
+        const std::vector<std::string> outcome =
+            TryClassDialog(*frame, *g_boxes, *moved, 1, [](wxDialog* dialog, std::size_t) {
+              SetFieldText(dialog, ClassDialog::kIdPackage, "org.shop");
+            });
+        SCENARIO_CHECK(f, outcome == std::vector<std::string>{"closed"});
+        if (outcome != std::vector<std::string>{"closed"})
+          for (const std::string& o : outcome) f.push_back("class dialog: " + o);
+        SCENARIO_CHECK(f, PathToPackage(moved->GetPackage()) == "org.shop");
+      },
+      true, "org/shop/Class1.java");
+  EXPECT_NE(text.find("import org.shop.Class1;"), std::string::npos) << text;
 }
 
 TEST(DeclarationRulesTest, AFinalDataMemberGivenAccessorsGetsItsGetterOnly) {
