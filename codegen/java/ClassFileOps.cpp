@@ -25,6 +25,7 @@
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
+#include "model/project/SharedClassIcons.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/projectseams/ProjectState.h"
 #include "model/util/FileUtil.h"
@@ -131,6 +132,13 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
       if (cls.GetNameText() != old.GetNameText() || cls.GetPackage() != old.GetPackage())
         writer->RegenerateRelatedFiles();
     } else {
+      // An icon that starts managing a file no icon manages any more (the one that did was made
+      // non managing) takes the class's members from an icon that holds them, so that the file is
+      // not written from an empty icon.
+      const bool empty = (cls.GetDataMembers() == nullptr || cls.GetDataMembers()->IsEmpty()) &&
+                         (cls.GetMethods() == nullptr || cls.GetMethods()->IsEmpty());
+      if (old.IsLibraryClass() && !cls.IsLibraryClass() && empty && FileExists(writer->GetFilePath().c_str()))
+        if (const CClass* holder = OtherIconWithMembers(cls)) TakeClassContents(cls, *holder);
       writer->ApplyClassChanges(old);
     }
   }

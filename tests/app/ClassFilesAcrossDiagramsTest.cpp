@@ -272,6 +272,20 @@ TEST(ClassFilesAcrossDiagramsTest, UntickingNonManagedOnASecondIconOfAClassKeeps
           SCENARIO_CHECK(f, icon->IsLibraryClass());
           SCENARIO_CHECK(f, FileBytes(path) == before);
           SCENARIO_CHECK(f, Compiles({path}, dir, f));
+
+          // Once Core's icon manages the file no more, Loans' icon may: it takes Book's members
+          // from Core's icon, and the file keeps its fields.
+          SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+          SCENARIO_CHECK(f, OnClassDialog(frame, book, cmd::ClassDetails, [](wxDialog& d) { SetNonManaged(d, true); }));
+          SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+          icon = slate->FindClassIcon("Book");
+          SCENARIO_CHECK(f, icon != nullptr);
+          if (icon == nullptr) return;
+          SCENARIO_CHECK(f, OnClassDialog(frame, icon, cmd::ClassDetails, UntickNonManaged));
+          SCENARIO_CHECK(f, !icon->IsLibraryClass());
+          SCENARIO_CHECK(f, icon->GetDataMembers()->size() == book->GetDataMembers()->size());
+          SCENARIO_CHECK(f, FileBytes(path).find("authors") != std::string::npos);
+          SCENARIO_CHECK(f, Compiles({path}, dir, f));
         },
         InstallRecorder, 90);
     ExpectPassed(r);
