@@ -58,6 +58,10 @@ std::string CheckClassDialogData(const CClass& cls, const ClassDialogData& enter
       !JavaRules::IsTypeParameterList(entered.templateParameters))
     return JavaRules::kTypeParametersNotJava;
   if (std::string rule = JavaRules::CheckClassHeader(cls, access, kind, cls.IsInterface()); !rule.empty()) return rule;
+  // A class made concrete implements what it inherits.
+  if (!cls.IsInterface() && kind != kModifierAbstract && cls.GetModifierKind() == kModifierAbstract)
+    if (const std::string missing = JavaRules::UnimplementedMethod(cls, nullptr); !missing.empty())
+      return std::string(JavaRules::kInheritsAbstractMethod) + cls.GetNameText() + " would not implement " + missing;
   // The package and access must still let every class that names this one see it, and this one
   // every class it names.
   std::string package = entered.package;

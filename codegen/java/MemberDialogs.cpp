@@ -72,6 +72,22 @@ std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodD
   if (entered.isNative && !record.isNative && record.bodyHoldsCode && entered.modifierKind != kModifierAbstract)
     return kNativeLosesBody;
   if (std::string refusal = JavaRules::CheckMember(record.owner, member); !refusal.empty()) return refusal;
+  // A method that becomes abstract, or an abstract one given another signature, must leave the
+  // concrete classes below its class with a method that implements it.
+  if (record.owner != nullptr && member.kind == Kind::Method) {
+    auto writtenAbstract = [&](const MethodDialogData& d) {
+      return record.owner->IsInterface()
+                 ? JavaRules::InterfaceFormOf(d.isStatic, AccessFromIndex(d.access), d.returnType).modifierKind ==
+                       kModifierAbstract
+                 : d.modifierKind == kModifierAbstract && !d.isStatic;
+    };
+    const bool fresh = record.name.empty() || !writtenAbstract(record) || entered.name != record.name ||
+                       entered.parameters != record.parameters;
+    if (writtenAbstract(entered) && fresh)
+      if (std::string refusal = JavaRules::CheckNewAbstractMethod(*record.owner, entered.name, entered.parameters);
+          !refusal.empty())
+        return refusal;
+  }
   // The model classes the method names must be ones its class's package sees.
   return CheckTypeUses(record.owner, member.checkType ? entered.returnType : std::string(),
                        member.checkParameters ? entered.parameters : std::string());

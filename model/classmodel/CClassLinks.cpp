@@ -191,6 +191,7 @@ std::unique_ptr<BaseClassRef> CClass::AddBaseClassLink(LinkChain& drawn, CClass*
   std::string refusal = base != nullptr ? JavaRules::CheckBase(*this, base) : std::string("no base");
   // The subclass's file names the base: Java must let it see the base from its package.
   if (refusal.empty() && seeing) refusal = JavaRules::CheckBaseUse(*this, *base);
+  if (refusal.empty() && seeing) refusal = JavaRules::CheckImplementsAbstract(*this, *base);
   if (!refusal.empty()) {
     if (base != nullptr) ReportMessage(kLevelError, refusal.c_str());
     drawn.Detach(this);

@@ -688,3 +688,107 @@ std::string CheckBaseUse(const CClass& sub, const CClass& base) {
 }
 
 }  // namespace JavaRules
+
+// ---- Abstract methods a concrete class inherits ---------------------------------------------------
+
+namespace JavaRules {
+namespace {
+// A method's signature as Java matches an override: its name and its parameters' types.
+std::string SignatureKey(const std::string& name, const std::string& parameters) {
+  std::string key = name + "(";
+  for (std::string p : SplitParameters(parameters)) {
+    // The parameter's name is its last word; "final" and spaces are no part of the type.
+    std::size_t end = p.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos) continue;
+    p.erase(end + 1);
+    std::size_t start = end + 1;
+    while (start > 0 && (std::isalnum(static_cast<unsigned char>(p[start - 1])) || p[start - 1] == '_' ||
+                         p[start - 1] == '$' || (p[start - 1] & 0x80)))
+      --start;
+    if (start > 0) p.erase(start);
+    std::string type;
+    for (std::size_t at = 0; at < p.size(); ++at) {
+      if (p.compare(at, 6, "final ") == 0 && (at == 0 || p[at - 1] == ' ')) {
+        at += 5;
+        continue;
+      }
+      if (p[at] != ' ' && p[at] != '\t' && p[at] != '\r' && p[at] != '\n') type += p[at];
+    }
+    key += type + ",";
+  }
+  return key + ")";
+}
+
+// Whether the method, as its class's file has it, has no body: abstract in a class; in an
+// interface one without static, private or default.
+bool WrittenAbstract(const CClass& owner, const Function& m) {
+  if (m.GetKind() == kKindConstructor || m.IsStatic()) return false;
+  if (owner.IsInterface()) return InterfaceFormOf(m.IsStatic(), m.GetAccess(), m.GetType()).modifierKind == kModifierAbstract;
+  return m.GetModifierKind() == kModifierAbstract;
+}
+
+std::string KeyOf(const Function& m) {
+  return SignatureKey(m.GetName() != nullptr ? m.GetName() : "", m.GetParameters() != nullptr ? m.GetParameters() : "");
+}
+
+// cls and every class it extends or implements, through the links of the diagram (extra: one base
+// more, as a link being drawn would add).
+std::vector<const CClass*> WithAncestors(const CClass& cls, const CClass* extra) {
+  std::vector<const CClass*> all{&cls};
+  if (extra != nullptr) all.push_back(extra);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (CClass* base : all[i]->GetBaseClasses())
+      if (std::find(all.begin(), all.end(), base) == all.end()) all.push_back(base);
+  return all;
+}
+
+bool IsConcreteClass(const CClass& cls) {
+  return !cls.IsInterface() && cls.GetModifierKind() != kModifierAbstract;
+}
+}  // namespace
+
+std::string UnimplementedMethod(const CClass& cls, const CClass* extraBase) {
+  const std::vector<const CClass*> all = WithAncestors(cls, extraBase);
+  std::set<std::string> bodies;
+  for (const CClass* c : all)
+    if (const FunctionArray* methods = c->GetMethods())
+      for (const Function* m : *methods)
+        if (m != nullptr && !WrittenAbstract(*c, *m)) bodies.insert(KeyOf(*m));
+  for (const CClass* c : all) {
+    if (c == &cls) continue;
+    if (const FunctionArray* methods = c->GetMethods())
+      for (const Function* m : *methods)
+        if (m != nullptr && WrittenAbstract(*c, *m) && bodies.count(KeyOf(*m)) == 0)
+          return c->GetNameText() + "." + (m->GetName() != nullptr ? m->GetName() : "");
+  }
+  return std::string();
+}
+
+std::string CheckImplementsAbstract(const CClass& sub, const CClass& base) {
+  if (!IsConcreteClass(sub)) return std::string();
+  const std::string missing = UnimplementedMethod(sub, &base);
+  if (missing.empty()) return std::string();
+  return std::string(kInheritsAbstractMethod) + sub.GetNameText() + " would not implement " + missing;
+}
+
+std::string CheckNewAbstractMethod(const CClass& owner, const std::string& name, const std::string& parameters) {
+  const std::string key = SignatureKey(name, parameters);
+  std::vector<const CClass*> below{&owner};
+  for (std::size_t i = 0; i < below.size(); ++i)
+    for (CClass* sub : below[i]->GetSubclasses())
+      if (std::find(below.begin(), below.end(), sub) == below.end()) below.push_back(sub);
+  for (const CClass* sub : below) {
+    if (sub == &owner || !IsConcreteClass(*sub)) continue;
+    bool implemented = false;
+    for (const CClass* c : WithAncestors(*sub, nullptr)) {
+      if (c == &owner) continue;
+      if (const FunctionArray* methods = c->GetMethods())
+        for (const Function* m : *methods)
+          if (m != nullptr && !WrittenAbstract(*c, *m) && KeyOf(*m) == key) implemented = true;
+    }
+    if (!implemented) return std::string(kSubclassLacksMethod) + sub->GetNameText();
+  }
+  return std::string();
+}
+
+}  // namespace JavaRules

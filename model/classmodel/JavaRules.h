@@ -220,4 +220,25 @@ std::string CheckRoleUse(const CClass& holder, const CClass& named);
 // imports of an abstract or interface base.
 std::string CheckBaseUse(const CClass& sub, const CClass& base);
 
+
+// ---- Abstract methods a concrete class inherits: it declares them, or a class it extends does.
+
+// Followed by the class and the method ("Book would not implement Shelf.count").
+constexpr const char* kInheritsAbstractMethod =
+    "A class that is not abstract implements every abstract method it inherits: make it abstract, or give it the "
+    "method first. ";
+// Followed by the subclass's name.
+constexpr const char* kSubclassLacksMethod =
+    "A class that is not abstract extends or implements this one and has no such method to implement this abstract "
+    "one: give it the method first, or make it abstract. That class: ";
+// "Class.method" of the first abstract method that cls, were it a concrete class, given extraBase as one
+// base more (null: none), inherits with no body for it; empty when there is none.
+std::string UnimplementedMethod(const CClass& cls, const CClass* extraBase);
+// Empty when sub may extend or implement base without inheriting an abstract method it does not
+// implement (a link the user draws; a stored one is read as it is).
+std::string CheckImplementsAbstract(const CClass& sub, const CClass& base);
+// Empty when an abstract method of that name and parameter list in owner leaves no concrete class
+// below owner without a method that implements it.
+std::string CheckNewAbstractMethod(const CClass& owner, const std::string& name, const std::string& parameters);
+
 }  // namespace JavaRules

@@ -307,6 +307,10 @@ void MembersDialogModel::PasteMethods() {
     // class of another kind: it must make a method Java takes here.
     std::string refusal = JavaRules::CheckMember(&cls_, JavaRules::DeclarationOf(*method));
     if (refusal.empty()) refusal = CheckTypeUses(&cls_, method->GetType(), method->GetParameters());
+    if (refusal.empty() && (cls_.IsInterface() ? method->GetModifierKind() == kModifierAbstract && !method->IsStatic()
+                                               : method->GetModifierKind() == kModifierAbstract))
+      refusal = JavaRules::CheckNewAbstractMethod(cls_, method->GetName() != nullptr ? method->GetName() : "",
+                                                  method->GetParameters() != nullptr ? method->GetParameters() : "");
     if (!refusal.empty()) {
       ReportMessage(kLevelError, refusal.c_str());
       continue;

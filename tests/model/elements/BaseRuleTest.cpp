@@ -3,6 +3,8 @@
 // why in a message box.
 #include <gtest/gtest.h>
 
+#include "model/classmodel/Function.h"
+#include "model/classmodel/JavaRules.h"
 #include "tests/model/elements/RelationshipTestSupport.h"
 
 namespace {
@@ -72,3 +74,51 @@ TEST_F(RelationshipTest, AFinalClassIsExtendedByNoClass) {
 }
 
 }  // namespace
+
+// A class that is not abstract implements every abstract method it inherits: a drawn link, a class
+// made concrete and a new abstract method above a concrete class are each refused otherwise. A
+// method implements another of its name and parameter types, whatever the parameters' names.
+TEST_F(RelationshipTest, AConcreteClassImplementsTheAbstractMethodsItInherits) {
+  auto method = [](CClass* owner, const char* type, const char* name, const char* parameters, bool isAbstract) {
+    owner->AddMethod(new Function(owner, type, name, parameters, "", kKindMethod, false, false, false, true, true,
+                                  isAbstract, kAccessPublic, nullptr));
+  };
+  CClass* shape = Class("Shape", Rect{0, 0, 100, 60});
+  shape->SetFlags(static_cast<uint16_t>(shape->GetFlags() | kClassFlagInterface));
+  method(shape, "double", "area", "", true);
+  method(shape, "int", "scale", "final int factor, java.util.List<String> names", true);
+  CClass* square = Class("Square", Rect{0, 200, 100, 260});
+  CClass* figure = Class("Figure", Rect{200, 200, 300, 260});
+  figure->SetModifierKind(kModifierAbstract);
+  EXPECT_EQ(JavaRules::CheckImplementsAbstract(*square, *shape),
+            std::string(JavaRules::kInheritsAbstractMethod) + "Square would not implement Shape.area");
+  EXPECT_EQ(JavaRules::CheckImplementsAbstract(*figure, *shape), "");
+  method(square, "double", "area", "", false);
+  method(square, "int", "scale", "int f, java.util.List<String>  other", false);
+  EXPECT_EQ(JavaRules::CheckImplementsAbstract(*square, *shape), "");
+  ASSERT_NE(Inherit(square, shape), nullptr);
+  ASSERT_NE(Inherit(figure, shape), nullptr);
+
+  // Below the abstract Figure, a concrete Circle has nothing of Shape's; Figure may not become
+  // concrete either.
+  CClass* circle = Class("Circle", Rect{200, 400, 300, 460});
+  EXPECT_EQ(JavaRules::CheckImplementsAbstract(*circle, *figure),
+            std::string(JavaRules::kInheritsAbstractMethod) + "Circle would not implement Shape.area");
+  EXPECT_EQ(JavaRules::UnimplementedMethod(*figure, nullptr), "Shape.area");
+  method(figure, "double", "area", "", false);
+  method(figure, "int", "scale", "int factor, java.util.List<String> names", false);
+  EXPECT_EQ(JavaRules::UnimplementedMethod(*figure, nullptr), "");
+  ASSERT_NE(Inherit(circle, figure), nullptr);
+
+  // A new abstract method of Shape: Square and Circle (through Figure) must have it.
+  EXPECT_EQ(JavaRules::CheckNewAbstractMethod(*shape, "perimeter", ""),
+            std::string(JavaRules::kSubclassLacksMethod) + "Square");
+  method(square, "double", "perimeter", "", false);
+  EXPECT_EQ(JavaRules::CheckNewAbstractMethod(*shape, "perimeter", ""),
+            std::string(JavaRules::kSubclassLacksMethod) + "Circle");
+  method(figure, "double", "perimeter", "", false);
+  EXPECT_EQ(JavaRules::CheckNewAbstractMethod(*shape, "perimeter", ""), "");
+  EXPECT_EQ(JavaRules::CheckNewAbstractMethod(*shape, "scale", "int x, java.util.List<String> y"), "");
+  EXPECT_EQ(JavaRules::CheckNewAbstractMethod(*shape, "scale", "long x, java.util.List<String> y"),
+            std::string(JavaRules::kSubclassLacksMethod) + "Square");
+}
