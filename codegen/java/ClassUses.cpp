@@ -21,10 +21,18 @@ const CClass* ClassNamed(const std::vector<CClass*>& all, const std::string& nam
   const CClass* found = nullptr;
   for (const CClass* c : all) {
     if (c->GetNameText() != name) continue;
-    if (found != nullptr && found->GetPackage() != c->GetPackage()) return nullptr;
+    if (found != nullptr && JavaRules::JavaPackageOf(*found) != JavaRules::JavaPackageOf(*c)) return nullptr;
     found = c;
   }
   return found;
+}
+
+// The packages of the classes of that name, as Java names them.
+std::set<std::string> PackagesNamed(const std::vector<CClass*>& all, const std::string& name) {
+  std::set<std::string> packages;
+  for (const CClass* c : all)
+    if (c->GetNameText() == name) packages.insert(JavaRules::JavaPackageOf(*c));
+  return packages;
 }
 }  // namespace
 
@@ -82,8 +90,22 @@ std::string CheckTypeUses(const CClass* owner, const std::string& type, const st
   names.erase(owner->GetNameText());
   if (names.empty()) return std::string();
   const std::vector<CClass*> all = ClassesInMemory();
-  for (const std::string& name : names)
-    if (const CClass* used = ClassNamed(all, name))
+  const std::string own = JavaRules::JavaPackageOf(*owner);
+  for (const std::string& name : names) {
+    if (const CClass* used = ClassNamed(all, name)) {
       if (std::string rule = JavaRules::CheckClassUse(*owner, *used); !rule.empty()) return rule;
+      continue;
+    }
+    // A simple name that classes of several packages have (none of them the class's own, whose
+    // class it would mean) names no one of them: no import can be chosen for it.
+    const std::set<std::string> packages = PackagesNamed(all, name);
+    if (packages.size() > 1 && packages.count(own) == 0) {
+      std::string list;
+      for (const std::string& p : packages) list += (list.empty() ? "" : ", ") + (p.empty() ? "no package" : p);
+      const std::string example = packages.rbegin()->empty() ? name : *packages.rbegin() + "." + name;
+      return std::string(kAmbiguousClassName) + name + " (" + list + "): type the one meant with its package, such as " +
+             example;
+    }
+  }
   return std::string();
 }

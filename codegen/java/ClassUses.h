@@ -10,6 +10,9 @@
 
 class CClass;
 
+// Followed by the name, its packages and an example of a qualified name.
+constexpr const char* kAmbiguousClassName = "Classes of several packages have the name ";
+
 // Every class of the class diagrams in memory, the one on show first.
 std::vector<CClass*> ClassesInMemory();
 // Empty when cls, given package (as Java names it) and access, can still be seen by every class
@@ -17,5 +20,6 @@ std::vector<CClass*> ClassesInMemory();
 // through the types of members. Else the rule and the two classes.
 std::string CheckClassUses(const CClass& cls, const std::string& package, uint16_t access);
 // Empty when every model class that a member's type text and parameter list name (by simple
-// name, one package only) is one owner's package sees. Else the rule and the two classes.
+// name, one package only) is one owner's package sees, and no simple name stands for classes of
+// several packages but owner's. Else the rule and the classes.
 std::string CheckTypeUses(const CClass* owner, const std::string& type, const std::string& parameters = "");

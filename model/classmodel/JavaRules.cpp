@@ -340,7 +340,15 @@ bool IsTypeParametersOnly(const std::string& text) {
   return reader.AtEnd() || (reader.TypeParameters() && reader.AtEnd());
 }
 
-bool IsTypeParameterList(const std::string& text) { return !IsBlank(text) && IsTypeParametersOnly("<" + text + ">"); }
+bool IsTypeParameterList(const std::string& text) {
+  if (IsBlank(text) || !IsTypeParametersOnly("<" + text + ">")) return false;
+  // A type variable named like a class the files name (String) would hide that class in the class.
+  for (const std::string& entry : SplitParameters(text)) {
+    const std::string variable = Trimmed(entry);
+    if (HidesJavaPackage(variable.substr(0, variable.find_first_of(" \t\r\n")))) return false;
+  }
+  return true;
+}
 
 bool IsTypeArgumentList(const std::string& text) { return !IsBlank(text) && IsType("T<" + text + ">"); }
 
@@ -519,7 +527,9 @@ std::string CheckBase(const CClass& sub, const CClass* base, const BaseClassRef*
 
 // ----- Class names
 
-bool HidesJavaPackage(const std::string& className) { return className == "java" || className == "javax"; }
+bool HidesJavaPackage(const std::string& className) {
+  return className == "java" || className == "javax" || className == "String" || className == "Object";
+}
 
 // ----- Final data members
 

@@ -145,9 +145,11 @@ std::string CheckBase(const CClass& sub, const CClass* base, const BaseClassRef*
 // ----- Class names
 
 constexpr const char* kClassNameHidesPackage =
-    "A class cannot be named java or javax: the name would hide Java's own packages (java.util, java.io...) from "
-    "every class of its package, and the files of those classes name them";
-// Whether a class of that name hides a package the written files name from its own package.
+    "A class cannot be named java, javax, String or Object: the name would hide Java's own packages (java.util, "
+    "java.io...) or classes (java.lang.String, java.lang.Object) from every class of its package, and the files of "
+    "those classes name them";
+// Whether a class (or a type variable) of that name hides a package or a class the written files
+// name from its own package.
 bool HidesJavaPackage(const std::string& className);
 
 // ----- Final data members: Java takes one only where something gives it its value.

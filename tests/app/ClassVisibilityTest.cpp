@@ -26,6 +26,7 @@
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
+#include "codegen/java/ClassUses.h"
 #include "codegen/java/JavaTestSupport.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/JavaRules.h"
@@ -104,6 +105,44 @@ void RunOnClasses(const std::string& name, const std::vector<std::string>& packa
 long LinksOn(TSlate& slate) {
   return std::count_if(slate.GetIcons()->begin(), slate.GetIcons()->end(),
                        [](Icon* icon) { return dynamic_cast<LinkChain*>(icon) != nullptr; });
+}
+
+// Opens cls's members dialog, makes a new data member or (general) method, and types each text
+// into its field in turn until the dialog closes (Cancel after the last). Answers each outcome.
+std::vector<std::string> TypeIntoNewMember(Desk& desk, CClass* cls, bool method, int field,
+                                           const std::vector<std::string>& typed, Failures& f) {
+  std::vector<std::string> answers;
+  WhenShown member([&] {
+    wxDialog* dialog = method ? static_cast<wxDialog*>(ShownDialog<MethodDialog>())
+                              : static_cast<wxDialog*>(ShownDialog<DataDialog>());
+    if (dialog == nullptr) return false;
+    SetFieldText(dialog, DataDialog::kIdName, method ? "make" : "part");
+    for (const std::string& text : typed) {
+      g_boxes->Script(MbAnswer::No);  // no getter and setter
+      answers.push_back(TryConfirm(*g_boxes, dialog, field, text));
+      if (answers.back() == "closed") return true;
+    }
+    Press(dialog, kIdCancel);
+    return true;
+  });
+  // A new method asks its kind first: "General".
+  WhenShown kind([&] {
+    auto* dialog = method ? ShownDialog<wxSingleChoiceDialog>() : nullptr;
+    if (dialog == nullptr) return !method;
+    Press(dialog, wxID_OK);
+    return true;
+  });
+  WhenShown members([&] {
+    auto* dialog = ShownDialog<TFeatureDialog>();
+    if (dialog == nullptr || ShownDialog<DataDialog>() != nullptr || ShownDialog<MethodDialog>() != nullptr)
+      return false;
+    Press(dialog, method ? TFeatureDialog::kIdNewMethod : TFeatureDialog::kIdNewData);
+    Press(dialog, kIdOk);
+    return true;
+  });
+  SCENARIO_CHECK(f, cls->HandleCommand(desk.slate, CClass::kCmClassMembers));
+  SCENARIO_CHECK(f, members.Done() && member.Done());
+  return answers;
 }
 
 std::string Used(const char* rule, const char* user, const char* used) {
@@ -226,37 +265,7 @@ TEST(ClassVisibilityTest, AMemberTypedWithAClassItsPackageCannotSeeIsRefused) {
     };
     std::size_t fields = 0, methods = 0;
     for (const Case& k : cases) {
-      std::vector<std::string> answers;
-      WhenShown member([&] {
-        wxDialog* dialog = k.method ? static_cast<wxDialog*>(ShownDialog<MethodDialog>())
-                                    : static_cast<wxDialog*>(ShownDialog<DataDialog>());
-        if (dialog == nullptr) return false;
-        SetFieldText(dialog, DataDialog::kIdName, k.method ? "make" : "part");
-        for (const std::string& text : k.typed) {
-          g_boxes->Script(MbAnswer::No);  // no getter and setter
-          answers.push_back(TryConfirm(*g_boxes, dialog, k.field, text));
-          if (answers.back() == "closed") return true;
-        }
-        Press(dialog, kIdCancel);
-        return true;
-      });
-      // A new method asks its kind first: "General".
-      WhenShown kind([&] {
-        auto* dialog = k.method ? ShownDialog<wxSingleChoiceDialog>() : nullptr;
-        if (dialog == nullptr) return !k.method;
-        Press(dialog, wxID_OK);
-        return true;
-      });
-      WhenShown members([&] {
-        auto* dialog = ShownDialog<TFeatureDialog>();
-        if (dialog == nullptr || ShownDialog<DataDialog>() != nullptr || ShownDialog<MethodDialog>() != nullptr)
-          return false;
-        Press(dialog, k.method ? TFeatureDialog::kIdNewMethod : TFeatureDialog::kIdNewData);
-        Press(dialog, kIdOk);
-        return true;
-      });
-      SCENARIO_CHECK(f, cls->HandleCommand(desk.slate, CClass::kCmClassMembers));
-      SCENARIO_CHECK(f, members.Done() && member.Done());
+      const std::vector<std::string> answers = TypeIntoNewMember(desk, cls, k.method, k.field, k.typed, f);
       SCENARIO_CHECK(f, answers == k.answers);
       ++(k.method ? methods : fields);
       SCENARIO_CHECK(f, cls->GetDataMembers() != nullptr && cls->GetDataMembers()->size() == fields);
@@ -264,5 +273,21 @@ TEST(ClassVisibilityTest, AMemberTypedWithAClassItsPackageCannotSeeIsRefused) {
       if (answers != k.answers)
         for (const std::string& a : answers) f.push_back("said: " + a);
     }
+  });
+}
+
+// Class1 stands in two packages, neither Class0's: a member typed Class1 names neither, and the
+// dialog asks for the one meant; typed with its package it is taken, and the file compiles.
+TEST(ClassVisibilityTest, AMemberTypedWithANameClassesOfTwoPackagesHaveIsRefused) {
+  RunOnClasses("visambiguous", {"org/lend", "org/a", "org/b"}, [](Desk& desk, Failures& f) {
+    desk.classes[2]->SetName("Class1");
+    std::unique_ptr<ClassPE>(ClassPE::Create(desk.classes[2]))->CreateFile();
+    const std::string ambiguous = std::string(kAmbiguousClassName) +
+                                  "Class1 (org.a, org.b): type the one meant with its package, such as org.b.Class1";
+    const std::vector<std::string> answers =
+        TypeIntoNewMember(desk, desk.classes[0], false, DataDialog::kIdType, {"Class1", "org.b.Class1"}, f);
+    SCENARIO_CHECK(f, (answers == std::vector<std::string>{ambiguous, "closed"}));
+    if (answers != std::vector<std::string>{ambiguous, "closed"})
+      for (const std::string& a : answers) f.push_back("said: " + a);
   });
 }

@@ -80,7 +80,7 @@ TEST(ClassDialogModelTest, NameChecks) {
     EXPECT_EQ(CheckName(good, "Mine", onDiagram), NameCheck::Ok) << good;
   EXPECT_EQ(CheckName("Foo-Bar", "Foo-Bar", onDiagram), NameCheck::Ok);
   // A class so named hides java.util and the rest from its package's files.
-  for (const char* hiding : {"java", "javax"})
+  for (const char* hiding : {"java", "javax", "String", "Object"})
     EXPECT_EQ(CheckName(hiding, "Mine", onDiagram), NameCheck::HidesPackage) << hiding;
   for (const char* good : {"Java", "javafx", "java_"}) EXPECT_EQ(CheckName(good, "Mine", onDiagram), NameCheck::Ok);
   EXPECT_STREQ(ClassDialogModel::Message(NameCheck::HidesPackage), JavaRules::kClassNameHidesPackage);

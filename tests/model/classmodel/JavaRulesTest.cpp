@@ -73,6 +73,10 @@ TEST(JavaRulesTest, TypesAreReadAsJavaReadsThem) {
   EXPECT_TRUE(JavaRules::IsTypeParameterList("T extends Number"));
   EXPECT_TRUE(JavaRules::IsTypeParameterList("K extends Comparable<K>, V"));
   EXPECT_FALSE(JavaRules::IsTypeParameterList("T extends"));
+  // A type variable named like a class the files name would hide it; as a bound that class is meant.
+  EXPECT_FALSE(JavaRules::IsTypeParameterList("String"));
+  EXPECT_FALSE(JavaRules::IsTypeParameterList("K, Object extends Number"));
+  EXPECT_TRUE(JavaRules::IsTypeParameterList("T extends Comparable<String>"));
   EXPECT_FALSE(JavaRules::IsTypeParameterList("int"));
   EXPECT_FALSE(JavaRules::IsTypeParameterList(""));
   EXPECT_FALSE(JavaRules::IsTypeParameterList("yield"));
