@@ -337,3 +337,11 @@ std::vector<std::string> TryClassDialog(ToodFrame& frame, MessageBoxRecorder& bo
   frame.GetEventHandler()->ProcessEvent(event);
   return answers;
 }
+
+bool AnswerMethodKind(bool constructor) {
+  auto* dialog = ShownDialog<wxSingleChoiceDialog>();
+  if (dialog == nullptr) return false;
+  dialog->SetSelection(constructor ? 1 : 0);
+  Press(dialog, wxID_OK);
+  return true;
+}

@@ -105,6 +105,10 @@ T* ShownDialog() {
   return nullptr;
 }
 
+// Answers the shown choice of a new method's kind: a general method, or a constructor. False while
+// no such choice is shown.
+bool AnswerMethodKind(bool constructor);
+
 class RealPointer;
 // Answers the shown "Type of relationship" dialog with the user's mouse: a click on the entry's
 // row, then on OK. False while no such dialog is shown.

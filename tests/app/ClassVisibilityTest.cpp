@@ -126,12 +126,7 @@ std::vector<std::string> TypeIntoNewMember(Desk& desk, CClass* cls, bool method,
     return true;
   });
   // A new method asks its kind first: "General".
-  WhenShown kind([&] {
-    auto* dialog = method ? ShownDialog<wxSingleChoiceDialog>() : nullptr;
-    if (dialog == nullptr) return !method;
-    Press(dialog, wxID_OK);
-    return true;
-  });
+  WhenShown kind([&] { return !method || AnswerMethodKind(false); });
   WhenShown members([&] {
     auto* dialog = ShownDialog<TFeatureDialog>();
     if (dialog == nullptr || ShownDialog<DataDialog>() != nullptr || ShownDialog<MethodDialog>() != nullptr)

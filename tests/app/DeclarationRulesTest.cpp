@@ -91,13 +91,7 @@ std::string Confirm(wxDialog& dialog) {
 template <class T>
 std::string Through(TFeatureDialog& members, int id, const std::function<void(T&)>& fill, bool constructor = false) {
   std::string answer = "not shown";
-  WhenShown kind([&] {
-    auto* dialog = ShownDialog<wxSingleChoiceDialog>();
-    if (dialog == nullptr) return false;
-    dialog->SetSelection(constructor ? 1 : 0);
-    Press(dialog, wxID_OK);
-    return true;
-  });
+  WhenShown kind([&] { return AnswerMethodKind(constructor); });
   WhenShown member([&] {
     T* dialog = ShownDialog<T>();
     if (dialog == nullptr) return false;

@@ -361,13 +361,7 @@ TEST(MemberNameRoleTest, AMethodsParametersAndAConstructorsReturnTypeFollowJava)
       "parameters", [](TSlate&, CClass&, CClass&, Failures&) {},
       [&](TFeatureDialog& members, CClass&, Failures& f) {
         for (bool constructor : {false, true}) {
-          WhenShown kind([&] {
-            auto* dialog = ShownDialog<wxSingleChoiceDialog>();
-            if (dialog == nullptr) return false;
-            dialog->SetSelection(constructor ? 1 : 0);
-            Press(dialog, wxID_OK);
-            return true;
-          });
+          WhenShown kind([&] { return AnswerMethodKind(constructor); });
           WhenShown create([&] {
             auto* dialog = ShownDialog<MethodDialog>();
             if (dialog == nullptr) return false;
