@@ -829,7 +829,10 @@ std::string CheckPair(const CClass& sub, const MethodShape& overriding, const CC
     return std::string();
   if (ParameterTypesOf(overriding.parameters) != ParameterTypesOf(overridden.parameters)) return std::string();
   const char* rule = nullptr;
-  const uint16_t subAccess = sub.IsInterface() ? static_cast<uint16_t>(kAccessPublic) : overriding.access;
+  // An interface's methods are public unless private.
+  const uint16_t subAccess = sub.IsInterface() && overriding.access != kAccessPrivate
+                                 ? static_cast<uint16_t>(kAccessPublic)
+                                 : overriding.access;
   const uint16_t baseAccess = baseInterface ? static_cast<uint16_t>(kAccessPublic) : overridden.access;
   if (overriding.isStatic != overridden.isStatic)
     rule = kOverrideStatic;
