@@ -514,7 +514,7 @@ std::string CheckBase(const CClass& sub, const CClass* base, const BaseClassRef*
       break;
   }
   if (!base->IsInterface() && base->GetModifierKind() == kModifierFinal) return kExtendsFinal;
-  return CheckBaseOverrides(sub, *base);
+  return CheckBaseOverrides(sub, *base, GetClassModelContext().GetClassesInMemory());
 }
 
 // ----- Class names
@@ -780,6 +780,16 @@ int AccessRank(uint16_t access) {
   }
 }
 
+// Whether name is a type parameter of one of the classes.
+bool IsTypeVariable(const std::string& name, const std::vector<const CClass*>& classes) {
+  for (const CClass* c : classes)
+    for (const std::string& parameter : SplitParameters(c->GetTemplateParameters())) {
+      std::vector<Piece> pieces;
+      if (Split(parameter, pieces) && pieces.front().kind == Piece::Word && pieces.front().text == name) return true;
+    }
+  return false;
+}
+
 // Whether Java takes the override's result type for the overridden one's.
 bool ResultTypesAgree(const std::string& overriding, const std::string& overridden, const Hierarchy& hierarchy,
                       const std::vector<const CClass*>& near) {
@@ -804,9 +814,12 @@ bool ResultTypesAgree(const std::string& overriding, const std::string& overridd
     return true;
   }
   if (primitive(ta) || primitive(tb)) return false;
-  // A type this model does not hold (a library class, a type variable) is left to javac.
-  if (mb == nullptr) return true;
-  return ma != nullptr && hierarchy.Extends(*ma, *mb);
+  // Two types this model does not hold (library classes) are left to javac, as is a type variable;
+  // a model class extends no library class but Object.
+  if (ma == nullptr && mb == nullptr) return true;
+  if (tb == "Object" || tb == "java.lang.Object") return true;
+  if (IsTypeVariable(SimpleName(ta), near) || IsTypeVariable(SimpleName(tb), near)) return true;
+  return ma != nullptr && mb != nullptr && hierarchy.Extends(*ma, *mb);
 }
 
 std::string Describe(const CClass& cls, const MethodShape& method) {
@@ -911,7 +924,7 @@ std::vector<std::string> ParameterTypesOf(const std::string& parameters) {
 std::string CheckOverrides(const CClass& owner, const MethodShape& method, const std::vector<CClass*>& classes) {
   const Hierarchy hierarchy(classes);
   const std::vector<const CClass*> above = hierarchy.Walk(owner, true), below = hierarchy.Walk(owner, false);
-  const std::vector<const CClass*> near = Joined(above, below);
+  const std::vector<const CClass*> near = Joined(Joined({&owner}, above), below);
   for (const CClass* base : above)
     for (const MethodShape& other : ShapesOf(*base))
       if (std::string rule = CheckPair(owner, method, *base, other, hierarchy, near); !rule.empty()) return rule;
