@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/choicdlg.h>
-
 #include "AppHarness.h"
 #include "app/TSplash.h"
 #include "app/ToodApp.h"
@@ -72,18 +70,6 @@ std::vector<std::string> NewDataWithAccessors(TSlate& slate, CClass& cls, Failur
   return texts;
 }
 
-// Answers the "Type of relationship" choice with OK on its first entry, "Extends".
-bool ClickOkOnTheChoice(RealPointer& mouse) {
-  auto* dialog = ShownDialog<wxSingleChoiceDialog>();
-  if (dialog == nullptr) return false;
-  PumpPointerEvents(150);
-  if (wxWindow* ok = dialog->FindWindow(wxID_OK)) {
-    mouse.MoveTo(ok, wxPoint(ok->GetClientSize().x / 2, ok->GetClientSize().y / 2));
-    mouse.Click();
-  }
-  return true;
-}
-
 }  // namespace
 
 TEST(OverrideRulesTest, AccessorsAndExtendsLinksKeepOverridingMethodsCompatible) {
@@ -133,7 +119,7 @@ TEST(OverrideRulesTest, AccessorsAndExtendsLinksKeepOverridingMethodsCompatible)
         auto body = [&](int i) { return clear(i, 60); };
         auto extend = [&](int sub, int base) {
           g_boxes->Clear();
-          WhenShown answer([&] { return ClickOkOnTheChoice(mouse); });
+          WhenShown answer([&] { return ChooseRelationshipEntry(mouse, "Extends"); });
           mouse.Drag(slate, strip(sub), body(base));
           SCENARIO_CHECK(f, answer.Done());
           PumpPointerEvents(200);
