@@ -1,7 +1,8 @@
 // A method and the method of the same signature in a class it extends must agree as Java wants:
 // through the members dialog and the user's own mouse, an accessor that would return another type
-// than the one it overrides is not made (the data member is), and an Extends link drawn between
-// two classes whose getters return different types is refused. The written files compile.
+// than the one it overrides is not made (the data member is), the method dialog stays open on such
+// a method, and an Extends link drawn between two classes whose getters return different types is
+// refused. The written files compile.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <wx/choicdlg.h>
 
 #include "AppHarness.h"
 #include "app/TSplash.h"
@@ -68,6 +71,39 @@ std::vector<std::string> NewDataWithAccessors(TSlate& slate, CClass& cls, Failur
   for (std::size_t i = before; i < g_boxes->Count(); ++i)
     if (g_boxes->Boxes()[i].caption != "Automatic getter/setter creation") texts.push_back(g_boxes->Boxes()[i].text);
   return texts;
+}
+
+// Proposes, in cls's members dialog, a new general method of that result type, name and
+// static-ness. Answers "closed" when the method dialog closed, else the message it gave (then
+// it is cancelled).
+std::string NewMethod(TSlate& slate, CClass& cls, Failures& f, const char* type, const char* name, bool isStatic) {
+  std::string answer = "not shown";
+  WhenShown method([&] {
+    auto* dialog = ShownDialog<MethodDialog>();
+    if (dialog == nullptr) return false;
+    SetFieldText(dialog, MethodDialog::kIdType, type);
+    SetFieldText(dialog, MethodDialog::kIdName, name);
+    Tick(dialog, MethodDialog::kIdStatic, isStatic);
+    answer = TryConfirm(*g_boxes, dialog, MethodDialog::kIdName, name);
+    if (answer != "closed") Press(dialog, kIdCancel);
+    return true;
+  });
+  WhenShown kind([&] {
+    auto* dialog = ShownDialog<wxSingleChoiceDialog>();
+    if (dialog == nullptr) return false;
+    Press(dialog, wxID_OK);  // "General"
+    return true;
+  });
+  WhenShown members([&] {
+    auto* dialog = ShownDialog<TFeatureDialog>();
+    if (dialog == nullptr || ShownDialog<MethodDialog>() != nullptr) return false;
+    Press(dialog, TFeatureDialog::kIdNewMethod);
+    Press(dialog, kIdOk);
+    return true;
+  });
+  SCENARIO_CHECK(f, cls.HandleCommand(&slate, CClass::kCmClassMembers));
+  SCENARIO_CHECK(f, members.Done() && kind.Done() && method.Done());
+  return answer;
 }
 
 }  // namespace
@@ -140,6 +176,19 @@ TEST(OverrideRulesTest, AccessorsAndExtendsLinksKeepOverridingMethodsCompatible)
           for (const std::string& b : boxes) f.push_back("box: " + b);
         SCENARIO_CHECK(f, c[0]->GetDataMembers()->size() == 1);
         SCENARIO_CHECK(f, MethodNames(*c[0]) == std::vector<std::string>{"setName"});
+
+        // The method dialog keeps such a method out, from above and from below, and stays open.
+        const std::vector<std::string> answers{NewMethod(*slate, *c[0], f, "Class2", "getName", true),
+                                               NewMethod(*slate, *c[2], f, "int", "setName", false),
+                                               NewMethod(*slate, *c[0], f, "Class0", "getName", false)};
+        const std::vector<std::string> expected{
+            std::string(JavaRules::kOverrideStatic) + ": Class0.getName() and Class2.getName()",
+            "closed",  // another parameter list than Class0's setName(double)
+            "closed"};  // a subclass of Class2
+        SCENARIO_CHECK(f, answers == expected);
+        if (answers != expected)
+          for (const std::string& a : answers) f.push_back("answer: " + a);
+        SCENARIO_CHECK(f, MethodNames(*c[0]) == (std::vector<std::string>{"setName", "getName"}));
 
         // Class1's getName returns int: Class2 may not extend it, and no link is made.
         SCENARIO_CHECK(f, NewDataWithAccessors(*slate, *c[1], f, "int", "name").empty());
