@@ -11,6 +11,7 @@
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
+#include "model/project/ProjectClassModelContext.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/projectseams/ProjectState.h"
 
@@ -36,22 +37,7 @@ std::set<std::string> PackagesNamed(const std::vector<CClass*>& all, const std::
 }
 }  // namespace
 
-std::vector<CClass*> ClassesInMemory() {
-  std::vector<CClass*> classes;
-  auto add = [&classes](ClassDiagram* diagram) {
-    if (diagram == nullptr || diagram->GetIcons() == nullptr) return;
-    for (Icon* icon : *diagram->GetIcons())
-      if (auto* c = dynamic_cast<CClass*>(icon)) classes.push_back(c);
-  };
-  ClassDiagram* shown = GetCurrentClassDiagram();
-  add(shown);
-  if (auto* project = dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()))
-    if (DiagramRefArray* refs = project->GetDiagrams())
-      for (DiagramRef* ref : *refs)
-        if (auto* classRef = dynamic_cast<ClassDiagramRef*>(ref))
-          if (ClassDiagram* loaded = classRef->GetClassDiagram(); loaded != nullptr && loaded != shown) add(loaded);
-  return classes;
-}
+std::vector<CClass*> ClassesInMemory() { return ProjectClassModelContext().GetClassesInMemory(); }
 
 std::string CheckClassUses(const CClass& cls, const std::string& package, uint16_t access) {
   const std::vector<CClass*> all = ClassesInMemory();

@@ -88,6 +88,21 @@ std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodD
           !refusal.empty())
         return refusal;
   }
+  if (member.kind == Kind::Method && record.owner != nullptr) {
+    JavaRules::MethodShape shape;
+    shape.name = entered.name;
+    ReplaceSpacesWithUnderscores(shape.name);
+    shape.parameters = entered.parameters;
+    shape.type = entered.returnType;
+    shape.isStatic = entered.isStatic;
+    shape.access = member.access;
+    shape.isFinal = member.modifierKind == kModifierFinal;
+    if (record.owner->IsInterface())
+      shape.access = JavaRules::InterfaceFormOf(shape.isStatic, shape.access, shape.type).access;
+    // The method and those of the same signature above and below its class must agree.
+    if (std::string refusal = JavaRules::CheckOverrides(*record.owner, shape, ClassesInMemory()); !refusal.empty())
+      return refusal;
+  }
   // The model classes the method names must be ones its class's package sees.
   return CheckTypeUses(record.owner, member.checkType ? entered.returnType : std::string(),
                        member.checkParameters ? entered.parameters : std::string());

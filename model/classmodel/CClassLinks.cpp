@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/JavaRules.h"
 #include "model/classmodel/LinkChain.h"
 #include "model/classmodel/Relationship.h"
@@ -192,6 +193,10 @@ std::unique_ptr<BaseClassRef> CClass::AddBaseClassLink(LinkChain& drawn, CClass*
   // The subclass's file names the base: Java must let it see the base from its package.
   if (refusal.empty() && seeing) refusal = JavaRules::CheckBaseUse(*this, *base);
   if (refusal.empty() && seeing) refusal = JavaRules::CheckImplementsAbstract(*this, *base);
+  // The methods the link would join must agree as overrides. Asked of a link the user draws: a
+  // stored or imported one is kept as it was read.
+  if (refusal.empty() && seeing)
+    refusal = JavaRules::CheckBaseOverrides(*this, *base, GetClassModelContext().GetClassesInMemory());
   if (!refusal.empty()) {
     if (base != nullptr) ReportMessage(kLevelError, refusal.c_str());
     drawn.Detach(this);

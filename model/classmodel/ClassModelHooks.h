@@ -43,6 +43,8 @@ public:
   virtual std::string GetGeneratedMapping(Data& /*member*/) { return std::string(); }
   // True while the source import's window is open (new members then start Complete).
   virtual bool IsImportWindowOpen() { return false; }
+  // Every class of the class diagrams in memory, the one on show first (none without a project).
+  virtual std::vector<CClass*> GetClassesInMemory() { return {}; }
 
   // The open project's phase switches (no project: no automatic checking, nothing shown).
   virtual bool GetAutoPhaseChecking() { return false; }

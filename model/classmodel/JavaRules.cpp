@@ -697,6 +697,269 @@ std::string CheckBaseUse(const CClass& sub, const CClass& base) {
   return std::string();
 }
 
+// ---- A method and the methods it overrides or hides ---------------------------------------------
+
+namespace {
+
+// Pieces joined with one space between two words only: the same type however it was spaced.
+std::string Joined(const std::vector<Piece>& pieces, std::size_t begin, std::size_t end) {
+  std::string text;
+  for (std::size_t i = begin; i < end && pieces[i].kind != Piece::End; ++i) {
+    if (i > begin && pieces[i].kind == Piece::Word && pieces[i - 1].kind == Piece::Word) text += ' ';
+    text += pieces[i].text == "..." ? "[]" : pieces[i].text;
+  }
+  return text;
+}
+
+std::string SimpleName(const std::string& type) {
+  const std::string raw = type.substr(0, type.find('<'));
+  const std::size_t dot = raw.rfind('.');
+  return dot == std::string::npos ? raw : raw.substr(dot + 1);
+}
+
+bool SameClass(const CClass& a, const CClass& b) {
+  return &a == &b || (a.GetNameText() == b.GetNameText() && a.GetPackage() == b.GetPackage());
+}
+
+// The classes above (up) or below cls through the model's links, each once, cls's twins among
+// classes counted with it.
+class Hierarchy {
+public:
+  explicit Hierarchy(const std::vector<CClass*>& classes, const CClass* sub = nullptr, const CClass* base = nullptr)
+      : classes_(classes), pendingSub_(sub), pendingBase_(base) {}
+
+  std::vector<const CClass*> Walk(const CClass& cls, bool up) const {
+    std::vector<const CClass*> seen{&cls};
+    AddTwins(seen, cls);
+    const std::size_t own = seen.size();
+    for (std::size_t i = 0; i < seen.size(); ++i)
+      for (const CClass* next : Next(*seen[i], up))
+        if (next != nullptr && !Holds(seen, *next)) {
+          seen.push_back(next);
+          AddTwins(seen, *next);
+        }
+    // cls and its twins hold the method; the rule is between it and the others.
+    seen.erase(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(own));
+    return seen;
+  }
+  bool Extends(const CClass& sub, const CClass& base) const {
+    if (SameClass(sub, base)) return true;
+    for (const CClass* above : Walk(sub, true))
+      if (SameClass(*above, base)) return true;
+    return false;
+  }
+  const CClass* Named(const std::string& name, const std::vector<const CClass*>& near) const {
+    for (const CClass* c : near)
+      if (c->GetNameText() == name) return c;
+    for (const CClass* c : classes_)
+      if (c != nullptr && c->GetNameText() == name) return c;
+    return nullptr;
+  }
+
+private:
+  // The links of cls, with the one about to be made.
+  std::vector<const CClass*> Next(const CClass& cls, bool up) const {
+    const std::vector<CClass*> linked = up ? cls.GetBaseClasses() : cls.GetSubclasses();
+    std::vector<const CClass*> next(linked.begin(), linked.end());
+    if (pendingSub_ != nullptr && SameClass(cls, up ? *pendingSub_ : *pendingBase_))
+      next.push_back(up ? pendingBase_ : pendingSub_);
+    return next;
+  }
+  static bool Holds(const std::vector<const CClass*>& list, const CClass& cls) {
+    return std::find(list.begin(), list.end(), &cls) != list.end();
+  }
+  void AddTwins(std::vector<const CClass*>& list, const CClass& cls) const {
+    for (const CClass* c : classes_)
+      if (c != nullptr && c != &cls && SameClass(*c, cls) && !Holds(list, *c)) list.push_back(c);
+  }
+  const std::vector<CClass*>& classes_;
+  const CClass* pendingSub_;
+  const CClass* pendingBase_;
+};
+
+int AccessRank(uint16_t access) {
+  switch (access) {
+    case kAccessPublic:
+      return 3;
+    case kAccessProtected:
+      return 2;
+    case kAccessPackage:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// Whether name is a type parameter of one of the classes.
+bool IsTypeVariable(const std::string& name, const std::vector<const CClass*>& classes) {
+  for (const CClass* c : classes)
+    for (const std::string& parameter : SplitParameters(c->GetTemplateParameters())) {
+      std::vector<Piece> pieces;
+      if (Split(parameter, pieces) && pieces.front().kind == Piece::Word && pieces.front().text == name) return true;
+    }
+  return false;
+}
+
+// Whether Java takes the override's result type for the overridden one's.
+bool ResultTypesAgree(const std::string& overriding, const std::string& overridden, const Hierarchy& hierarchy,
+                      const std::vector<const CClass*>& near) {
+  std::vector<Piece> a, b;
+  // A generic method's type or a text that is no type is more than this rule can read.
+  if (!Split(WithoutDefault(overriding), a) || !Split(WithoutDefault(overridden), b)) return true;
+  if (a.front().kind != Piece::Word || b.front().kind != Piece::Word) return true;
+  std::string ta = Joined(a, 0, a.size()), tb = Joined(b, 0, b.size());
+  if (ta == tb) return true;
+  auto dims = [](std::string& t) {
+    int n = 0;
+    while (t.size() > 2 && t.compare(t.size() - 2, 2, "[]") == 0) t.resize(t.size() - 2), ++n;
+    return n;
+  };
+  const int da = dims(ta), db = dims(tb);
+  const auto primitive = [](const std::string& t) { return t == "void" || IsPrimitive(t); };
+  const CClass* ma = hierarchy.Named(SimpleName(ta), near);
+  const CClass* mb = hierarchy.Named(SimpleName(tb), near);
+  if (da != db) {
+    // An array is no model class and no primitive, nor is either of them an array.
+    if ((da == 0 && (primitive(ta) || ma != nullptr)) || (db == 0 && (primitive(tb) || mb != nullptr))) return false;
+    return true;
+  }
+  if (primitive(ta) || primitive(tb)) return false;
+  // Two types this model does not hold (library classes) are left to javac, as is a type variable;
+  // a model class extends no library class but Object.
+  if (ma == nullptr && mb == nullptr) return true;
+  if (tb == "Object" || tb == "java.lang.Object") return true;
+  if (IsTypeVariable(SimpleName(ta), near) || IsTypeVariable(SimpleName(tb), near)) return true;
+  return ma != nullptr && mb != nullptr && hierarchy.Extends(*ma, *mb);
+}
+
+std::string Describe(const CClass& cls, const MethodShape& method) {
+  std::string text = cls.GetNameText() + "." + method.name + "(";
+  const std::vector<std::string> types = ParameterTypesOf(method.parameters);
+  for (std::size_t i = 0; i < types.size(); ++i) text += (i > 0 ? ", " : "") + types[i];
+  return text + ")";
+}
+
+// The rule overriding (a method of sub) breaks with overridden (a method of base above it).
+std::string CheckPair(const CClass& sub, const MethodShape& overriding, const CClass& base,
+                      const MethodShape& overridden, const Hierarchy& hierarchy,
+                      const std::vector<const CClass*>& near) {
+  if (overriding.name != overridden.name) return std::string();
+  const bool baseInterface = base.IsInterface();
+  // Private methods are not inherited, nor are an interface's static ones, nor package methods
+  // outside their package.
+  if (overridden.access == kAccessPrivate || (baseInterface && overridden.isStatic)) return std::string();
+  if (!baseInterface && overridden.access == kAccessPackage && JavaPackageOf(sub) != JavaPackageOf(base))
+    return std::string();
+  if (ParameterTypesOf(overriding.parameters) != ParameterTypesOf(overridden.parameters)) return std::string();
+  const char* rule = nullptr;
+  // An interface's methods are public unless private.
+  const uint16_t subAccess = sub.IsInterface() && overriding.access != kAccessPrivate
+                                 ? static_cast<uint16_t>(kAccessPublic)
+                                 : overriding.access;
+  const uint16_t baseAccess = baseInterface ? static_cast<uint16_t>(kAccessPublic) : overridden.access;
+  if (overriding.isStatic != overridden.isStatic)
+    rule = kOverrideStatic;
+  else if (overridden.isFinal && !baseInterface)
+    rule = kOverrideFinal;
+  else if (AccessRank(subAccess) < AccessRank(baseAccess))
+    rule = kOverrideWeakerAccess;
+  else if (!ResultTypesAgree(overriding.type, overridden.type, hierarchy, near))
+    rule = kOverrideReturnType;
+  if (rule == nullptr) return std::string();
+  return std::string(rule) + ": " + Describe(sub, overriding) + " and " + Describe(base, overridden);
+}
+
+std::vector<MethodShape> ShapesOf(const CClass& cls) {
+  std::vector<MethodShape> shapes;
+  if (const FunctionArray* methods = cls.GetMethods())
+    for (const Function* m : *methods)
+      if (MethodShape shape; m != nullptr && ShapeOf(*m, shape)) shapes.push_back(shape);
+  return shapes;
+}
+
+std::vector<const CClass*> Joined(std::vector<const CClass*> a, const std::vector<const CClass*>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+bool ShapeOf(const Function& method, MethodShape& out) {
+  if (IsConstructor(method) || IsStaticInitializer(method) || method.GetName() == nullptr) return false;
+  out.name = method.GetName();
+  out.parameters = method.GetParameters();
+  out.type = method.GetType();
+  out.access = method.GetAccess();
+  out.isStatic = method.IsStatic();
+  out.isFinal = method.GetModifierKind() == kModifierFinal;
+  return true;
+}
+
+std::vector<std::string> ParameterTypesOf(const std::string& parameters) {
+  std::vector<std::string> types;
+  if (IsBlank(parameters)) return types;
+  for (const std::string& part : SplitParameters(parameters)) {
+    std::vector<Piece> pieces;
+    if (!Split(part, pieces)) {
+      types.push_back(Trimmed(part));
+      continue;
+    }
+    std::size_t begin = 0;
+    // Annotations and final say nothing of the type.
+    for (;;) {
+      if (pieces[begin].kind == Piece::Word && pieces[begin].text == "final") {
+        ++begin;
+      } else if (pieces[begin].text == "@") {
+        begin += 2;
+        while (begin + 1 < pieces.size() && pieces[begin].text == ".") begin += 2;
+        if (begin < pieces.size() && pieces[begin].text == "()") ++begin;
+      } else {
+        break;
+      }
+      begin = std::min(begin, pieces.size() - 1);
+    }
+    // The name is the last word; brackets after it belong to the type.
+    std::size_t name = pieces.size() - 1;
+    while (name > begin && pieces[name - 1].kind != Piece::Word) --name;
+    if (name == begin) {
+      types.push_back(Joined(pieces, begin, pieces.size()));
+      continue;
+    }
+    --name;
+    types.push_back(Joined(pieces, begin, name) + Joined(pieces, name + 1, pieces.size()));
+  }
+  return types;
+}
+
+std::string CheckOverrides(const CClass& owner, const MethodShape& method, const std::vector<CClass*>& classes) {
+  const Hierarchy hierarchy(classes);
+  const std::vector<const CClass*> above = hierarchy.Walk(owner, true), below = hierarchy.Walk(owner, false);
+  const std::vector<const CClass*> near = Joined(Joined({&owner}, above), below);
+  for (const CClass* base : above)
+    for (const MethodShape& other : ShapesOf(*base))
+      if (std::string rule = CheckPair(owner, method, *base, other, hierarchy, near); !rule.empty()) return rule;
+  for (const CClass* sub : below)
+    for (const MethodShape& other : ShapesOf(*sub))
+      if (std::string rule = CheckPair(*sub, other, owner, method, hierarchy, near); !rule.empty()) return rule;
+  return std::string();
+}
+
+std::string CheckBaseOverrides(const CClass& sub, const CClass& base, const std::vector<CClass*>& classes) {
+  // Covariant result types may lean on the link about to be made; the walks from either side do not.
+  const Hierarchy hierarchy(classes, &sub, &base), walls(classes);
+  std::vector<const CClass*> below = walls.Walk(sub, false), above = walls.Walk(base, true);
+  below.insert(below.begin(), &sub);
+  above.insert(above.begin(), &base);
+  const std::vector<const CClass*> near = Joined(above, below);
+  for (const CClass* lower : below)
+    for (const MethodShape& method : ShapesOf(*lower))
+      for (const CClass* upper : above)
+        for (const MethodShape& other : ShapesOf(*upper))
+          if (std::string rule = CheckPair(*lower, method, *upper, other, hierarchy, near); !rule.empty())
+            return rule;
+  return std::string();
+}
+
 }  // namespace JavaRules
 
 // ---- Abstract methods a concrete class inherits ---------------------------------------------------
@@ -706,26 +969,7 @@ namespace {
 // A method's signature as Java matches an override: its name and its parameters' types.
 std::string SignatureKey(const std::string& name, const std::string& parameters) {
   std::string key = name + "(";
-  for (std::string p : SplitParameters(parameters)) {
-    // The parameter's name is its last word; "final" and spaces are no part of the type.
-    std::size_t end = p.find_last_not_of(" \t\r\n");
-    if (end == std::string::npos) continue;
-    p.erase(end + 1);
-    std::size_t start = end + 1;
-    while (start > 0 && (std::isalnum(static_cast<unsigned char>(p[start - 1])) || p[start - 1] == '_' ||
-                         p[start - 1] == '$' || (p[start - 1] & 0x80)))
-      --start;
-    if (start > 0) p.erase(start);
-    std::string type;
-    for (std::size_t at = 0; at < p.size(); ++at) {
-      if (p.compare(at, 6, "final ") == 0 && (at == 0 || p[at - 1] == ' ')) {
-        at += 5;
-        continue;
-      }
-      if (p[at] != ' ' && p[at] != '\t' && p[at] != '\r' && p[at] != '\n') type += p[at];
-    }
-    key += type + ",";
-  }
+  for (const std::string& type : ParameterTypesOf(parameters)) key += type + ",";
   return key + ")";
 }
 

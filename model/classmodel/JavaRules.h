@@ -242,5 +242,41 @@ std::string CheckImplementsAbstract(const CClass& sub, const CClass& base);
 // Empty when an abstract method of that name and parameter list in owner leaves no concrete class
 // below owner without a method that implements it.
 std::string CheckNewAbstractMethod(const CClass& owner, const std::string& name, const std::string& parameters);
+// ---- A method and the methods it overrides or hides ---------------------------------------------
+
+constexpr const char* kOverrideReturnType =
+    "A method with the name and parameter types of a method of a class or interface its class extends or implements "
+    "overrides it and must return the same type (for a class type, the same class or a subclass of it)";
+constexpr const char* kOverrideStatic =
+    "A static method cannot hide an instance method of a class or interface its class extends or implements, nor "
+    "can an instance method override a static one";
+constexpr const char* kOverrideFinal = "A final method cannot be overridden or hidden";
+constexpr const char* kOverrideWeakerAccess =
+    "A method that overrides or hides a method of a class or interface its class extends or implements cannot have "
+    "weaker access (public, then protected, then package, then private)";
+
+// A method as far as overriding goes; constructors and static initializers have none.
+struct MethodShape {
+  std::string name;
+  std::string parameters;
+  std::string type;  // the result type as the method's dialog holds it
+  uint16_t access = 1;  // kAccessPublic
+  bool isStatic = false;
+  bool isFinal = false;
+};
+// False for a constructor or a static initializer.
+bool ShapeOf(const Function& method, MethodShape& out);
+// The parameter types of a formal parameter list, names dropped and spacing made one, "..." read
+// as "[]": two methods with the same name and these are one signature to javac.
+std::vector<std::string> ParameterTypesOf(const std::string& parameters);
+// Empty when method, as a method of owner, keeps Java's overriding rules with every method of
+// the same signature in the classes and interfaces owner extends or implements, transitively
+// through the model's links, and in those that extend or implement owner. Else the rule, naming
+// the two methods. classes are the model's classes in memory: the class's twins on other diagrams
+// (same name and package), whose links count too, and the classes that result types name.
+std::string CheckOverrides(const CClass& owner, const MethodShape& method, const std::vector<CClass*>& classes = {});
+// Empty when no method of sub or of a class below it breaks those rules with a method of base
+// or of a class above it, once sub extends or implements base.
+std::string CheckBaseOverrides(const CClass& sub, const CClass& base, const std::vector<CClass*>& classes = {});
 
 }  // namespace JavaRules

@@ -6,6 +6,7 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
 #include "model/project/OODBGenerator.h"
 #include "model/projectseams/ProjectSeams.h"
@@ -120,4 +121,21 @@ void ProjectClassModelContext::PropagateClassChange(const CClass& old, const std
                                                     const std::string& package, const std::string& fileName) {
   if (ModelRepository* project = CurrentRepository())
     project->PropagateClassChange(const_cast<CClass*>(&old), name, package, fileName);
+}
+
+std::vector<CClass*> ProjectClassModelContext::GetClassesInMemory() {
+  std::vector<CClass*> classes;
+  auto add = [&classes](ClassDiagram* diagram) {
+    if (diagram == nullptr || diagram->GetIcons() == nullptr) return;
+    for (Icon* icon : *diagram->GetIcons())
+      if (auto* c = dynamic_cast<CClass*>(icon)) classes.push_back(c);
+  };
+  ClassDiagram* shown = GetCurrentClassDiagram();
+  add(shown);
+  if (ModelRepository* project = CurrentRepository())
+    if (DiagramRefArray* refs = project->GetDiagrams())
+      for (DiagramRef* ref : *refs)
+        if (auto* classRef = dynamic_cast<ClassDiagramRef*>(ref))
+          if (ClassDiagram* loaded = classRef->GetClassDiagram(); loaded != nullptr && loaded != shown) add(loaded);
+  return classes;
 }

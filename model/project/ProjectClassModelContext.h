@@ -25,6 +25,7 @@ public:
   std::string GetGeneratedMapping(Data& member) override;
   bool GetMappingFilePath(CClass& cls, std::string& path) override;
   std::string GetMappingFileExtension(CClass& cls) override;
+  std::vector<CClass*> GetClassesInMemory() override;
   void PropagateClassChange(const CClass& old, const std::string& name, const std::string& package,
                             const std::string& fileName) override;
 };

@@ -30,7 +30,9 @@
 #include "model/classmodel/Function.h"
 #include "model/classmodel/JavaRules.h"
 #include "platform/MessageBox.h"
+#include "model/classmodel/Relationship.h"
 #include "support/ProjectFixture.h"
+#include "support/RealPointer.h"
 
 namespace {
 
@@ -155,6 +157,15 @@ std::function<void(MethodDialog&)> MethodFields(const char* type, const char* na
   };
 }
 
+std::function<void(MethodDialog&)> MethodFields(const char* type, const char* name, const char* parameters,
+                                                bool isStatic) {
+  return [=](MethodDialog& d) {
+    MethodFields(type, name)(d);
+    SetFieldText(&d, MethodDialog::kIdParameters, parameters);
+    Tick(&d, MethodDialog::kIdStatic, isStatic);
+  };
+}
+
 std::function<void(MethodDialog&)> Native(bool on) {
   return [=](MethodDialog& d) { Tick(&d, MethodDialog::kIdNative, on); };
 }
@@ -163,6 +174,25 @@ void Check(Failures& f, const std::vector<std::string>& answers, const std::vect
   SCENARIO_CHECK(f, answers == expected);
   if (answers != expected)
     for (const std::string& a : answers) f.push_back("answer: " + a);
+}
+
+std::vector<std::string> MethodNames(const CClass& cls) {
+  std::vector<std::string> names;
+  for (const Function* m : *cls.GetMethods()) names.push_back(m->GetName());
+  return names;
+}
+
+// Adds a data member to the class of the members dialog, answering Yes to its accessors. Answers
+// "closed" when the data dialog closed, then the texts of the message boxes shown past that
+// question.
+std::vector<std::string> NewDataWithAccessors(TFeatureDialog& members, const char* type, const char* name) {
+  const std::size_t before = g_boxes->Count();
+  g_boxes->Script(MbAnswer::Yes);
+  std::vector<std::string> answers{
+      Through<DataDialog>(members, TFeatureDialog::kIdNewData, DataFields(type, name, "", false, false))};
+  for (std::size_t i = before; i < g_boxes->Count(); ++i)
+    if (g_boxes->Boxes()[i].caption != "Automatic getter/setter creation") answers.push_back(g_boxes->Boxes()[i].text);
+  return answers;
 }
 
 }  // namespace
@@ -383,4 +413,106 @@ TEST(DeclarationRulesTest, AMethodThrowsOnlyClassNames) {
       for (const std::string& a : answers) f.push_back(a);
   });
   EXPECT_NE(text.find("throws java.io.IOException, IllegalStateException"), std::string::npos) << text;
+}
+
+// A method and the method of the same signature in a class it extends agree as Java wants: an
+// accessor that would return another type than the one it overrides is not made (its data member
+// is), the method dialog stays open on such a method, and an Extends link drawn with the mouse
+// between two classes whose getters return different types is refused. The files compile.
+TEST(DeclarationRulesTest, AMethodAgreesWithTheMethodItOverrides) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("overrides");
+  const std::string config = dir + "/config";
+  const std::string project = BuildFixtureProject(dir + "/work", config, {{"core.qdm", "Core", 3, 30, 30}}, "core.qdm");
+  // The scenario runs in a child process: the files are found where the fixture puts them.
+  std::vector<std::string> paths;
+  for (const char* name : {"Class0", "Class1", "Class2"}) paths.push_back(dir + "/work/fixture/" + name + ".java");
+  ScenarioResult r = RunAppScenario(
+      {project}, config,
+      [&](ToodApp& app, Failures& f) {
+        ToodFrame* frame = app.GetFrame();
+        TSlate* slate = frame->GetSlate();
+        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+        frame->Raise();
+        PumpPointerEvents(300);
+        CClass* c[3] = {slate->FindClassIcon("Class0"), slate->FindClassIcon("Class1"), slate->FindClassIcon("Class2")};
+        SCENARIO_CHECK(f, c[0] && c[1] && c[2]);
+        if (!c[0] || !c[1] || !c[2]) return;
+        for (int i = 0; i < 3; ++i) {
+          std::unique_ptr<ClassPE>(ClassPE::Create(c[i]))->CreateFile();
+          SCENARIO_CHECK(f, std::unique_ptr<ClassPE>(ClassPE::Create(c[i]))->GetFilePath() == paths[i]);
+        }
+        RemoveNewDiagramHint(*slate);
+        PumpPointerEvents(200);
+        RealPointer mouse;
+        // The icons grow with their members and overlap: a point of class i that no other covers.
+        auto clear = [&](int i, int dy) {
+          const Rect own = c[i]->RectValue();
+          int32_t x = own.left + 10;
+          for (bool covered = true; covered && x < own.right - 10; x += covered ? 10 : 0) {
+            covered = false;
+            for (int k = 0; k < 3; ++k)
+              covered = covered || (k != i && x >= c[k]->RectValue().left && x <= c[k]->RectValue().right);
+          }
+          const Point d = slate->ToDevice(Point{x, own.top + dy});
+          return wxPoint(d.x, d.y);
+        };
+        auto extend = [&](int sub, int base) {
+          g_boxes->Clear();
+          WhenShown answer([&] { return ChooseRelationshipEntry(mouse, "Extends"); });
+          mouse.Drag(slate, clear(sub, 8), clear(base, 60));
+          SCENARIO_CHECK(f, answer.Done());
+          PumpPointerEvents(200);
+        };
+        using F = TFeatureDialog;
+        const std::string returnRule = JavaRules::kOverrideReturnType;
+
+        // Class0 extends Class2.
+        extend(0, 2);
+        SCENARIO_CHECK(f, c[0]->GetBaseClasses() == std::vector<CClass*>{c[2]});
+
+        // Class2's getName returns Class2; Class0's would return double: only its setter, which
+        // takes another parameter type, is made, beside the data member.
+        std::vector<std::string> answers;
+        OnMembers(*slate, c[2], f, [&](F& d) { answers = NewDataWithAccessors(d, "Class2", "name"); });
+        Check(f, answers, {"closed"});
+        OnMembers(*slate, c[0], f, [&](F& d) { answers = NewDataWithAccessors(d, "double", "name"); });
+        Check(f, answers, {"closed", returnRule + ": Class0.getName() and Class2.getName()"});
+        SCENARIO_CHECK(f, c[0]->GetDataMembers()->size() == 1);
+        SCENARIO_CHECK(f, MethodNames(*c[0]) == std::vector<std::string>{"setName"});
+
+        // The method dialog keeps such a method out, from below and above, and stays open.
+        answers.clear();
+        OnMembers(*slate, c[0], f, [&](F& d) {
+          answers.push_back(Through<MethodDialog>(d, F::kIdNewMethod, MethodFields("Class2", "getName", "", true)));
+          answers.push_back(Through<MethodDialog>(d, F::kIdNewMethod, MethodFields("Class0", "getName", "", false)));
+        });
+        OnMembers(*slate, c[2], f, [&](F& d) {
+          answers.push_back(Through<MethodDialog>(d, F::kIdNewMethod, MethodFields("void", "setName", "double value", true)));
+          answers.push_back(Through<MethodDialog>(d, F::kIdNewMethod, MethodFields("int", "setName", "", false)));
+        });
+        Check(f, answers,
+              {std::string(JavaRules::kOverrideStatic) + ": Class0.getName() and Class2.getName()",
+               "closed",  // a subclass of Class2
+               std::string(JavaRules::kOverrideStatic) + ": Class0.setName(double) and Class2.setName(double)",
+               "closed"});  // no parameter: not Class0's setName(double)
+        SCENARIO_CHECK(f, MethodNames(*c[0]) == (std::vector<std::string>{"setName", "getName"}));
+
+        // Class1's getName returns int: Class2 may not extend it, and no link is made.
+        OnMembers(*slate, c[1], f, [&](F& d) { answers = NewDataWithAccessors(d, "int", "name"); });
+        Check(f, answers, {"closed"});
+        extend(2, 1);
+        answers.clear();
+        for (const MessageBoxRequest& box : g_boxes->Boxes()) answers.push_back(box.text);
+        Check(f, answers, {returnRule + ": Class2.getName() and Class1.getName()"});
+        SCENARIO_CHECK(f, c[2]->GetBaseClasses().empty());
+      },
+      [] { g_boxes = new MessageBoxRecorder; }, 120);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.failures;
+  EXPECT_EQ(r.failures, "");
+  std::filesystem::create_directories(dir + "/classes");
+  EXPECT_EQ(Javac(paths, dir + "/classes"), 0) << ReadBytes(paths[0]) << ReadBytes(paths[2]);
+  EXPECT_NE(ReadBytes(paths[0]).find("double name"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }

@@ -120,6 +120,12 @@ bool MembersDialogModel::AddMethodMember(Function* method, const char* refusal) 
   return true;
 }
 
+std::string MembersDialogModel::CheckOverridesOf(const Function& method) const {
+  JavaRules::MethodShape shape;
+  if (!JavaRules::ShapeOf(method, shape)) return std::string();
+  return JavaRules::CheckOverrides(cls_, shape, ClassesInMemory());
+}
+
 void MembersDialogModel::NewDataMember() {
   if (cls_.IsInterface()) {
     ShowMessageBox(kInterfaceHasNoData, "Add new data member failed", MbIcon::Exclamation);
@@ -159,6 +165,12 @@ void MembersDialogModel::OfferGetterAndSetter(Data& member) {
     Function* method = accessor.method.get();
     // Java lets no method assign a final field: it gets its getter only.
     if (member.IsConst() && &accessor == &accessors[1]) continue;
+    // An accessor that would clash with a method of the same signature above or below the class
+    // is left out; the data member stays.
+    if (const std::string refusal = CheckOverridesOf(*method); !refusal.empty()) {
+      ShowMessageBox(refusal, method->GetName(), MbIcon::Exclamation);
+      continue;
+    }
     bool added = false;
     {
       NewMethodScope pending;
@@ -306,6 +318,7 @@ void MembersDialogModel::PasteMethods() {
     // The clipboard is a file anyone may write, and its method may come from an interface or a
     // class of another kind: it must make a method Java takes here.
     std::string refusal = JavaRules::CheckMember(&cls_, JavaRules::DeclarationOf(*method));
+    if (refusal.empty()) refusal = CheckOverridesOf(*method);
     if (refusal.empty()) refusal = CheckTypeUses(&cls_, method->GetType(), method->GetParameters());
     if (refusal.empty() && (cls_.IsInterface() ? method->GetModifierKind() == kModifierAbstract && !method->IsStatic()
                                                : method->GetModifierKind() == kModifierAbstract))

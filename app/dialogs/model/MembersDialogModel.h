@@ -75,6 +75,9 @@ private:
   bool AddMethodMember(Function* method, const char* refusal);
   // Empty when a data member read from the clipboard may join the class, else why not.
   std::string CheckPastedData(const Data& member) const;
+  // Empty when method, as the class's, keeps Java's overriding rules with the methods of the same
+  // signature in the classes above and below it; else the rule, naming the two methods.
+  std::string CheckOverridesOf(const Function& method) const;
   void AfterMethodChange();
   void AfterDataChange();
   bool IsStreamingMethod(const Function* method) const;

@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/JavaRules.h"
+#include "model/classmodel/Relationship.h"
 
 namespace {
 
@@ -373,4 +375,127 @@ TEST(JavaRulesTest, AClassNamesOnlyClassesItsPackageSees) {
   EXPECT_EQ(JavaRules::CheckBaseUse(*pump, *tool), std::string(JavaRules::kUsesHiddenClass) + " (Pump uses Tool)");
   pump->SetPackage("org/lend");
   EXPECT_EQ(JavaRules::CheckBaseUse(*pump, *tool), "");
+}
+
+namespace {
+struct Overriding {
+  const char* type;
+  const char* parameters;
+  uint16_t access = kAccessPublic;
+  bool isStatic = false;
+  int modifierKind = kModifierNormal;
+};
+
+Function* AddMethod(CClass& cls, const char* name, const Overriding& m) {
+  auto* method = new Function(&cls, m.type, name, m.parameters, "", kKindMethod, m.isStatic, false, false, true, false,
+                              false, m.access, nullptr);
+  method->SetModifierKind(m.modifierKind);
+  cls.AddMethod(method);
+  return method;
+}
+
+JavaRules::MethodShape ShapeOf(const Function& method) {
+  JavaRules::MethodShape shape;
+  EXPECT_TRUE(JavaRules::ShapeOf(method, shape));
+  return shape;
+}
+}  // namespace
+
+// A method with the name and parameter types of one in a class or interface above its class,
+// however far up: the result types agree (a model class may narrow to a subclass of it), static
+// meets static, a final method stays, and access is not narrowed. Asked from either end, and of a
+// base link about to join the two.
+TEST(JavaRulesTest, AMethodAgreesWithTheMethodItOverrides) {
+  using J = std::string;
+  struct Case {
+    Overriding base;
+    Overriding sub;
+    bool baseInterface;
+    const char* rule;
+  };
+  const uint16_t pub = kAccessPublic, prot = kAccessProtected, pack = kAccessPackage, priv = kAccessPrivate;
+  const Case cases[] = {
+      {{"int", ""}, {"int", ""}, false, ""},
+      {{"int", ""}, {" int ", ""}, true, ""},
+      {{"int", ""}, {"long", ""}, false, JavaRules::kOverrideReturnType},
+      {{"Item", ""}, {"double", ""}, false, JavaRules::kOverrideReturnType},
+      {{"void", ""}, {"int", ""}, true, JavaRules::kOverrideReturnType},
+      {{"Item", ""}, {"Book", ""}, false, ""},
+      {{"Book", ""}, {"Item", ""}, false, JavaRules::kOverrideReturnType},
+      {{"Item", ""}, {"String", ""}, false, JavaRules::kOverrideReturnType},
+      {{"Object", ""}, {"Book", ""}, false, ""},
+      {{"String", ""}, {"Book", ""}, false, JavaRules::kOverrideReturnType},
+      {{"T", ""}, {"Book", ""}, false, ""},
+      {{"java.util.List<String>", ""}, {"java.util.ArrayList<String>", ""}, false, ""},
+      {{"int[]", ""}, {"long[]", ""}, false, JavaRules::kOverrideReturnType},
+      {{"Item[]", ""}, {"Book[]", ""}, false, ""},
+      {{"Item", ""}, {"Book[]", ""}, false, JavaRules::kOverrideReturnType},
+      {{"<T> T", ""}, {"String", ""}, false, ""},
+      // The parameter types make the signature: names and spacing do not, "..." is "[]".
+      {{"int", "int a, String b"}, {"long", "int x,String  y"}, false, JavaRules::kOverrideReturnType},
+      {{"int", "java.util.List< String > a"}, {"long", "final java.util.List<String> b"}, false,
+       JavaRules::kOverrideReturnType},
+      {{"int", "String... names"}, {"long", "String[] names"}, false, JavaRules::kOverrideReturnType},
+      {{"int", "int a"}, {"long", "long a"}, false, ""},
+      {{"int", "int a"}, {"long", ""}, false, ""},
+      // Static meets static; a final method is not overridden.
+      {{"int", "", pub, true}, {"int", ""}, false, JavaRules::kOverrideStatic},
+      {{"int", ""}, {"int", "", pub, true}, false, JavaRules::kOverrideStatic},
+      {{"int", "", pub, true}, {"int", "", pub, true}, false, ""},
+      {{"int", "", pub, false, kModifierFinal}, {"int", ""}, false, JavaRules::kOverrideFinal},
+      // Access is not narrowed; a private method is not inherited, nor an interface's static one.
+      {{"int", "", pub}, {"int", "", prot}, false, JavaRules::kOverrideWeakerAccess},
+      {{"int", "", prot}, {"int", "", pack}, false, JavaRules::kOverrideWeakerAccess},
+      {{"int", "", pack}, {"int", "", priv}, false, JavaRules::kOverrideWeakerAccess},
+      {{"int", "", pack}, {"int", "", pub}, false, ""},
+      {{"int", "", priv}, {"long", "", priv, true}, false, ""},
+      {{"int", "", pub}, {"int", "", pack}, true, JavaRules::kOverrideWeakerAccess},
+      {{"int", "", pub, true}, {"long", ""}, true, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string label = J(c.base.type) + " " + c.base.parameters + " / " + c.sub.type + " " + c.sub.parameters;
+    // Book extends Item; Sub extends Middle, which extends or implements Base.
+    auto item = MakeClass("Item", false);
+    auto book = MakeClass("Book", false);
+    auto base = MakeClass("Base", c.baseInterface);
+    base->SetTemplateParameters("T extends Item");
+    auto middle = MakeClass("Middle", c.baseInterface);
+    auto sub = MakeClass("Sub", false);
+    std::unique_ptr<BaseClassRef> bookItem = book->AddBaseClass(item.get(), 1, false);
+    std::unique_ptr<BaseClassRef> middleBase = middle->AddBaseClass(base.get(), 1, false);
+    const std::vector<CClass*> classes{item.get(), book.get(), base.get(), middle.get(), sub.get()};
+    Function* above = AddMethod(*base, "get", c.base);
+    Function* below = AddMethod(*sub, "get", c.sub);
+    // Sub extending Middle would join the two methods: the link is refused with the rule.
+    const std::string refused = JavaRules::CheckBaseOverrides(*sub, *middle, classes);
+    EXPECT_EQ(refused.substr(0, J(c.rule).size()), c.rule) << label;
+    EXPECT_EQ(refused.empty(), J(c.rule).empty()) << label;
+    if (!refused.empty()) {
+      EXPECT_NE(refused.find("Sub.get("), std::string::npos) << refused;
+      EXPECT_NE(refused.find("Base.get("), std::string::npos) << refused;
+    }
+    // Linked first, the method proposed for either class is refused the same way.
+    sub->GetMethods()->Detach(below);
+    std::unique_ptr<BaseClassRef> subMiddle = sub->AddBaseClass(middle.get(), 1, false);
+    ASSERT_NE(subMiddle, nullptr) << label;
+    EXPECT_EQ(JavaRules::CheckOverrides(*sub, ShapeOf(*below), classes), refused) << label;
+    base->GetMethods()->Detach(above);
+    sub->AddMethod(below);
+    EXPECT_EQ(JavaRules::CheckOverrides(*base, ShapeOf(*above), classes), refused) << label;
+    delete above;
+  }
+}
+
+// A package method is not inherited outside its package: a method there of the same signature is
+// no override.
+TEST(JavaRulesTest, APackageMethodIsOverriddenOnlyInItsPackage) {
+  auto base = MakeClass("Base", false);
+  auto sub = MakeClass("Sub", false);
+  base->SetPackage("org/lend");
+  AddMethod(*base, "get", {"int", "", kAccessPackage});
+  AddMethod(*sub, "get", {"long", ""});
+  sub->SetPackage("org/lend");
+  EXPECT_NE(JavaRules::CheckBaseOverrides(*sub, *base), "");
+  sub->SetPackage("org/lend/model");
+  EXPECT_EQ(JavaRules::CheckBaseOverrides(*sub, *base), "");
 }
