@@ -81,8 +81,8 @@ std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodD
                        kModifierAbstract
                  : d.modifierKind == kModifierAbstract && !d.isStatic;
     };
-    const bool fresh = record.name.empty() || !writtenAbstract(record) || entered.name != record.name ||
-                       entered.parameters != record.parameters;
+    const bool fresh = IsNewMethodPending() || record.name.empty() || !writtenAbstract(record) ||
+                       entered.name != record.name || entered.parameters != record.parameters;
     if (writtenAbstract(entered) && fresh)
       if (std::string refusal = JavaRules::CheckNewAbstractMethod(*record.owner, entered.name, entered.parameters);
           !refusal.empty())

@@ -492,8 +492,13 @@ std::string CheckClassHeader(const CClass& cls, uint16_t access, int modifierKin
   if (access == kAccessProtected || access == kAccessPrivate) return kTopLevelAccess;
   if (isInterface) return modifierKind == kModifierFinal ? kInterfaceNotFinal : std::string();
   if (modifierKind == kModifierFinal) {
-    const std::vector<CClass*> subclasses = cls.GetSubclasses();
-    if (!subclasses.empty()) return kFinalHasSubclass + subclasses.front()->GetNameText();
+    // The class on the other diagrams in memory counts too: its subclasses there extend the file.
+    for (const CClass* c : GetClassModelContext().GetClassesInMemory())
+      if (c == &cls || (c != nullptr && c->GetNameText() == cls.GetNameText() && c->GetPackage() == cls.GetPackage()))
+        if (const std::vector<CClass*> subclasses = c->GetSubclasses(); !subclasses.empty())
+          return kFinalHasSubclass + subclasses.front()->GetNameText();
+    if (const std::vector<CClass*> subclasses = cls.GetSubclasses(); !subclasses.empty())
+      return kFinalHasSubclass + subclasses.front()->GetNameText();
   }
   if (modifierKind != kModifierAbstract && cls.HasAbstractMethod()) return kAbstractMethodsNeedAbstractClass;
   return std::string();
@@ -987,17 +992,29 @@ std::string KeyOf(const Function& m) {
 
 // cls and every class it extends or implements, through the links of the diagram (extra: one base
 // more, as a link being drawn would add).
+std::vector<const CClass*> IconsOfClass(const CClass& cls);
 std::vector<const CClass*> WithAncestors(const CClass& cls, const CClass* extra) {
   std::vector<const CClass*> all{&cls};
   if (extra != nullptr) all.push_back(extra);
   for (std::size_t i = 0; i < all.size(); ++i)
-    for (CClass* base : all[i]->GetBaseClasses())
-      if (std::find(all.begin(), all.end(), base) == all.end()) all.push_back(base);
+    for (const CClass* icon : IconsOfClass(*all[i]))
+      for (CClass* base : icon->GetBaseClasses())
+        if (std::find(all.begin(), all.end(), base) == all.end()) all.push_back(base);
   return all;
 }
 
 bool IsConcreteClass(const CClass& cls) {
   return !cls.IsInterface() && cls.GetModifierKind() != kModifierAbstract;
+}
+
+// The icons of cls's class on the diagrams in memory (cls first): each has the links of its own
+// diagram, and the class's file is written with all of them.
+std::vector<const CClass*> IconsOfClass(const CClass& cls) {
+  std::vector<const CClass*> icons{&cls};
+  for (const CClass* c : GetClassModelContext().GetClassesInMemory())
+    if (c != nullptr && c != &cls && c->GetNameText() == cls.GetNameText() && c->GetPackage() == cls.GetPackage())
+      icons.push_back(c);
+  return icons;
 }
 }  // namespace
 
@@ -1027,15 +1044,17 @@ std::string CheckImplementsAbstract(const CClass& sub, const CClass& base) {
 
 std::string CheckNewAbstractMethod(const CClass& owner, const std::string& name, const std::string& parameters) {
   const std::string key = SignatureKey(name, parameters);
-  std::vector<const CClass*> below{&owner};
+  const std::vector<const CClass*> ownerIcons = IconsOfClass(owner);
+  std::vector<const CClass*> below = ownerIcons;
   for (std::size_t i = 0; i < below.size(); ++i)
-    for (CClass* sub : below[i]->GetSubclasses())
-      if (std::find(below.begin(), below.end(), sub) == below.end()) below.push_back(sub);
+    for (const CClass* icon : IconsOfClass(*below[i]))
+      for (CClass* sub : icon->GetSubclasses())
+        if (std::find(below.begin(), below.end(), sub) == below.end()) below.push_back(sub);
   for (const CClass* sub : below) {
-    if (sub == &owner || !IsConcreteClass(*sub)) continue;
+    if (std::find(ownerIcons.begin(), ownerIcons.end(), sub) != ownerIcons.end() || !IsConcreteClass(*sub)) continue;
     bool implemented = false;
     for (const CClass* c : WithAncestors(*sub, nullptr)) {
-      if (c == &owner) continue;
+      if (std::find(ownerIcons.begin(), ownerIcons.end(), c) != ownerIcons.end()) continue;
       if (const FunctionArray* methods = c->GetMethods())
         for (const Function* m : *methods)
           if (m != nullptr && !WrittenAbstract(*c, *m) && KeyOf(*m) == key) implemented = true;

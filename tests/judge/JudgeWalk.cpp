@@ -970,7 +970,28 @@ struct Walk {
     if (!std::regex_search(error, m, symbol)) return false;
     const std::string name = m[1];
     if (oddTypeNames.count(name) != 0 && !ModelHasClass(name)) return true;
+    // The file of a class no icon manages any more is the user's: a class it names that a later
+    // step renamed, moved or deleted is the user's to follow there.
+    if (retired.count(name) != 0 && !ManagedFile(error.substr(0, error.find(".java:") + 5))) return true;
     return typedTypes.count(name) != 0 && retired.count(name) != 0;
+  }
+
+  // Whether a class icon in memory manages the project's file at path.
+  bool ManagedFile(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path relative = std::filesystem::relative(path, projectDir, ec);
+    if (ec || relative.empty() || *relative.begin() == "..") return true;
+    std::string package = relative.parent_path().generic_string();
+    std::replace(package.begin(), package.end(), '/', '.');
+    std::vector<CClass*> all = Classes();
+    for (CClass* c : OtherClasses()) all.push_back(c);
+    for (CClass* c : all) {
+      std::string p = c->GetPackage();
+      std::replace(p.begin(), p.end(), '/', '.');
+      std::replace(p.begin(), p.end(), '\\', '.');
+      if (!c->IsLibraryClass() && c->GetName() == relative.stem().string() && p == package) return true;
+    }
+    return false;
   }
 
   bool ModelHasClass(const std::string& name) {
