@@ -207,7 +207,12 @@ void SpreadClassContents(const CClass& from) {
       changed = true;
     }
     if (HoldsIcon(diagram, &from)) continue;
-    for (CClass* other : IconsOfClass(diagram, from)) changed |= TakeClassContents(*other, from);
+    for (CClass* other : IconsOfClass(diagram, from)) {
+      changed |= TakeClassContents(*other, from);
+      // The declaration text an icon keeps from the file (bases no link of its own names) is read
+      // afresh from the file just written when that icon next writes: from's links changed it.
+      if (!other->GetSourceDeclaration().IsEmpty()) other->SetSourceDeclaration(CClass::SourceDeclaration{});
+    }
     if (changed) classRef->Save();
     repaint |= changed;
   }

@@ -759,10 +759,14 @@ struct Walk {
         const std::string name = c->GetName();
         note += " " + name;
         const Rect r = c->RectValue();
+        std::set<std::string> before;
+        for (CClass* k : classes) before.insert(k->GetName());
         GetSelection().ClearSelection();
         Click(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
         ChooseMenu(frame, cmd::Delete);
-        if (Slate().FindClassIcon(name) == nullptr) retired.insert(name);
+        // The click may have taken another class that lies over this one: whichever went is retired.
+        for (const std::string& gone : before)
+          if (Slate().FindClassIcon(gone) == nullptr) retired.insert(gone);
         GetSelection().ClearSelection();
         break;
       }
