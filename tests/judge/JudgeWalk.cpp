@@ -888,18 +888,46 @@ struct Walk {
   // A class the project does not manage stands for one of the user's libraries (its file is not
   // the tool's to write): javac gets an empty class or interface of its name in its package, as
   // the user's class path would give the real one.
+  struct KnownClass {
+    std::string package, name, templateParameters;
+    bool library = false, interface = false, generic = false;
+  };
+  // The classes of each diagram as last seen in memory: a diagram that a reopen left unread still
+  // holds them in its file.
+  std::map<std::string, std::vector<KnownClass>> knownClasses;
+
+  static KnownClass Known(const CClass& c) {
+    KnownClass k{c.GetPackage(), c.GetName(), c.GetTemplateParameters(), c.IsLibraryClass(), c.IsInterface(),
+                 c.IsTemplate()};
+    std::replace(k.package.begin(), k.package.end(), '/', '.');
+    std::replace(k.package.begin(), k.package.end(), '\\', '.');
+    return k;
+  }
+
+  // The classes of every diagram of the project: those in memory, and the last seen of the others.
+  std::vector<KnownClass> AllClasses() {
+    std::vector<KnownClass> all;
+    for (CClass* c : Classes()) all.push_back(Known(*c));
+    for (ClassDiagramRef* ref : Diagrams()) {
+      std::vector<KnownClass>& known = knownClasses[ref->GetName()];
+      if (ClassDiagram* d = ref->GetClassDiagram()) {
+        known.clear();
+        for (Icon* i : *d->GetIcons())
+          if (auto* c = dynamic_cast<CClass*>(i)) known.push_back(Known(*c));
+        if (d == Slate().GetDiagram()) continue;
+      }
+      all.insert(all.end(), known.begin(), known.end());
+    }
+    return all;
+  }
+
   std::vector<std::string> LibraryStandIns() {
     std::vector<std::string> files;
-    std::set<std::pair<std::string, std::string>> managed, wanted;
-    std::map<std::pair<std::string, std::string>, CClass*> unmanaged;
-    std::vector<CClass*> all = Classes();
-    for (CClass* c : OtherClasses()) all.push_back(c);
-    for (CClass* c : all) {
-      std::string package = c->GetPackage();
-      std::replace(package.begin(), package.end(), '/', '.');
-      std::replace(package.begin(), package.end(), '\\', '.');
-      const auto key = std::make_pair(package, c->GetName());
-      if (c->IsLibraryClass())
+    std::set<std::pair<std::string, std::string>> managed;
+    std::map<std::pair<std::string, std::string>, KnownClass> unmanaged;
+    for (const KnownClass& c : AllClasses()) {
+      const auto key = std::make_pair(c.package, c.name);
+      if (c.library)
         unmanaged[key] = c;
       else
         managed.insert(key);
@@ -928,8 +956,8 @@ struct Walk {
       const std::string file = dir + "/" + key.second + ".java";
       std::ofstream stub(file, std::ios::binary);
       if (!key.first.empty()) stub << "package " << key.first << ";\n";
-      stub << "public " << (c->IsInterface() ? "interface " : "class ") << key.second;
-      if (c->IsTemplate() && !c->GetTemplateParameters().empty()) stub << "<" << c->GetTemplateParameters() << ">";
+      stub << "public " << (c.interface ? "interface " : "class ") << key.second;
+      if (c.generic && !c.templateParameters.empty()) stub << "<" << c.templateParameters << ">";
       stub << " {}\n";
       files.push_back(file);
     }
@@ -970,7 +998,12 @@ struct Walk {
     static const std::regex package("package ([^ |]+) does not exist");
     static const std::regex symbol("cannot find symbol.*symbol: +class ([^ |]+)");
     std::smatch m;
-    if (std::regex_search(error, m, package)) return oddTypeNames.count(std::string(m[1]).substr(0, std::string(m[1]).find('.'))) != 0;
+    if (std::regex_search(error, m, package)) {
+      if (oddTypeNames.count(std::string(m[1]).substr(0, std::string(m[1]).find('.'))) != 0) return true;
+      // The import of a typed class that a later step took away, whose package went with it.
+      const std::string name = ImportedClassAt(error);
+      return !name.empty() && typedTypes.count(name) != 0 && retired.count(name) != 0 && !ModelHasClass(name);
+    }
     if (!std::regex_search(error, m, symbol)) return false;
     const std::string name = m[1];
     if (oddTypeNames.count(name) != 0 && !ModelHasClass(name)) return true;
@@ -978,6 +1011,21 @@ struct Walk {
     // step renamed, moved or deleted is the user's to follow there.
     if (retired.count(name) != 0 && !ManagedFile(error.substr(0, error.find(".java:") + 5))) return true;
     return typedTypes.count(name) != 0 && retired.count(name) != 0;
+  }
+
+  // The simple name a single-type import names on the line javac's error points at ("path:line: ..."),
+  // or nothing when that line is no such import.
+  static std::string ImportedClassAt(const std::string& error) {
+    static const std::regex where("^(.+\\.java):([0-9]+): ");
+    std::smatch m;
+    if (!std::regex_search(error, m, where)) return {};
+    std::ifstream in(std::string(m[1]), std::ios::binary);
+    std::string line;
+    for (int n = std::stoi(m[2]); n > 0 && std::getline(in, line); --n) {
+    }
+    static const std::regex import("^\\s*import\\s+[^;*]*\\.([^.;\\s]+)\\s*;");
+    std::smatch i;
+    return std::regex_search(line, i, import) ? std::string(i[1]) : std::string();
   }
 
   // Whether a class icon in memory manages the project's file at path.
