@@ -201,6 +201,23 @@ std::vector<std::string> ImportsOf(const std::string& text) {
   return found;
 }
 
+namespace {
+// The package a Java text's package statement names, or nothing.
+std::string PackageDeclaredIn(const std::string& text) {
+  const std::string code = WithoutComments(text);
+  for (std::size_t at = code.find("package"); at != std::string::npos; at = code.find("package", at + 1)) {
+    if ((at > 0 && (IsNameByte(code[at - 1]) || code[at - 1] == '.')) || !IsWordAt(code, at, "package")) continue;
+    const std::size_t end = code.find(';', at);
+    if (end == std::string::npos) break;
+    std::string name;
+    for (std::size_t i = at + 7; i < end; ++i)
+      if (code[i] != ' ' && code[i] != '\t' && code[i] != '\r' && code[i] != '\n') name += code[i];
+    return name;
+  }
+  return std::string();
+}
+}  // namespace
+
 // The simple names of the types a Java text declares (class, interface, enum, record), outside
 // comments and literals: a word after one of those keywords.
 std::set<std::string> TypesDeclaredIn(const std::string& text) {
@@ -309,7 +326,16 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
       if (!FileExists(file.c_str())) continue;
       qualified = old->second;
     } else {
-      continue;
+      // Classes of several packages have the name: the code meant the one it saw before, the
+      // one the old heading imported or that of the class's old package, which a move leaves.
+      auto old = oldImports.find(name);
+      const std::string oldPackage = PackageDeclaredIn(oldHeading);
+      if (old != oldImports.end() && packages.count(old->second.substr(0, old->second.rfind('.'))) != 0)
+        qualified = old->second;
+      else if (!oldPackage.empty() && oldPackage != ownPackage && packages.count(oldPackage) != 0)
+        qualified = oldPackage + "." + name;
+      else
+        continue;
     }
     taken.insert(name);
     lines += "\nimport " + qualified + ";";

@@ -286,3 +286,20 @@ TEST(ClassVisibilityTest, AMemberTypedWithANameClassesOfTwoPackagesHaveIsRefused
       for (const std::string& a : answers) f.push_back("said: " + a);
   });
 }
+
+// A member typed Class1 in org.a means org.a.Class1 while org.b has a Class1 too: moved to another
+// package, its class imports the Class1 it meant.
+TEST(ClassVisibilityTest, AClassMovedToAnotherPackageKeepsTheClassesItsMembersMeant) {
+  RunOnClasses("vismoved", {"org/a", "org/a", "org/b"}, [](Desk& desk, Failures& f) {
+    desk.classes[2]->SetName("Class1");
+    std::unique_ptr<ClassPE>(ClassPE::Create(desk.classes[2]))->CreateFile();
+    SCENARIO_CHECK(f, TypeIntoNewMember(desk, desk.classes[0], false, DataDialog::kIdType, {"Class1"}, f) ==
+                          std::vector<std::string>{"closed"});
+    const std::vector<std::string> moved =
+        TryClassDialog(*desk.frame, *g_boxes, *desk.classes[0], 1,
+                       [](wxDialog* dialog, std::size_t) { SetFieldText(dialog, ClassDialog::kIdPackage, "org.lend"); });
+    SCENARIO_CHECK(f, moved == std::vector<std::string>{"closed"});
+    SCENARIO_CHECK(f, JavaRules::JavaPackageOf(*desk.classes[0]) == "org.lend");
+    SCENARIO_CHECK(f, FileBytes(PathOf(desk.classes[0])).find("import org.a.Class1;") != std::string::npos);
+  });
+}
