@@ -301,12 +301,20 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
     std::set<std::string> packages;
     bool visible = true;
     auto found = byName.find(name);
-    if (found != byName.end())
+    if (found != byName.end()) {
+      // A class's file is written by its managing icons: an icon that only stands for it there
+      // says nothing of its access.
+      std::set<std::string> managed;
+      for (CClass* c : found->second)
+        if (!c->IsLibraryClass()) managed.insert(JavaPackageName(c->GetPackage(), projectDir));
       for (CClass* c : found->second) {
-        packages.insert(JavaPackageName(c->GetPackage(), projectDir));
+        const std::string package = JavaPackageName(c->GetPackage(), projectDir);
+        packages.insert(package);
+        if (c->IsLibraryClass() && managed.count(package) != 0) continue;
         // Another package's class that is not public cannot be imported at all.
         if (c->GetAccess() != kAccessPublic) visible = false;
       }
+    }
     if (!visible) continue;
     std::string qualified;
     if (packages.size() == 1) {

@@ -674,3 +674,40 @@ TEST(ClassFilesAcrossDiagramsTest, AClassFileImportedOnASecondDiagramGivesIconsA
       },
       {"org\\lend\\model", "org\\lend"});
 }
+
+// Core manages a public Book of org.lend.model, which LoanService of org.lend.service names. An
+// icon of Book on Loans that manages no file, given package access in its dialog, speaks for no
+// file: LoanService still imports Book and compiles.
+TEST(ClassFilesAcrossDiagramsTest, AnIconThatManagesNoFileLeavesItsClassVisible) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  RunOnCoreAndLoans(
+      [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+        CClass* service = MakeClass(slate, "Class0", "LoanService", "org\\lend\\service");
+        CClass* book = MakeClass(slate, "Class1", "Book", "org\\lend\\model");
+        SCENARIO_CHECK(f, service != nullptr && book != nullptr);
+        if (service == nullptr || book == nullptr) return;
+        service->AddDataMember(new Data(service, "Book", "book", "", false, false, kAccessPrivate, ""));
+        std::unique_ptr<ClassPE>(ClassPE::Create(service))->RegenerateFile();
+        const std::string line = "import org.lend.model.Book;";
+        SCENARIO_CHECK(f, FileBytes(PathOf(service)).find(line) != std::string::npos);
+
+        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+        RemoveNewDiagramHint(slate);
+        SCENARIO_CHECK(f, OnClassDialog(frame, nullptr, cmd::AddUnmanagedClass, [](wxDialog& d) {
+                         SetFieldText(&d, ClassDialog::kIdName, "Book");
+                         SetFieldText(&d, ClassDialog::kIdPackage, "org.lend.model");
+                         SetChoice(&d, ClassDialog::kIdAccess, 3);  // package
+                       }));
+        CClass* icon = slate.FindClassIcon("Book");
+        SCENARIO_CHECK(f, icon != nullptr && icon->IsLibraryClass());
+
+        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(service, true);
+        ChooseMenu(*frame, cmd::ResyncSelected);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, FileBytes(PathOf(service)).find(line) != std::string::npos);
+        SCENARIO_CHECK(f, Compiles({PathOf(service), PathOf(book)}, dir, f));
+      },
+      {"org\\lend\\service", "org\\lend\\model"});
+}
