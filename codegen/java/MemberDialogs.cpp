@@ -72,6 +72,16 @@ std::string CheckMethodDialogData(const MethodDialogData& entered, const MethodD
   if (entered.isNative && !record.isNative && record.bodyHoldsCode && entered.modifierKind != kModifierAbstract)
     return kNativeLosesBody;
   if (std::string refusal = JavaRules::CheckMember(record.owner, member); !refusal.empty()) return refusal;
+  // A static initializer made an ordinary method leaves the class as if it were cut: the blank
+  // static finals it assigns may need it. Which of the initializers goes does not matter.
+  if (record.staticInitializer && member.kind != Kind::Initializer && record.owner != nullptr)
+    if (const FunctionArray* methods = record.owner->GetMethods())
+      for (const Function* m : *methods)
+        if (m != nullptr && JavaRules::IsStaticInitializer(*m)) {
+          if (std::string refusal = JavaRules::CheckRemovingMethod(*record.owner, *m); !refusal.empty())
+            return refusal;
+          break;
+        }
   // A method that becomes abstract, or an abstract one given another signature, must leave the
   // concrete classes below its class with a method that implements it.
   if (record.owner != nullptr && member.kind == Kind::Method) {

@@ -223,13 +223,29 @@ TEST(DeclarationRulesTest, AFinalDataMemberWithoutAValueWaitsForWhatAssignsIt) {
       Press(&d, F::kIdCutMethod);
       answers.push_back(g_boxes->Count() > before ? g_boxes->Last().text : "cut");
     });
+    // A static initializer, as an imported class has one, assigns y; it then stays one.
+    auto* initializer = new Function(cls, "", "", "", "", kKindMethod, true, false, false, true, false, false,
+                                     kAccessPublic, nullptr);
+    cls->AddMethod(initializer);
+    MethodPE::GetInstance(initializer)->Added();
+    OnMembers(slate, cls, f, [&](TFeatureDialog& d) {
+      using F = TFeatureDialog;
+      answers.push_back(Through<DataDialog>(d, F::kIdNewData, DataFields("long", "y", "", true, true)));
+      for (Function* m : *cls->GetMethods())
+        if (JavaRules::IsStaticInitializer(*m)) MethodPE::Create(m)->EditBody(&d, "{\n    y = 2;\n}");
+      SelectMember(d, MemberListSide::Methods, "static init");
+      answers.push_back(Through<MethodDialog>(d, F::kIdMethodProperties, MethodFields("void", "setUp", "", true)));
+    });
     Check(f, answers,
           {JavaRules::kBlankFinalField, JavaRules::kBlankStaticFinalField, "closed", "closed",
-           JavaRules::kBlankStaticFinalField, std::string(JavaRules::kLastConstructor) + "x"});
-    SCENARIO_CHECK(f, cls->GetDataMembers()->size() == 1);
+           JavaRules::kBlankStaticFinalField, std::string(JavaRules::kLastConstructor) + "x", "closed",
+           std::string(JavaRules::kLastStaticInitializer) + "y"});
+    SCENARIO_CHECK(f, cls->GetDataMembers()->size() == 2);
   });
   EXPECT_NE(text.find("short x;"), std::string::npos) << text;
   EXPECT_NE(text.find("Class0()"), std::string::npos) << text;
+  EXPECT_NE(text.find("y = 2;"), std::string::npos) << text;
+  EXPECT_EQ(text.find("setUp"), std::string::npos) << text;
 }
 
 // A data member whose setter the class has is not made final: the setter assigns it.
