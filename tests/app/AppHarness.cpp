@@ -27,6 +27,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "app/TSplash.h"
 #include "app/ToodApp.h"
 #include "app/ToodFrame.h"
 #include "app/dialogs/ClassDialogs.h"
@@ -35,6 +36,7 @@
 #include "app/slate/TSlate.h"
 #include "model/classmodel/CClass.h"
 #include "model/elements/IconManager.h"
+#include "support/RealPointer.h"
 #include "model/elements/TextBase.h"
 #include "platform/MessageBox.h"
 #include "support/RealPointer.h"
@@ -269,6 +271,14 @@ void Tick(wxWindow* dialog, int id, bool on) {
   event.SetEventObject(box);
   event.SetInt(on ? 1 : 0);
   box->GetEventHandler()->ProcessEvent(event);
+}
+
+ToodFrame& RaisedFrame(ToodApp& app) {
+  ToodFrame& frame = *app.GetFrame();
+  if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
+  frame.Raise();
+  PumpPointerEvents(300);
+  return frame;
 }
 
 void RemoveNewDiagramHint(TSlate& slate) {

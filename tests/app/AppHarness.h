@@ -72,6 +72,10 @@ void Tick(wxWindow* dialog, int id, bool on);
 // the recorder saw meanwhile ("no message" for none).
 std::string TryConfirm(MessageBoxRecorder& boxes, wxDialog* dialog, int id, const std::string& text);
 
+// The app's frame with the splash closed, raised, and the events its showing queued dispatched:
+// ready for the real pointer.
+ToodFrame& RaisedFrame(ToodApp& app);
+
 // Deletes the hint a new diagram shows (it may lie over the classes) and clears the selection.
 void RemoveNewDiagramHint(TSlate& slate);
 

@@ -98,11 +98,8 @@ void RunOnImported(const std::string& dir, const std::string& name, const std::s
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [&](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
+        ToodFrame* frame = &RaisedFrame(app);
         TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-        frame->Raise();
-        PumpPointerEvents(300);
         RemoveNewDiagramHint(*slate);
         frame->DialogHooks().chooseImportSpec = [&](bool save) { return save ? std::string() : work + "/run.imp"; };
         SCENARIO_CHECK(f, frame->Execute(cmd::ImportUsingSpec));
@@ -131,11 +128,8 @@ TEST(ClassKindChangeTest, AKindChangeThatWouldBreakAnInheritanceLinkIsRefused) {
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [&dir](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
+        ToodFrame* frame = &RaisedFrame(app);
         TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-        frame->Raise();
-        PumpPointerEvents(300);
         CClass* c[5] = {};
         for (int i = 0; i < 5; ++i) {
           c[i] = slate->FindClassIcon("Class" + std::to_string(i));

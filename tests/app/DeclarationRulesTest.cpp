@@ -446,11 +446,8 @@ TEST(DeclarationRulesTest, AMethodAgreesWithTheMethodItOverrides) {
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [&](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
+        ToodFrame* frame = &RaisedFrame(app);
         TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-        frame->Raise();
-        PumpPointerEvents(300);
         CClass* c[3] = {slate->FindClassIcon("Class0"), slate->FindClassIcon("Class1"), slate->FindClassIcon("Class2")};
         SCENARIO_CHECK(f, c[0] && c[1] && c[2]);
         if (!c[0] || !c[1] || !c[2]) return;

@@ -52,11 +52,8 @@ TEST(InterfaceRoleTest, AnAssociationThatWouldGiveAnInterfaceARoleIsRefusedAndTh
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [&dir](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
+        ToodFrame* frame = &RaisedFrame(app);
         TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-        frame->Raise();
-        PumpPointerEvents(300);
         CClass* c[2] = {slate->FindClassIcon("Class0"), slate->FindClassIcon("Class1")};
         SCENARIO_CHECK(f, c[0] && c[1]);
         if (!c[0] || !c[1]) return;

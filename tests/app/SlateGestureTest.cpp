@@ -192,11 +192,8 @@ TEST(SlateGestureTest, RelationshipsAreDrawnCancelledBentAndGivenUpWithTheMouse)
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
+        ToodFrame* frame = &RaisedFrame(app);
         TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-        frame->Raise();
-        PumpPointerEvents(300);
         CClass* c[6] = {};
         for (int i = 0; i < 6; ++i) c[i] = slate->FindClassIcon("Class" + std::to_string(i));
         SCENARIO_CHECK(f, std::all_of(std::begin(c), std::end(c), [](CClass* k) { return k != nullptr; }));
@@ -888,11 +885,8 @@ TEST(SlateGestureTest, AnUnselectedClassDraggedByItsBodyLeavesNothingBehind) {
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [](ToodApp& app, Failures& f) {
-        ToodFrame* frame = app.GetFrame();
+        ToodFrame* frame = &RaisedFrame(app);
         TSlate* slate = frame->GetSlate();
-        if (TSplash* splash = GetCurrentSplash()) splash->CloseSplash();
-        frame->Raise();
-        PumpPointerEvents(300);
         CClass* c[3] = {};
         for (int i = 0; i < 3; ++i) c[i] = slate->FindClassIcon("Class" + std::to_string(i));
         SCENARIO_CHECK(f, c[0] && c[1] && c[2]);
