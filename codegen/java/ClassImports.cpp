@@ -284,9 +284,19 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
     std::set<std::string> packages;
     bool visible = true;
     auto found = byName.find(name);
+    // An icon that manages a class's file says what that class is. A non-managing icon of the same
+    // package and name (typed on another diagram, or a base an import met) is that class seen
+    // from elsewhere, and one of no known package tells nothing: neither makes the name
+    // ambiguous or hides the class.
+    std::set<std::string> managedPackages;
+    if (found != byName.end())
+      for (CClass* c : found->second)
+        if (c->IsCodeManaged()) managedPackages.insert(JavaPackageName(c->GetPackage(), projectDir));
     if (found != byName.end())
       for (CClass* c : found->second) {
-        packages.insert(JavaPackageName(c->GetPackage(), projectDir));
+        const std::string package = JavaPackageName(c->GetPackage(), projectDir);
+        if (!c->IsCodeManaged() && (c->GetPackage().empty() || managedPackages.count(package) != 0)) continue;
+        packages.insert(package);
         // Another package's class that is not public cannot be imported at all.
         if (c->GetAccess() != kAccessPublic) visible = false;
       }
