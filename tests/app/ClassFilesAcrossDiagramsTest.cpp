@@ -581,6 +581,28 @@ TEST(ClassFilesAcrossDiagramsTest, AMemberAddedOnOneDiagramStaysWhenTheProjectIs
   }
 }
 
+namespace {
+
+// On the diagram on show, Class0 (of org.lend.model) and Class1 (of org.lend) get their files, and
+// Class0 a link extending Class1, which imports it. The two files, or none when that failed.
+std::vector<std::string> ExtendClass1(TSlate& slate, Failures& f) {
+  CClass* derived = slate.FindClassIcon("Class0");
+  CClass* base = slate.FindClassIcon("Class1");
+  SCENARIO_CHECK(f, derived != nullptr && base != nullptr);
+  if (derived == nullptr || base == nullptr) return {};
+  for (CClass* c : {derived, base}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+  BaseClassRef* link = derived->AddBaseClass(base, 1, false).release();
+  SCENARIO_CHECK(f, link != nullptr);
+  if (link == nullptr) return {};
+  slate.AddIcon(link);
+  std::unique_ptr<ClassPE>(ClassPE::Create(derived))->RegenerateFile();
+  const std::vector<std::string> files = {PathOf(derived), PathOf(base)};
+  SCENARIO_CHECK(f, FileBytes(files[0]).find("import org.lend.Class1;") != std::string::npos);
+  return files;
+}
+
+}  // namespace
+
 // Core manages Class0 of org.lend.model extending Class1 of org.lend through a link; Loans holds
 // Class0 without Class1 or the link. Resynchronizing the project writes the file from Loans' icon
 // too, which takes the base from the file's old declaration: its import stays, and it compiles.
@@ -588,19 +610,9 @@ TEST(ClassFilesAcrossDiagramsTest, ABaseKeptFromTheOldDeclarationKeepsItsImport)
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   RunOnCoreAndLoans(
       [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
-        CClass* derived = slate.FindClassIcon("Class0");
-        CClass* base = slate.FindClassIcon("Class1");
-        SCENARIO_CHECK(f, derived != nullptr && base != nullptr);
-        if (derived == nullptr || base == nullptr) return;
-        for (CClass* c : {derived, base}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
-        BaseClassRef* link = derived->AddBaseClass(base, 1, false).release();
-        SCENARIO_CHECK(f, link != nullptr);
-        if (link == nullptr) return;
-        slate.AddIcon(link);
-        std::unique_ptr<ClassPE>(ClassPE::Create(derived))->RegenerateFile();
-        const std::vector<std::string> files = {PathOf(derived), PathOf(base)};
+        const std::vector<std::string> files = ExtendClass1(slate, f);
+        if (files.empty()) return;
         const std::string line = "import org.lend.Class1;";
-        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
 
         SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
         ChooseMenu(*frame, cmd::ResyncProject);
@@ -693,19 +705,9 @@ TEST(ClassFilesAcrossDiagramsTest, AClassDeletedAndImportedAgainKeepsItsBasesImp
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   RunOnCoreAndLoans(
       [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
-        CClass* derived = slate.FindClassIcon("Class0");
-        CClass* base = slate.FindClassIcon("Class1");
-        SCENARIO_CHECK(f, derived != nullptr && base != nullptr);
-        if (derived == nullptr || base == nullptr) return;
-        ChooseMenu(*frame, cmd::ResyncProject);
-        BaseClassRef* link = derived->AddBaseClass(base, 1, false).release();
-        SCENARIO_CHECK(f, link != nullptr);
-        if (link == nullptr) return;
-        slate.AddIcon(link);
-        std::unique_ptr<ClassPE>(ClassPE::Create(derived))->RegenerateFile();
-        const std::vector<std::string> files = {PathOf(derived), PathOf(base)};
+        const std::vector<std::string> files = ExtendClass1(slate, f);
+        if (files.empty()) return;
         const std::string line = "import org.lend.Class1;";
-        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
 
         SCENARIO_CHECK(f, ShowDiagram(frame, "admin.qdm"));
         RemoveNewDiagramHint(slate);
