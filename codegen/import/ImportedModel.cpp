@@ -13,6 +13,7 @@
 #include "codegen/import/ImportServices.h"
 #include "codegen/import/ImportState.h"
 #include "codegen/java/ClassPE.h"
+#include "codegen/java/ClassUses.h"
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/source/SourceAccess.h"
@@ -537,10 +538,13 @@ void EnsureImportedClassFile() {
 
 namespace {
 
-// The class of that name in a Java package on the diagram on show, or null.
+// The class of that name in a Java package on the diagram on show, or else on another diagram in
+// memory (the project's class that the file means, which this diagram need not show), or null.
 CClass* ClassInPackage(const std::string& name, const std::string& javaPackage) {
   for (CClass* cls : GetSlateAccess().FindClassIcons(name))
     if (ClassPackageKey(cls->GetPackage()) == javaPackage) return cls;
+  for (CClass* cls : ClassesInMemory())
+    if (cls->GetNameText() == name && ClassPackageKey(cls->GetPackage()) == javaPackage) return cls;
   return nullptr;
 }
 

@@ -301,20 +301,22 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
     std::set<std::string> packages;
     bool visible = true;
     auto found = byName.find(name);
-    if (found != byName.end()) {
-      // A class's file is written by its managing icons: an icon that only stands for it there
-      // says nothing of its access.
-      std::set<std::string> managed;
+    // An icon that manages a class's file says what that class is. A non-managing icon of the same
+    // package and name (typed on another diagram, or a base an import met) is that class seen
+    // from elsewhere, and one of no known package tells nothing: neither makes the name
+    // ambiguous or hides the class.
+    std::set<std::string> managedPackages;
+    if (found != byName.end())
       for (CClass* c : found->second)
-        if (!c->IsLibraryClass()) managed.insert(JavaPackageName(c->GetPackage(), projectDir));
+        if (c->IsCodeManaged()) managedPackages.insert(JavaPackageName(c->GetPackage(), projectDir));
+    if (found != byName.end())
       for (CClass* c : found->second) {
         const std::string package = JavaPackageName(c->GetPackage(), projectDir);
+        if (!c->IsCodeManaged() && (c->GetPackage().empty() || managedPackages.count(package) != 0)) continue;
         packages.insert(package);
-        if (c->IsLibraryClass() && managed.count(package) != 0) continue;
         // Another package's class that is not public cannot be imported at all.
         if (c->GetAccess() != kAccessPublic) visible = false;
       }
-    }
     if (!visible) continue;
     std::string qualified;
     if (packages.size() == 1) {

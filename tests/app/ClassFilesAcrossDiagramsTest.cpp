@@ -40,6 +40,7 @@
 #include "model/project/DiagramFile.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/ModelRepository.h"
+#include "model/projectseams/ProjectSeams.h"
 #include "model/util/Geometry.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
@@ -375,16 +376,17 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
 namespace {
 
 // Runs a scenario on a project of two diagrams, Core (a class of each of corePackages) and Loans
-// (Class0 of org.lend.model), with Core shown.
+// (Class0 of org.lend.model), and any more diagrams after them, with Core shown.
 void RunOnCoreAndLoans(const std::function<void(ToodFrame*, TSlate&, const std::string&, Failures&)>& scenario,
-                       const std::vector<std::string>& corePackages = {"org\\lend\\model"}) {
+                       const std::vector<std::string>& corePackages = {"org\\lend\\model"},
+                       const std::vector<FixtureDiagram>& more = {}) {
   const std::string dir = MakeTestDirectory("classfiles");
   const std::string config = dir + "/config";
-  const std::string project = BuildFixtureProject(dir + "/work", config,
-                                                  {{"core.qdm", "Core", static_cast<int>(corePackages.size()), 30, 30,
-                                                    corePackages},
-                                                   {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}},
-                                                  "core.qdm");
+  std::vector<FixtureDiagram> diagrams = {
+      {"core.qdm", "Core", static_cast<int>(corePackages.size()), 30, 30, corePackages},
+      {"loans.qdm", "Loans", 1, 30, 30, {"org\\lend\\model"}}};
+  diagrams.insert(diagrams.end(), more.begin(), more.end());
+  const std::string project = BuildFixtureProject(dir + "/work", config, diagrams, "core.qdm");
   ScenarioResult r = RunAppScenario(
       {project}, config,
       [&dir, &scenario](ToodApp& app, Failures& f) {
@@ -579,6 +581,28 @@ TEST(ClassFilesAcrossDiagramsTest, AMemberAddedOnOneDiagramStaysWhenTheProjectIs
   }
 }
 
+namespace {
+
+// On the diagram on show, Class0 (of org.lend.model) and Class1 (of org.lend) get their files, and
+// Class0 a link extending Class1, which imports it. The two files, or none when that failed.
+std::vector<std::string> ExtendClass1(TSlate& slate, Failures& f) {
+  CClass* derived = slate.FindClassIcon("Class0");
+  CClass* base = slate.FindClassIcon("Class1");
+  SCENARIO_CHECK(f, derived != nullptr && base != nullptr);
+  if (derived == nullptr || base == nullptr) return {};
+  for (CClass* c : {derived, base}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+  BaseClassRef* link = derived->AddBaseClass(base, 1, false).release();
+  SCENARIO_CHECK(f, link != nullptr);
+  if (link == nullptr) return {};
+  slate.AddIcon(link);
+  std::unique_ptr<ClassPE>(ClassPE::Create(derived))->RegenerateFile();
+  const std::vector<std::string> files = {PathOf(derived), PathOf(base)};
+  SCENARIO_CHECK(f, FileBytes(files[0]).find("import org.lend.Class1;") != std::string::npos);
+  return files;
+}
+
+}  // namespace
+
 // Core manages Class0 of org.lend.model extending Class1 of org.lend through a link; Loans holds
 // Class0 without Class1 or the link. Resynchronizing the project writes the file from Loans' icon
 // too, which takes the base from the file's old declaration: its import stays, and it compiles.
@@ -586,19 +610,9 @@ TEST(ClassFilesAcrossDiagramsTest, ABaseKeptFromTheOldDeclarationKeepsItsImport)
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   RunOnCoreAndLoans(
       [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
-        CClass* derived = slate.FindClassIcon("Class0");
-        CClass* base = slate.FindClassIcon("Class1");
-        SCENARIO_CHECK(f, derived != nullptr && base != nullptr);
-        if (derived == nullptr || base == nullptr) return;
-        for (CClass* c : {derived, base}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
-        BaseClassRef* link = derived->AddBaseClass(base, 1, false).release();
-        SCENARIO_CHECK(f, link != nullptr);
-        if (link == nullptr) return;
-        slate.AddIcon(link);
-        std::unique_ptr<ClassPE>(ClassPE::Create(derived))->RegenerateFile();
-        const std::vector<std::string> files = {PathOf(derived), PathOf(base)};
+        const std::vector<std::string> files = ExtendClass1(slate, f);
+        if (files.empty()) return;
         const std::string line = "import org.lend.Class1;";
-        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
 
         SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
         ChooseMenu(*frame, cmd::ResyncProject);
@@ -612,6 +626,22 @@ TEST(ClassFilesAcrossDiagramsTest, ABaseKeptFromTheOldDeclarationKeepsItsImport)
 }
 
 namespace {
+
+// Imports the Java file at path into package (as a folder path) through an import specification
+// that File > Import Using Import Spec reads, as a user brings a class the project wrote over.
+void ImportThroughSpec(ToodFrame* frame, const std::string& dir, const std::string& path, const std::string& package) {
+  const std::filesystem::path file(path);
+  const std::string source = dir + "/import";
+  std::filesystem::create_directories(source);
+  std::filesystem::copy_file(file, source + "/" + file.filename().string(),
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::string spec = source + "/run.imp";
+  std::ofstream(spec) << file.stem().string() << " " << source << " " << package << " UTO\n";
+  frame->DialogHooks().chooseImportSpec = [spec](bool save) { return save ? std::string() : spec; };
+  ChooseMenu(*frame, cmd::ImportUsingSpec);
+  frame->DialogHooks().chooseImportSpec = nullptr;
+  PumpEvents(50);
+}
 
 // The members of a class as lines "type name(parameters)", sorted, for comparing two icons (the
 // order of the methods is the list's, which the file's need not be).
@@ -647,15 +677,7 @@ TEST(ClassFilesAcrossDiagramsTest, AClassFileImportedOnASecondDiagramGivesIconsA
         SCENARIO_CHECK(f, held.size() == 3);
 
         SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
-        const std::string source = dir + "/import";
-        std::filesystem::create_directories(source);
-        std::filesystem::copy_file(path, source + "/Class1.java");
-        const std::string spec = source + "/run.imp";
-        std::ofstream(spec) << "Class1 " << source << " org/lend UTO\n";
-        frame->DialogHooks().chooseImportSpec = [spec](bool save) { return save ? std::string() : spec; };
-        ChooseMenu(*frame, cmd::ImportUsingSpec);
-        frame->DialogHooks().chooseImportSpec = nullptr;
-        PumpEvents(50);
+        ImportThroughSpec(frame, dir, path, "org/lend");
         CClass* loans = slate.FindClassIcon("Class1");
         SCENARIO_CHECK(f, loans != nullptr && loans != core);
         if (loans == nullptr) return;
@@ -675,39 +697,101 @@ TEST(ClassFilesAcrossDiagramsTest, AClassFileImportedOnASecondDiagramGivesIconsA
       {"org\\lend\\model", "org\\lend"});
 }
 
-// Core manages a public Book of org.lend.model, which LoanService of org.lend.service names. An
-// icon of Book on Loans that manages no file, given package access in its dialog, speaks for no
-// file: LoanService still imports Book and compiles.
-TEST(ClassFilesAcrossDiagramsTest, AnIconThatManagesNoFileLeavesItsClassVisible) {
+// Core manages Class0 of org.lend.model extending Class1 of org.lend through a link; Loans and
+// Admin hold Class0 alone. On Admin, Class0 is deleted and its file imported again: the base the
+// file names is the project's org.lend.Class1, and resynchronizing the project, in which Loans'
+// icon writes the base from the file's old declaration after Core's, keeps the base's import.
+TEST(ClassFilesAcrossDiagramsTest, AClassDeletedAndImportedAgainKeepsItsBasesImport) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   RunOnCoreAndLoans(
       [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
-        CClass* service = MakeClass(slate, "Class0", "LoanService", "org\\lend\\service");
-        CClass* book = MakeClass(slate, "Class1", "Book", "org\\lend\\model");
-        SCENARIO_CHECK(f, service != nullptr && book != nullptr);
-        if (service == nullptr || book == nullptr) return;
-        service->AddDataMember(new Data(service, "Book", "book", "", false, false, kAccessPrivate, ""));
-        std::unique_ptr<ClassPE>(ClassPE::Create(service))->RegenerateFile();
-        const std::string line = "import org.lend.model.Book;";
-        SCENARIO_CHECK(f, FileBytes(PathOf(service)).find(line) != std::string::npos);
+        const std::vector<std::string> files = ExtendClass1(slate, f);
+        if (files.empty()) return;
+        const std::string line = "import org.lend.Class1;";
+
+        SCENARIO_CHECK(f, ShowDiagram(frame, "admin.qdm"));
+        RemoveNewDiagramHint(slate);
+        CClass* admin = slate.FindClassIcon("Class0");
+        SCENARIO_CHECK(f, admin != nullptr);
+        GetSelection().ClearSelection();
+        GetSelection().SetSelected(admin, true);
+        g_boxes->Script(MbAnswer::Yes);  // deleting it
+        ChooseMenu(*frame, cmd::Delete);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, slate.FindClassIcon("Class0") == nullptr);
+        SCENARIO_CHECK(f, FileBytes(files[0]).find("extends Class1") != std::string::npos);
+
+        ImportThroughSpec(frame, dir, files[0], "org/lend/model");
+        CClass* imported = slate.FindClassIcon("Class0");
+        SCENARIO_CHECK(f, imported != nullptr);
+        if (imported == nullptr) return;
+        const std::vector<CClass*> bases = imported->GetBaseClasses();
+        SCENARIO_CHECK(f, bases.size() == 1 && ClassPackageKey(bases.front()->GetPackage()) == "org.lend");
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+
+        ChooseMenu(*frame, cmd::ResyncProject);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, SawBoxWith("have been resynchronized"));
+        SCENARIO_CHECK(f, FileBytes(files[0]).find("extends Class1") != std::string::npos);
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+      },
+      {"org\\lend\\model", "org\\lend"}, {{"admin.qdm", "Admin", 1, 30, 30, {"org\\lend\\model"}}});
+}
+
+// Core manages Class0 of org.lend.model, whose method returns Class1 of org.lend; no link names
+// Class1. On Loans the user adds an icon for the non managed class Class1 of org.lend with package
+// access, then unticks its "Non managed .java file" box, which is refused. The icon that manages
+// Class1's file says what Class1 is: resynchronizing the project keeps Class0's import of it.
+TEST(ClassFilesAcrossDiagramsTest, ANonManagingIconOfAClassLeavesTheImportsOfItsUsers) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  RunOnCoreAndLoans(
+      [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+        CClass* user = slate.FindClassIcon("Class0");
+        CClass* used = slate.FindClassIcon("Class1");
+        SCENARIO_CHECK(f, user != nullptr && used != nullptr);
+        if (user == nullptr || used == nullptr) return;
+        ChooseMenu(*frame, cmd::ResyncProject);
+        SCENARIO_CHECK(f, AddMemberThroughDialog<MethodDialog>(slate, user, TFeatureDialog::kIdNewMethod, [](wxDialog& d) {
+          SetFieldText(&d, MethodDialog::kIdName, "find");
+          SetFieldText(&d, MethodDialog::kIdType, "Class1");
+        }));
+        const std::vector<std::string> files = {PathOf(user), PathOf(used)};
+        const std::string line = "import org.lend.Class1;";
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
 
         SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
         RemoveNewDiagramHint(slate);
         SCENARIO_CHECK(f, OnClassDialog(frame, nullptr, cmd::AddUnmanagedClass, [](wxDialog& d) {
-                         SetFieldText(&d, ClassDialog::kIdName, "Book");
-                         SetFieldText(&d, ClassDialog::kIdPackage, "org.lend.model");
-                         SetChoice(&d, ClassDialog::kIdAccess, 3);  // package
-                       }));
-        CClass* icon = slate.FindClassIcon("Book");
+          SetFieldText(&d, ClassDialog::kIdName, "Class1");
+          SetFieldText(&d, ClassDialog::kIdPackage, "org.lend");
+          SetChoice(&d, ClassDialog::kIdAccess, kAccessPackage - kAccessPublic);
+        }));
+        CClass* icon = slate.FindClassIcon("Class1");
         SCENARIO_CHECK(f, icon != nullptr && icon->IsLibraryClass());
-
-        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+        if (icon == nullptr) return;
+        g_boxes->Clear();
+        bool refused = false;
+        WhenShown details([&] {
+          auto* d = ShownDialog<ClassDialog>();
+          if (d == nullptr) return false;
+          UntickNonManaged(*d);
+          Press(d, kIdOk);
+          refused = ShownDialog<ClassDialog>() != nullptr;
+          if (refused) Press(d, kIdCancel);
+          return true;
+        });
         GetSelection().ClearSelection();
-        GetSelection().SetSelected(service, true);
-        ChooseMenu(*frame, cmd::ResyncSelected);
+        GetSelection().SetSelected(icon, true);
+        ChooseMenu(*frame, cmd::ClassDetails);
+        PumpUntil([&] { return details.Done(); });
+        SCENARIO_CHECK(f, refused && SawBoxWith("can be used only in its own package"));
+        SCENARIO_CHECK(f, icon->IsLibraryClass());
+
+        ChooseMenu(*frame, cmd::ResyncProject);
         PumpEvents(50);
-        SCENARIO_CHECK(f, FileBytes(PathOf(service)).find(line) != std::string::npos);
-        SCENARIO_CHECK(f, Compiles({PathOf(service), PathOf(book)}, dir, f));
+        SCENARIO_CHECK(f, FileBytes(files[0]).find(line) != std::string::npos);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
       },
-      {"org\\lend\\service", "org\\lend\\model"});
+      {"org\\lend\\model", "org\\lend"});
 }
