@@ -45,6 +45,9 @@ public:
   virtual bool IsImportWindowOpen() { return false; }
   // Every class of the class diagrams in memory, the one on show first (none without a project).
   virtual std::vector<CClass*> GetClassesInMemory() { return {}; }
+  // The other icons of cls's class (same package and name, managing or not) among the classes in
+  // memory, in their order; cls itself is left out.
+  std::vector<CClass*> GetIconsOfClass(const CClass& cls);
 
   // The open project's phase switches (no project: no automatic checking, nothing shown).
   virtual bool GetAutoPhaseChecking() { return false; }
@@ -127,6 +130,12 @@ public:
 
 // The installed ones (ModelServices); a missing one fails loudly.
 ClassModelContext& GetClassModelContext();
+
+// Whether two packages are one: a package is kept with dots or with folder separators, as it was
+// entered or imported.
+bool IsSamePackage(const std::string& a, const std::string& b);
+// Whether two class icons stand for one class: the same name in the same package.
+bool IsSameClass(const CClass& a, const CClass& b);
 ClassModelUi& GetClassModelUi();
 
 // Parameter text helpers behind the default comparison.

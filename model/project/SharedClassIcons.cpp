@@ -117,38 +117,20 @@ bool g_spreading = false;
 
 }  // namespace
 
-namespace {
-bool IsSameClass(const CClass& a, const CClass& b) {
-  // A package is kept with dots or with folder separators, as it was entered or imported.
-  auto folders = [](std::string package) {
-    for (char& c : package)
-      if (c == '.' || c == '/') c = '\\';
-    return package;
-  };
-  return a.GetNameText() == b.GetNameText() && folders(a.GetPackage()) == folders(b.GetPackage());
-}
-}  // namespace
-
 bool IsSameManagedClass(const CClass& a, const CClass& b) {
   return a.IsCodeManaged() && b.IsCodeManaged() && IsSameClass(a, b);
 }
 
-const CClass* OtherIconWithMembers(const CClass& cls) {
-  ModelRepository* project = CurrentRepository();
-  if (project == nullptr || project->GetDiagrams() == nullptr) return nullptr;
-  for (DiagramRef* ref : *project->GetDiagrams()) {
-    auto* classRef = dynamic_cast<ClassDiagramRef*>(ref);
-    ClassDiagram* diagram = classRef != nullptr ? classRef->GetClassDiagram() : nullptr;
-    if (diagram == nullptr || diagram->GetIcons() == nullptr) continue;
-    for (Icon* icon : *diagram->GetIcons()) {
-      auto* other = dynamic_cast<CClass*>(icon);
-      if (other == nullptr || other == &cls || !IsSameClass(*other, cls)) continue;
-      const bool holds = (other->GetDataMembers() != nullptr && !other->GetDataMembers()->IsEmpty()) ||
-                         (other->GetMethods() != nullptr && !other->GetMethods()->IsEmpty());
-      if (holds) return other;
-    }
+const CClass* OtherIconHoldingClass(const CClass& cls) {
+  // The icons in memory, managing or not; cls may be a copy that stands for the class as it was.
+  const CClass* withMembers = nullptr;
+  for (const CClass* other : GetClassModelContext().GetIconsOfClass(cls)) {
+    if (other->IsCodeManaged()) return other;
+    const bool holds = (other->GetDataMembers() != nullptr && !other->GetDataMembers()->IsEmpty()) ||
+                       (other->GetMethods() != nullptr && !other->GetMethods()->IsEmpty());
+    if (holds && withMembers == nullptr) withMembers = other;
   }
-  return nullptr;
+  return withMembers;
 }
 
 bool TakeClassContents(CClass& to, const CClass& from) {

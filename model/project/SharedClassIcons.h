@@ -13,10 +13,11 @@ class DiagramProject;
 // Whether two icons manage the same class's file: both manage source, same package and name.
 bool IsSameManagedClass(const CClass& a, const CClass& b);
 
-// Another icon of cls's class (same package and name, managing or not) on a diagram in memory that
-// holds members; null when there is none. An icon that starts managing a file which no icon
-// manages any more takes the class from it rather than write the file from nothing.
-const CClass* OtherIconWithMembers(const CClass& cls);
+// Another icon of cls's class (same package and name) on a diagram in memory that holds the
+// class: one that manages its file, else one that holds members; null when there is none. An icon
+// that starts managing the class's file takes the class from it rather than write the file from
+// its own members, which are none or stale.
+const CClass* OtherIconHoldingClass(const CClass& cls);
 
 // Makes to hold what from holds of the class's file: new copies of from's data members and
 // methods (none shared with from), the kind (abstract, final), the access, the generic flag with

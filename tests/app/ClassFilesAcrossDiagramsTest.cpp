@@ -674,3 +674,56 @@ TEST(ClassFilesAcrossDiagramsTest, AClassFileImportedOnASecondDiagramGivesIconsA
       },
       {"org\\lend\\model", "org\\lend"});
 }
+
+// Core manages Book and its fields (its package kept with dots, as an older project has it); on
+// Loans an icon of Book added with "Add icon for a non managed class..." is renamed Loan in its
+// Class Details, its box unticked or not, answering yes or no to updating the other diagrams. The
+// file of Loan that any icon writes holds Book's fields, never the empty icon's none, and compiles.
+TEST(ClassFilesAcrossDiagramsTest, RenamingASecondIconOfAClassKeepsItsMembers) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  struct Case {
+    bool untick;
+    MbAnswer answer;
+  };
+  for (Case c : {Case{true, MbAnswer::No}, Case{true, MbAnswer::Yes}, Case{false, MbAnswer::Yes}}) {
+    SCOPED_TRACE(std::string(c.untick ? "unticked, " : "non managed, ") + (c.answer == MbAnswer::Yes ? "yes" : "no"));
+    RunOnCoreAndLoans([c](ToodFrame* frame, TSlate& slateRef, const std::string& dir, Failures& f) {
+      TSlate* slate = &slateRef;
+      CClass* book = MakeBook(*slate);
+      SCENARIO_CHECK(f, book != nullptr);
+      if (book == nullptr) return;
+      book->SetPackage("org.lend.model");
+      const std::string bookPath = PathOf(book);
+      SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+      RemoveNewDiagramHint(*slate);
+      SCENARIO_CHECK(f, OnClassDialog(frame, nullptr, cmd::AddUnmanagedClass, [](wxDialog& d) {
+                       SetFieldText(&d, ClassDialog::kIdName, "Book");
+                       SetFieldText(&d, ClassDialog::kIdPackage, "org.lend.model");
+                     }));
+      CClass* icon = slate->FindClassIcon("Book");
+      SCENARIO_CHECK(f, icon != nullptr && icon != book && icon->IsLibraryClass());
+      if (icon == nullptr) return;
+
+      g_boxes->Clear();
+      g_boxes->Script(c.answer);  // "Class name or package/path changed."
+      SCENARIO_CHECK(f, OnClassDialog(frame, icon, cmd::ClassDetails, [c](wxDialog& d) {
+                       SetFieldText(&d, ClassDialog::kIdName, "Loan");
+                       if (c.untick) UntickNonManaged(d);
+                     }));
+      PumpEvents(50);
+      SCENARIO_CHECK(f, icon->GetNameText() == "Loan");
+      const bool follow = c.answer == MbAnswer::Yes;
+      SCENARIO_CHECK(f, book->GetNameText() == (follow ? "Loan" : "Book"));
+      const std::string loanPath = PathOf(icon);
+      std::vector<std::string> files = {loanPath};
+      if (!follow) files.push_back(bookPath);
+      for (const std::string& file : files) {
+        SCENARIO_CHECK(f, FileBytes(file).find("authors;") != std::string::npos);
+        SCENARIO_CHECK(f, FileBytes(file).find("private long shelf;") != std::string::npos);
+      }
+      if (c.untick) SCENARIO_CHECK(f, icon->GetDataMembers()->size() == 7);
+      SCENARIO_CHECK(f, std::filesystem::exists(bookPath) == !follow);
+      SCENARIO_CHECK(f, Compiles(files, dir, f));
+    });
+  }
+}
