@@ -296,7 +296,8 @@ TEST(ClassFilesAcrossDiagramsTest, UntickingNonManagedOnASecondIconOfAClassKeeps
 // First and Second both manage Invoice, whose file holds hand-written Keep text. Renamed to Bill
 // (or moved to the package billing) on First: with no to updating the other diagrams, Second's
 // Invoice keeps its file, Keep text and all, and First's class writes its new file from it; with
-// yes, Second's class follows to the new file and the old one, which no class writes any more, goes.
+// yes, Second's class follows to the new file, with the description edited with the rename, and the
+// old file, which no class writes any more, goes.
 TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsItsFile) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   struct Edit {
@@ -339,7 +340,10 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
             g_boxes->Clear();
             g_boxes->Script(answer);  // "Class name or package/path changed."
             SCENARIO_CHECK(f, OnClassDialog(frame, first, cmd::ClassDetails,
-                                            [&edit](wxDialog& d) { SetFieldText(&d, edit.field, edit.value); }));
+                                            [&edit](wxDialog& d) {
+                                              SetFieldText(&d, edit.field, edit.value);
+                                              SetFieldText(&d, ClassDialog::kIdDescription, "Billed monthly");
+                                            }));
             PumpEvents(50);
             SCENARIO_CHECK(f, SawBoxWith("Do you wish to automatically update all other class diagrams"));
             SCENARIO_CHECK(f, !SawBoxWith("File already exists"));
@@ -359,6 +363,10 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
             PumpEvents(50);
             SCENARIO_CHECK(f, PathOf(held) == (follow ? bill : invoice));
             SCENARIO_CHECK(f, FileBytes(PathOf(held)).find("Keep_Hand") != std::string::npos);
+            // What was edited with the rename is the class's, on both diagrams and in the file.
+            SCENARIO_CHECK(f, first->GetDescription() == "Billed monthly");
+            SCENARIO_CHECK(f, (held->GetDescription() == "Billed monthly") == follow);
+            SCENARIO_CHECK(f, FileBytes(bill).find("Billed monthly") != std::string::npos);
             SCENARIO_CHECK(f, std::filesystem::exists(invoice) == !follow);
             std::vector<std::string> files = {bill};
             if (!follow) files.push_back(invoice);
