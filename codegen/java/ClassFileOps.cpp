@@ -138,17 +138,16 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
     } else {
       // An icon that starts managing the class's file writes it from the class, never from its own
       // members, which a non managing icon does not keep alike: renamed or moved at once, it
-      // takes them from the icon that holds the class it was (whose file it carries along);
-      // otherwise, empty, from one that holds the class if the file is there (the icon that
-      // managed it was made non managing).
+      // takes them from an icon that holds the class it was (whose file it carries along);
+      // otherwise from one that holds the class if the file is there (the icon that managed it
+      // was made non managing), when it holds none of its own.
       if (old.IsLibraryClass() && !cls.IsLibraryClass()) {
         const bool empty = (cls.GetDataMembers() == nullptr || cls.GetDataMembers()->IsEmpty()) &&
                            (cls.GetMethods() == nullptr || cls.GetMethods()->IsEmpty());
-        const CClass* holder = nullptr;
-        if (!IsSameClass(cls, old) && FileExists(writer->GetFilePathFor(old.GetPackage(), old.GetNameText(), false).c_str()))
-          holder = OtherIconHoldingClass(old);
-        if (holder == nullptr && FileExists(writer->GetFilePath().c_str())) holder = OtherIconHoldingClass(cls);
-        if (holder != nullptr && (empty || holder->IsCodeManaged())) TakeClassContents(cls, *holder);
+        const bool moved = !IsSameClass(cls, old) &&
+                           FileExists(writer->GetFilePathFor(old.GetPackage(), old.GetNameText(), false).c_str());
+        if (!(moved && TakeClassFromAnotherIcon(cls, old, empty)) && empty && FileExists(writer->GetFilePath().c_str()))
+          TakeClassFromAnotherIcon(cls, cls, true);
       }
       writer->ApplyClassChanges(old);
     }

@@ -90,9 +90,10 @@ void ClassModifier::VisitDiagram(DiagramRef* ref) {
   // Only names are limited; a package path may be longer.
   found->SetPackage(newPackage_);
   found->SetFileName(CutToBytes(newFileName_, kMaxClassNameLength));
-  // The icon where the edit was made, when it manages the file, holds the class as the user left
-  // it: the class here writes that, not what it held before.
-  if (found->IsCodeManaged())
+  // The icon where the edit was made, when it managed the file before and after, holds the class
+  // as the user left it: the class here writes that, not what it held before. (One that did not
+  // manage it held no members kept alike with the class.)
+  if (found->IsCodeManaged() && cls_->IsCodeManaged())
     for (const CClass* edited : GetClassModelContext().GetIconsOfClass(*found))
       if (IsSameManagedClass(*edited, *found)) {
         TakeClassContents(*found, *edited);

@@ -121,16 +121,45 @@ bool IsSameManagedClass(const CClass& a, const CClass& b) {
   return a.IsCodeManaged() && b.IsCodeManaged() && IsSameClass(a, b);
 }
 
-const CClass* OtherIconHoldingClass(const CClass& cls) {
-  // The icons in memory, managing or not; cls may be a copy that stands for the class as it was.
+namespace {
+bool HoldsMembers(const CClass& cls) {
+  return (cls.GetDataMembers() != nullptr && !cls.GetDataMembers()->IsEmpty()) ||
+         (cls.GetMethods() != nullptr && !cls.GetMethods()->IsEmpty());
+}
+}  // namespace
+
+bool TakeClassFromAnotherIcon(CClass& to, const CClass& as, bool evenUnmanaged) {
+  // The icons in memory first; as may be a copy that stands for the class as it was.
   const CClass* withMembers = nullptr;
-  for (const CClass* other : GetClassModelContext().GetIconsOfClass(cls)) {
-    if (other->IsCodeManaged()) return other;
-    const bool holds = (other->GetDataMembers() != nullptr && !other->GetDataMembers()->IsEmpty()) ||
-                       (other->GetMethods() != nullptr && !other->GetMethods()->IsEmpty());
-    if (holds && withMembers == nullptr) withMembers = other;
+  for (const CClass* other : GetClassModelContext().GetIconsOfClass(as)) {
+    if (other == &to) continue;
+    if (other->IsCodeManaged()) {
+      TakeClassContents(to, *other);
+      return true;
+    }
+    if (withMembers == nullptr && HoldsMembers(*other)) withMembers = other;
   }
-  return withMembers;
+  // Then an icon that manages the file on a diagram not in memory, read from its file without
+  // loading it.
+  if (ModelRepository* project = CurrentRepository(); project != nullptr && project->GetDiagrams() != nullptr)
+    for (DiagramRef* ref : *project->GetDiagrams()) {
+      auto* classRef = dynamic_cast<ClassDiagramRef*>(ref);
+      if (classRef == nullptr || classRef->GetClassDiagram() != nullptr) continue;
+      std::string bytes;
+      if (!ReadWholeFile(classRef->GetFilePath(), bytes)) continue;
+      const DiagramReadResult read = ReadDiagramBytes(std::move(bytes), !IsBinaryDiagramPath(classRef->GetFileName()),
+                                                      classRef->GetFileName(), true);
+      if (read.diagram == nullptr || read.diagram->GetIcons() == nullptr) continue;
+      for (Icon* icon : *read.diagram->GetIcons())
+        if (auto* other = dynamic_cast<CClass*>(icon);
+            other != nullptr && other->IsCodeManaged() && IsSameClass(*other, as)) {
+          TakeClassContents(to, *other);
+          return true;
+        }
+    }
+  if (withMembers == nullptr || !evenUnmanaged) return false;
+  TakeClassContents(to, *withMembers);
+  return true;
 }
 
 bool TakeClassContents(CClass& to, const CClass& from) {

@@ -685,17 +685,22 @@ TEST(ClassFilesAcrossDiagramsTest, AClassFileImportedOnASecondDiagramGivesIconsA
 
 // Core manages Book and its fields (its package kept with dots, as an older project has it); on
 // Loans an icon of Book added with "Add icon for a non managed class..." is renamed Loan in its
-// Class Details, its box unticked or not, answering yes or no to updating the other diagrams. The
-// file of Loan that any icon writes holds Book's fields, never the empty icon's none, and compiles.
+// Class Details, its box unticked or not, answering yes or no to updating the other diagrams, with
+// Core in memory or not (as after the project is reopened on Loans). The file of Loan that any
+// icon writes holds Book's fields, never the empty icon's none, and compiles.
 TEST(ClassFilesAcrossDiagramsTest, RenamingASecondIconOfAClassKeepsItsMembers) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   struct Case {
     bool untick;
     MbAnswer answer;
+    bool coreInMemory;
   };
-  for (Case c : {Case{true, MbAnswer::No}, Case{true, MbAnswer::Yes}, Case{false, MbAnswer::Yes}}) {
-    SCOPED_TRACE(std::string(c.untick ? "unticked, " : "non managed, ") + (c.answer == MbAnswer::Yes ? "yes" : "no"));
-    RunOnCoreAndLoans([c](ToodFrame* frame, TSlate& slateRef, const std::string& dir, Failures& f) {
+  for (Case c : {Case{true, MbAnswer::No, true}, Case{true, MbAnswer::Yes, true}, Case{false, MbAnswer::Yes, true},
+                 Case{true, MbAnswer::No, false}, Case{true, MbAnswer::Yes, false}}) {
+    const bool follow = c.answer == MbAnswer::Yes;
+    SCOPED_TRACE(std::string(c.untick ? "unticked, " : "non managed, ") + (follow ? "yes" : "no") +
+                 (c.coreInMemory ? "" : ", Core not in memory"));
+    RunOnCoreAndLoans([c, follow](ToodFrame* frame, TSlate& slateRef, const std::string& dir, Failures& f) {
       TSlate* slate = &slateRef;
       CClass* book = MakeBook(*slate);
       SCENARIO_CHECK(f, book != nullptr);
@@ -704,6 +709,14 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingASecondIconOfAClassKeepsItsMembers) {
       const std::string bookPath = PathOf(book);
       SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
       RemoveNewDiagramHint(*slate);
+      auto* project = dynamic_cast<ModelRepository*>(frame->GetController()->GetCurrentProject());
+      auto* core = dynamic_cast<ClassDiagramRef*>(project->FindDiagramByFileName("core.qdm"));
+      SCENARIO_CHECK(f, core != nullptr && core->Save());
+      if (core == nullptr) return;
+      if (!c.coreInMemory) {
+        core->Unload();
+        book = nullptr;
+      }
       SCENARIO_CHECK(f, OnClassDialog(frame, nullptr, cmd::AddUnmanagedClass, [](wxDialog& d) {
                        SetFieldText(&d, ClassDialog::kIdName, "Book");
                        SetFieldText(&d, ClassDialog::kIdPackage, "org.lend.model");
@@ -720,8 +733,8 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingASecondIconOfAClassKeepsItsMembers) {
                      }));
       PumpEvents(50);
       SCENARIO_CHECK(f, icon->GetNameText() == "Loan");
-      const bool follow = c.answer == MbAnswer::Yes;
-      SCENARIO_CHECK(f, book->GetNameText() == (follow ? "Loan" : "Book"));
+      if (book != nullptr) SCENARIO_CHECK(f, book->GetNameText() == (follow ? "Loan" : "Book"));
+      SCENARIO_CHECK(f, StoredClassOf(frame, "core.qdm", follow ? "Loan" : "Book").members == 7);
       const std::string loanPath = PathOf(icon);
       std::vector<std::string> files = {loanPath};
       if (!follow) files.push_back(bookPath);
