@@ -30,11 +30,15 @@ bool IsSameClass(const CClass& a, const CClass& b) {
   return &a == &b || (a.GetNameText() == b.GetNameText() && IsSamePackage(a.GetPackage(), b.GetPackage()));
 }
 
-std::vector<CClass*> ClassModelContext::GetIconsOfClass(const CClass& cls) {
+std::vector<CClass*> IconsOfClassAmong(const CClass& cls, const std::vector<CClass*>& classes) {
   std::vector<CClass*> icons;
-  for (CClass* c : GetClassesInMemory())
+  for (CClass* c : classes)
     if (c != nullptr && c != &cls && IsSameClass(*c, cls)) icons.push_back(c);
   return icons;
+}
+
+std::vector<CClass*> ClassModelContext::GetIconsOfClass(const CClass& cls) {
+  return IconsOfClassAmong(cls, GetClassesInMemory());
 }
 
 ClassModelUi& GetClassModelUi() { return RequireService(GetModelServices().classModelUi, "ClassModelUi"); }

@@ -136,6 +136,8 @@ ClassModelContext& GetClassModelContext();
 bool IsSamePackage(const std::string& a, const std::string& b);
 // Whether two class icons stand for one class: the same name in the same package.
 bool IsSameClass(const CClass& a, const CClass& b);
+// The icons of classes that stand for cls's class, in their order; cls itself is left out.
+std::vector<CClass*> IconsOfClassAmong(const CClass& cls, const std::vector<CClass*>& classes);
 ClassModelUi& GetClassModelUi();
 
 // Parameter text helpers behind the default comparison.

@@ -99,12 +99,11 @@ bool HoldsIcon(const ClassDiagram* diagram, const CClass* cls) {
 
 // The managing icons of diagram that stand for the class of cls (cls itself left out).
 std::vector<CClass*> IconsOfClass(const ClassDiagram* diagram, const CClass& cls) {
-  std::vector<CClass*> found;
-  if (diagram == nullptr || diagram->GetIcons() == nullptr) return found;
+  if (diagram == nullptr || diagram->GetIcons() == nullptr || !cls.IsCodeManaged()) return {};
+  std::vector<CClass*> classes;
   for (Icon* icon : *diagram->GetIcons())
-    if (auto* other = dynamic_cast<CClass*>(icon); other != nullptr && other != &cls && IsSameManagedClass(*other, cls))
-      found.push_back(other);
-  return found;
+    if (auto* c = dynamic_cast<CClass*>(icon); c != nullptr && c->IsCodeManaged()) classes.push_back(c);
+  return IconsOfClassAmong(cls, classes);
 }
 
 ModelRepository* CurrentRepository() {
