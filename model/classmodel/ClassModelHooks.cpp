@@ -18,6 +18,7 @@ bool IsWordChar(char c) {
 }  // namespace
 
 ClassModelContext& GetClassModelContext() { return RequireService(GetModelServices().classModel, "ClassModelContext"); }
+
 bool IsSamePackage(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   auto folder = [](char c) { return c == '.' || c == '/' || c == '\\' ? '\\' : c; };

@@ -130,6 +130,7 @@ public:
 
 // The installed ones (ModelServices); a missing one fails loudly.
 ClassModelContext& GetClassModelContext();
+ClassModelUi& GetClassModelUi();
 
 // Whether two packages are one: a package is kept with dots or with folder separators, as it was
 // entered or imported.
@@ -138,7 +139,6 @@ bool IsSamePackage(const std::string& a, const std::string& b);
 bool IsSameClass(const CClass& a, const CClass& b);
 // The icons of classes that stand for cls's class, in their order; cls itself is left out.
 std::vector<CClass*> IconsOfClassAmong(const CClass& cls, const std::vector<CClass*>& classes);
-ClassModelUi& GetClassModelUi();
 
 // Parameter text helpers behind the default comparison.
 // Leaves out every "=" with its default value up to the next "," or ")" (which stay), and every
