@@ -136,13 +136,19 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
       if (cls.GetNameText() != old.GetNameText() || cls.GetPackage() != old.GetPackage())
         writer->RegenerateRelatedFiles();
     } else {
-      // An icon that starts managing a file no icon manages any more (the one that did was made
-      // non managing) takes the class's members from an icon that holds them, so that the file is
-      // not written from an empty icon.
-      const bool empty = (cls.GetDataMembers() == nullptr || cls.GetDataMembers()->IsEmpty()) &&
-                         (cls.GetMethods() == nullptr || cls.GetMethods()->IsEmpty());
-      if (old.IsLibraryClass() && !cls.IsLibraryClass() && empty && FileExists(writer->GetFilePath().c_str()))
-        if (const CClass* holder = OtherIconWithMembers(cls)) TakeClassContents(cls, *holder);
+      // An icon that starts managing the class's file writes it from the class, never from its own
+      // members, which a non managing icon does not keep alike: renamed or moved at once, it
+      // takes them from an icon that holds the class it was (whose file it carries along);
+      // otherwise from one that holds the class if the file is there (the icon that managed it
+      // was made non managing), when it holds none of its own.
+      if (old.IsLibraryClass() && !cls.IsLibraryClass()) {
+        const bool empty = (cls.GetDataMembers() == nullptr || cls.GetDataMembers()->IsEmpty()) &&
+                           (cls.GetMethods() == nullptr || cls.GetMethods()->IsEmpty());
+        const bool moved = !IsSameClass(cls, old) &&
+                           FileExists(writer->GetFilePathFor(old.GetPackage(), old.GetNameText(), false).c_str());
+        if (!(moved && TakeClassFromAnotherIcon(cls, old, empty)) && empty && FileExists(writer->GetFilePath().c_str()))
+          TakeClassFromAnotherIcon(cls, cls, true);
+      }
       writer->ApplyClassChanges(old);
     }
   }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "model/classmodel/CClass.h"
 #include "model/classmodel/Function.h"
 #include "model/seams/ModelServices.h"
 #include "platform/ServiceCheck.h"
@@ -17,6 +18,30 @@ bool IsWordChar(char c) {
 }  // namespace
 
 ClassModelContext& GetClassModelContext() { return RequireService(GetModelServices().classModel, "ClassModelContext"); }
+
+bool IsSamePackage(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  auto folder = [](char c) { return c == '.' || c == '/' || c == '\\' ? '\\' : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (folder(a[i]) != folder(b[i])) return false;
+  return true;
+}
+
+bool IsSameClass(const CClass& a, const CClass& b) {
+  return &a == &b || (a.GetNameText() == b.GetNameText() && IsSamePackage(a.GetPackage(), b.GetPackage()));
+}
+
+std::vector<CClass*> IconsOfClassAmong(const CClass& cls, const std::vector<CClass*>& classes) {
+  std::vector<CClass*> icons;
+  for (CClass* c : classes)
+    if (c != nullptr && c != &cls && IsSameClass(*c, cls)) icons.push_back(c);
+  return icons;
+}
+
+std::vector<CClass*> ClassModelContext::GetIconsOfClass(const CClass& cls) {
+  return IconsOfClassAmong(cls, GetClassesInMemory());
+}
+
 ClassModelUi& GetClassModelUi() { return RequireService(GetModelServices().classModelUi, "ClassModelUi"); }
 
 DialogResult ClassModelUi::RunInheritanceDialog(wxWindow*, CClass&) {

@@ -45,6 +45,9 @@ public:
   virtual bool IsImportWindowOpen() { return false; }
   // Every class of the class diagrams in memory, the one on show first (none without a project).
   virtual std::vector<CClass*> GetClassesInMemory() { return {}; }
+  // The other icons of cls's class (same package and name, managing or not) among the classes in
+  // memory, in their order; cls itself is left out.
+  std::vector<CClass*> GetIconsOfClass(const CClass& cls);
 
   // The open project's phase switches (no project: no automatic checking, nothing shown).
   virtual bool GetAutoPhaseChecking() { return false; }
@@ -128,6 +131,14 @@ public:
 // The installed ones (ModelServices); a missing one fails loudly.
 ClassModelContext& GetClassModelContext();
 ClassModelUi& GetClassModelUi();
+
+// Whether two packages are one: a package is kept with dots or with folder separators, as it was
+// entered or imported.
+bool IsSamePackage(const std::string& a, const std::string& b);
+// Whether two class icons stand for one class: the same name in the same package.
+bool IsSameClass(const CClass& a, const CClass& b);
+// The icons of classes that stand for cls's class, in their order; cls itself is left out.
+std::vector<CClass*> IconsOfClassAmong(const CClass& cls, const std::vector<CClass*>& classes);
 
 // Parameter text helpers behind the default comparison.
 // Leaves out every "=" with its default value up to the next "," or ")" (which stay), and every

@@ -488,17 +488,24 @@ std::string CheckMember(const CClass* owner, const MemberDeclaration& entered) {
   return member.checkParameters ? CheckParameters(member.parameters) : std::string();
 }
 
+namespace {
+// The icons of cls's class on the diagrams in memory (cls first): each has the links of its own
+// diagram, and the class's file is written with all of them.
+std::vector<const CClass*> IconsOfClass(const CClass& cls) {
+  std::vector<const CClass*> icons{&cls};
+  for (const CClass* c : GetClassModelContext().GetIconsOfClass(cls)) icons.push_back(c);
+  return icons;
+}
+}  // namespace
+
 std::string CheckClassHeader(const CClass& cls, uint16_t access, int modifierKind, bool isInterface) {
   if (access == kAccessProtected || access == kAccessPrivate) return kTopLevelAccess;
   if (isInterface) return modifierKind == kModifierFinal ? kInterfaceNotFinal : std::string();
   if (modifierKind == kModifierFinal) {
     // The class on the other diagrams in memory counts too: its subclasses there extend the file.
-    for (const CClass* c : GetClassModelContext().GetClassesInMemory())
-      if (c == &cls || (c != nullptr && c->GetNameText() == cls.GetNameText() && c->GetPackage() == cls.GetPackage()))
-        if (const std::vector<CClass*> subclasses = c->GetSubclasses(); !subclasses.empty())
-          return kFinalHasSubclass + subclasses.front()->GetNameText();
-    if (const std::vector<CClass*> subclasses = cls.GetSubclasses(); !subclasses.empty())
-      return kFinalHasSubclass + subclasses.front()->GetNameText();
+    for (const CClass* c : IconsOfClass(cls))
+      if (const std::vector<CClass*> subclasses = c->GetSubclasses(); !subclasses.empty())
+        return kFinalHasSubclass + subclasses.front()->GetNameText();
   }
   if (modifierKind != kModifierAbstract && cls.HasAbstractMethod()) return kAbstractMethodsNeedAbstractClass;
   return std::string();
@@ -722,10 +729,6 @@ std::string SimpleName(const std::string& type) {
   return dot == std::string::npos ? raw : raw.substr(dot + 1);
 }
 
-bool SameClass(const CClass& a, const CClass& b) {
-  return &a == &b || (a.GetNameText() == b.GetNameText() && a.GetPackage() == b.GetPackage());
-}
-
 // The classes above (up) or below cls through the model's links, each once, cls's twins among
 // classes counted with it.
 class Hierarchy {
@@ -748,9 +751,9 @@ public:
     return seen;
   }
   bool Extends(const CClass& sub, const CClass& base) const {
-    if (SameClass(sub, base)) return true;
+    if (IsSameClass(sub, base)) return true;
     for (const CClass* above : Walk(sub, true))
-      if (SameClass(*above, base)) return true;
+      if (IsSameClass(*above, base)) return true;
     return false;
   }
   const CClass* Named(const std::string& name, const std::vector<const CClass*>& near) const {
@@ -766,7 +769,7 @@ private:
   std::vector<const CClass*> Next(const CClass& cls, bool up) const {
     const std::vector<CClass*> linked = up ? cls.GetBaseClasses() : cls.GetSubclasses();
     std::vector<const CClass*> next(linked.begin(), linked.end());
-    if (pendingSub_ != nullptr && SameClass(cls, up ? *pendingSub_ : *pendingBase_))
+    if (pendingSub_ != nullptr && IsSameClass(cls, up ? *pendingSub_ : *pendingBase_))
       next.push_back(up ? pendingBase_ : pendingSub_);
     return next;
   }
@@ -774,8 +777,8 @@ private:
     return std::find(list.begin(), list.end(), &cls) != list.end();
   }
   void AddTwins(std::vector<const CClass*>& list, const CClass& cls) const {
-    for (const CClass* c : classes_)
-      if (c != nullptr && c != &cls && SameClass(*c, cls) && !Holds(list, *c)) list.push_back(c);
+    for (const CClass* c : IconsOfClassAmong(cls, classes_))
+      if (!Holds(list, *c)) list.push_back(c);
   }
   const std::vector<CClass*>& classes_;
   const CClass* pendingSub_;
@@ -992,7 +995,6 @@ std::string KeyOf(const Function& m) {
 
 // cls and every class it extends or implements, through the links of the diagram (extra: one base
 // more, as a link being drawn would add).
-std::vector<const CClass*> IconsOfClass(const CClass& cls);
 std::vector<const CClass*> WithAncestors(const CClass& cls, const CClass* extra) {
   std::vector<const CClass*> all{&cls};
   if (extra != nullptr) all.push_back(extra);
@@ -1007,15 +1009,6 @@ bool IsConcreteClass(const CClass& cls) {
   return !cls.IsInterface() && cls.GetModifierKind() != kModifierAbstract;
 }
 
-// The icons of cls's class on the diagrams in memory (cls first): each has the links of its own
-// diagram, and the class's file is written with all of them.
-std::vector<const CClass*> IconsOfClass(const CClass& cls) {
-  std::vector<const CClass*> icons{&cls};
-  for (const CClass* c : GetClassModelContext().GetClassesInMemory())
-    if (c != nullptr && c != &cls && c->GetNameText() == cls.GetNameText() && c->GetPackage() == cls.GetPackage())
-      icons.push_back(c);
-  return icons;
-}
 }  // namespace
 
 std::string UnimplementedMethod(const CClass& cls, const CClass* extraBase) {

@@ -2,9 +2,11 @@
 #include "model/project/ProjectVisitors.h"
 
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
 #include "model/project/OODBGenerator.h"
+#include "model/project/SharedClassIcons.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/util/FileUtil.h"
 #include "model/util/TextUtil.h"
@@ -34,7 +36,7 @@ void ClassExtent::VisitClass(CClass* cls) {
 // ---- ClassFinder ----------------------------------------------------------------------------
 
 void ClassFinder::VisitClass(CClass* cls) {
-  if (cls != nullptr && cls->GetPackage() == package_ && cls->GetName() == className_) {
+  if (cls != nullptr && cls->GetName() == className_ && IsSamePackage(cls->GetPackage(), package_)) {
     found_ = cls;
     SetDone();
   }
@@ -88,6 +90,15 @@ void ClassModifier::VisitDiagram(DiagramRef* ref) {
   // Only names are limited; a package path may be longer.
   found->SetPackage(newPackage_);
   found->SetFileName(CutToBytes(newFileName_, kMaxClassNameLength));
+  // The icon where the edit was made, when it managed the file before and after, holds the class
+  // as the user left it: the class here writes that, not what it held before. (One that did not
+  // manage it held no members kept alike with the class.)
+  if (found->IsCodeManaged() && cls_->IsCodeManaged())
+    for (const CClass* edited : GetClassModelContext().GetIconsOfClass(*found))
+      if (IsSameManagedClass(*edited, *found)) {
+        TakeClassContents(*found, *edited);
+        break;
+      }
   GetProjectCodeServices().ApplyClassChanges(*found, *cls_);
   classRef->Save();
   ++updateCount_;

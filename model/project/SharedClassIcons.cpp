@@ -99,12 +99,11 @@ bool HoldsIcon(const ClassDiagram* diagram, const CClass* cls) {
 
 // The managing icons of diagram that stand for the class of cls (cls itself left out).
 std::vector<CClass*> IconsOfClass(const ClassDiagram* diagram, const CClass& cls) {
-  std::vector<CClass*> found;
-  if (diagram == nullptr || diagram->GetIcons() == nullptr) return found;
+  if (diagram == nullptr || diagram->GetIcons() == nullptr || !cls.IsCodeManaged()) return {};
+  std::vector<CClass*> classes;
   for (Icon* icon : *diagram->GetIcons())
-    if (auto* other = dynamic_cast<CClass*>(icon); other != nullptr && other != &cls && IsSameManagedClass(*other, cls))
-      found.push_back(other);
-  return found;
+    if (auto* c = dynamic_cast<CClass*>(icon); c != nullptr && c->IsCodeManaged()) classes.push_back(c);
+  return IconsOfClassAmong(cls, classes);
 }
 
 ModelRepository* CurrentRepository() {
@@ -117,38 +116,49 @@ bool g_spreading = false;
 
 }  // namespace
 
-namespace {
-bool IsSameClass(const CClass& a, const CClass& b) {
-  // A package is kept with dots or with folder separators, as it was entered or imported.
-  auto folders = [](std::string package) {
-    for (char& c : package)
-      if (c == '.' || c == '/') c = '\\';
-    return package;
-  };
-  return a.GetNameText() == b.GetNameText() && folders(a.GetPackage()) == folders(b.GetPackage());
-}
-}  // namespace
-
 bool IsSameManagedClass(const CClass& a, const CClass& b) {
   return a.IsCodeManaged() && b.IsCodeManaged() && IsSameClass(a, b);
 }
 
-const CClass* OtherIconWithMembers(const CClass& cls) {
-  ModelRepository* project = CurrentRepository();
-  if (project == nullptr || project->GetDiagrams() == nullptr) return nullptr;
-  for (DiagramRef* ref : *project->GetDiagrams()) {
-    auto* classRef = dynamic_cast<ClassDiagramRef*>(ref);
-    ClassDiagram* diagram = classRef != nullptr ? classRef->GetClassDiagram() : nullptr;
-    if (diagram == nullptr || diagram->GetIcons() == nullptr) continue;
-    for (Icon* icon : *diagram->GetIcons()) {
-      auto* other = dynamic_cast<CClass*>(icon);
-      if (other == nullptr || other == &cls || !IsSameClass(*other, cls)) continue;
-      const bool holds = (other->GetDataMembers() != nullptr && !other->GetDataMembers()->IsEmpty()) ||
-                         (other->GetMethods() != nullptr && !other->GetMethods()->IsEmpty());
-      if (holds) return other;
+namespace {
+bool HoldsMembers(const CClass& cls) {
+  return (cls.GetDataMembers() != nullptr && !cls.GetDataMembers()->IsEmpty()) ||
+         (cls.GetMethods() != nullptr && !cls.GetMethods()->IsEmpty());
+}
+}  // namespace
+
+bool TakeClassFromAnotherIcon(CClass& to, const CClass& as, bool evenUnmanaged) {
+  // The icons in memory first; as may be a copy that stands for the class as it was.
+  const CClass* withMembers = nullptr;
+  for (const CClass* other : GetClassModelContext().GetIconsOfClass(as)) {
+    if (other == &to) continue;
+    if (other->IsCodeManaged()) {
+      TakeClassContents(to, *other);
+      return true;
     }
+    if (withMembers == nullptr && HoldsMembers(*other)) withMembers = other;
   }
-  return nullptr;
+  // Then an icon that manages the file on a diagram not in memory, read from its file without
+  // loading it.
+  if (ModelRepository* project = CurrentRepository(); project != nullptr && project->GetDiagrams() != nullptr)
+    for (DiagramRef* ref : *project->GetDiagrams()) {
+      auto* classRef = dynamic_cast<ClassDiagramRef*>(ref);
+      if (classRef == nullptr || classRef->GetClassDiagram() != nullptr) continue;
+      std::string bytes;
+      if (!ReadWholeFile(classRef->GetFilePath(), bytes)) continue;
+      const DiagramReadResult read = ReadDiagramBytes(std::move(bytes), !IsBinaryDiagramPath(classRef->GetFileName()),
+                                                      classRef->GetFileName(), true);
+      if (read.diagram == nullptr || read.diagram->GetIcons() == nullptr) continue;
+      for (Icon* icon : *read.diagram->GetIcons())
+        if (auto* other = dynamic_cast<CClass*>(icon);
+            other != nullptr && other->IsCodeManaged() && IsSameClass(*other, as)) {
+          TakeClassContents(to, *other);
+          return true;
+        }
+    }
+  if (withMembers == nullptr || !evenUnmanaged) return false;
+  TakeClassContents(to, *withMembers);
+  return true;
 }
 
 bool TakeClassContents(CClass& to, const CClass& from) {

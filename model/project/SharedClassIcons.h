@@ -13,10 +13,12 @@ class DiagramProject;
 // Whether two icons manage the same class's file: both manage source, same package and name.
 bool IsSameManagedClass(const CClass& a, const CClass& b);
 
-// Another icon of cls's class (same package and name, managing or not) on a diagram in memory that
-// holds members; null when there is none. An icon that starts managing a file which no icon
-// manages any more takes the class from it rather than write the file from nothing.
-const CClass* OtherIconWithMembers(const CClass& cls);
+// Makes to hold the class of as (same package and name; as may be a copy that stands for the class
+// as it was) as another icon holds it: one that manages its file, on a diagram in memory or read
+// from a diagram's file, else, when evenUnmanaged, one in memory that holds members. False when
+// there is none. An icon that starts managing the class's file takes the class so rather than write
+// the file from its own members, which are none or stale.
+bool TakeClassFromAnotherIcon(CClass& to, const CClass& as, bool evenUnmanaged);
 
 // Makes to hold what from holds of the class's file: new copies of from's data members and
 // methods (none shared with from), the kind (abstract, final), the access, the generic flag with

@@ -297,7 +297,8 @@ TEST(ClassFilesAcrossDiagramsTest, UntickingNonManagedOnASecondIconOfAClassKeeps
 // First and Second both manage Invoice, whose file holds hand-written Keep text. Renamed to Bill
 // (or moved to the package billing) on First: with no to updating the other diagrams, Second's
 // Invoice keeps its file, Keep text and all, and First's class writes its new file from it; with
-// yes, Second's class follows to the new file and the old one, which no class writes any more, goes.
+// yes, Second's class follows to the new file, with the description edited with the rename, and the
+// old file, which no class writes any more, goes.
 TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsItsFile) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   struct Edit {
@@ -340,7 +341,10 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
             g_boxes->Clear();
             g_boxes->Script(answer);  // "Class name or package/path changed."
             SCENARIO_CHECK(f, OnClassDialog(frame, first, cmd::ClassDetails,
-                                            [&edit](wxDialog& d) { SetFieldText(&d, edit.field, edit.value); }));
+                                            [&edit](wxDialog& d) {
+                                              SetFieldText(&d, edit.field, edit.value);
+                                              SetFieldText(&d, ClassDialog::kIdDescription, "Billed monthly");
+                                            }));
             PumpEvents(50);
             SCENARIO_CHECK(f, SawBoxWith("Do you wish to automatically update all other class diagrams"));
             SCENARIO_CHECK(f, !SawBoxWith("File already exists"));
@@ -360,6 +364,10 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingAClassThatAnotherDiagramHoldsKeepsIts
             PumpEvents(50);
             SCENARIO_CHECK(f, PathOf(held) == (follow ? bill : invoice));
             SCENARIO_CHECK(f, FileBytes(PathOf(held)).find("Keep_Hand") != std::string::npos);
+            // What was edited with the rename is the class's, on both diagrams and in the file.
+            SCENARIO_CHECK(f, first->GetDescription() == "Billed monthly");
+            SCENARIO_CHECK(f, (held->GetDescription() == "Billed monthly") == follow);
+            SCENARIO_CHECK(f, FileBytes(bill).find("Billed monthly") != std::string::npos);
             SCENARIO_CHECK(f, std::filesystem::exists(invoice) == !follow);
             std::vector<std::string> files = {bill};
             if (!follow) files.push_back(invoice);
@@ -794,4 +802,70 @@ TEST(ClassFilesAcrossDiagramsTest, ANonManagingIconOfAClassLeavesTheImportsOfIts
         SCENARIO_CHECK(f, Compiles(files, dir, f));
       },
       {"org\\lend\\model", "org\\lend"});
+}
+
+// Core manages Book and its fields (its package kept with dots, as an older project has it); on
+// Loans an icon of Book added with "Add icon for a non managed class..." is renamed Loan in its
+// Class Details, its box unticked or not, answering yes or no to updating the other diagrams, with
+// Core in memory or not (as after the project is reopened on Loans). The file of Loan that any
+// icon writes holds Book's fields, never the empty icon's none, and compiles.
+TEST(ClassFilesAcrossDiagramsTest, RenamingASecondIconOfAClassKeepsItsMembers) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  struct Case {
+    bool untick;
+    MbAnswer answer;
+    bool coreInMemory;
+  };
+  for (Case c : {Case{true, MbAnswer::No, true}, Case{true, MbAnswer::Yes, true}, Case{false, MbAnswer::Yes, true},
+                 Case{true, MbAnswer::No, false}, Case{true, MbAnswer::Yes, false}}) {
+    const bool follow = c.answer == MbAnswer::Yes;
+    SCOPED_TRACE(std::string(c.untick ? "unticked, " : "non managed, ") + (follow ? "yes" : "no") +
+                 (c.coreInMemory ? "" : ", Core not in memory"));
+    RunOnCoreAndLoans([c, follow](ToodFrame* frame, TSlate& slateRef, const std::string& dir, Failures& f) {
+      TSlate* slate = &slateRef;
+      CClass* book = MakeBook(*slate);
+      SCENARIO_CHECK(f, book != nullptr);
+      if (book == nullptr) return;
+      book->SetPackage("org.lend.model");
+      const std::string bookPath = PathOf(book);
+      SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+      RemoveNewDiagramHint(*slate);
+      auto* project = dynamic_cast<ModelRepository*>(frame->GetController()->GetCurrentProject());
+      auto* core = dynamic_cast<ClassDiagramRef*>(project->FindDiagramByFileName("core.qdm"));
+      SCENARIO_CHECK(f, core != nullptr && core->Save());
+      if (core == nullptr) return;
+      if (!c.coreInMemory) {
+        core->Unload();
+        book = nullptr;
+      }
+      SCENARIO_CHECK(f, OnClassDialog(frame, nullptr, cmd::AddUnmanagedClass, [](wxDialog& d) {
+                       SetFieldText(&d, ClassDialog::kIdName, "Book");
+                       SetFieldText(&d, ClassDialog::kIdPackage, "org.lend.model");
+                     }));
+      CClass* icon = slate->FindClassIcon("Book");
+      SCENARIO_CHECK(f, icon != nullptr && icon != book && icon->IsLibraryClass());
+      if (icon == nullptr) return;
+
+      g_boxes->Clear();
+      g_boxes->Script(c.answer);  // "Class name or package/path changed."
+      SCENARIO_CHECK(f, OnClassDialog(frame, icon, cmd::ClassDetails, [c](wxDialog& d) {
+                       SetFieldText(&d, ClassDialog::kIdName, "Loan");
+                       if (c.untick) UntickNonManaged(d);
+                     }));
+      PumpEvents(50);
+      SCENARIO_CHECK(f, icon->GetNameText() == "Loan");
+      if (book != nullptr) SCENARIO_CHECK(f, book->GetNameText() == (follow ? "Loan" : "Book"));
+      SCENARIO_CHECK(f, StoredClassOf(frame, "core.qdm", follow ? "Loan" : "Book").members == 7);
+      const std::string loanPath = PathOf(icon);
+      std::vector<std::string> files = {loanPath};
+      if (!follow) files.push_back(bookPath);
+      for (const std::string& file : files) {
+        SCENARIO_CHECK(f, FileBytes(file).find("authors;") != std::string::npos);
+        SCENARIO_CHECK(f, FileBytes(file).find("private long shelf;") != std::string::npos);
+      }
+      if (c.untick) SCENARIO_CHECK(f, icon->GetDataMembers()->size() == 7);
+      SCENARIO_CHECK(f, std::filesystem::exists(bookPath) == !follow);
+      SCENARIO_CHECK(f, Compiles(files, dir, f));
+    });
+  }
 }
