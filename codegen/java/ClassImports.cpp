@@ -242,6 +242,19 @@ std::set<std::string> TypesDeclaredIn(const std::string& text) {
   return names;
 }
 
+std::string PackageDeclaredIn(const std::string& heading) {
+  std::istringstream in(WithoutComments(heading));
+  for (std::string line; std::getline(in, line);) {
+    std::size_t at = line.find_first_not_of(" \t\r");
+    if (at == std::string::npos || !IsWordAt(line, at, "package")) continue;
+    std::string name;
+    for (at += 7; at < line.size() && line[at] != ';'; ++at)
+      if (line[at] != ' ' && line[at] != '\t') name += line[at];
+    return name;
+  }
+  return std::string();
+}
+
 std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const std::string& projectDir,
                                const std::string& written, const std::vector<std::string>& ownImports,
                                const std::string& oldHeading, const std::string& oldText) {
@@ -265,6 +278,7 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
             AddClassesOf(loaded, byName);
   std::map<std::string, std::string> oldImports;
   for (const std::string& q : ImportsOf(oldHeading)) oldImports.emplace(simple(q), q);
+  const std::string oldPackage = PackageDeclaredIn(oldHeading);
 
   std::string lines;
   // Names the class declares itself: its type parameters, and the types its file declares inside
@@ -309,7 +323,13 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
       if (!FileExists(file.c_str())) continue;
       qualified = old->second;
     } else {
-      continue;
+      // A name that classes of several packages have: the one the file meant before stays meant,
+      // by the import it had for it or, once the class leaves the package whose class it saw
+      // without one, by that package. No other choice is the code's.
+      auto old = oldImports.find(name);
+      const std::string meant = old != oldImports.end() ? old->second.substr(0, old->second.rfind('.')) : oldPackage;
+      if (meant.empty() || meant == ownPackage || packages.count(meant) == 0) continue;
+      qualified = meant + "." + name;
     }
     taken.insert(name);
     lines += "\nimport " + qualified + ";";

@@ -22,6 +22,7 @@
 #include "codegen/source/Token.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/project/SharedClassIcons.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
@@ -121,22 +122,29 @@ void ClassPE::CompareWith(const CClass& other, bool& nameChanged, bool& packageC
 }
 
 void ClassPE::RegenerateRelatedFiles() {
-  std::set<CClass*> done{class_};
-  for (CClass* related : GetJavaProjectContext().GetRelatedClasses(*class_)) {
-    if (!related || !done.insert(related).second) continue;
-    std::unique_ptr<ClassPE> writer(ClassPE::Create(related));
+  // The class's icons on every diagram in memory: each gives its own links, and each writes the
+  // class's file itself.
+  const std::vector<CClass*> all = ClassesInMemory();
+  std::vector<CClass*> icons{class_};
+  for (CClass* c : all)
+    if (c != nullptr && c != class_ && c->GetNameText() == class_->GetNameText() &&
+        EqualNoCase(PackageToPath(c->GetPackage()), PackageToPath(class_->GetPackage())))
+      icons.push_back(c);
+  std::set<CClass*> done(icons.begin(), icons.end());
+  auto regenerate = [&](CClass* c, bool managedOnly) {
+    if (c == nullptr || (managedOnly && !c->IsCodeManaged()) || !done.insert(c).second) return;
+    std::unique_ptr<ClassPE> writer(ClassPE::Create(c));
     writer->RegenerateFile();
+  };
+  for (CClass* icon : icons) {
+    for (CClass* related : GetJavaProjectContext().GetRelatedClasses(*icon)) regenerate(related, icon != class_);
+    // The subclasses of an abstract class or interface that holds a role repeat its import.
+    for (CClass* user : JavaRules::ClassesUsingThroughLinks(*icon)) regenerate(user, true);
   }
-  // A class whose members are typed with this one imports it by its package: the import follows
-  // the class that moved.
-  for (CClass* user : ClassesInMemory()) {
-    if (user == nullptr || !user->IsCodeManaged() || done.count(user) ||
-        TypeNamesUsedBy(*user).count(class_->GetNameText()) == 0)
-      continue;
-    done.insert(user);
-    std::unique_ptr<ClassPE> writer(ClassPE::Create(user));
-    writer->RegenerateFile();
-  }
+  // A class whose members are typed with this one, or whose declaration names it, imports it by
+  // its package: the import follows the class that moved.
+  for (CClass* user : all)
+    if (user != nullptr && TypeNamesUsedBy(*user).count(class_->GetNameText()) != 0) regenerate(user, true);
 }
 
 void ClassPE::WriteAssociationImports(std::ostream& out, CClass* cls) {
