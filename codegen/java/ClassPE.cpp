@@ -142,9 +142,16 @@ void ClassPE::RegenerateRelatedFiles() {
     for (CClass* user : JavaRules::ClassesUsingThroughLinks(*icon)) regenerate(user, true);
   }
   // A class whose members are typed with this one, or whose declaration names it, imports it by
-  // its package: the import follows the class that moved.
+  // its package: the import follows the class that moved. A class whose links name a class of
+  // this simple name names it with its package once the name is another package's too.
+  const std::string& name = class_->GetNameText();
+  auto linksName = [&](const CClass& user) {
+    for (const CClass* used : JavaRules::ClassesUsedThroughLinks(user))
+      if (used->GetNameText() == name) return true;
+    return false;
+  };
   for (CClass* user : all)
-    if (user != nullptr && TypeNamesUsedBy(*user).count(class_->GetNameText()) != 0) regenerate(user, true);
+    if (user != nullptr && (TypeNamesUsedBy(*user).count(name) != 0 || linksName(*user))) regenerate(user, true);
 }
 
 void ClassPE::WriteAssociationImports(std::ostream& out, CClass* cls) {
