@@ -122,36 +122,26 @@ void ClassPE::CompareWith(const CClass& other, bool& nameChanged, bool& packageC
 }
 
 void ClassPE::RegenerateRelatedFiles() {
-  // The class's icons on every diagram in memory: each gives its own links, and each writes the
-  // class's file itself.
-  const std::vector<CClass*> all = ClassesInMemory();
-  std::vector<CClass*> icons{class_};
-  for (CClass* c : all)
-    if (c != nullptr && c != class_ && c->GetNameText() == class_->GetNameText() &&
-        EqualNoCase(PackageToPath(c->GetPackage()), PackageToPath(class_->GetPackage())))
-      icons.push_back(c);
-  std::set<CClass*> done(icons.begin(), icons.end());
-  auto regenerate = [&](CClass* c, bool managedOnly) {
-    if (c == nullptr || (managedOnly && !c->IsCodeManaged()) || !done.insert(c).second) return;
+  std::set<CClass*> done{class_};
+  auto regenerate = [&](CClass* c) {
+    if (c == nullptr || !done.insert(c).second) return;
     std::unique_ptr<ClassPE> writer(ClassPE::Create(c));
     writer->RegenerateFile();
   };
-  for (CClass* icon : icons) {
-    for (CClass* related : GetJavaProjectContext().GetRelatedClasses(*icon)) regenerate(related, icon != class_);
-    // The subclasses of an abstract class or interface that holds a role repeat its import.
-    for (CClass* user : JavaRules::ClassesUsingThroughLinks(*icon)) regenerate(user, true);
-  }
+  for (CClass* related : GetJavaProjectContext().GetRelatedClasses(*class_)) regenerate(related);
   // A class whose members are typed with this one, or whose declaration names it, imports it by
   // its package: the import follows the class that moved. A class whose links name a class of
-  // this simple name names it with its package once the name is another package's too.
+  // this simple name names that one with its package once the name is another package's too.
+  // (Each other diagram's icon of the class, following the edit, runs this again.)
   const std::string& name = class_->GetNameText();
   auto linksName = [&](const CClass& user) {
     for (const CClass* used : JavaRules::ClassesUsedThroughLinks(user))
       if (used->GetNameText() == name) return true;
     return false;
   };
-  for (CClass* user : all)
-    if (user != nullptr && (TypeNamesUsedBy(*user).count(name) != 0 || linksName(*user))) regenerate(user, true);
+  for (CClass* user : ClassesInMemory())
+    if (user != nullptr && user->IsCodeManaged() && (TypeNamesUsedBy(*user).count(name) != 0 || linksName(*user)))
+      regenerate(user);
 }
 
 void ClassPE::WriteAssociationImports(std::ostream& out, CClass* cls) {

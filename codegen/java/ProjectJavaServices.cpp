@@ -54,9 +54,4 @@ void JavaCodeServices::ApplyClassChanges(CClass& target, CClass& changed) {
   writer->ApplyClassChanges(changed);
 }
 
-void JavaCodeServices::RegenerateRelatedClassSources(CClass& cls) {
-  std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
-  writer->RegenerateRelatedFiles();
-}
-
 void ProjectJavaContext::SyncPhaseWithMembers(CClass& cls) { cls.SyncPhaseWithMembers(false); }

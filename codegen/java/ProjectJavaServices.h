@@ -26,5 +26,4 @@ public:
   void RegenerateClassSource(CClass& cls) override;
   // changed holds the class as it was; target is the class with its new name and package.
   void ApplyClassChanges(CClass& target, CClass& changed) override;
-  void RegenerateRelatedClassSources(CClass& cls) override;
 };

@@ -492,9 +492,6 @@ int ModelRepository::PropagateClassChange(CClass* cls, const std::string& newNam
   if (cls == nullptr) return 0;
   ClassModifier modifier(cls, newName, newPackage, newFileName);
   Accept(modifier);
-  // The classes that name this one were written when only the edited icon had changed: the other
-  // diagrams' icons, and the links and imports they give, follow only now.
-  GetProjectCodeServices().RegenerateRelatedClassSources(*cls);
   char text[600];
   std::snprintf(text, sizeof text, "%d project(s) have been updated to reflect the changes to the class: '%s'",
                 modifier.GetUpdateCount(), cls->GetName().c_str());

@@ -151,9 +151,6 @@ public:
   virtual void RegenerateClassSource(CClass& /*cls*/) {}
   // The changes made to changed (name, package, file) are carried into target's managed file.
   virtual void ApplyClassChanges(CClass& /*target*/, CClass& /*changed*/) {}
-  // The managed files of the classes that name cls (through links, bases or member types) are
-  // written anew, once every diagram's icon of cls carries its new name and package.
-  virtual void RegenerateRelatedClassSources(CClass& /*cls*/) {}
   // Starts collecting package metadata for a run over many classes (null: nothing collected).
   virtual std::unique_ptr<CodeBatch> BeginCodeBatch() { return nullptr; }
 

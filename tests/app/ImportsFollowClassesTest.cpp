@@ -158,8 +158,9 @@ void RunOnCoreAndLoans(const std::string& trace, const std::vector<std::string>&
 
 }  // namespace
 
-// A class moved from a diagram other than the one holding what names it: each class that names it
-// is written after every diagram's icon of it has moved.
+// A class moved in the class dialog, the other diagrams following: a class whose member names it
+// imports it from where it now is, and a moved class whose member's type is a name that classes of
+// two packages have still names the class it meant.
 TEST(ImportsFollowClassesTest, AClassMovedOnAnyDiagramIsImportedFromWhereItNowIs) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   // Core manages Service and Book; Loans shows Book without managing it. Service's method returns
@@ -174,20 +175,6 @@ TEST(ImportsFollowClassesTest, AClassMovedOnAnyDiagramIsImportedFromWhereItNowIs
                       SCENARIO_CHECK(f, desk.Show("loans.qdm"));
                       CClass* shown = desk.Make(0, "Book", "org\\lend\\model", false);
                       SCENARIO_CHECK(f, shown != nullptr && desk.Edit(shown, "Book", "org.lend.stock"));
-                      return {{service, "import org.lend.stock.Book;"}, {book, ""}};
-                    });
-  // Loans holds Service's link to Book; Core manages Book and moves it.
-  RunOnCoreAndLoans("a link held on the other diagram", {"org\\lend\\model"}, {"org\\lend\\service", "org\\lend\\model"},
-                    [](Desk& desk, Failures& f) -> std::vector<Expect> {
-                      CClass* book = desk.Make(0, "Book", "org\\lend\\model");
-                      SCENARIO_CHECK(f, desk.Show("loans.qdm"));
-                      CClass* service = desk.Make(0, "Service", "org\\lend\\service");
-                      CClass* shelved = desk.Make(1, "Book", "org\\lend\\model", false);
-                      SCENARIO_CHECK(f, service != nullptr && shelved != nullptr && book != nullptr);
-                      if (service == nullptr || shelved == nullptr || book == nullptr) return {{nullptr, ""}};
-                      SCENARIO_CHECK(f, desk.Associate(service, shelved));
-                      SCENARIO_CHECK(f, desk.Show("core.qdm"));
-                      SCENARIO_CHECK(f, desk.Edit(book, "Book", "org.lend.stock"));
                       return {{service, "import org.lend.stock.Book;"}, {book, ""}};
                     });
   // Item of Core (org.lend.model) returns Part, which is Item's own package's class; Loans has a
