@@ -26,11 +26,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/Relationship.h"
-#include "model/controller/ProjectUiController.h"
 #include "model/elements/IconManager.h"
-#include "model/project/Diagram.h"
-#include "model/project/DiagramRef.h"
-#include "model/project/ModelRepository.h"
 #include "model/util/Geometry.h"
 #include "platform/MessageBox.h"
 #include "support/ProjectFixture.h"
@@ -42,19 +38,11 @@ MessageBoxRecorder* g_boxes = nullptr;
 // The running program on two diagrams: Core and Loans, each with classes of the given packages.
 struct Desk {
   ToodFrame* frame;
-  // Shows the diagram listed under fileName, as choosing it in the diagram list does.
+  // Shows the diagram listed under fileName, its new-diagram hint taken off.
   bool Show(const std::string& fileName) {
-    ProjectUiController* controller = frame->GetController();
-    auto* project = dynamic_cast<ModelRepository*>(controller->GetCurrentProject());
-    if (project == nullptr) return false;
-    for (DiagramRef* ref : *project->GetDiagrams())
-      if (ref->GetFileName() == fileName) {
-        controller->SetCurrentDiagram(ref, true);
-        PumpEvents(100);
-        RemoveNewDiagramHint(*frame->GetSlate());
-        return frame->GetSlate()->GetDiagram() == dynamic_cast<ClassDiagramRef*>(ref)->GetClassDiagram();
-      }
-    return false;
+    const bool shown = ShowDiagram(frame, fileName);
+    RemoveNewDiagramHint(*frame->GetSlate());
+    return shown;
   }
   // The shown diagram's fixture class ClassN, named and placed, managing its file or not.
   CClass* Make(int fixture, const std::string& name, const std::string& package, bool managed = true) {
