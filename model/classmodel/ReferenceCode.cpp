@@ -46,7 +46,7 @@ std::string QualifiedTemplate(const std::string& code) {
     }
     const char next = code[++i];
     if (next == 'i') continue;
-    if (next == 'c') out += "%p";
+    if (next == 'c' && (out.size() < 2 || out.compare(out.size() - 2, 2, "%p") != 0)) out += "%p";
     out += '%';
     out += next;
   }
