@@ -201,23 +201,6 @@ std::vector<std::string> ImportsOf(const std::string& text) {
   return found;
 }
 
-namespace {
-// The package a Java text's package statement names, or nothing.
-std::string PackageDeclaredIn(const std::string& text) {
-  const std::string code = WithoutComments(text);
-  for (std::size_t at = code.find("package"); at != std::string::npos; at = code.find("package", at + 1)) {
-    if ((at > 0 && (IsNameByte(code[at - 1]) || code[at - 1] == '.')) || !IsWordAt(code, at, "package")) continue;
-    const std::size_t end = code.find(';', at);
-    if (end == std::string::npos) break;
-    std::string name;
-    for (std::size_t i = at + 7; i < end; ++i)
-      if (code[i] != ' ' && code[i] != '\t' && code[i] != '\r' && code[i] != '\n') name += code[i];
-    return name;
-  }
-  return std::string();
-}
-}  // namespace
-
 // The simple names of the types a Java text declares (class, interface, enum, record), outside
 // comments and literals: a word after one of those keywords.
 std::set<std::string> TypesDeclaredIn(const std::string& text) {
@@ -259,6 +242,19 @@ std::set<std::string> TypesDeclaredIn(const std::string& text) {
   return names;
 }
 
+std::string PackageDeclaredIn(const std::string& heading) {
+  std::istringstream in(WithoutComments(heading));
+  for (std::string line; std::getline(in, line);) {
+    std::size_t at = line.find_first_not_of(" \t\r");
+    if (at == std::string::npos || !IsWordAt(line, at, "package")) continue;
+    std::string name;
+    for (at += 7; at < line.size() && line[at] != ';'; ++at)
+      if (line[at] != ' ' && line[at] != '\t') name += line[at];
+    return name;
+  }
+  return std::string();
+}
+
 std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const std::string& projectDir,
                                const std::string& written, const std::vector<std::string>& ownImports,
                                const std::string& oldHeading, const std::string& oldText) {
@@ -282,6 +278,7 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
             AddClassesOf(loaded, byName);
   std::map<std::string, std::string> oldImports;
   for (const std::string& q : ImportsOf(oldHeading)) oldImports.emplace(simple(q), q);
+  const std::string oldPackage = PackageDeclaredIn(oldHeading);
 
   std::string lines;
   // Names the class declares itself: its type parameters, and the types its file declares inside
@@ -336,16 +333,13 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
       if (!FileExists(file.c_str())) continue;
       qualified = old->second;
     } else {
-      // Classes of several packages have the name: the code meant the one it saw before, the
-      // one the old heading imported or that of the class's old package, which a move leaves.
+      // A name that classes of several packages have: the one the file meant before stays meant,
+      // by the import it had for it or, once the class leaves the package whose class it saw
+      // without one, by that package. No other choice is the code's.
       auto old = oldImports.find(name);
-      const std::string oldPackage = PackageDeclaredIn(oldHeading);
-      if (old != oldImports.end() && packages.count(old->second.substr(0, old->second.rfind('.'))) != 0)
-        qualified = old->second;
-      else if (!oldPackage.empty() && oldPackage != ownPackage && packages.count(oldPackage) != 0)
-        qualified = oldPackage + "." + name;
-      else
-        continue;
+      const std::string meant = old != oldImports.end() ? old->second.substr(0, old->second.rfind('.')) : oldPackage;
+      if (meant.empty() || meant == ownPackage || packages.count(meant) == 0) continue;
+      qualified = meant + "." + name;
     }
     taken.insert(name);
     lines += "\nimport " + qualified + ";";

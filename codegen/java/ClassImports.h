@@ -29,10 +29,14 @@ std::string ImportedName(const std::string& line);
 // The single-type imports of a text, qualified, in order.
 std::vector<std::string> ImportsOf(const std::string& text);
 
+// The package a file's heading declares ("a.b" of "package a.b;"), or empty.
+std::string PackageDeclaredIn(const std::string& heading);
+
 // The import lines (each "\nimport a.b.C;") to add for cls beside those in written (the lines the
 // writer has for its bases and associations) and those of the developer's own sections
 // (ownImports): for every name the class uses, a class of the diagrams in memory in another
-// package (one only: a name two packages give is left alone), or else the import the class's old
+// package (of a name two packages give, the one the old file meant: by its import, or by its
+// package when the class has left it), or else the import the class's old
 // generated heading (oldHeading) had for it while that class's file is in the project. Never the
 // class's own name, never a name of java.lang, never a second class of a simple name already
 // imported, never a name the class declares itself (its type parameters, a type declared inside

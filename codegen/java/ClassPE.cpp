@@ -22,6 +22,7 @@
 #include "codegen/source/Token.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/project/SharedClassIcons.h"
 #include "model/util/FileUtil.h"
 #include "model/util/ReportMessage.h"
@@ -122,21 +123,25 @@ void ClassPE::CompareWith(const CClass& other, bool& nameChanged, bool& packageC
 
 void ClassPE::RegenerateRelatedFiles() {
   std::set<CClass*> done{class_};
-  for (CClass* related : GetJavaProjectContext().GetRelatedClasses(*class_)) {
-    if (!related || !done.insert(related).second) continue;
-    std::unique_ptr<ClassPE> writer(ClassPE::Create(related));
+  auto regenerate = [&](CClass* c) {
+    if (c == nullptr || !done.insert(c).second) return;
+    std::unique_ptr<ClassPE> writer(ClassPE::Create(c));
     writer->RegenerateFile();
-  }
-  // A class whose members are typed with this one imports it by its package: the import follows
-  // the class that moved.
-  for (CClass* user : ClassesInMemory()) {
-    if (user == nullptr || !user->IsCodeManaged() || done.count(user) ||
-        TypeNamesUsedBy(*user).count(class_->GetNameText()) == 0)
-      continue;
-    done.insert(user);
-    std::unique_ptr<ClassPE> writer(ClassPE::Create(user));
-    writer->RegenerateFile();
-  }
+  };
+  for (CClass* related : GetJavaProjectContext().GetRelatedClasses(*class_)) regenerate(related);
+  // A class whose members are typed with this one, or whose declaration names it, imports it by
+  // its package: the import follows the class that moved. A class whose links name a class of
+  // this simple name names that one with its package once the name is another package's too.
+  // (Each other diagram's icon of the class, following the edit, runs this again.)
+  const std::string& name = class_->GetNameText();
+  auto linksName = [&](const CClass& user) {
+    for (const CClass* used : JavaRules::ClassesUsedThroughLinks(user))
+      if (used->GetNameText() == name) return true;
+    return false;
+  };
+  for (CClass* user : ClassesInMemory())
+    if (user != nullptr && user->IsCodeManaged() && (TypeNamesUsedBy(*user).count(name) != 0 || linksName(*user)))
+      regenerate(user);
 }
 
 void ClassPE::WriteAssociationImports(std::ostream& out, CClass* cls) {

@@ -20,6 +20,38 @@ namespace {
 std::string DottedPackage(const std::string& package) {
   return JavaPackageName(package, GetClassModelContext().GetProjectDirectory());
 }
+
+// Whether a role's class must be named with its package in forClass's file: its simple name is
+// forClass's own, or that of a class of another package in memory. An import would then clash
+// with the other class's import or declaration, or change what a member's type names.
+bool NamedQualified(const CClass& forClass, const CClass& other) {
+  const std::string package = DottedPackage(other.GetPackage());
+  if (package.empty()) return false;
+  auto clashes = [&](const CClass& c) {
+    return c.GetNameText() == other.GetNameText() && DottedPackage(c.GetPackage()) != package;
+  };
+  if (clashes(forClass)) return true;
+  for (const CClass* c : GetClassModelContext().GetClassesInMemory())
+    if (c != nullptr && clashes(*c)) return true;
+  return false;
+}
+
+// The template with the other class named by its qualified name and its import left out.
+std::string QualifiedTemplate(const std::string& code) {
+  std::string out;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (code[i] != '%' || i + 1 == code.size()) {
+      out += code[i];
+      continue;
+    }
+    const char next = code[++i];
+    if (next == 'i') continue;
+    if (next == 'c' && (out.size() < 2 || out.compare(out.size() - 2, 2, "%p") != 0)) out += "%p";
+    out += '%';
+    out += next;
+  }
+  return out;
+}
 }  // namespace
 
 bool CClass::DerivesFromSubject() const {
@@ -50,6 +82,9 @@ void AssociationChain::WriteReferenceCode(std::ostream& out, CClass* forClass, i
   if (kind == kCodeMemberDeclaration && forClass != nullptr && forClass->IsInterface()) return;
   std::optional<std::string> code = anchor->GetReferenceCode(kind);
   if (!code) return;
+  if ((kind == kCodeMemberDeclaration || kind == kCodeImportLines) && forClass != nullptr &&
+      NamedQualified(*forClass, *other))
+    *code = QualifiedTemplate(*code);
   ExpandReferenceCode(out, code->c_str(), forClass, other, anchor, xmlValues);
 }
 

@@ -35,9 +35,13 @@
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "model/classmodel/CClass.h"
+#include "model/controller/ProjectUiController.h"
 #include "model/elements/IconManager.h"
 #include "support/RealPointer.h"
 #include "model/elements/TextBase.h"
+#include "model/project/Diagram.h"
+#include "model/project/DiagramRef.h"
+#include "model/project/ModelRepository.h"
 #include "platform/MessageBox.h"
 #include "support/RealPointer.h"
 #include "support/TestTime.h"
@@ -354,4 +358,17 @@ bool AnswerMethodKind(bool constructor) {
   dialog->SetSelection(constructor ? 1 : 0);
   Press(dialog, wxID_OK);
   return true;
+}
+
+bool ShowDiagram(ToodFrame* frame, const std::string& fileName) {
+  ProjectUiController* controller = frame->GetController();
+  auto* project = dynamic_cast<ModelRepository*>(controller->GetCurrentProject());
+  if (project == nullptr) return false;
+  for (DiagramRef* ref : *project->GetDiagrams())
+    if (ref->GetFileName() == fileName) {
+      controller->SetCurrentDiagram(ref, true);
+      PumpEvents(100);
+      return frame->GetSlate()->GetDiagram() == dynamic_cast<ClassDiagramRef*>(ref)->GetClassDiagram();
+    }
+  return false;
 }

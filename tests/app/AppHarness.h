@@ -118,6 +118,10 @@ class RealPointer;
 // row, then on OK. False while no such dialog is shown.
 bool ChooseRelationshipEntry(RealPointer& mouse, const std::string& entry);
 
+// Shows the diagram listed under fileName, as choosing it in the diagram list does; answers
+// whether the slate then shows it.
+bool ShowDiagram(ToodFrame* frame, const std::string& fileName);
+
 class CClass;
 // Opens the class dialog of cls with the frame's Class Details command; for each of tries picks,
 // fill(dialog, i) sets its fields, then OK is pressed, until the dialog closes (Cancel after the

@@ -52,20 +52,6 @@ void InstallRecorder() { g_boxes = new MessageBoxRecorder; }
 
 std::string PathOf(CClass* c) { return std::unique_ptr<ClassPE>(ClassPE::Create(c))->GetFilePath(); }
 
-// Shows the diagram listed under fileName, as choosing it in the diagram list does.
-bool ShowDiagram(ToodFrame* frame, const std::string& fileName) {
-  ProjectUiController* controller = frame->GetController();
-  auto* project = dynamic_cast<ModelRepository*>(controller->GetCurrentProject());
-  if (project == nullptr) return false;
-  for (DiagramRef* ref : *project->GetDiagrams())
-    if (ref->GetFileName() == fileName) {
-      controller->SetCurrentDiagram(ref, true);
-      PumpEvents(100);
-      return frame->GetSlate()->GetDiagram() == dynamic_cast<ClassDiagramRef*>(ref)->GetClassDiagram();
-    }
-  return false;
-}
-
 // Names a fixture class and gives it its file, as the class dialog of a new class does.
 CClass* MakeClass(TSlate& slate, const std::string& fixtureName, const std::string& name, const std::string& package) {
   CClass* c = slate.FindClassIcon(fixtureName);
