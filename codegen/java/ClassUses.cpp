@@ -7,6 +7,7 @@
 
 #include "codegen/java/ClassImports.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/JavaRules.h"
 #include "model/project/Diagram.h"
 #include "model/project/DiagramRef.h"
@@ -42,17 +43,19 @@ std::vector<CClass*> ClassesInMemory() { return ProjectClassModelContext().GetCl
 std::string CheckClassUses(const CClass& cls, const std::string& package, uint16_t access) {
   const std::vector<CClass*> all = ClassesInMemory();
   std::vector<const CClass*> twins{&cls};
-  for (const CClass* c : all)
-    if (c != &cls && c->GetNameText() == cls.GetNameText() && c->GetPackage() == cls.GetPackage()) twins.push_back(c);
+  for (const CClass* c : IconsOfClassAmong(cls, all))
+    if (c != &cls) twins.push_back(c);
   auto isTwin = [&](const CClass* c) { return std::find(twins.begin(), twins.end(), c) != twins.end(); };
   std::vector<const CClass*> users, used;
   for (const CClass* twin : twins) {
     for (CClass* c : JavaRules::ClassesUsingThroughLinks(*twin)) users.push_back(c);
     for (CClass* c : JavaRules::ClassesUsedThroughLinks(*twin)) used.push_back(c);
   }
-  // Members name classes by simple name, as the imports resolve them.
-  for (const std::string& name : TypeNamesUsedBy(cls))
-    if (const CClass* c = ClassNamed(all, name)) used.push_back(c);
+  // Members name classes by simple name, as the imports resolve them. The class's icons on other
+  // diagrams hold members too, which its file takes wherever it goes.
+  for (const CClass* twin : twins)
+    for (const std::string& name : TypeNamesUsedBy(*twin))
+      if (const CClass* c = ClassNamed(all, name)) used.push_back(c);
   if (ClassNamed(all, cls.GetNameText()) != nullptr)
     for (const CClass* c : all)
       if (!isTwin(c) && TypeNamesUsedBy(*c).count(cls.GetNameText()) != 0) users.push_back(c);

@@ -31,6 +31,7 @@
 #include "codegen/java/JavaTestSupport.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/Relationship.h"
@@ -854,4 +855,37 @@ TEST(ClassFilesAcrossDiagramsTest, RenamingASecondIconOfAClassKeepsItsMembers) {
       SCENARIO_CHECK(f, Compiles(files, dir, f));
     });
   }
+}
+
+// Core manages Shelf of the default package, whose field is of Pump, also of the default package.
+// On Loans, Shelf's icon that manages no file is moved to org.lend in its Class Details: refused,
+// for Shelf's file, which takes the field wherever the class goes, could not name Pump there.
+TEST(ClassFilesAcrossDiagramsTest, AMoveFromAnyIconOfAClassAsksWhatTheClassNamesOnEveryDiagram) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  RunOnCoreAndLoans(
+      [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+        CClass* shelf = MakeClass(slate, "Class0", "Shelf", "");
+        CClass* pump = MakeClass(slate, "Class1", "Pump", "");
+        SCENARIO_CHECK(f, shelf != nullptr && pump != nullptr);
+        if (shelf == nullptr || pump == nullptr) return;
+        shelf->AddDataMember(new Data(shelf, "Pump", "pump", "", false, false, kAccessPrivate, ""));
+        std::unique_ptr<ClassPE>(ClassPE::Create(shelf))->RegenerateFile();
+        const std::vector<std::string> files = {PathOf(shelf), PathOf(pump)};
+
+        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+        RemoveNewDiagramHint(slate);
+        SCENARIO_CHECK(f, OnClassDialog(frame, nullptr, cmd::AddUnmanagedClass,
+                                        [](wxDialog& d) { SetFieldText(&d, ClassDialog::kIdName, "Shelf"); }));
+        CClass* icon = slate.FindClassIcon("Shelf");
+        SCENARIO_CHECK(f, icon != nullptr && icon->IsLibraryClass());
+        if (icon == nullptr) return;
+        const std::vector<std::string> answers =
+            TryClassDialog(*frame, *g_boxes, *icon, 1,
+                           [](wxDialog* d, std::size_t) { SetFieldText(d, ClassDialog::kIdPackage, "org.lend"); });
+        const std::string refused = std::string(JavaRules::kUsesDefaultPackage) + " (Shelf uses Pump)";
+        SCENARIO_CHECK(f, answers == std::vector<std::string>{refused});
+        SCENARIO_CHECK(f, icon->GetPackage().empty() && PathOf(shelf) == files[0]);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+      },
+      {"", ""});
 }

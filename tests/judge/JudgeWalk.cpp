@@ -1000,9 +1000,12 @@ struct Walk {
     std::smatch m;
     if (std::regex_search(error, m, package)) {
       if (oddTypeNames.count(std::string(m[1]).substr(0, std::string(m[1]).find('.'))) != 0) return true;
-      // The import of a typed class that a later step took away, whose package went with it.
+      // The import of a class that a later step took away, whose package went with it: a typed
+      // one, or any in a file no icon manages any more.
       const std::string name = ImportedClassAt(error);
-      return !name.empty() && typedTypes.count(name) != 0 && retired.count(name) != 0 && !ModelHasClass(name);
+      if (name.empty() || retired.count(name) == 0) return false;
+      if (!ManagedFile(error.substr(0, error.find(".java:") + 5))) return true;
+      return typedTypes.count(name) != 0 && !ModelHasClass(name);
     }
     if (!std::regex_search(error, m, symbol)) return false;
     const std::string name = m[1];
