@@ -8,11 +8,10 @@
 #include "codegen/java/CodeInjector.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "codegen/java/MemberPE.h"
-#include "codegen/source/Token.h"
-#include "codegen/source/TokenArray.h"
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/projectseams/ProjectState.h"
 
@@ -28,17 +27,13 @@ std::string JavaClassModelUi::GetSignatureText(Function& method) {
 }
 
 bool JavaClassModelUi::ParametersMatch(const std::string& a, const std::string& b) {
-  auto tokensOf = [](const std::string& parameters) {
+  // One signature to javac: the same parameter types, whatever the names, final or annotations.
+  auto typesOf = [](const std::string& parameters) {
     std::ostringstream text;
     WriteParametersWithoutDefaults(text, parameters.c_str());
-    return TokenizeText(text.str());
+    return JavaRules::ParameterTypesOf(text.str());
   };
-  std::unique_ptr<TokenArray> ta = tokensOf(a);
-  std::unique_ptr<TokenArray> tb = tokensOf(b);
-  if (!ta || !tb || ta->Count() != tb->Count()) return false;
-  for (int i = 0; i < ta->Count(); ++i)
-    if (!ta->Get(i)->Matches(tb->Get(i))) return false;
-  return true;
+  return typesOf(a) == typesOf(b);
 }
 
 DialogResult JavaClassModelUi::RunClassDialog(wxWindow* parent, CClass& cls) {

@@ -105,17 +105,22 @@ std::string Through(TFeatureDialog& members, int id, const std::function<void(T&
   return answer;
 }
 
-// Selects the row of the member named name, as a click on it does.
-void SelectMember(TFeatureDialog& members, MemberListSide side, const std::string& name) {
+// Selects the row of the member named name (a method: with those parameters, when given), as a
+// click on it does.
+void SelectMember(TFeatureDialog& members, MemberListSide side, const std::string& name,
+                  const char* parameters = nullptr) {
   int row = -1;
-  auto find = [&](auto& list) {
+  if (side == MemberListSide::DataMembers) {
+    const auto& list = members.GetModel().GetDataList().GetMembers();
     for (std::size_t i = 0; i < list.size(); ++i)
       if (name == list.At(i)->GetName()) row = static_cast<int>(i);
-  };
-  if (side == MemberListSide::DataMembers)
-    find(members.GetModel().GetDataList().GetMembers());
-  else
-    find(members.GetModel().GetMethodList().GetMembers());
+  } else {
+    const auto& list = members.GetModel().GetMethodList().GetMembers();
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (name == list.At(i)->GetName() &&
+          (parameters == nullptr || std::string(parameters) == list.At(i)->GetParameters()))
+        row = static_cast<int>(i);
+  }
   UserOrderedLister* lister = members.GetList(side);
   lister->SetSelection(row);
   wxCommandEvent e(wxEVT_LISTBOX, lister->GetId());
@@ -528,4 +533,33 @@ TEST(DeclarationRulesTest, AMethodAgreesWithTheMethodItOverrides) {
   EXPECT_EQ(Javac(paths, dir + "/classes"), 0) << ReadBytes(paths[0]) << ReadBytes(paths[2]);
   EXPECT_NE(ReadBytes(paths[0]).find("double name"), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+// Two methods of one name whose parameters differ only in their names, final or annotations are
+// one signature to javac: the second is not added, new or edited into it.
+TEST(DeclarationRulesTest, AMethodOfAnotherMethodsSignatureIsRefused) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string text = RunOnClass0("signature", [](TSlate& slate, CClass* cls, Failures& f) {
+    std::vector<std::string> said;
+    OnMembers(slate, cls, f, [&](TFeatureDialog& d) {
+      using F = TFeatureDialog;
+      Through<MethodDialog>(d, F::kIdNewMethod, MethodFields("double", "rate", "final int n", false));
+      for (const char* parameters : {"int a", "@Deprecated int count", "long n"}) {
+        g_boxes->Clear();
+        Through<MethodDialog>(d, F::kIdNewMethod, MethodFields("int", "rate", parameters, false));
+        said.push_back(g_boxes->Count() > 0 ? g_boxes->Last().text : "added");
+      }
+      SelectMember(d, MemberListSide::Methods, "rate", "long n");
+      g_boxes->Clear();
+      Through<MethodDialog>(d, F::kIdMethodProperties, [](MethodDialog& m) {
+        SetFieldText(&m, MethodDialog::kIdParameters, "final int other");
+      });
+      said.push_back(g_boxes->Count() > 0 ? g_boxes->Last().text : "changed");
+    });
+    const std::string duplicate = "Duplicate function signatures not allowed";
+    Check(f, said, {duplicate, duplicate, "added", duplicate});
+    SCENARIO_CHECK(f, cls->GetMethods()->size() == 2);
+  });
+  EXPECT_NE(text.find("rate(final int n)"), std::string::npos) << text;
+  EXPECT_NE(text.find("rate(long n)"), std::string::npos) << text;
 }
