@@ -49,30 +49,6 @@ bool IsWordAt(const std::string& text, std::size_t at, const char* word) {
   return text.compare(at, w.size(), w) == 0 && (at + w.size() == text.size() || !IsNameByte(text[at + w.size()]));
 }
 
-// The types of java.lang, which every file sees without an import: a member typed String means
-// java.lang.String, and an import of a model class of that name would take its place.
-bool IsJavaLangName(const std::string& name) {
-  static const std::set<std::string> names = [] {
-    std::istringstream words(
-        "Appendable ArithmeticException ArrayIndexOutOfBoundsException ArrayStoreException AssertionError "
-        "AutoCloseable Boolean Byte CharSequence Character Class ClassCastException ClassLoader "
-        "ClassNotFoundException ClassValue CloneNotSupportedException Cloneable Comparable Deprecated Double Enum "
-        "Error Exception Float FunctionalInterface IllegalAccessException IllegalArgumentException "
-        "IllegalStateException IndexOutOfBoundsException InheritableThreadLocal InstantiationException Integer "
-        "InterruptedException Iterable LinkageError Long Math Module ModuleLayer NegativeArraySizeException "
-        "NoSuchFieldException NoSuchMethodException NullPointerException Number NumberFormatException Object "
-        "OutOfMemoryError Override Package Process ProcessBuilder ProcessHandle Readable Record "
-        "ReflectiveOperationException Runnable Runtime RuntimeException SafeVarargs SecurityException "
-        "SecurityManager Short StackOverflowError StackTraceElement StackWalker StrictMath String StringBuffer "
-        "StringBuilder StringIndexOutOfBoundsException SuppressWarnings System Thread ThreadDeath ThreadGroup "
-        "ThreadLocal Throwable TypeNotPresentException UnsupportedOperationException VirtualMachineError Void");
-    std::set<std::string> set;
-    for (std::string word; words >> word;) set.insert(word);
-    return set;
-  }();
-  return names.count(name) != 0;
-}
-
 // The classes of every class diagram in memory, by simple name: the one on show first.
 void AddClassesOf(ClassDiagram* diagram, std::map<std::string, std::vector<CClass*>>& byName) {
   if (diagram == nullptr || diagram->GetIcons() == nullptr) return;
@@ -294,7 +270,7 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
       declared.insert(p.substr(at, end - at));
     }
   for (const std::string& name : TypeNamesUsedBy(cls)) {
-    if (taken.count(name) || IsJavaLangName(name) || declared.count(name)) continue;
+    if (taken.count(name) || IsJavaLangTypeName(name) || declared.count(name)) continue;
     std::set<std::string> packages;
     bool visible = true;
     auto found = byName.find(name);

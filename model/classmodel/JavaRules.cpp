@@ -6,6 +6,7 @@
 #include <cctype>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "model/classmodel/CClass.h"
@@ -78,6 +79,28 @@ bool IsJavaIdentifier(const std::string& name, JavaNameUse use) {
   return true;
 }
 
+bool IsJavaLangTypeName(const std::string& name) {
+  static const std::set<std::string> names = [] {
+    std::istringstream words(
+        "Appendable ArithmeticException ArrayIndexOutOfBoundsException ArrayStoreException AssertionError "
+        "AutoCloseable Boolean Byte CharSequence Character Class ClassCastException ClassLoader "
+        "ClassNotFoundException ClassValue CloneNotSupportedException Cloneable Comparable Deprecated Double Enum "
+        "Error Exception Float FunctionalInterface IllegalAccessException IllegalArgumentException "
+        "IllegalStateException IndexOutOfBoundsException InheritableThreadLocal InstantiationException Integer "
+        "InterruptedException Iterable LinkageError Long Math Module ModuleLayer NegativeArraySizeException "
+        "NoSuchFieldException NoSuchMethodException NullPointerException Number NumberFormatException Object "
+        "OutOfMemoryError Override Package Process ProcessBuilder ProcessHandle Readable Record "
+        "ReflectiveOperationException Runnable Runtime RuntimeException SafeVarargs SecurityException "
+        "SecurityManager Short StackOverflowError StackTraceElement StackWalker StrictMath String StringBuffer "
+        "StringBuilder StringIndexOutOfBoundsException SuppressWarnings System Thread ThreadDeath ThreadGroup "
+        "ThreadLocal Throwable TypeNotPresentException UnsupportedOperationException VirtualMachineError Void");
+    std::set<std::string> set;
+    for (std::string word; words >> word;) set.insert(word);
+    return set;
+  }();
+  return names.count(name) != 0;
+}
+
 bool IsJavaPackageName(const std::string& package) {
   std::string part;
   for (std::size_t i = 0; i <= package.size(); ++i) {
@@ -88,7 +111,11 @@ bool IsJavaPackageName(const std::string& package) {
     if (!IsJavaIdentifier(part) && !(package.empty() && part.empty())) return false;
     part.clear();
   }
-  return !IsJavaPlatformPackage(package);
+  return !IsJavaPlatformPackage(package) && !IsObscuredPackage(package);
+}
+
+bool IsObscuredPackage(const std::string& package) {
+  return IsJavaLangTypeName(package.substr(0, package.find_first_of("./\\")));
 }
 
 bool IsJavaPlatformPackage(const std::string& package) {

@@ -22,10 +22,17 @@ enum class JavaNameUse { Member, Type };
 // name is also none of the words Java keeps from naming types (var, yield, record, sealed, permits).
 bool IsJavaIdentifier(const std::string& name, JavaNameUse use = JavaNameUse::Member);
 // A package as the dialogs take it: Java identifiers separated by ".", "/" or "\"; empty (no
-// package) passes. The packages of the Java platform itself (IsJavaPlatformPackage) do not.
+// package) passes. The packages of the Java platform itself (IsJavaPlatformPackage) and those
+// java.lang's types obscure (IsObscuredPackage) do not.
 bool IsJavaPackageName(const std::string& package);
 // "java" or a package below it, whichever separator: Java keeps those for its own classes.
 bool IsJavaPlatformPackage(const std::string& package);
+// The types of java.lang, which every file sees without an import: a member typed String means
+// java.lang.String, and an import of a model class of that name would take its place.
+bool IsJavaLangTypeName(const std::string& name);
+// A package whose first name is one of java.lang's types (Object, String...): Java reads that
+// name as the type wherever the package would be named in code, so no class of it can be.
+bool IsObscuredPackage(const std::string& package);
 
 namespace JavaRules {
 

@@ -23,6 +23,7 @@
 #include "app/dialogs/DialogBases.h"
 #include "app/dialogs/MemberPropertiesDialogs.h"
 #include "app/dialogs/MembersDialog.h"
+#include "app/dialogs/model/DialogText.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
@@ -295,10 +296,12 @@ TEST(ClassVisibilityTest, AClassMovedToAnotherPackageKeepsTheClassesItsMembersMe
     std::unique_ptr<ClassPE>(ClassPE::Create(desk.classes[2]))->CreateFile();
     SCENARIO_CHECK(f, TypeIntoNewMember(desk, desk.classes[0], false, DataDialog::kIdType, {"Class1"}, f) ==
                           std::vector<std::string>{"closed"});
+    // A package that java.lang's Object would obscure is refused first.
     const std::vector<std::string> moved =
-        TryClassDialog(*desk.frame, *g_boxes, *desk.classes[0], 1,
-                       [](wxDialog* dialog, std::size_t) { SetFieldText(dialog, ClassDialog::kIdPackage, "org.lend"); });
-    SCENARIO_CHECK(f, moved == std::vector<std::string>{"closed"});
+        TryClassDialog(*desk.frame, *g_boxes, *desk.classes[0], 2, [](wxDialog* dialog, std::size_t i) {
+          SetFieldText(dialog, ClassDialog::kIdPackage, i == 0 ? "Object.x" : "org.lend");
+        });
+    SCENARIO_CHECK(f, (moved == std::vector<std::string>{kPackageObscured, "closed"}));
     SCENARIO_CHECK(f, JavaRules::JavaPackageOf(*desk.classes[0]) == "org.lend");
     SCENARIO_CHECK(f, FileBytes(PathOf(desk.classes[0])).find("import org.a.Class1;") != std::string::npos);
   });

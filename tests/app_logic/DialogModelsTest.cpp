@@ -175,6 +175,12 @@ TEST(PackageChecksTest, ADialogTakesAJavaPackageOrTheTextItShowed) {
   }
   EXPECT_TRUE(PackageMayStand("javax.swing", ""));
   EXPECT_STREQ(PackageRefusal("my-app"), kPackageRefused);
+  // java.lang's classes obscure a package of their name wherever code names it.
+  for (const char* obscured : {"Object", "String.util", "Thread/x"}) {
+    EXPECT_FALSE(PackageMayStand(obscured, "")) << obscured;
+    EXPECT_STREQ(PackageRefusal(obscured), kPackageObscured) << obscured;
+  }
+  EXPECT_TRUE(PackageMayStand("org.Object", ""));
 }
 
 // ----- project wizard

@@ -67,5 +67,6 @@ bool PackageMayStand(const std::string& entered, const std::string& shown) {
 }
 
 const char* PackageRefusal(const std::string& entered) {
-  return IsJavaPlatformPackage(entered) ? kPackageOfJava : kPackageRefused;
+  if (IsJavaPlatformPackage(entered)) return kPackageOfJava;
+  return IsObscuredPackage(entered) ? kPackageObscured : kPackageRefused;
 }

@@ -35,6 +35,9 @@ inline constexpr const char* kPackageRefused =
 inline constexpr const char* kPackageRefusedCaption = "Package not valid";
 inline constexpr const char* kPackageOfJava =
     "The package must not be java or begin with java.: Java keeps those packages for its own classes";
+inline constexpr const char* kPackageObscured =
+    "The package must not begin with the name of a class of java.lang, such as Object or String: Java would read "
+    "that name as the class wherever the package is named";
 // The message for a package that may not stand: kPackageOfJava for one of the Java platform's,
-// else kPackageRefused.
+// kPackageObscured for one a java.lang class obscures, else kPackageRefused.
 const char* PackageRefusal(const std::string& entered);

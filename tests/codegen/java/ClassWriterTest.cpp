@@ -318,10 +318,11 @@ TEST(JavaTextTest, JavaIdentifiersAndPackageNames) {
     EXPECT_EQ(IsJavaIdentifier(c.name, JavaNameUse::Type), c.type) << c.name;
   }
   for (const char* good : {"", "com", "com.acme.shop", "com/acme", "com\\acme", "a.record.var", "caf\u00e9.\u65e5\u672c",
-                           "javax.swing", "javafx", "com.java", "org.java.lang"})
+                           "javax.swing", "javafx", "com.java", "org.java.lang", "object", "org.Object", "Strings"})
     EXPECT_TRUE(IsJavaPackageName(good)) << good;
   for (const char* bad : {".x.y", "x.y.", "a..b", "..\\x", "/home/u", "com.9x", "com.class", "my-app", "a b", ".",
-                          "com.a\u2014b", "com.\u00b2x", "java", "java.lang", "java.util.stuff", "java/lang", "java\\x"})
+                          "com.a\u2014b", "com.\u00b2x", "java", "java.lang", "java.util.stuff", "java/lang", "java\\x",
+                          "Object", "String.x", "Integer/y"})
     EXPECT_FALSE(IsJavaPackageName(bad)) << bad;
   // The platform's own packages, whichever separator.
   for (const char* platform : {"java", "java.lang", "java/x", "java\\x"}) EXPECT_TRUE(IsJavaPlatformPackage(platform));
