@@ -65,7 +65,8 @@ std::string CheckClassUses(const CClass& cls, const std::string& package, uint16
         return JavaRules::WithClassUse(rule, *user, cls);
   for (const CClass* other : used)
     if (!isTwin(other))
-      if (std::string rule = JavaRules::CheckClassUse(package, JavaRules::JavaPackageOf(*other), other->GetAccess());
+      if (std::string rule =
+              JavaRules::CheckClassUse(package, JavaRules::JavaPackageOf(*other), JavaRules::AccessOfClass(*other));
           !rule.empty())
         return JavaRules::WithClassUse(rule, cls, *other);
   return std::string();

@@ -646,9 +646,16 @@ std::string JavaPackageOf(const CClass& cls) {
   return JavaPackageName(cls.GetPackage(), GetClassModelContext().GetProjectDirectory());
 }
 
+uint16_t AccessOfClass(const CClass& cls) {
+  if (!cls.IsCodeManaged())
+    for (const CClass* twin : GetClassModelContext().GetIconsOfClass(cls))
+      if (twin->IsCodeManaged()) return twin->GetAccess();
+  return cls.GetAccess();
+}
+
 std::string CheckClassUse(const CClass& user, const CClass& used) {
   if (&user == &used) return std::string();
-  const std::string rule = CheckClassUse(JavaPackageOf(user), JavaPackageOf(used), used.GetAccess());
+  const std::string rule = CheckClassUse(JavaPackageOf(user), JavaPackageOf(used), AccessOfClass(used));
   return rule.empty() ? rule : WithClassUse(rule, user, used);
 }
 

@@ -208,6 +208,9 @@ constexpr const char* kUsesHiddenClass =
 std::string CheckClassUse(const std::string& userPackage, const std::string& usedPackage, uint16_t usedAccess);
 // The package line of the class's own file ("" for the default package).
 std::string JavaPackageOf(const CClass& cls);
+// The access the class's file declares: an icon that manages no file takes it from one of the
+// class's icons in memory that does.
+uint16_t AccessOfClass(const CClass& cls);
 // The rule, followed by the two classes ("user uses used"), when user may not name used.
 std::string CheckClassUse(const CClass& user, const CClass& used);
 // A rule CheckClassUse gave, followed by the two classes as above.

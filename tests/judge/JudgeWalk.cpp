@@ -870,7 +870,11 @@ struct Walk {
 
   // Whether a name is one Java takes for a type or a package part (roughly: letters, digits, _ and
   // $, not a digit first, no keyword): the others cannot be stood in for.
-  static bool PlainJavaName(const std::string& n) {
+  // A name Java takes as written: for a type, also none of the words it keeps from naming types
+  // (a package may be named var, yield, record, sealed or permits).
+  static bool PlainJavaName(const std::string& n, bool type = true) {
+    static const std::set<std::string> typeWords = {"var", "yield", "record", "sealed", "permits"};
+    if (!type && typeWords.count(n) != 0) return true;
     static const std::set<std::string> keywords = {
         "abstract", "assert", "boolean", "break", "byte", "case", "catch", "char", "class", "const", "continue",
         "default", "do", "double", "else", "enum", "extends", "final", "finally", "float", "for", "goto", "if",
@@ -943,7 +947,7 @@ struct Walk {
       std::string part;
       while (std::getline(parts, part, '.')) {
         if (part.empty()) continue;
-        plain = plain && PlainJavaName(part);
+        plain = plain && PlainJavaName(part, false);
         dir += "/" + part;
       }
       if (!plain) continue;

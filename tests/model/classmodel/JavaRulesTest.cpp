@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Relationship.h"
+#include "model/seams/ModelServices.h"
 
 namespace {
 
@@ -375,6 +377,25 @@ TEST(JavaRulesTest, AClassNamesOnlyClassesItsPackageSees) {
   EXPECT_EQ(JavaRules::CheckBaseUse(*pump, *tool), std::string(JavaRules::kUsesHiddenClass) + " (Pump uses Tool)");
   pump->SetPackage("org/lend");
   EXPECT_EQ(JavaRules::CheckBaseUse(*pump, *tool), "");
+
+  // An icon of Tool that manages no file, on another diagram, says public: the file that Tool's
+  // managing icon writes is what Java sees.
+  auto standIn = MakeClass("Tool", false);
+  standIn->SetPackage("org.lend");
+  standIn->SetLibraryClass(true);
+  auto user = MakeClass("Loan", false);
+  user->SetPackage("org/lend/model");
+  struct InMemory : ClassModelContext {
+    std::vector<CClass*> classes;
+    std::vector<CClass*> GetClassesInMemory() override { return classes; }
+  } memory;
+  memory.classes = {standIn.get(), tool.get(), user.get()};
+  ScopedModelServices scoped;
+  scoped->classModel = &memory;
+  EXPECT_EQ(JavaRules::AccessOfClass(*standIn), kAccessPackage);
+  EXPECT_EQ(JavaRules::CheckClassUse(*user, *standIn), std::string(JavaRules::kUsesHiddenClass) + " (Loan uses Tool)");
+  tool->SetAccess(kAccessPublic);
+  EXPECT_EQ(JavaRules::CheckClassUse(*user, *standIn), "");
 }
 
 namespace {
