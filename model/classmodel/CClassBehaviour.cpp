@@ -234,6 +234,16 @@ int CClass::HandleClassCommand(SlateWindow* slate, int command) {
                        MbIcon::Exclamation);
         return 0;
       }
+      // A source file no icon manages is the developer's: its kind is what it says, and the
+      // classes that extend or implement this one are written for that kind.
+      if (!IsCodeManaged() && IsFileReadable(context.MakeClassFilePath(package_, name_, "java"))) {
+        ShowMessageBox("This class's source file is not managed by Tessary: the class is of the kind the file declares. "
+                       "Tick off \"Non managed .java file\" first, so that the file follows this icon.",
+                       command == kCmConvertToInterface ? "Cannot convert this class to an interface class"
+                                                        : "Cannot convert this class to an implementation class",
+                       MbIcon::Exclamation);
+        return 0;
+      }
       if (command == kCmConvertToInterface ? ConvertToInterface() : ConvertToClass()) {
         relayout();
         // The clauses kept from the files name the bases under the keywords of the old kind

@@ -266,6 +266,35 @@ TEST(ClassKindChangeTest, AnImportedInterfaceTurnedIntoAClassStaysAbstractAndCom
   std::filesystem::remove_all(dir);
 }
 
+// Made non managing in its Class Details, an imported interface keeps its kind: its file, which no
+// icon manages now, declares it, and the classes that implement it are written for that kind.
+TEST(ClassKindChangeTest, AClassWhoseFileNoIconManagesKeepsTheKindTheFileDeclares) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  const std::string dir = MakeTestDirectory("convertunmanaged");
+  RunOnImported(dir, "Pump", "public interface Pump {\n  void go();\n}\n",
+                [](ToodFrame& frame, TSlate& slate, CClass& pump, Failures& f) {
+                  WhenShown details([&] {
+                    auto* d = ShownDialog<ClassDialog>();
+                    if (d == nullptr) return false;
+                    SetCheck(d, ClassDialog::kIdLibrary, true);
+                    Press(d, kIdOk);
+                    return true;
+                  });
+                  GetSelection().ClearSelection();
+                  GetSelection().SetSelected(&pump, true);
+                  ChooseMenu(frame, cmd::ClassDetails);
+                  SCENARIO_CHECK(f, PumpUntil([&] { return details.Done(); }) && pump.IsLibraryClass());
+                  const std::string before = FileBytes(PathOf(&pump));
+                  g_boxes->Clear();
+                  pump.HandleCommand(&slate, CClass::kCmConvertToClass);
+                  SCENARIO_CHECK(f, g_boxes->Count() == 1 &&
+                                        g_boxes->Last().text.find("not managed by Tessary") != std::string::npos);
+                  SCENARIO_CHECK(f, pump.IsInterface());
+                  SCENARIO_CHECK(f, FileBytes(PathOf(&pump)) == before);
+                });
+  std::filesystem::remove_all(dir);
+}
+
 // The class dialog asks Java's rules for the header: a class of its own file that is private, a
 // final class that another class extends, or type parameters Java refuses keep the dialog open
 // with the rule, and nothing changes; a drawn link to a final class is refused. The files compile.
