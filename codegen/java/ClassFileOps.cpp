@@ -70,7 +70,9 @@ std::string CheckClassDialogData(const CClass& cls, const ClassDialogData& enter
   if (projectDir.empty()) projectDir = GetClassModelContext().GetProjectDirectory();
   const std::string proposed = package == PathToPackage(cls.GetPackage()) ? JavaRules::JavaPackageOf(cls)
                                                                            : JavaPackageName(PackageToPath(package), projectDir);
-  return CheckClassUses(cls, proposed, access);
+  std::string name = entered.name;
+  ReplaceSpacesWithUnderscores(name);
+  return CheckClassUses(cls, name.empty() ? cls.GetNameText() : name, proposed, access);
 }
 
 DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {

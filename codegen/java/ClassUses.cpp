@@ -40,7 +40,7 @@ std::set<std::string> PackagesNamed(const std::vector<CClass*>& all, const std::
 
 std::vector<CClass*> ClassesInMemory() { return ProjectClassModelContext().GetClassesInMemory(); }
 
-std::string CheckClassUses(const CClass& cls, const std::string& package, uint16_t access) {
+std::string CheckClassUses(const CClass& cls, const std::string& name, const std::string& package, uint16_t access) {
   const std::vector<CClass*> all = ClassesInMemory();
   std::vector<const CClass*> twins{&cls};
   for (const CClass* c : IconsOfClassAmong(cls, all))
@@ -56,19 +56,24 @@ std::string CheckClassUses(const CClass& cls, const std::string& package, uint16
   for (const CClass* twin : twins)
     for (const std::string& name : TypeNamesUsedBy(*twin))
       if (const CClass* c = ClassNamed(all, name)) used.push_back(c);
-  if (ClassNamed(all, cls.GetNameText()) != nullptr)
+  // The other classes' members name this one by its simple name while no class of another package
+  // has that name too (a new class is in no diagram yet).
+  const bool named = std::none_of(all.begin(), all.end(), [&](const CClass* c) {
+    return c->GetNameText() == name && !isTwin(c) && !IsSameClass(*c, cls);
+  });
+  if (named)
     for (const CClass* c : all)
-      if (!isTwin(c) && TypeNamesUsedBy(*c).count(cls.GetNameText()) != 0) users.push_back(c);
+      if (!isTwin(c) && TypeNamesUsedBy(*c).count(name) != 0) users.push_back(c);
   for (const CClass* user : users)
     if (!isTwin(user))
       if (std::string rule = JavaRules::CheckClassUse(JavaRules::JavaPackageOf(*user), package, access); !rule.empty())
-        return JavaRules::WithClassUse(rule, *user, cls);
+        return rule + " (" + user->GetNameText() + " uses " + name + ")";
   for (const CClass* other : used)
     if (!isTwin(other))
       if (std::string rule =
               JavaRules::CheckClassUse(package, JavaRules::JavaPackageOf(*other), JavaRules::AccessOfClass(*other));
           !rule.empty())
-        return JavaRules::WithClassUse(rule, cls, *other);
+        return rule + " (" + name + " uses " + other->GetNameText() + ")";
   return std::string();
 }
 

@@ -18,7 +18,7 @@ std::vector<CClass*> ClassesInMemory();
 // Empty when cls, given package (as Java names it) and access, can still be seen by every class
 // that names it, and sees every class it names: through links (on any diagram that holds it) and
 // through the types of members. Else the rule and the two classes.
-std::string CheckClassUses(const CClass& cls, const std::string& package, uint16_t access);
+std::string CheckClassUses(const CClass& cls, const std::string& name, const std::string& package, uint16_t access);
 // Empty when every model class that a member's type text and parameter list name (by simple
 // name, one package only) is one owner's package sees, and no simple name stands for classes of
 // several packages but owner's. Else the rule and the classes.

@@ -268,6 +268,8 @@ TEST(ClassVisibilityTest, AMemberTypedWithAClassItsPackageCannotSeeIsRefused) {
       SCENARIO_CHECK(f, (cls->GetMethods() != nullptr ? cls->GetMethods()->size() : 0) == methods);
       if (answers != k.answers)
         for (const std::string& a : answers) f.push_back("said: " + a);
+    for (const auto& b : g_boxes->Boxes()) f.push_back("box: " + b.text);
+    if (CClass* p = desk.slate->FindClassIcon("Pump")) f.push_back("package: [" + p->GetPackage() + "] " + JavaRules::JavaPackageOf(*p));
     }
   });
 }
@@ -285,6 +287,8 @@ TEST(ClassVisibilityTest, AMemberTypedWithANameClassesOfTwoPackagesHaveIsRefused
     SCENARIO_CHECK(f, (answers == std::vector<std::string>{ambiguous, "closed"}));
     if (answers != std::vector<std::string>{ambiguous, "closed"})
       for (const std::string& a : answers) f.push_back("said: " + a);
+    for (const auto& b : g_boxes->Boxes()) f.push_back("box: " + b.text);
+    if (CClass* p = desk.slate->FindClassIcon("Pump")) f.push_back("package: [" + p->GetPackage() + "] " + JavaRules::JavaPackageOf(*p));
   });
 }
 
@@ -304,5 +308,38 @@ TEST(ClassVisibilityTest, AClassMovedToAnotherPackageKeepsTheClassesItsMembersMe
     SCENARIO_CHECK(f, (moved == std::vector<std::string>{kPackageObscured, "closed"}));
     SCENARIO_CHECK(f, JavaRules::JavaPackageOf(*desk.classes[0]) == "org.lend");
     SCENARIO_CHECK(f, FileBytes(PathOf(desk.classes[0])).find("import org.a.Class1;") != std::string::npos);
+  });
+}
+
+// A member of Class0 (org.lend) typed Pump before any class had that name: a new class Pump is
+// refused the default package, where Class0 could not name it, and taken in org.lend.
+TEST(ClassVisibilityTest, ANewClassNamedByAMemberMustBeVisibleToIt) {
+  RunOnClasses("visnew", {"org/lend"}, [](Desk& desk, Failures& f) {
+    SCENARIO_CHECK(f, TypeIntoNewMember(desk, desk.classes[0], false, DataDialog::kIdType, {"Pump"}, f) ==
+                          std::vector<std::string>{"closed"});
+    for (const char* package : {"", "org.lend"}) {
+      g_boxes->Clear();
+      WhenShown fill([&] {
+        auto* dialog = ShownDialog<ClassDialog>();
+        if (dialog == nullptr) return false;
+        SetFieldText(dialog, ClassDialog::kIdName, "Pump");
+        SetFieldText(dialog, ClassDialog::kIdPackage, package);
+        Press(dialog, kIdOk);
+        if (dialog->IsModal()) Press(dialog, kIdCancel);
+        return true;
+      });
+      ChooseMenu(*desk.frame, cmd::NewClass);
+      SCENARIO_CHECK(f, fill.Done());
+      CClass* pump = desk.slate->FindClassIcon("Pump");
+      if (*package == '\0') {
+        SCENARIO_CHECK(f, pump == nullptr && g_boxes->Count() == 1 &&
+                              g_boxes->Last().text == std::string(JavaRules::kUsesDefaultPackage) + " (Class0 uses Pump)");
+      } else {
+        SCENARIO_CHECK(f, pump != nullptr && g_boxes->Count() == 0);
+        if (pump == nullptr) return;
+        SCENARIO_CHECK(f, JavaRules::JavaPackageOf(*pump) == "org.lend");
+        desk.classes.push_back(pump);
+      }
+    }
   });
 }
