@@ -268,8 +268,6 @@ TEST(ClassVisibilityTest, AMemberTypedWithAClassItsPackageCannotSeeIsRefused) {
       SCENARIO_CHECK(f, (cls->GetMethods() != nullptr ? cls->GetMethods()->size() : 0) == methods);
       if (answers != k.answers)
         for (const std::string& a : answers) f.push_back("said: " + a);
-    for (const auto& b : g_boxes->Boxes()) f.push_back("box: " + b.text);
-    if (CClass* p = desk.slate->FindClassIcon("Pump")) f.push_back("package: [" + p->GetPackage() + "] " + JavaRules::JavaPackageOf(*p));
     }
   });
 }
@@ -287,8 +285,6 @@ TEST(ClassVisibilityTest, AMemberTypedWithANameClassesOfTwoPackagesHaveIsRefused
     SCENARIO_CHECK(f, (answers == std::vector<std::string>{ambiguous, "closed"}));
     if (answers != std::vector<std::string>{ambiguous, "closed"})
       for (const std::string& a : answers) f.push_back("said: " + a);
-    for (const auto& b : g_boxes->Boxes()) f.push_back("box: " + b.text);
-    if (CClass* p = desk.slate->FindClassIcon("Pump")) f.push_back("package: [" + p->GetPackage() + "] " + JavaRules::JavaPackageOf(*p));
   });
 }
 
