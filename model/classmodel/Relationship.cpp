@@ -12,6 +12,7 @@
 
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
+#include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/JavaRules.h"
 #include "model/classmodel/PersistenceDirectives.h"
@@ -556,11 +557,8 @@ Pobject* AssociationChain::Read(ObjInputStream& in) {
   return this;
 }
 
-std::set<std::string> FieldNamesOf(const CClass& cls, const CardinalityAnchor* except) {
-  std::set<std::string> names;
-  if (const DataArray* data = cls.GetDataMembers())
-    for (const Data* member : *data)
-      if (member != nullptr && member->GetName() != nullptr) names.insert(member->GetName());
+namespace {
+void AddRoleNames(const CClass& cls, const CardinalityAnchor* except, std::set<std::string>& names) {
   for (Icon* icon : cls.GetAttachedIcons()) {
     if (icon == nullptr || icon->GetClassId() != AssociationChain::kClassId) continue;
     auto* association = dynamic_cast<AssociationChain*>(icon);
@@ -571,6 +569,24 @@ std::set<std::string> FieldNamesOf(const CClass& cls, const CardinalityAnchor* e
       if (const std::string role = end->GetRoleName(); !role.empty()) names.insert(role);
     }
   }
+}
+
+// The roles the class's file declares: every managing icon of the class writes that file, each
+// with the links of its own diagram, so the roles of them all count.
+std::set<std::string> RolesOfEveryIcon(const CClass& cls, const CardinalityAnchor* except) {
+  std::set<std::string> names;
+  AddRoleNames(cls, except, names);
+  for (const CClass* twin : GetClassModelContext().GetIconsOfClass(cls))
+    if (twin->IsCodeManaged()) AddRoleNames(*twin, except, names);
+  return names;
+}
+}  // namespace
+
+std::set<std::string> FieldNamesOf(const CClass& cls, const CardinalityAnchor* except) {
+  std::set<std::string> names = RolesOfEveryIcon(cls, except);
+  if (const DataArray* data = cls.GetDataMembers())
+    for (const Data* member : *data)
+      if (member != nullptr && member->GetName() != nullptr) names.insert(member->GetName());
   return names;
 }
 
@@ -579,7 +595,7 @@ bool MayHoldRole(const CClass& cls, uint8_t navigability, const std::string& rol
 }
 
 std::set<std::string> RoleNamesOf(const CClass& cls) {
-  std::set<std::string> roles = FieldNamesOf(cls);
+  std::set<std::string> roles = RolesOfEveryIcon(cls, nullptr);
   if (const DataArray* data = cls.GetDataMembers())
     for (const Data* member : *data)
       if (member != nullptr && member->GetName() != nullptr) roles.erase(member->GetName());

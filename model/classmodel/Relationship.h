@@ -182,7 +182,8 @@ private:
 };
 
 // The field names the Java file of cls declares for the model: its data members, and the roles of
-// the navigable association ends whose member it holds, but for `except`.
+// the navigable association ends whose member it holds, on any diagram whose icon of the class
+// manages the file, but for `except`.
 std::set<std::string> FieldNamesOf(const CClass& cls, const CardinalityAnchor* except = nullptr);
 // The roles of the association ends whose member the Java file of cls declares, but for the names
 // of its data members: the names a data member of cls may not take.

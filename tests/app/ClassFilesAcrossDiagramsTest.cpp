@@ -25,12 +25,14 @@
 #include "app/dialogs/DialogBases.h"
 #include "app/dialogs/MemberPropertiesDialogs.h"
 #include "app/dialogs/MembersDialog.h"
+#include "app/dialogs/ReferenceDialogs.h"
 #include "app/menu/CommandIds.h"
 #include "app/slate/TSlate.h"
 #include "codegen/java/ClassPE.h"
 #include "codegen/java/JavaTestSupport.h"
 #include "codegen/java/MemberPE.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
@@ -888,4 +890,60 @@ TEST(ClassFilesAcrossDiagramsTest, AMoveFromAnyIconOfAClassAsksWhatTheClassNames
         SCENARIO_CHECK(f, Compiles(files, dir, f));
       },
       {"", ""});
+}
+
+// Core and Loans both manage Class0 of org.lend.model; on Core it holds the role owner of an
+// association to Class1, on Loans no link. Both icons write the one file, so a data member owner
+// added on Loans is refused with why, as it is on Core; and Loans' data member total is a name
+// Core's end may not take for its role. The file compiles.
+TEST(ClassFilesAcrossDiagramsTest, AFieldAndARoleOfAClassOnTwoDiagramsTakeNoOneName) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  RunOnCoreAndLoans(
+      [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+        CClass* core = slate.FindClassIcon("Class0");
+        CClass* other = slate.FindClassIcon("Class1");
+        SCENARIO_CHECK(f, core != nullptr && other != nullptr);
+        if (core == nullptr || other == nullptr) return;
+        for (CClass* c : {core, other}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+        AssociationChain* link = Associate(slate, core, other);
+        SCENARIO_CHECK(f, link != nullptr);
+        if (link == nullptr) return;
+        CardinalityAnchor* end = link->GetClassAt(link->GetAnchor(1), false) == core ? link->GetAnchor(1) : link->GetAnchor(0);
+        end->SetRoleName("owner");
+        std::unique_ptr<ClassPE>(ClassPE::Create(core))->RegenerateFile();
+
+        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+        CClass* loans = slate.FindClassIcon("Class0");
+        SCENARIO_CHECK(f, loans != nullptr && loans != core);
+        if (loans == nullptr) return;
+        std::vector<std::string> answers;
+        SCENARIO_CHECK(f, AddMemberThroughDialog<DataDialog>(slate, loans, TFeatureDialog::kIdNewData, [&](wxDialog& d) {
+          SetFieldText(&d, DataDialog::kIdType, "int");
+          g_boxes->Script(MbAnswer::No);  // no getter and setter
+          answers.push_back(TryConfirm(*g_boxes, &d, DataDialog::kIdName, "owner"));
+          SetFieldText(&d, DataDialog::kIdName, "total");
+        }));
+        SCENARIO_CHECK(f, (answers == std::vector<std::string>{"The class Class0 already has an association role of "
+                                                               "this name: please give the data member a name of its own"}));
+        SCENARIO_CHECK(f, loans->GetDataMembers()->size() == 1 && loans->GetDataMembers()->At(0)->GetName() == std::string("total"));
+
+        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+        std::string roleAnswer;
+        WhenShown details([&] {
+          auto* d = ShownDialog<ReferenceDetails>();
+          if (d == nullptr) return false;
+          roleAnswer = TryConfirm(*g_boxes, d, ReferenceDetails::kIdRole, "total");
+          if (roleAnswer != "closed") Press(d, kIdCancel);
+          return true;
+        });
+        end->HandleCommand(&slate, kCmEndProperties);
+        SCENARIO_CHECK(f, details.Done());
+        SCENARIO_CHECK(f, roleAnswer ==
+                              "The class Class0 already has a field of this name: please give the role a name of its own");
+        SCENARIO_CHECK(f, end->GetRoleName() == "owner");
+        const std::string path = PathOf(core);
+        SCENARIO_CHECK(f, FileBytes(path).find(" total") != std::string::npos);
+        SCENARIO_CHECK(f, Compiles({path, PathOf(other)}, dir, f));
+      },
+      {"org\\lend\\model", "org\\lend\\model"});
 }
