@@ -144,8 +144,7 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
       // otherwise from one that holds the class if the file is there (the icon that managed it
       // was made non managing), when it holds none of its own.
       if (old.IsLibraryClass() && !cls.IsLibraryClass()) {
-        const bool empty = (cls.GetDataMembers() == nullptr || cls.GetDataMembers()->IsEmpty()) &&
-                           (cls.GetMethods() == nullptr || cls.GetMethods()->IsEmpty());
+        const bool empty = !HoldsMembers(cls);
         const bool moved = !IsSameClass(cls, old) &&
                            FileExists(writer->GetFilePathFor(old.GetPackage(), old.GetNameText(), false).c_str());
         if (!(moved && TakeClassFromAnotherIcon(cls, old, empty)) && empty && FileExists(writer->GetFilePath().c_str()))

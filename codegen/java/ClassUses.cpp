@@ -43,8 +43,7 @@ std::vector<CClass*> ClassesInMemory() { return ProjectClassModelContext().GetCl
 std::string CheckClassUses(const CClass& cls, const std::string& name, const std::string& package, uint16_t access) {
   const std::vector<CClass*> all = ClassesInMemory();
   std::vector<const CClass*> twins{&cls};
-  for (const CClass* c : IconsOfClassAmong(cls, all))
-    if (c != &cls) twins.push_back(c);
+  for (const CClass* c : IconsOfClassAmong(cls, all)) twins.push_back(c);
   auto isTwin = [&](const CClass* c) { return std::find(twins.begin(), twins.end(), c) != twins.end(); };
   std::vector<const CClass*> users, used;
   for (const CClass* twin : twins) {
@@ -59,7 +58,7 @@ std::string CheckClassUses(const CClass& cls, const std::string& name, const std
   // The other classes' members name this one by its simple name while no class of another package
   // has that name too (a new class is in no diagram yet).
   const bool named = std::none_of(all.begin(), all.end(), [&](const CClass* c) {
-    return c->GetNameText() == name && !isTwin(c) && !IsSameClass(*c, cls);
+    return c->GetNameText() == name && !isTwin(c);
   });
   if (named)
     for (const CClass* c : all)

@@ -120,12 +120,10 @@ bool IsSameManagedClass(const CClass& a, const CClass& b) {
   return a.IsCodeManaged() && b.IsCodeManaged() && IsSameClass(a, b);
 }
 
-namespace {
 bool HoldsMembers(const CClass& cls) {
   return (cls.GetDataMembers() != nullptr && !cls.GetDataMembers()->IsEmpty()) ||
          (cls.GetMethods() != nullptr && !cls.GetMethods()->IsEmpty());
 }
-}  // namespace
 
 bool TakeClassFromAnotherIcon(CClass& to, const CClass& as, bool evenUnmanaged) {
   // The icons in memory first; as may be a copy that stands for the class as it was.

@@ -13,6 +13,9 @@ class DiagramProject;
 // Whether two icons manage the same class's file: both manage source, same package and name.
 bool IsSameManagedClass(const CClass& a, const CClass& b);
 
+// Whether the icon holds any data member or method.
+bool HoldsMembers(const CClass& cls);
+
 // Makes to hold the class of as (same package and name; as may be a copy that stands for the class
 // as it was) as another icon holds it: one that manages its file, on a diagram in memory or read
 // from a diagram's file, else, when evenUnmanaged, one in memory that holds members. False when
