@@ -1,6 +1,7 @@
 // The imports a class's members need, found from the model and from the file's old heading.
 #include "codegen/java/ClassImports.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <sstream>
@@ -8,12 +9,10 @@
 #include "codegen/java/JavaText.h"
 #include "codegen/java/JavaWriterServices.h"
 #include "model/classmodel/CClass.h"
+#include "model/classmodel/ClassModelHooks.h"
 #include "model/classmodel/Data.h"
 #include "model/classmodel/Function.h"
 #include "model/classmodel/JavaRules.h"
-#include "model/project/Diagram.h"
-#include "model/project/DiagramRef.h"
-#include "model/project/ModelRepository.h"
 #include "model/projectseams/ProjectSeams.h"
 #include "model/projectseams/ProjectState.h"
 #include "model/util/FileUtil.h"
@@ -49,12 +48,6 @@ bool IsWordAt(const std::string& text, std::size_t at, const char* word) {
   return text.compare(at, w.size(), w) == 0 && (at + w.size() == text.size() || !IsNameByte(text[at + w.size()]));
 }
 
-// The classes of every class diagram in memory, by simple name: the one on show first.
-void AddClassesOf(ClassDiagram* diagram, std::map<std::string, std::vector<CClass*>>& byName) {
-  if (diagram == nullptr || diagram->GetIcons() == nullptr) return;
-  for (Icon* icon : *diagram->GetIcons())
-    if (auto* c = dynamic_cast<CClass*>(icon)) byName[c->GetNameText()].push_back(c);
-}
 }  // namespace
 
 void CollectTypeNames(const std::string& typeText, std::set<std::string>& names) {
@@ -243,15 +236,7 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
   for (const std::string& q : ImportsOf(written)) taken.insert(simple(q));
   for (const std::string& q : ownImports) taken.insert(simple(q));
 
-  std::map<std::string, std::vector<CClass*>> byName;
-  ClassDiagram* shown = GetCurrentClassDiagram();
-  AddClassesOf(shown, byName);
-  if (auto* project = dynamic_cast<ModelRepository*>(GetProjectController().GetCurrentProject()))
-    if (DiagramRefArray* refs = project->GetDiagrams())
-      for (DiagramRef* ref : *refs)
-        if (auto* classRef = dynamic_cast<ClassDiagramRef*>(ref))
-          if (ClassDiagram* loaded = classRef->GetClassDiagram(); loaded != nullptr && loaded != shown)
-            AddClassesOf(loaded, byName);
+  const std::vector<CClass*> all = GetClassModelContext().GetClassesInMemory();
   std::map<std::string, std::string> oldImports;
   for (const std::string& q : ImportsOf(oldHeading)) oldImports.emplace(simple(q), q);
   const std::string oldPackage = PackageDeclaredIn(oldHeading);
@@ -271,25 +256,15 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
     }
   for (const std::string& name : TypeNamesUsedBy(cls)) {
     if (taken.count(name) || IsJavaLangTypeName(name) || declared.count(name)) continue;
-    std::set<std::string> packages;
-    bool visible = true;
-    auto found = byName.find(name);
-    // An icon that manages a class's file says what that class is. A non-managing icon of the same
-    // package and name (typed on another diagram, or a base an import met) is that class seen
-    // from elsewhere, and one of no known package tells nothing: neither makes the name
-    // ambiguous or hides the class.
-    std::set<std::string> managedPackages;
-    if (found != byName.end())
-      for (CClass* c : found->second)
-        if (c->IsCodeManaged()) managedPackages.insert(JavaPackageName(c->GetPackage(), projectDir));
-    if (found != byName.end())
-      for (CClass* c : found->second) {
-        const std::string package = JavaPackageName(c->GetPackage(), projectDir);
-        if (!c->IsCodeManaged() && (c->GetPackage().empty() || managedPackages.count(package) != 0)) continue;
-        packages.insert(package);
-        // Another package's class that is not public cannot be imported at all.
-        if (c->GetAccess() != kAccessPublic) visible = false;
-      }
+    // An icon that manages a class's file says what that class is, and so does one that names its
+    // package; one of no known package tells nothing: it neither makes the name ambiguous nor hides
+    // the class.
+    const std::set<std::string> packages = JavaRules::PackagesOfClassesNamed(all, name, projectDir);
+    // Another package's class that is not public cannot be imported at all.
+    const bool visible = std::none_of(all.begin(), all.end(), [&](const CClass* c) {
+      return c->GetNameText() == name && JavaRules::SaysWhereItsClassIs(*c) &&
+             JavaRules::AccessOfClass(*c) != kAccessPublic;
+    });
     if (!visible) continue;
     std::string qualified;
     if (packages.size() == 1) {

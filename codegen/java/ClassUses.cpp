@@ -17,24 +17,22 @@
 #include "model/projectseams/ProjectState.h"
 
 namespace {
-// The class that a simple name means to the imports: the classes of that name, when they all
-// stand in one package (the same class on several diagrams); else none.
-const CClass* ClassNamed(const std::vector<CClass*>& all, const std::string& name) {
-  const CClass* found = nullptr;
-  for (const CClass* c : all) {
-    if (c->GetNameText() != name) continue;
-    if (found != nullptr && JavaRules::JavaPackageOf(*found) != JavaRules::JavaPackageOf(*c)) return nullptr;
-    found = c;
-  }
-  return found;
+std::set<std::string> PackagesNamed(const std::vector<CClass*>& all, const std::string& name) {
+  return JavaRules::PackagesOfClassesNamed(all, name, GetClassModelContext().GetProjectDirectory());
 }
 
-// The packages of the classes of that name, as Java names them.
-std::set<std::string> PackagesNamed(const std::vector<CClass*>& all, const std::string& name) {
-  std::set<std::string> packages;
+// The class that a simple name means to the imports: one of the classes of that name when they
+// all stand in one package (the same class on several diagrams), else none. Icons that do not
+// say where their class is count only when no other does: a class of no package, then.
+const CClass* ClassNamed(const std::vector<CClass*>& all, const std::string& name) {
+  const std::set<std::string> packages = PackagesNamed(all, name);
+  if (packages.size() > 1) return nullptr;
+  const CClass* found = nullptr;
   for (const CClass* c : all)
-    if (c->GetNameText() == name) packages.insert(JavaRules::JavaPackageOf(*c));
-  return packages;
+    if (c->GetNameText() == name && (packages.empty() || JavaRules::SaysWhereItsClassIs(*c)) &&
+        (found == nullptr || (!found->IsCodeManaged() && c->IsCodeManaged())))
+      found = c;
+  return found;
 }
 }  // namespace
 

@@ -653,6 +653,17 @@ uint16_t AccessOfClass(const CClass& cls) {
   return cls.GetAccess();
 }
 
+bool SaysWhereItsClassIs(const CClass& cls) { return cls.IsCodeManaged() || !cls.GetPackage().empty(); }
+
+std::set<std::string> PackagesOfClassesNamed(const std::vector<CClass*>& classes, const std::string& name,
+                                             const std::string& projectDir) {
+  std::set<std::string> packages;
+  for (const CClass* c : classes)
+    if (c != nullptr && c->GetNameText() == name && SaysWhereItsClassIs(*c))
+      packages.insert(JavaPackageName(c->GetPackage(), projectDir));
+  return packages;
+}
+
 std::string CheckClassUse(const CClass& user, const CClass& used) {
   if (&user == &used) return std::string();
   const std::string rule = CheckClassUse(JavaPackageOf(user), JavaPackageOf(used), AccessOfClass(used));

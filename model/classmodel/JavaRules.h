@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,13 @@ std::string JavaPackageOf(const CClass& cls);
 // The access the class's file declares: an icon that manages no file takes it from one of the
 // class's icons in memory that does.
 uint16_t AccessOfClass(const CClass& cls);
+// Whether an icon says in which package its class is: an icon that manages no file and names no
+// package (a base the import met, a class added without its package) does not.
+bool SaysWhereItsClassIs(const CClass& cls);
+// The packages, as Java names them, of the classes of that simple name among classes that say
+// where they are: more than one, and the simple name alone means none of them.
+std::set<std::string> PackagesOfClassesNamed(const std::vector<CClass*>& classes, const std::string& name,
+                                             const std::string& projectDir);
 // The rule, followed by the two classes ("user uses used"), when user may not name used.
 std::string CheckClassUse(const CClass& user, const CClass& used);
 // A rule CheckClassUse gave, followed by the two classes as above.

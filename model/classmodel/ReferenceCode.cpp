@@ -8,6 +8,7 @@
 #include "model/classmodel/CClass.h"
 #include "model/classmodel/CardinalityAnchor.h"
 #include "model/classmodel/ClassModelHooks.h"
+#include "model/classmodel/JavaRules.h"
 #include "model/classmodel/Relationship.h"
 #include "model/elements/AssociationCode.h"
 #include "model/projectseams/ProjectSeams.h"
@@ -25,15 +26,13 @@ std::string DottedPackage(const std::string& package) {
 // forClass's own, or that of a class of another package in memory. An import would then clash
 // with the other class's import or declaration, or change what a member's type names.
 bool NamedQualified(const CClass& forClass, const CClass& other) {
-  const std::string package = DottedPackage(other.GetPackage());
+  const std::string package = JavaRules::JavaPackageOf(other);
   if (package.empty()) return false;
-  auto clashes = [&](const CClass& c) {
-    return c.GetNameText() == other.GetNameText() && DottedPackage(c.GetPackage()) != package;
-  };
-  if (clashes(forClass)) return true;
-  for (const CClass* c : GetClassModelContext().GetClassesInMemory())
-    if (c != nullptr && clashes(*c)) return true;
-  return false;
+  if (forClass.GetNameText() == other.GetNameText() && JavaRules::JavaPackageOf(forClass) != package) return true;
+  ClassModelContext& context = GetClassModelContext();
+  const std::set<std::string> packages =
+      JavaRules::PackagesOfClassesNamed(context.GetClassesInMemory(), other.GetNameText(), context.GetProjectDirectory());
+  return packages.size() > 1 || (packages.size() == 1 && *packages.begin() != package);
 }
 
 // The template with the other class named by its qualified name and its import left out.
