@@ -48,6 +48,14 @@ void ShowPathBox(const char* text, const std::string& path, MbIcon icon) {
   ShowMessageBox(request);
 }
 
+void ShowPathManagedByAnotherBox(const std::string& path) {
+  ShowPathBox(("The source file '" + path +
+               "' is managed by another class icon. This class keeps its name and package: make one of "
+               "the two a non managing class icon first.")
+                  .c_str(),
+              path, MbIcon::Exclamation);
+}
+
 }  // namespace
 
 std::string CheckClassDialogData(const CClass& cls, const ClassDialogData& entered) {
@@ -106,6 +114,17 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
   const bool packageKept = d.package == shownPackage;
   ReplaceSpacesWithUnderscores(d.name);
   ReplaceSpacesWithUnderscores(d.package);
+  // A managed class moved or renamed onto the file another class icon manages is refused before
+  // anything changes: its other settings were asked for the place it would have had.
+  if (!IsNewClassPending() && cls.IsCodeManaged() && !d.library) {
+    std::unique_ptr<ClassPE> writer(ClassPE::Create(&cls));
+    const std::string newPath =
+        writer->GetFilePathFor(packageKept ? cls.GetPackage() : PackageToPath(d.package), d.name, false);
+    if (newPath != writer->GetFilePath() && writer->IsPathWrittenByAnotherClass(GetCurrentClassDiagram(), newPath)) {
+      ShowPathManagedByAnotherBox(newPath);
+      return DialogResult::Cancel;
+    }
+  }
   bool relayout = d.name != cls.GetNameText() || IsNewClassPending();
   cls.SetName(d.name);
   if (relayout) GetClassModelUi().RecalcLayout(cls);
@@ -171,6 +190,10 @@ void ClassPEj::ApplyClassChanges(const CClass& old) {
     class_->SetName(old.GetNameText());
     class_->SetPackage(old.GetPackage());
     class_->SetFileName(old.GetFileName());
+    // The access was asked for the place refused: where the class stays, every class that names
+    // it must still see it.
+    if (!CheckClassUses(*class_, class_->GetNameText(), JavaRules::JavaPackageOf(*class_), class_->GetAccess()).empty())
+      class_->SetAccess(old.GetAccess());
     GetClassModelUi().RecalcLayout(*class_);
     nameChanged = packageChanged = false;
   };
@@ -180,11 +203,7 @@ void ClassPEj::ApplyClassChanges(const CClass& old) {
     if (oldPath != newPath && !followingAnotherDiagram_ && IsPathWrittenByAnotherClass(shown, newPath)) {
       // Another class icon manages the file of the new name: written from this class, it would
       // lose that class's fields. The class keeps its name and place.
-      ShowPathBox(("The source file '" + newPath +
-                   "' is managed by another class icon. This class keeps its name and package: make one of "
-                   "the two a non managing class icon first.")
-                      .c_str(),
-                  newPath, MbIcon::Exclamation);
+      ShowPathManagedByAnotherBox(newPath);
       keepOldPlace();
       newPath = oldPath;
     } else if (oldPath != newPath && FileExists(oldPath.c_str()) && followingAnotherDiagram_ &&

@@ -265,7 +265,25 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
       return c->GetNameText() == name && JavaRules::SaysWhereItsClassIs(*c) &&
              JavaRules::AccessOfClass(*c) != kAccessPublic;
     });
-    if (!visible) continue;
+    // The import kept from the old file while its class's file is still there: an import of a
+    // class since deleted would name a package that may be gone as well.
+    auto oldImport = [&]() -> std::string {
+      auto old = oldImports.find(name);
+      if (old == oldImports.end()) return std::string();
+      const std::size_t dot = old->second.rfind('.');
+      if (dot == std::string::npos) return std::string();
+      const std::string file =
+          GetJavaProjectContext().MakeFilePath(PackageToPath(old->second.substr(0, dot)), name, "java");
+      return FileExists(file.c_str()) ? old->second : std::string();
+    };
+    if (!visible) {
+      // Said only by icons that manage no file, while the one that writes the class's file is on a
+      // diagram not read: the import the file had for that class stays.
+      const bool managedInMemory = std::any_of(all.begin(), all.end(), [&](const CClass* c) {
+        return c->GetNameText() == name && c->IsCodeManaged();
+      });
+      if (managedInMemory || packages.size() != 1 || oldImport() != *packages.begin() + "." + name) continue;
+    }
     std::string qualified;
     if (packages.size() == 1) {
       const std::string& package = *packages.begin();
@@ -273,16 +291,8 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
       if (package.empty() || package == ownPackage) continue;
       qualified = package + "." + name;
     } else if (packages.empty()) {
-      // Kept while the class's file is still there: an import of a class since deleted would
-      // name a package that may be gone as well.
-      auto old = oldImports.find(name);
-      if (old == oldImports.end()) continue;
-      const std::size_t dot = old->second.rfind('.');
-      if (dot == std::string::npos) continue;
-      const std::string file =
-          GetJavaProjectContext().MakeFilePath(PackageToPath(old->second.substr(0, dot)), name, "java");
-      if (!FileExists(file.c_str())) continue;
-      qualified = old->second;
+      qualified = oldImport();
+      if (qualified.empty()) continue;
     } else {
       // A name that classes of several packages have: the one the file meant before stays meant,
       // by the import it had for it or, once the class leaves the package whose class it saw

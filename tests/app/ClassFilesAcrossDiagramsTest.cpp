@@ -183,6 +183,7 @@ bool OnClassDialog(ToodFrame* frame, CClass* cls, int command, const std::functi
     shown = true;
     script(*d);
     Press(d, kIdOk);
+    if (d->IsModal()) Press(d, kIdCancel);  // refused: the dialog stays open
     return true;
   });
   ChooseMenu(*frame, command);
@@ -946,4 +947,82 @@ TEST(ClassFilesAcrossDiagramsTest, AFieldAndARoleOfAClassOnTwoDiagramsTakeNoOneN
         SCENARIO_CHECK(f, Compiles({path, PathOf(other)}, dir, f));
       },
       {"org\\lend\\model", "org\\lend\\model"});
+}
+
+// Core and Loans both manage Class0 of org.lend.model. Core's Class0 is made an icon that manages
+// no file, of package access, in its Class Details; then Core's Class1 of org.lend is given a field
+// of Class0, which Loans' icon says is public. With Loans not read (as after the project is reopened
+// on Core), the project's resynchronization writes Class1 from what Core holds: the import of
+// Class0 stays, for Loans' icon writes Class0's file, and the file compiles.
+TEST(ClassFilesAcrossDiagramsTest, AnIconThatManagesNoFileLeavesAnImportWhileTheOneThatDoesIsNotRead) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  RunOnCoreAndLoans(
+      [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+        CClass* item = slate.FindClassIcon("Class0");
+        CClass* user = slate.FindClassIcon("Class1");
+        SCENARIO_CHECK(f, item != nullptr && user != nullptr);
+        if (item == nullptr || user == nullptr) return;
+        for (CClass* c : {item, user}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+        const std::vector<std::string> files = {PathOf(item), PathOf(user)};
+        SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+        SCENARIO_CHECK(f, ShowDiagram(frame, "core.qdm"));
+        SCENARIO_CHECK(f, OnClassDialog(frame, item, cmd::ClassDetails, [](wxDialog& d) {
+          SetNonManaged(d, true);
+          SetChoice(&d, ClassDialog::kIdAccess, kAccessPackage - 1);
+        }));
+        SCENARIO_CHECK(f, item->IsLibraryClass() && item->GetAccess() == kAccessPackage);
+        SCENARIO_CHECK(f, AddMemberThroughDialog<DataDialog>(slate, user, TFeatureDialog::kIdNewData, [](wxDialog& d) {
+          SetFieldText(&d, DataDialog::kIdType, "Class0");
+          SetFieldText(&d, DataDialog::kIdName, "item");
+          g_boxes->Script(MbAnswer::No);  // no getter and setter
+        }));
+        const std::string import = "import org.lend.model.Class0;";
+        SCENARIO_CHECK(f, FileBytes(files[1]).find(import) != std::string::npos);
+
+        auto* project = dynamic_cast<ModelRepository*>(frame->GetController()->GetCurrentProject());
+        auto* loans = dynamic_cast<ClassDiagramRef*>(project->FindDiagramByFileName("loans.qdm"));
+        SCENARIO_CHECK(f, loans != nullptr && loans->Save());
+        if (loans == nullptr) return;
+        loans->Unload();
+        ChooseMenu(*frame, cmd::ResyncProject);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, FileBytes(files[1]).find(import) != std::string::npos);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+      },
+      {"org\\lend\\model", "org\\lend"});
+}
+
+// Admin holds Class0 of org.lend.model with a link to Class1 of org.lend; Core manages Class1 of
+// org.lend.model. Admin's Class1 moved to org.lend.model and given package access in one Class
+// Details is refused, as the file there is Core's class's: nothing the dialog held is taken, so
+// Class1 stays public for Class0, whose file compiles.
+TEST(ClassFilesAcrossDiagramsTest, AMoveOntoAnotherIconsFileTakesNothingTheDialogHeld) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  RunOnCoreAndLoans(
+      [](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+        for (const char* name : {"Class0", "Class1"})
+          if (CClass* c = slate.FindClassIcon(name)) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+        SCENARIO_CHECK(f, ShowDiagram(frame, "admin.qdm"));
+        CClass* user = slate.FindClassIcon("Class0");
+        CClass* used = slate.FindClassIcon("Class1");
+        SCENARIO_CHECK(f, user != nullptr && used != nullptr);
+        if (user == nullptr || used == nullptr) return;
+        std::unique_ptr<ClassPE>(ClassPE::Create(used))->CreateFile();
+        SCENARIO_CHECK(f, Associate(slate, user, used) != nullptr);
+        std::unique_ptr<ClassPE>(ClassPE::Create(user))->RegenerateFile();
+        const std::vector<std::string> files = {PathOf(user), PathOf(used)};
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+
+        g_boxes->Clear();
+        SCENARIO_CHECK(f, OnClassDialog(frame, used, cmd::ClassDetails, [](wxDialog& d) {
+          SetFieldText(&d, ClassDialog::kIdPackage, "org.lend.model");
+          SetChoice(&d, ClassDialog::kIdAccess, kAccessPackage - 1);
+        }));
+        SCENARIO_CHECK(f, SawBoxWith("is managed by another class icon"));
+        SCENARIO_CHECK(f, used->GetAccess() == kAccessPublic && PathOf(used) == files[1]);
+        ChooseMenu(*frame, cmd::ResyncProject);
+        PumpEvents(50);
+        SCENARIO_CHECK(f, Compiles(files, dir, f));
+      },
+      {"org\\lend\\model", "org\\lend\\model"}, {{"admin.qdm", "Admin", 2, 30, 30, {"org\\lend\\model", "org\\lend"}}});
 }
