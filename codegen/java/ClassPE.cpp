@@ -360,7 +360,9 @@ void ClassPEj::WriteHeading() {
   std::ostringstream imports;
   for (CClass* base : GetJavaProjectContext().GetBaseClasses(*class_)) {
     std::string package = JavaPackageName(base->GetPackage(), projectDir);
-    if (package.empty()) continue;
+    // A base of the class's own simple name, or of one another package's class has too, is
+    // named with its package in the clause.
+    if (package.empty() || JavaRules::NamedWithItsPackage(*class_, *base)) continue;
     imports << "\nimport " << package;
     if (package.back() != '.') imports << '.';
     imports << base->GetNameText() << ';';
@@ -461,7 +463,7 @@ void ClassPEj::WriteClassDeclaration() {
   // it (HashMap<K, V>, java.util.HashMap<K, V>), so that the imported class still compiles; one
   // named through its outer type (Map.Entry<K, V>) is written as the source named it, since no
   // import line makes its own name visible.
-  auto baseText = [&](std::size_t i, const std::string& type) {
+  auto baseTextAsNamed = [&](std::size_t i, const std::string& type) {
     std::string text;
     project.AppendBaseClassText(text, c, static_cast<int>(i));
     if (text.find('<') != std::string::npos || type.empty()) return text;
@@ -473,6 +475,13 @@ void ClassPEj::WriteClassDeclaration() {
     bool qualified = plain.size() > text.size() && plain.compare(plain.size() - text.size(), text.size(), text) == 0 &&
                      plain[plain.size() - text.size() - 1] == '.';
     if (qualified) return std::isupper(static_cast<unsigned char>(plain[0])) ? type : text + arguments;
+    return text;
+  };
+  auto baseText = [&](std::size_t i, const std::string& type) {
+    std::string text = baseTextAsNamed(i, type);
+    const CClass& base = *bases[i];
+    if (text.compare(0, base.GetNameText().size(), base.GetNameText()) == 0 && JavaRules::NamedWithItsPackage(c, base))
+      text = JavaRules::JavaPackageOf(base) + "." + text;
     return text;
   };
   // A class extends one class only: beside a linked superclass, a name the clause kept from the

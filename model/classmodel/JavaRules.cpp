@@ -664,6 +664,16 @@ std::set<std::string> PackagesOfClassesNamed(const std::vector<CClass*>& classes
   return packages;
 }
 
+bool NamedWithItsPackage(const CClass& user, const CClass& named) {
+  const std::string package = JavaPackageOf(named);
+  if (package.empty()) return false;
+  if (user.GetNameText() == named.GetNameText() && JavaPackageOf(user) != package) return true;
+  ClassModelContext& context = GetClassModelContext();
+  const std::set<std::string> packages =
+      PackagesOfClassesNamed(context.GetClassesInMemory(), named.GetNameText(), context.GetProjectDirectory());
+  return packages.size() > 1 || (packages.size() == 1 && *packages.begin() != package);
+}
+
 std::string CheckClassUse(const CClass& user, const CClass& used) {
   if (&user == &used) return std::string();
   const std::string rule = CheckClassUse(JavaPackageOf(user), JavaPackageOf(used), AccessOfClass(used));

@@ -219,6 +219,10 @@ bool SaysWhereItsClassIs(const CClass& cls);
 // where they are: more than one, and the simple name alone means none of them.
 std::set<std::string> PackagesOfClassesNamed(const std::vector<CClass*>& classes, const std::string& name,
                                              const std::string& projectDir);
+// Whether user's file must name the class named (a role's class, a base) with its package: its
+// simple name is user's own, or that of a class of another package in memory. An import would
+// then clash with the other class's import or declaration, or change what a member's type names.
+bool NamedWithItsPackage(const CClass& user, const CClass& named);
 // The rule, followed by the two classes ("user uses used"), when user may not name used.
 std::string CheckClassUse(const CClass& user, const CClass& used);
 // A rule CheckClassUse gave, followed by the two classes as above.

@@ -22,19 +22,6 @@ std::string DottedPackage(const std::string& package) {
   return JavaPackageName(package, GetClassModelContext().GetProjectDirectory());
 }
 
-// Whether a role's class must be named with its package in forClass's file: its simple name is
-// forClass's own, or that of a class of another package in memory. An import would then clash
-// with the other class's import or declaration, or change what a member's type names.
-bool NamedQualified(const CClass& forClass, const CClass& other) {
-  const std::string package = JavaRules::JavaPackageOf(other);
-  if (package.empty()) return false;
-  if (forClass.GetNameText() == other.GetNameText() && JavaRules::JavaPackageOf(forClass) != package) return true;
-  ClassModelContext& context = GetClassModelContext();
-  const std::set<std::string> packages =
-      JavaRules::PackagesOfClassesNamed(context.GetClassesInMemory(), other.GetNameText(), context.GetProjectDirectory());
-  return packages.size() > 1 || (packages.size() == 1 && *packages.begin() != package);
-}
-
 // The template with the other class named by its qualified name and its import left out.
 std::string QualifiedTemplate(const std::string& code) {
   std::string out;
@@ -82,7 +69,7 @@ void AssociationChain::WriteReferenceCode(std::ostream& out, CClass* forClass, i
   std::optional<std::string> code = anchor->GetReferenceCode(kind);
   if (!code) return;
   if ((kind == kCodeMemberDeclaration || kind == kCodeImportLines) && forClass != nullptr &&
-      NamedQualified(*forClass, *other))
+      JavaRules::NamedWithItsPackage(*forClass, *other))
     *code = QualifiedTemplate(*code);
   ExpandReferenceCode(out, code->c_str(), forClass, other, anchor, xmlValues);
 }

@@ -208,3 +208,30 @@ TEST(ImportsFollowClassesTest, LinkedClassesOfOneNameInTwoPackagesAreNamedWithTh
                                 {other, ""}};
                       });
 }
+
+// Bases whose simple name is the class's own, or one that classes of two packages have: the class
+// names each with its package in its extends clause, with no import that would clash.
+TEST(ImportsFollowClassesTest, ABaseOfASharedSimpleNameIsNamedWithItsPackage) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  RunOnCoreAndLoans("bases", {"org\\lend\\model", "org\\lend\\stock", "org\\lend\\service"}, {"org\\lend\\stock"},
+                    [](Desk& desk, Failures& f) -> std::vector<Expect> {
+                      CClass* node = desk.Make(0, "Node", "org\\lend\\model");
+                      CClass* stockNode = desk.Make(1, "Node", "org\\lend\\stock");
+                      CClass* service = desk.Make(2, "Service", "org\\lend\\service");
+                      SCENARIO_CHECK(f, node != nullptr && stockNode != nullptr && service != nullptr);
+                      if (node == nullptr || stockNode == nullptr || service == nullptr) return {{nullptr, ""}};
+                      for (auto [derived, base] : {std::pair{node, stockNode}, std::pair{service, node}}) {
+                        BaseClassRef* link = derived->AddBaseClass(base, 1, false).release();
+                        SCENARIO_CHECK(f, link != nullptr);
+                        if (link == nullptr) return {{nullptr, ""}};
+                        desk.frame->GetSlate()->AddIcon(link);
+                        std::unique_ptr<ClassPE>(ClassPE::Create(derived))->RegenerateFile();
+                      }
+                      for (CClass* c : {node, service})
+                        if (FileBytes(PathOf(c)).find("import org.lend.") != std::string::npos)
+                          f.push_back(c->GetNameText() + " imports a base:\n" + FileBytes(PathOf(c)));
+                      return {{node, "class Node extends org.lend.stock.Node"},
+                              {service, "class Service extends org.lend.model.Node"},
+                              {stockNode, ""}};
+                    });
+}
