@@ -260,11 +260,6 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
     // package; one of no known package tells nothing: it neither makes the name ambiguous nor hides
     // the class.
     const std::set<std::string> packages = JavaRules::PackagesOfClassesNamed(all, name, projectDir);
-    // Another package's class that is not public cannot be imported at all.
-    const bool visible = std::none_of(all.begin(), all.end(), [&](const CClass* c) {
-      return c->GetNameText() == name && JavaRules::SaysWhereItsClassIs(*c) &&
-             JavaRules::AccessOfClass(*c) != kAccessPublic;
-    });
     // The import kept from the old file while its class's file is still there: an import of a
     // class since deleted would name a package that may be gone as well.
     auto oldImport = [&]() -> std::string {
@@ -276,14 +271,6 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
           GetJavaProjectContext().MakeFilePath(PackageToPath(old->second.substr(0, dot)), name, "java");
       return FileExists(file.c_str()) ? old->second : std::string();
     };
-    if (!visible) {
-      // Said only by icons that manage no file, while the one that writes the class's file is on a
-      // diagram not read: the import the file had for that class stays.
-      const bool managedInMemory = std::any_of(all.begin(), all.end(), [&](const CClass* c) {
-        return c->GetNameText() == name && c->IsCodeManaged();
-      });
-      if (managedInMemory || packages.size() != 1 || oldImport() != *packages.begin() + "." + name) continue;
-    }
     std::string qualified;
     if (packages.size() == 1) {
       const std::string& package = *packages.begin();
@@ -301,6 +288,21 @@ std::string MissingImportLines(CClass& cls, const std::string& ownPackage, const
       const std::string meant = old != oldImports.end() ? old->second.substr(0, old->second.rfind('.')) : oldPackage;
       if (meant.empty() || meant == ownPackage || packages.count(meant) == 0) continue;
       qualified = meant + "." + name;
+    }
+    // A class of another package that is not public cannot be imported at all (what classes of
+    // that name in other packages are does not matter).
+    const std::string chosen = qualified.substr(0, qualified.rfind('.'));
+    auto isChosen = [&](const CClass* c) {
+      return c->GetNameText() == name && JavaRules::SaysWhereItsClassIs(*c) &&
+             JavaPackageName(c->GetPackage(), projectDir) == chosen;
+    };
+    if (std::any_of(all.begin(), all.end(),
+                    [&](const CClass* c) { return isChosen(c) && JavaRules::AccessOfClass(*c) != kAccessPublic; })) {
+      // Said only by icons that manage no file, while the one that writes the class's file is on a
+      // diagram not read: the import the file had for that class stays.
+      const bool managedInMemory =
+          std::any_of(all.begin(), all.end(), [&](const CClass* c) { return isChosen(c) && c->IsCodeManaged(); });
+      if (managedInMemory || oldImport() != qualified) continue;
     }
     taken.insert(name);
     lines += "\nimport " + qualified + ";";

@@ -34,6 +34,19 @@ const CClass* ClassNamed(const std::vector<CClass*>& all, const std::string& nam
       found = c;
   return found;
 }
+
+// The class that a simple name in the file of a class of that package means: the one ClassNamed
+// gives, or, when classes of several packages have the name, the one of that package, which the
+// file sees without an import (the writer keeps it meant wherever the class goes).
+const CClass* ClassMeantIn(const std::vector<CClass*>& all, const std::string& name, const std::string& package) {
+  if (const CClass* c = ClassNamed(all, name)) return c;
+  const CClass* found = nullptr;
+  for (const CClass* c : all)
+    if (c->GetNameText() == name && JavaRules::SaysWhereItsClassIs(*c) && JavaRules::JavaPackageOf(*c) == package &&
+        (found == nullptr || (!found->IsCodeManaged() && c->IsCodeManaged())))
+      found = c;
+  return found;
+}
 }  // namespace
 
 std::vector<CClass*> ClassesInMemory() { return ProjectClassModelContext().GetClassesInMemory(); }
@@ -52,7 +65,7 @@ std::string CheckClassUses(const CClass& cls, const std::string& name, const std
   // diagrams hold members too, which its file takes wherever it goes.
   for (const CClass* twin : twins)
     for (const std::string& name : TypeNamesUsedBy(*twin))
-      if (const CClass* c = ClassNamed(all, name)) used.push_back(c);
+      if (const CClass* c = ClassMeantIn(all, name, JavaRules::JavaPackageOf(cls))) used.push_back(c);
   // The other classes' members name this one by its simple name while no class of another package
   // has that name too (a new class is in no diagram yet).
   const bool named = std::none_of(all.begin(), all.end(), [&](const CClass* c) {

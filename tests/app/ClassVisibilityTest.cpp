@@ -307,6 +307,34 @@ TEST(ClassVisibilityTest, AClassMovedToAnotherPackageKeepsTheClassesItsMembersMe
   });
 }
 
+// The same while one of the two Class1 is not public. The member still means org.a's: not public,
+// Class0 could not name it from another package, so the move is refused and Class0 stays where its
+// file compiles; public, it is imported, whatever org.b's is.
+TEST(ClassVisibilityTest, AMoveIsAskedOfTheClassAMemberMeansAmongClassesOfOneName) {
+  for (const bool meantHidden : {true, false}) {
+    SCOPED_TRACE(meantHidden ? "org.a.Class1 not public" : "org.b.Class1 not public");
+    RunOnClasses("vismovedhidden", {"org/a", "org/a", "org/b"}, [meantHidden](Desk& desk, Failures& f) {
+      desk.classes[2]->SetName("Class1");
+      CClass* hidden = desk.classes[meantHidden ? 1 : 2];
+      hidden->SetAccess(kAccessPackage);
+      for (CClass* c : {desk.classes[1], desk.classes[2]}) std::unique_ptr<ClassPE>(ClassPE::Create(c))->CreateFile();
+      SCENARIO_CHECK(f, TypeIntoNewMember(desk, desk.classes[0], false, DataDialog::kIdType, {"Class1"}, f) ==
+                            std::vector<std::string>{"closed"});
+      const std::vector<std::string> moved =
+          TryClassDialog(*desk.frame, *g_boxes, *desk.classes[0], 1,
+                         [](wxDialog* dialog, std::size_t) { SetFieldText(dialog, ClassDialog::kIdPackage, "org.lend"); });
+      if (meantHidden) {
+        SCENARIO_CHECK(f, (moved == std::vector<std::string>{std::string(JavaRules::kUsesHiddenClass) +
+                                                              " (Class0 uses Class1)"}));
+        SCENARIO_CHECK(f, JavaRules::JavaPackageOf(*desk.classes[0]) == "org.a");
+      } else {
+        SCENARIO_CHECK(f, moved == std::vector<std::string>{"closed"});
+        SCENARIO_CHECK(f, FileBytes(PathOf(desk.classes[0])).find("import org.a.Class1;") != std::string::npos);
+      }
+    });
+  }
+}
+
 // A member of Class0 (org.lend) typed Pump before any class had that name: a new class Pump is
 // refused the default package, where Class0 could not name it, and taken in org.lend.
 TEST(ClassVisibilityTest, ANewClassNamedByAMemberMustBeVisibleToIt) {
