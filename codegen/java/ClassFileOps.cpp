@@ -138,7 +138,10 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
   cls.SetLibraryClass(d.library);
   cls.SetInheritanceStrategy(static_cast<uint8_t>(d.inheritanceStrategy));
   cls.SetPersistent(d.persistent);
-  if (IsNewClassPending() && d.library && cls.GetPhase() == 0) cls.SetPhase(4);
+  // A new icon that manages no file, of a class another icon writes, stands for that class: it
+  // shows its kind and members. Only an icon of a class the project does not write is complete.
+  const bool standsForAnotherIcon = IsNewClassPending() && d.library && TakeClassFromAnotherIcon(cls, cls, false);
+  if (IsNewClassPending() && d.library && cls.GetPhase() == 0 && !standsForAnotherIcon) cls.SetPhase(4);
   GetJavaProjectContext().SyncPhaseWithMembers(cls);
   cls.SetProgress(static_cast<int16_t>(ParseNumber(d.progress, 0, 100)));
   cls.SetEstimate(static_cast<int16_t>(ParseNumber(d.estimate, 0, 10000)));
@@ -151,6 +154,8 @@ DialogResult ClassPEj::RunDialog(wxWindow* parent, CClass& cls, int) {
     // told why.
     if (IsNewClassPending()) {
       writer->CreateFile();
+      // Made one that manages no file, as another icon writes the file: it stands for that class.
+      if (cls.IsLibraryClass() && !standsForAnotherIcon) TakeClassFromAnotherIcon(cls, cls, false);
     } else if (old.IsLibraryClass() && !cls.IsLibraryClass() &&
                writer->IsFileWrittenByAnotherClass(GetCurrentClassDiagram())) {
       writer->CreateFile();

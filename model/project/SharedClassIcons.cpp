@@ -86,7 +86,8 @@ bool ReadMembers(std::string bytes, MemberCopies& copies) {
 
 bool SameDeclaration(const CClass& a, const CClass& b) {
   return a.GetModifierKind() == b.GetModifierKind() && a.GetAccess() == b.GetAccess() &&
-         a.IsTemplate() == b.IsTemplate() && a.GetTemplateParameters() == b.GetTemplateParameters() &&
+         a.IsInterface() == b.IsInterface() && a.IsTemplate() == b.IsTemplate() &&
+         a.GetTemplateParameters() == b.GetTemplateParameters() &&
          a.GetDescription() == b.GetDescription() && a.IsPersistent() == b.IsPersistent();
 }
 
@@ -178,7 +179,9 @@ bool TakeClassContents(CClass& to, const CClass& from) {
   }
   to.SetModifierKind(from.GetModifierKind());
   to.SetAccess(from.GetAccess());
-  to.SetFlags(static_cast<uint16_t>((to.GetFlags() & ~kClassFlagTemplate) | (from.GetFlags() & kClassFlagTemplate)));
+  // The kind too: one file declares one kind.
+  constexpr uint16_t kKept = kClassFlagTemplate | kClassFlagInterface;
+  to.SetFlags(static_cast<uint16_t>((to.GetFlags() & ~kKept) | (from.GetFlags() & kKept)));
   to.SetTemplateParameters(from.GetTemplateParameters().c_str());
   to.SetDescription(from.GetDescription());
   to.SetPersistent(from.IsPersistent());

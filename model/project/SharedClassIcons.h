@@ -24,10 +24,10 @@ bool HoldsMembers(const CClass& cls);
 bool TakeClassFromAnotherIcon(CClass& to, const CClass& as, bool evenUnmanaged);
 
 // Makes to hold what from holds of the class's file: new copies of from's data members and
-// methods (none shared with from), the kind (abstract, final), the access, the generic flag with
-// its type parameters, the description and the persistent flag. The icon's links, its place and
-// the declaration text kept from an imported source stay its own. False when to held all of
-// that already (then nothing is touched).
+// methods (none shared with from), the kind (interface or class, abstract, final), the access,
+// the generic flag with its type parameters, the description and the persistent flag. The icon's
+// links, its place and the declaration text kept from an imported source stay its own. False when
+// to held all of that already (then nothing is touched).
 bool TakeClassContents(CClass& to, const CClass& from);
 
 // After from's file was written: every managing icon of the same class on the project's other

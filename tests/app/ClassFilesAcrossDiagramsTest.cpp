@@ -738,9 +738,10 @@ TEST(ClassFilesAcrossDiagramsTest, AClassDeletedAndImportedAgainKeepsItsBasesImp
 }
 
 // Core manages Class0 of org.lend.model, whose method returns Class1 of org.lend; no link names
-// Class1. On Loans the user adds an icon for the non managed class Class1 of org.lend with package
-// access, then unticks its "Non managed .java file" box, which is refused. The icon that manages
-// Class1's file says what Class1 is: resynchronizing the project keeps Class0's import of it.
+// Class1. On Loans the user adds an icon for the non managed class Class1 of org.lend, typing
+// package access: the icon that manages Class1's file says what Class1 is, so the new icon shows it
+// public. Its "Non managed .java file" box unticked, it stays non managing, as Core's icon writes
+// the file; resynchronizing the project keeps Class0's import of Class1.
 TEST(ClassFilesAcrossDiagramsTest, ANonManagingIconOfAClassLeavesTheImportsOfItsUsers) {
   if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
   RunOnCoreAndLoans(
@@ -768,6 +769,7 @@ TEST(ClassFilesAcrossDiagramsTest, ANonManagingIconOfAClassLeavesTheImportsOfIts
         CClass* icon = slate.FindClassIcon("Class1");
         SCENARIO_CHECK(f, icon != nullptr && icon->IsLibraryClass());
         if (icon == nullptr) return;
+        SCENARIO_CHECK(f, icon->GetAccess() == kAccessPublic);
         g_boxes->Clear();
         bool refused = false;
         WhenShown details([&] {
@@ -783,7 +785,7 @@ TEST(ClassFilesAcrossDiagramsTest, ANonManagingIconOfAClassLeavesTheImportsOfIts
         GetSelection().SetSelected(icon, true);
         ChooseMenu(*frame, cmd::ClassDetails);
         PumpUntil([&] { return details.Done(); });
-        SCENARIO_CHECK(f, refused && SawBoxWith("can be used only in its own package"));
+        SCENARIO_CHECK(f, refused || SawBoxWith("already exists"));
         SCENARIO_CHECK(f, icon->IsLibraryClass());
 
         ChooseMenu(*frame, cmd::ResyncProject);
@@ -1025,4 +1027,38 @@ TEST(ClassFilesAcrossDiagramsTest, AMoveOntoAnotherIconsFileTakesNothingTheDialo
         SCENARIO_CHECK(f, Compiles(files, dir, f));
       },
       {"org\\lend\\model", "org\\lend\\model"}, {{"admin.qdm", "Admin", 2, 30, 30, {"org\\lend\\model", "org\\lend"}}});
+}
+
+// Core manages Pump of org.lend.model, turned into an interface. On Loans, "Add icon for a non
+// managed class..." Pump gives an icon of the interface: Loans' Class0 given Pump as its base
+// implements it, and its file compiles.
+TEST(ClassFilesAcrossDiagramsTest, ANonManagingIconAddedForAClassShowsTheKindItsFileDeclares) {
+  if (std::system("javac -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "javac not available";
+  RunOnCoreAndLoans([](ToodFrame* frame, TSlate& slate, const std::string& dir, Failures& f) {
+    CClass* pump = MakeClass(slate, "Class0", "Pump", "org\\lend\\model");
+    SCENARIO_CHECK(f, pump != nullptr);
+    if (pump == nullptr) return;
+    pump->HandleCommand(&slate, CClass::kCmConvertToInterface);
+    PumpEvents(50);
+    SCENARIO_CHECK(f, pump->IsInterface());
+
+    SCENARIO_CHECK(f, ShowDiagram(frame, "loans.qdm"));
+    RemoveNewDiagramHint(slate);
+    SCENARIO_CHECK(f, OnClassDialog(frame, nullptr, cmd::AddUnmanagedClass, [](wxDialog& d) {
+      SetFieldText(&d, ClassDialog::kIdName, "Pump");
+      SetFieldText(&d, ClassDialog::kIdPackage, "org.lend.model");
+    }));
+    CClass* icon = slate.FindClassIcon("Pump");
+    CClass* user = slate.FindClassIcon("Class0");
+    SCENARIO_CHECK(f, icon != nullptr && user != nullptr && icon->IsLibraryClass() && icon->IsInterface());
+    if (icon == nullptr || user == nullptr) return;
+    std::unique_ptr<ClassPE>(ClassPE::Create(user))->CreateFile();
+    BaseClassRef* link = user->AddBaseClass(icon, 1, false).release();
+    SCENARIO_CHECK(f, link != nullptr);
+    if (link == nullptr) return;
+    slate.AddIcon(link);
+    std::unique_ptr<ClassPE>(ClassPE::Create(user))->RegenerateFile();
+    SCENARIO_CHECK(f, FileBytes(PathOf(user)).find("implements Pump") != std::string::npos);
+    SCENARIO_CHECK(f, Compiles({PathOf(user), PathOf(icon)}, dir, f));
+  });
 }
