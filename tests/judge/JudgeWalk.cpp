@@ -1006,8 +1006,15 @@ struct Walk {
       if (oddTypeNames.count(std::string(m[1]).substr(0, std::string(m[1]).find('.'))) != 0) return true;
       // The import of a class that a later step took away, whose package went with it: a typed
       // one, or any in a file no icon manages any more.
-      const std::string name = ImportedClassAt(error);
-      if (name.empty() || retired.count(name) == 0) return false;
+      std::string name = ImportedClassAt(error);
+      // Named with its package in the code (a role's class that shares its simple name), in a
+      // file no icon manages any more: the user's to follow, as an import there is.
+      if (name.empty()) {
+        name = QualifiedClassAt(error, m[1]);
+        return !name.empty() && retired.count(name) != 0 &&
+               !ManagedFile(error.substr(0, error.find(".java:") + 5));
+      }
+      if (retired.count(name) == 0) return false;
       if (!ManagedFile(error.substr(0, error.find(".java:") + 5))) return true;
       return typedTypes.count(name) != 0 && !ModelHasClass(name);
     }
@@ -1020,9 +1027,8 @@ struct Walk {
     return typedTypes.count(name) != 0 && retired.count(name) != 0;
   }
 
-  // The simple name a single-type import names on the line javac's error points at ("path:line: ..."),
-  // or nothing when that line is no such import.
-  static std::string ImportedClassAt(const std::string& error) {
+  // The line javac's error points at ("path:line: ..."), or nothing.
+  static std::string LineAt(const std::string& error) {
     static const std::regex where("^(.+\\.java):([0-9]+): ");
     std::smatch m;
     if (!std::regex_search(error, m, where)) return {};
@@ -1030,9 +1036,29 @@ struct Walk {
     std::string line;
     for (int n = std::stoi(m[2]); n > 0 && std::getline(in, line); --n) {
     }
+    return line;
+  }
+
+  // The simple name a single-type import names on the line javac's error points at ("path:line: ..."),
+  // or nothing when that line is no such import.
+  static std::string ImportedClassAt(const std::string& error) {
+    const std::string line = LineAt(error);
     static const std::regex import("^\\s*import\\s+[^;*]*\\.([^.;\\s]+)\\s*;");
     std::smatch i;
     return std::regex_search(line, i, import) ? std::string(i[1]) : std::string();
+  }
+
+  // The simple name of the class that the line javac's error points at names with that package
+  // ("path:line: ..."), or nothing.
+  static std::string QualifiedClassAt(const std::string& error, const std::string& package) {
+    const std::string line = LineAt(error);
+    const std::size_t at = line.find(package + ".");
+    if (at == std::string::npos) return {};
+    std::size_t end = at + package.size() + 1, start = end;
+    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_' ||
+                                 line[end] == '$' || static_cast<unsigned char>(line[end]) >= 0x80))
+      ++end;
+    return line.substr(start, end - start);
   }
 
   // Whether a class icon in memory manages the project's file at path.
