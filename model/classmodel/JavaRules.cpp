@@ -811,6 +811,7 @@ public:
       if (IsSameClass(*above, base)) return true;
     return false;
   }
+  const std::vector<CClass*>& Classes() const { return classes_; }
   const CClass* Named(const std::string& name, const std::vector<const CClass*>& near) const {
     for (const CClass* c : near)
       if (c->GetNameText() == name) return c;
@@ -863,15 +864,38 @@ bool IsTypeVariable(const std::string& name, const std::vector<const CClass*>& c
   return false;
 }
 
-// Whether Java takes the override's result type for the overridden one's.
+// The model class that a simple type name in from's file names: from itself, a class of its own
+// package, or the one class of that name; none when classes of several other packages have it.
+const CClass* ClassSeenFrom(const CClass& from, const std::string& name, const std::vector<CClass*>& classes) {
+  if (from.GetNameText() == name) return &from;
+  const std::string own = JavaPackageOf(from);
+  for (const CClass* c : classes)
+    if (c != nullptr && c->GetNameText() == name && SaysWhereItsClassIs(*c) && JavaPackageOf(*c) == own) return c;
+  const std::set<std::string> packages =
+      PackagesOfClassesNamed(classes, name, GetClassModelContext().GetProjectDirectory());
+  if (packages.size() != 1) return nullptr;
+  for (const CClass* c : classes)
+    if (c != nullptr && c->GetNameText() == name && SaysWhereItsClassIs(*c) && JavaPackageOf(*c) == *packages.begin())
+      return c;
+  return nullptr;
+}
+
+// Whether Java takes the override's result type (in sub's file) for the overridden one's (in
+// base's file).
 bool ResultTypesAgree(const std::string& overriding, const std::string& overridden, const Hierarchy& hierarchy,
-                      const std::vector<const CClass*>& near) {
+                      const std::vector<const CClass*>& near, const CClass& sub, const CClass& base) {
   std::vector<Piece> a, b;
   // A generic method's type or a text that is no type is more than this rule can read.
   if (!Split(WithoutDefault(overriding), a) || !Split(WithoutDefault(overridden), b)) return true;
   if (a.front().kind != Piece::Word || b.front().kind != Piece::Word) return true;
   std::string ta = Joined(a, 0, a.size()), tb = Joined(b, 0, b.size());
-  if (ta == tb) return true;
+  if (ta == tb) {
+    // One simple name may name a class of each file's own package: then two classes.
+    if (ta.find_first_of(".<[") != std::string::npos) return true;
+    const CClass* ca = ClassSeenFrom(sub, ta, hierarchy.Classes());
+    const CClass* cb = ClassSeenFrom(base, tb, hierarchy.Classes());
+    return ca == nullptr || cb == nullptr || hierarchy.Extends(*ca, *cb);
+  }
   auto dims = [](std::string& t) {
     int n = 0;
     while (t.size() > 2 && t.compare(t.size() - 2, 2, "[]") == 0) t.resize(t.size() - 2), ++n;
@@ -926,7 +950,7 @@ std::string CheckPair(const CClass& sub, const MethodShape& overriding, const CC
     rule = kOverrideFinal;
   else if (AccessRank(subAccess) < AccessRank(baseAccess))
     rule = kOverrideWeakerAccess;
-  else if (!ResultTypesAgree(overriding.type, overridden.type, hierarchy, near))
+  else if (!ResultTypesAgree(overriding.type, overridden.type, hierarchy, near, sub, base))
     rule = kOverrideReturnType;
   if (rule == nullptr) return std::string();
   return std::string(rule) + ": " + Describe(sub, overriding) + " and " + Describe(base, overridden);

@@ -520,3 +520,29 @@ TEST(JavaRulesTest, APackageMethodIsOverriddenOnlyInItsPackage) {
   sub->SetPackage("org/lend/model");
   EXPECT_EQ(JavaRules::CheckBaseOverrides(*sub, *base), "");
 }
+
+// One simple name in two files may mean a class of each file's own package: methods whose result
+// types read alike then return two classes, and the override is refused unless one extends the
+// other.
+TEST(JavaRulesTest, AResultTypeMeansTheClassOfItsOwnFilesPackage) {
+  auto sub = MakeClass("Sub", false);
+  auto base = MakeClass("Base", false);
+  auto subItem = MakeClass("Item", false);
+  auto baseItem = MakeClass("Item", false);
+  sub->SetPackage("org/lend");
+  subItem->SetPackage("org/lend");
+  base->SetPackage("org/lend/model");
+  baseItem->SetPackage("org/lend/model");
+  const std::vector<CClass*> classes{sub.get(), base.get(), subItem.get(), baseItem.get()};
+  AddMethod(*base, "get", {"Item", ""});
+  AddMethod(*sub, "get", {"Item", ""});
+  const std::string refused = JavaRules::CheckBaseOverrides(*sub, *base, classes);
+  EXPECT_EQ(refused.substr(0, std::string(JavaRules::kOverrideReturnType).size()), JavaRules::kOverrideReturnType);
+  // One package: one class.
+  subItem->SetPackage("org/lend/model");
+  EXPECT_EQ(JavaRules::CheckBaseOverrides(*sub, *base, classes), "");
+  // The sub's Item extending the base's is a result type Java takes.
+  subItem->SetPackage("org/lend");
+  std::unique_ptr<BaseClassRef> link = subItem->AddBaseClass(baseItem.get(), 1, false);
+  EXPECT_EQ(JavaRules::CheckBaseOverrides(*sub, *base, classes), "");
+}
